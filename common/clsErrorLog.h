@@ -1,0 +1,61 @@
+#pragma once
+// The debug log: a ring of 3000 slots that keeps the newest 2999 entries,
+// each "<general date>, <text>". One shared log exists for the program;
+// a holder never given it creates a private one on first use
+// (clsErrorLogRef), whose lines reach no other log.
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QVector>
+#include <memory>
+
+class frmErrorLog;
+
+class clsErrorLog : public QObject {
+  Q_OBJECT
+ public:
+  static constexpr int SlotCount = 3000;
+
+  clsErrorLog();
+  ~clsErrorLog() override;
+
+  void ClearErrorLog();
+  void LogError(const QString& strError);
+  QString GetErrorLog() const;
+  // Shows the log's text in its window (modeless). Needs a GUI application.
+  void PrintMessageBoxErrorLog();
+  // The log's window, created on first use.
+  frmErrorLog* Window();
+
+ public slots:
+  void frmMessage_ClearClick();
+  void frmMessage_RefreshClick();
+
+ private:
+  QVector<QString> m_slots;
+  int m_write = 0;
+  int m_oldest = 0;
+  QPointer<frmErrorLog> frmMessage;
+};
+
+using ErrorLogPtr = std::shared_ptr<clsErrorLog>;
+
+// What every class that logs holds: the log its owner set through
+// ErrorLogObj, or a private one made at the first log line.
+class clsErrorLogRef {
+ public:
+  void Set(ErrorLogPtr objNewErrorLog) { m_log = std::move(objNewErrorLog); }
+  clsErrorLog& Get() {
+    if (!m_log) m_log = std::make_shared<clsErrorLog>();
+    return *m_log;
+  }
+  const ErrorLogPtr& Shared() {
+    Get();
+    return m_log;
+  }
+  void LogError(const QString& strError) { Get().LogError(strError); }
+  bool IsSet() const { return m_log != nullptr; }
+
+ private:
+  ErrorLogPtr m_log;
+};

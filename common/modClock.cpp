@@ -1,0 +1,79 @@
+#include "common/modClock.h"
+
+#include "common/clsXTimer.h"
+
+#include <limits>
+
+namespace {
+clsSystemClock& SystemClock() {
+  static clsSystemClock c;
+  return c;
+}
+IClock* g_clock = nullptr;
+clsTestClock* g_test = nullptr;
+}  // namespace
+
+namespace modClock {
+IClock& Clock() { return g_clock ? *g_clock : SystemClock(); }
+void SetClock(IClock* clock) {
+  g_clock = clock;
+  g_test = dynamic_cast<clsTestClock*>(clock);
+}
+clsTestClock* TestClock() { return g_test; }
+}  // namespace modClock
+
+clsTestClock::clsTestClock(const QDateTime& start) : m_wallStart(start) { modClock::SetClock(this); }
+
+clsTestClock::~clsTestClock() {
+  if (modClock::TestClock() == this) modClock::SetClock(nullptr);
+}
+
+void clsTestClock::Register(clsXTimer* t, uint64_t run, int intervalMs) {
+  Unregister(t);
+  const int64_t iv = int64_t(intervalMs) * 1000000;
+  m_entries.append(Entry{t, run, iv, m_ns + iv});
+}
+
+void clsTestClock::Unregister(clsXTimer* t) {
+  for (auto& e : m_entries)
+    if (e.timer == t) e.timer = nullptr;
+}
+
+int clsTestClock::RunningTimers() const {
+  int n = 0;
+  for (const auto& e : m_entries)
+    if (e.timer) ++n;
+  return n;
+}
+
+void clsTestClock::Advance(int64_t ms) { AdvanceNs(ms * 1000000); }
+
+void clsTestClock::AdvanceNs(int64_t ns) {
+  const int64_t target = m_ns + ns;
+  for (;;) {
+    // Drop dead entries, then find the earliest due tick.
+    m_entries.removeIf([](const Entry& e) { return e.timer.isNull(); });
+    int best = -1;
+    int64_t bestDue = std::numeric_limits<int64_t>::max();
+    for (int i = 0; i < m_entries.size(); ++i) {
+      if (m_entries[i].dueNs <= target && m_entries[i].dueNs < bestDue) {
+        best = i;
+        bestDue = m_entries[i].dueNs;
+      }
+    }
+    if (best < 0) break;
+    if (bestDue > m_ns) m_ns = bestDue;
+    Entry& e = m_entries[best];
+    e.dueNs += e.intervalNs;
+    QPointer<clsXTimer> t = e.timer;
+    const uint64_t run = e.run;
+    if (t) t->SystemTick(run);
+  }
+  if (target > m_ns) m_ns = target;
+}
+
+void clsTestClock::SkipNs(int64_t ns) {
+  m_ns += ns;
+  for (auto& e : m_entries)
+    if (e.dueNs < m_ns) e.dueNs = m_ns;
+}

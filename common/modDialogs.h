@@ -1,0 +1,78 @@
+#pragma once
+// Every message box and file dialog of the program goes through this
+// service, so tests can replace it, read each box and answer it.
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+class QWidget;
+
+class IDialogService {
+ public:
+  enum class Icon { Information, Warning, Critical, Question };
+  enum class Buttons { Ok, OkCancel, YesNo, YesNoCancel, RetryCancel };
+  enum class Result { Ok, Cancel, Yes, No, Retry };
+
+  virtual ~IDialogService() = default;
+  virtual Result MessageBox(QWidget* parent, Icon icon, const QString& title, const QString& text,
+                            Buttons buttons = Buttons::Ok) = 0;
+  // Filters come in the "Text Files (*.txt)|*.txt|All Files (*.*)|*.*" form.
+  // An empty result means the user cancelled.
+  virtual QString GetOpenFileName(QWidget* parent, const QString& title, const QString& filter,
+                                  const QString& startPath) = 0;
+  // The save dialog asks before overwriting and refuses read-only files.
+  virtual QString GetSaveFileName(QWidget* parent, const QString& title, const QString& filter,
+                                  const QString& startPath) = 0;
+  virtual QString BrowseForFolder(QWidget* parent, const QString& title) = 0;
+};
+
+// The real dialogs (QMessageBox, QFileDialog).
+class clsWidgetDialogService : public IDialogService {
+ public:
+  Result MessageBox(QWidget* parent, Icon icon, const QString& title, const QString& text,
+                    Buttons buttons) override;
+  QString GetOpenFileName(QWidget* parent, const QString& title, const QString& filter,
+                          const QString& startPath) override;
+  QString GetSaveFileName(QWidget* parent, const QString& title, const QString& filter,
+                          const QString& startPath) override;
+  QString BrowseForFolder(QWidget* parent, const QString& title) override;
+};
+
+// A service for tests: records every box and dialog and answers from
+// queues; an empty queue answers Ok (boxes) or cancel (file dialogs).
+// Installs itself while it lives.
+class clsScriptedDialogService : public IDialogService {
+ public:
+  struct Box {
+    Icon icon;
+    QString title;
+    QString text;
+  };
+  clsScriptedDialogService();
+  ~clsScriptedDialogService() override;
+
+  Result MessageBox(QWidget* parent, Icon icon, const QString& title, const QString& text,
+                    Buttons buttons) override;
+  QString GetOpenFileName(QWidget* parent, const QString& title, const QString& filter,
+                          const QString& startPath) override;
+  QString GetSaveFileName(QWidget* parent, const QString& title, const QString& filter,
+                          const QString& startPath) override;
+  QString BrowseForFolder(QWidget* parent, const QString& title) override;
+
+  QList<Box> boxes;
+  QList<Result> boxAnswers;
+  QStringList fileAnswers;     // for open, save and folder dialogs, in order
+  QStringList dialogTitles;    // titles of the file dialogs shown
+  QStringList dialogFilters;
+
+ private:
+  IDialogService* m_previous = nullptr;
+};
+
+namespace modDialogs {
+IDialogService& Service();
+// nullptr restores the real dialogs. The caller keeps ownership.
+void SetService(IDialogService* service);
+// "Text Files (*.txt)|*.txt|All Files (*.*)|*.*" -> "Text Files (*.txt);;All Files (*)"
+QString ToQtFilter(const QString& filter);
+}  // namespace modDialogs

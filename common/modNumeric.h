@@ -1,0 +1,41 @@
+#pragma once
+// Number helpers shared by every subsystem: one rounding rule and the
+// twips/pixel conversion.
+#include <cfenv>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <optional>
+
+namespace modNumeric {
+
+// Rounds halves to even (2.5 -> 2, 3.5 -> 4). Returns nothing when x is not
+// finite or its rounded value does not fit in [lo, hi].
+inline std::optional<int64_t> RoundHalfEven(double x, int64_t lo = std::numeric_limits<int64_t>::min(),
+                                            int64_t hi = std::numeric_limits<int64_t>::max()) {
+  if (!std::isfinite(x)) return std::nullopt;
+  const int saved = std::fegetround();
+  std::fesetround(FE_TONEAREST);
+  const double r = std::nearbyint(x);
+  std::fesetround(saved);
+  // 2^63 is the first double that does not fit in int64_t.
+  if (r >= 9223372036854775808.0 || r < -9223372036854775808.0) return std::nullopt;
+  const auto v = static_cast<int64_t>(r);
+  if (v < lo || v > hi) return std::nullopt;
+  return v;
+}
+
+// Rounds halves to even without a range check, saturating at the int64 range.
+inline double RoundHalfEvenDouble(double x) {
+  const int saved = std::fegetround();
+  std::fesetround(FE_TONEAREST);
+  const double r = std::nearbyint(x);
+  std::fesetround(saved);
+  return r;
+}
+
+inline constexpr int TwipsPerPixel = 15;
+inline int TwipsToPixels(double twips) { return static_cast<int>(std::lround(twips / TwipsPerPixel)); }
+inline int PixelsToTwips(int pixels) { return pixels * TwipsPerPixel; }
+
+}  // namespace modNumeric

@@ -1,0 +1,16 @@
+#pragma once
+// The per-user settings store: text values by section and key under the
+// program title (an INI file in the user's configuration folder).
+#include <QString>
+#include <QStringList>
+
+namespace modSettings {
+QString GetSetting(const QString& section, const QString& key, const QString& defaultValue = QString());
+void SaveSetting(const QString& section, const QString& key, const QString& value);
+void DeleteSetting(const QString& section, const QString& key = QString());
+QStringList Keys(const QString& section);
+// The INI file in use (tests point HOME/XDG_CONFIG_HOME elsewhere).
+QString FilePath();
+// Writes pending changes to disk now.
+void Sync();
+}  // namespace modSettings
