@@ -1,8 +1,8 @@
 # Shared build helpers. Every subsystem folder is one static library made
 # from all of its sources; every tests/<folder>/tst_*.cpp is one test.
 
-set(TESSALINE_PCH_CORE <QtCore/QtCore>)
-set(TESSALINE_PCH_WIDGETS <QtCore/QtCore> <QtGui/QtGui> <QtWidgets/QtWidgets>)
+# No precompiled headers: under the sanitizers each one is some 400 MB, which
+# costs more disk and cache than it saves on a two-core build.
 
 # tessaline_library(<name> [WIDGETS] LINK <libs...>)
 function(tessaline_library name)
@@ -17,9 +17,6 @@ function(tessaline_library name)
   target_link_libraries(${name} PUBLIC Qt6::Core ${A_LINK})
   if(A_WIDGETS)
     target_link_libraries(${name} PUBLIC Qt6::Gui Qt6::Widgets)
-    target_precompile_headers(${name} PRIVATE ${TESSALINE_PCH_WIDGETS})
-  else()
-    target_precompile_headers(${name} PRIVATE ${TESSALINE_PCH_CORE})
   endif()
   set_property(GLOBAL APPEND PROPERTY TESSALINE_LIBS ${name})
 endfunction()
@@ -39,7 +36,6 @@ function(tessaline_tests)
     set(exe ${folder}_${n})
     add_executable(${exe} ${t})
     target_link_libraries(${exe} PRIVATE Qt6::Test tessaline_testsupport ${A_LINK})
-    target_precompile_headers(${exe} PRIVATE ${TESSALINE_PCH_WIDGETS} <QtTest/QtTest>)
     set(home ${CMAKE_BINARY_DIR}/testhome/${exe})
     file(MAKE_DIRECTORY ${home} ${home}/config ${home}/data ${home}/runtime)
     add_test(NAME ${exe} COMMAND ${exe})

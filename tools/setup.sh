@@ -34,7 +34,7 @@ case "$mode" in
     ;;
   test)
     cmake -S . -B build/asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTESSALINE_SANITIZE=ON \
-          -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g"
+          -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1"
     cmake --build build/asan -j"$jobs"
     export ASAN_OPTIONS=detect_leaks=0:abort_on_error=1
     export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
