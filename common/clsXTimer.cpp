@@ -71,7 +71,9 @@ void clsXTimer::SystemTick(uint64_t run) {
   if (!self) return;
   if (m_busyRun == run) m_busyRun = outer;
   if (failed && m_run == run) {
-    // Stopped for good; Enabled keeps its value.
+    // Stopped for good. Enabled reads false, so an owner that arms the
+    // timer again really restarts it instead of setting a value it has.
     StopRun();
+    m_enabled = false;
   }
 }

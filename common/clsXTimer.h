@@ -7,8 +7,8 @@
 // run: a tick is dropped only while an earlier tick of the same run is still
 // executing (a handler that runs a nested event loop), never because of a
 // tick of an earlier run. A Tick handler that throws stops the timer for
-// good; it ticks again only after Enabled goes false and true, or the
-// Interval changes.
+// good and Enabled then reads false; it ticks again only when it is
+// enabled anew.
 #include <QObject>
 #include <cstdint>
 

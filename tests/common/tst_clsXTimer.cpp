@@ -101,12 +101,37 @@ class tst_clsXTimer : public QObject {
     t.setEnabled(true);
     clock.Advance(100);
     QCOMPARE(ticks, 1);
-    QVERIFY(t.Enabled());
+    // Stopped, and it says so: arming it again really restarts it.
+    QVERIFY(!t.Enabled());
     QVERIFY(!t.Running());
-    t.setEnabled(false);
     t.setEnabled(true);
     clock.Advance(10);
     QCOMPARE(ticks, 2);
+    t.setEnabled(false);
+    t.setEnabled(true);
+    clock.Advance(10);
+    QCOMPARE(ticks, 3);
+    // A new interval on a failed timer does not start it by itself.
+    clock.Advance(10);
+    t.setInterval(20);
+    clock.Advance(100);
+    QCOMPARE(ticks, 3);
+    QVERIFY(!t.Running());
+  }
+
+  void failureInOneTimerLeavesOthersRunning() {
+    clsTestClock clock;
+    clsXTimer bad, good;
+    int goodTicks = 0;
+    connect(&bad, &clsXTimer::Tick, [] { throw std::runtime_error("handler failed"); });
+    connect(&good, &clsXTimer::Tick, [&] { ++goodTicks; });
+    bad.setInterval(10);
+    good.setInterval(10);
+    bad.setEnabled(true);
+    good.setEnabled(true);
+    clock.Advance(100);
+    QCOMPARE(goodTicks, 10);
+    QCOMPARE(clock.RunningTimers(), 1);
   }
 
   void stopwatchFollowsClock() {
@@ -118,6 +143,55 @@ class tst_clsXTimer : public QObject {
     QCOMPARE(sw.ElapsedTime(), 0.0012);
     clock.Advance(2500);
     QCOMPARE(sw.ElapsedTime(), 2.5012);
+  }
+
+  void stopwatchDoesNotGoNegativeAcrossMidnight() {
+    clsTestClock clock(QDateTime(QDate(2026, 3, 4), QTime(23, 59, 59)));
+    clsHighResTimer sw;
+    sw.StartTimer();
+    clock.Advance(2500);
+    QCOMPARE(clock.Now().time(), QTime(0, 0, 1, 500));
+    QCOMPARE(sw.ElapsedTime(), 2.5);
+  }
+
+  void hardDelayWithEventsRunsEventsAndStopsEarly() {
+    clsTestClock clock;
+    clsHighResTimer sw;
+    clsXTimer t;
+    int ticks = 0;
+    connect(&t, &clsXTimer::Tick, [&] {
+      if (++ticks == 3) sw.StopHardDelayWithEvents();
+    });
+    t.setInterval(100);
+    t.setEnabled(true);
+    sw.HardDelayWithEvents(10.0);
+    QCOMPARE(ticks, 3);  // ticks run during the delay, the third ends it
+    QVERIFY(sw.ElapsedTime() >= 0.3 && sw.ElapsedTime() < 0.31);
+    // A new delay clears the stop request and lasts its full time.
+    sw.HardDelayWithEvents(0.5);
+    QVERIFY(sw.ElapsedTime() > 0.5);
+    QCOMPARE(ticks, 8);
+    // Queued events run at least once, even with no delay at all.
+    bool ran = false;
+    QMetaObject::invokeMethod(&t, [&] { ran = true; }, Qt::QueuedConnection);
+    sw.HardDelayWithEvents(0);
+    QVERIFY(ran);
+  }
+
+  void hardDelayNoEventsDeliversNothing() {
+    clsTestClock clock;
+    clsHighResTimer sw;
+    clsXTimer t;
+    int ticks = 0;
+    connect(&t, &clsXTimer::Tick, [&] { ++ticks; });
+    t.setInterval(100);
+    t.setEnabled(true);
+    sw.HardDelayNoEvents(1.0);
+    QVERIFY(sw.ElapsedTime() > 1.0);
+    QCOMPARE(ticks, 0);
+    // The overdue timer ticks once when the loop runs again, not ten times.
+    clock.Advance(0);
+    QCOMPARE(ticks, 1);
   }
 
   void realTimerTicks() {

@@ -1,0 +1,199 @@
+#include "common/clsErrorLog.h"
+#include "common/frmErrorLog.h"
+#include "common/modClock.h"
+#include "common/modDialogs.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QFile>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+const QString Stamp = QStringLiteral("1/2/2026 10:00:00 AM, ");
+
+QString Entries(int first, int last) {
+  QString s;
+  for (int i = first; i <= last; ++i) s += Stamp + QString::number(i) + QStringLiteral("\r\n");
+  return s;
+}
+
+QPushButton* Button(QWidget* w, const QString& text) {
+  for (auto* b : w->findChildren<QPushButton*>())
+    if (b->text() == text) return b;
+  return nullptr;
+}
+
+QByteArray ReadBytes(const QString& path) {
+  QFile f(path);
+  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+}  // namespace
+
+class tst_clsErrorLog : public QObject {
+  Q_OBJECT
+ private slots:
+  void ring_data() {
+    QTest::addColumn<int>("count");
+    QTest::addColumn<int>("first");
+    QTest::newRow("none") << 0 << 1;
+    QTest::newRow("one") << 1 << 1;
+    QTest::newRow("2999 all kept") << 2999 << 1;
+    QTest::newRow("3000 drops the first") << 3000 << 2;
+    QTest::newRow("3001") << 3001 << 3;
+    QTest::newRow("6000") << 6000 << 3002;
+  }
+
+  void ring() {
+    QFETCH(int, count);
+    QFETCH(int, first);
+    clsTestClock clock;
+    clsErrorLog log;
+    for (int i = 1; i <= count; ++i) log.LogError(QString::number(i));
+    QCOMPARE(log.GetErrorLog(), Entries(first, count));
+    // After a clear only what comes next is there.
+    log.ClearErrorLog();
+    QCOMPARE(log.GetErrorLog(), QString());
+    log.LogError(QStringLiteral("frmTerminal: ProcessData - boom"));
+    QCOMPARE(log.GetErrorLog(), Stamp + QStringLiteral("frmTerminal: ProcessData - boom\r\n"));
+  }
+
+  void privateLogStaysPrivate() {
+    clsTestClock clock;
+    auto shared = std::make_shared<clsErrorLog>();
+    clsErrorLogRef given, never;
+    given.Set(shared);
+    given.LogError(QStringLiteral("a: b - shared"));
+    never.LogError(QStringLiteral("c: d - private"));
+    QCOMPARE(shared->GetErrorLog(), Stamp + QStringLiteral("a: b - shared\r\n"));
+    QCOMPARE(never.Get().GetErrorLog(), Stamp + QStringLiteral("c: d - private\r\n"));
+    QVERIFY(never.Shared() != shared);
+  }
+
+  void windowLook() {
+    frmErrorLog w;
+    QCOMPARE(w.windowTitle(), QStringLiteral("Debug Log - Tessaline - Norvane Devices, Inc."));
+    QCOMPARE(w.size(), QSize(713, 345));
+    QVERIFY(!w.windowIcon().isNull());
+    QVERIFY(!(w.windowFlags() & Qt::WindowMinimizeButtonHint));
+    QVERIFY(!(w.windowFlags() & Qt::WindowMaximizeButtonHint));
+    w.show();
+    w.resize(900, 500);
+    QCOMPARE(w.size(), QSize(900, 500));
+    // Buttons in one row 495 twips above the bottom, 1440 twips apart.
+    const int W = 900 * 15, H = 500 * 15;
+    const QStringList order = {"Close", "Refresh", "Clear", "Save As...", "Copy", "Select All"};
+    for (int i = 0; i < order.size(); ++i) {
+      QPushButton* b = Button(&w, order[i]);
+      QVERIFY2(b, qPrintable(order[i]));
+      QCOMPARE(b->geometry(), QRect((W - 1470 - 1440 * i) / 15, (H - 495) / 15, 89, 25));
+    }
+    auto* text = w.findChild<QPlainTextEdit*>();
+    QCOMPARE(text->geometry(), QRect(8, 8, (W - 240) / 15, (H - 840) / 15));
+    // Too small for the text area: the buttons still move.
+    w.resize(10, 40);
+    QCOMPARE(Button(&w, QStringLiteral("Close"))->x(), (150 - 1470) / 15);
+  }
+
+  void snapshotRefreshAndClear() {
+    clsTestClock clock;
+    clsErrorLog log;
+    log.LogError(QStringLiteral("one"));
+    log.PrintMessageBoxErrorLog();
+    frmErrorLog* w = log.Window();
+    QVERIFY(w->isVisible());
+    QCOMPARE(w->MessageForSaving(), Entries(0, -1) + Stamp + QStringLiteral("one\r\n"));
+    log.LogError(QStringLiteral("two"));
+    QVERIFY(!w->Message().contains(QStringLiteral("two")));
+    // Clearing the log alone leaves the window's text until a refresh.
+    log.ClearErrorLog();
+    QVERIFY(w->Message().contains(QStringLiteral("one")));
+    log.LogError(QStringLiteral("three"));
+    QTest::keyClick(w, Qt::Key_R, Qt::ControlModifier);
+    QCOMPARE(w->MessageForSaving(), Stamp + QStringLiteral("three\r\n"));
+    // The window's Clear empties both.
+    QTest::mouseClick(Button(w, QStringLiteral("Clear")), Qt::LeftButton);
+    QCOMPARE(w->Message(), QString());
+    QCOMPARE(log.GetErrorLog(), QString());
+    log.LogError(QStringLiteral("four"));
+    QTest::keyClick(w, Qt::Key_L, Qt::ControlModifier);
+    QCOMPARE(log.GetErrorLog(), QString());
+    // Close box and Esc hide, never destroy.
+    w->close();
+    QVERIFY(!w->isVisible());
+    log.PrintMessageBoxErrorLog();
+    QCOMPARE(log.Window(), w);
+    QTest::keyClick(w->findChild<QPlainTextEdit*>(), Qt::Key_Escape);
+    QVERIFY(!w->isVisible());
+  }
+
+  void saveAsWritesWholeText() {
+    clsTestClock clock;
+    QTemporaryDir tmp;
+    const QString path = tmp.filePath(QStringLiteral("debug.txt"));
+    clsErrorLog log;
+    log.LogError(QStringLiteral("first"));
+    log.LogError(QStringLiteral("second"));
+    log.PrintMessageBoxErrorLog();
+    frmErrorLog* w = log.Window();
+    auto* text = w->findChild<QPlainTextEdit*>();
+    clsScriptedDialogService dialogs;
+    dialogs.fileAnswers << path << path << QString();
+    // Only a part selected: the whole text is saved all the same.
+    QTextCursor c = text->textCursor();
+    c.setPosition(3);
+    c.setPosition(8, QTextCursor::KeepAnchor);
+    text->setTextCursor(c);
+    QTest::keyClick(text, Qt::Key_S, Qt::ControlModifier);
+    QCOMPARE(dialogs.dialogTitles, QStringList{QStringLiteral("Save Debug Log As - Tessaline")});
+    QCOMPARE(dialogs.dialogFilters, QStringList{QStringLiteral("Text Files (*.txt)|*.txt|All Files (*.*)|*.*")});
+    QCOMPARE(ReadBytes(path), log.GetErrorLog().toLatin1());
+    // Ctrl with Shift does not save.
+    QTest::keyClick(text, Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(dialogs.dialogTitles.size(), 1);
+    // The button saves too; a second save replaces the file.
+    log.LogError(QStringLiteral("third"));
+    w->cmdRefresh_Click();
+    QTest::mouseClick(Button(w, QStringLiteral("Save As...")), Qt::LeftButton);
+    QCOMPARE(ReadBytes(path), log.GetErrorLog().toLatin1());
+    // Cancel shows nothing and changes nothing.
+    w->cmdSaveAs_Click();
+    QCOMPARE(dialogs.dialogTitles.size(), 3);
+    QCOMPARE(ReadBytes(path), log.GetErrorLog().toLatin1());
+    QVERIFY(dialogs.boxes.isEmpty());
+  }
+
+  void saveAsFailureShowsWriteBox() {
+    QTemporaryDir tmp;
+    frmErrorLog w;
+    w.setMessage(QStringLiteral("x\r\n"));
+    clsScriptedDialogService dialogs;
+    dialogs.fileAnswers << tmp.filePath(QStringLiteral("missing-folder/debug.txt"));
+    w.cmdSaveAs_Click();
+    QCOMPARE(dialogs.boxes.size(), 1);
+    QCOMPARE(dialogs.boxes[0].title, QStringLiteral("Save To File Error - Tessaline"));
+  }
+
+  void selectAllAndCopy() {
+    frmErrorLog w;
+    w.setMessage(QStringLiteral("alpha\r\nbeta\r\n"));
+    w.show();
+    auto* text = w.findChild<QPlainTextEdit*>();
+    QClipboard* cb = QGuiApplication::clipboard();
+    cb->setText(QStringLiteral("before"));
+    // An empty selection copies the empty text.
+    QTest::keyClick(text, Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(cb->text(), QString());
+    QTest::keyClick(text, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(text, Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(cb->text(), QStringLiteral("alpha\nbeta\n"));
+    cb->setText(QStringLiteral("before"));
+    QTest::keyClick(text, Qt::Key_C, Qt::ControlModifier | Qt::AltModifier);
+    QCOMPARE(cb->text(), QStringLiteral("before"));
+  }
+};
+
+QTEST_MAIN(tst_clsErrorLog)
+#include "tst_clsErrorLog.moc"
