@@ -20,6 +20,7 @@
 #include <QSaveFile>
 #include <QScreen>
 #include <QStandardPaths>
+#include <QTextDocumentFragment>
 #include <QTextEdit>
 #include <cmath>
 

@@ -1,6 +1,7 @@
 #include "common/frmWaitCancel.h"
 #include "common/modClock.h"
 
+#include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QtTest>
