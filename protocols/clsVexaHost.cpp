@@ -1,0 +1,384 @@
+#include "protocols/clsVexaHost.h"
+
+#include "common/clsXTimer.h"
+#include "io/IIOChannel.h"
+#include "protocols/modVexa.h"
+
+#include <stdexcept>
+
+using namespace modVexa;
+
+namespace {
+QString Num(qint64 n) { return QString::number(n); }
+// Synchronous chains of commands that fail at setup are started from the
+// timer past this depth, so a long queue never deepens the stack.
+constexpr int MaxStartDepth = 16;
+}  // namespace
+
+clsVexaHost::clsVexaHost(QObject* parent) : QObject(parent), m_timer(new clsXTimer(this)) {
+  m_timer->setInterval(1);
+  connect(m_timer, &clsXTimer::Tick, this, &clsVexaHost::objVexaTimer_Tick);
+}
+
+clsVexaHost::~clsVexaHost() {
+  m_timer->setEnabled(false);
+  if (m_channel) m_channel->SendByte(ERR);
+}
+
+void clsVexaHost::setIOChannelObj(IIOChannel* objNewIOChannel) { m_channel = objNewIOChannel; }
+
+void clsVexaHost::setErrorLogObj(ErrorLogPtr objNewErrorLog) { m_log.Set(std::move(objNewErrorLog)); }
+
+void clsVexaHost::SendEnterVexaMode() {
+  if (!m_channel) return;
+  m_channel->ClearReceiveBuffers();
+  m_channel->SendByte(VexaEscape);
+}
+
+void clsVexaHost::SendExitVexaMode() {
+  EmptyCommandQueue(true, true);
+  if (m_channel) m_channel->SendByte(ExitVexa);
+}
+
+void clsVexaHost::Arm() { m_timer->setEnabled(true); }
+void clsVexaHost::Disarm() { m_timer->setEnabled(false); }
+bool clsVexaHost::Armed() const { return m_timer->Enabled(); }
+bool clsVexaHost::TimedOut() const { return m_stopwatch.ElapsedTime() > double(m_retryTimeout); }
+
+IIOChannel& clsVexaHost::Channel() {
+  if (!m_channel) throw std::runtime_error("No IO Channel");
+  return *m_channel;
+}
+
+void clsVexaHost::EmptyCommandQueue(bool boolAbortProcessingCommand, bool boolFireFinishedEvent) {
+  if (!Armed()) {
+    m_head = m_tail = m_count = 0;
+    // Called from a Finished handler: the finished command is gone too.
+    m_headFinishing = false;
+    return;
+  }
+  if (!boolAbortProcessingCommand) {
+    m_tail = (m_head + 1) % QueueSlots;
+    m_count = 1;
+    return;
+  }
+  if (m_channel) m_channel->SendByte(ERR);
+  Disarm();
+  const Slot aborted = m_queue[m_head];
+  m_head = m_tail = m_count = 0;
+  m_headFinishing = false;
+  if (m_channel) m_channel->ClearReceiveBuffers();
+  // The queue is already empty here, so a command queued by the handler is
+  // kept and started, never dropped behind the caller's back.
+  if (boolFireFinishedEvent) {
+    Log(QStringLiteral("EmptyCommandQueue - Command Aborted: ") + Num(aborted.index));
+    EmitFinished(aborted, false);
+  }
+}
+
+qint16 clsVexaHost::Enqueue(const char* what, quint8 code, qint16 index, qint16 width, const QByteArray& data) {
+  const QString name = QString::fromLatin1(what);
+  if (m_count >= QueueSlots) {
+    Log(name + QStringLiteral(" - Queue Is Full"));
+    return QueueFull;
+  }
+  if (!m_channel || !m_channel->PortOpen()) {
+    Log(name + QStringLiteral(" - Port Is Not Open"));
+    return PortNotOpen;
+  }
+  if (code == CodeGetList && (index < 0 || index > 2)) {
+    Log(QStringLiteral("GetList - List Index Out Of Bounds: ") + Num(index));
+    return BadListIndex;
+  }
+  Slot& s = m_queue[m_tail];
+  s.code = code;
+  s.index = index;
+  s.width = width;
+  s.data = data;
+  ++m_count;
+  m_tail = (m_tail + 1) % QueueSlots;
+  StartRule();
+  return Queued;
+}
+
+qint16 clsVexaHost::GetSingle(qint16 intCommandIndex, qint16 intWidth) {
+  return Enqueue("GetSingle", CodeGetSingle, intCommandIndex, intWidth, {});
+}
+qint16 clsVexaHost::GetList(qint16 intListIndex, qint16 intWidth) {
+  return Enqueue("GetList", CodeGetList, intListIndex, intWidth, {});
+}
+qint16 clsVexaHost::PutSingle(qint16 intCommandIndex, const QByteArray& bytTxData) {
+  return Enqueue("PutSingle", CodePutSingle, intCommandIndex, 0, bytTxData);
+}
+qint16 clsVexaHost::PutList(qint16 intListIndex, const QByteArray& bytTxData) {
+  return Enqueue("PutList", CodePutList, intListIndex, 0, bytTxData);
+}
+
+void clsVexaHost::StartRule() {
+  if (m_count <= 0 || Armed() || m_headFinishing) return;
+  static thread_local int depth = 0;
+  m_transmissions = 0;
+  m_state = 0;
+  if (depth >= MaxStartDepth) {
+    Arm();  // the setup step runs on the next tick
+    return;
+  }
+  ++depth;
+  try {
+    if (m_channel) m_channel->ClearReceiveBuffers();
+    RunStep();
+  } catch (...) {
+    --depth;
+    throw;
+  }
+  --depth;
+}
+
+void clsVexaHost::objVexaTimer_Tick() {
+  if (m_count <= 0 || m_headFinishing) return;
+  Disarm();
+  RunStep();
+}
+
+void clsVexaHost::RunStep() {
+  const char* prefix = "objVexaTimer_Tick - ";
+  try {
+    switch (m_state) {
+      case 0:
+        prefix = "GetPutCommandSetup - ";
+        GetPutCommandSetup();
+        break;
+      case 1:
+      case 5:
+        prefix = "GetPutTransmit - ";
+        GetPutTransmit();
+        break;
+      case 2: GetWaitForSOT(); break;
+      case 3: GetReceive(); break;
+      case 4: GetWaitForNACK(); break;
+      case 6: PutWaitForACK(); break;
+      default: Fail(QStringLiteral("objVexaTimer_Tick - Unknown State: ") + Num(m_state)); break;
+    }
+  } catch (const std::exception& e) {
+    Fail(QString::fromLatin1(prefix) + QString::fromLocal8Bit(e.what()));
+  }
+}
+
+void clsVexaHost::GetPutCommandSetup() {
+  Channel().ClearReceiveBuffers();
+  m_rx.clear();
+  const Slot& s = m_queue[m_head];
+  switch (s.code) {
+    case CodeGetSingle:
+      m_payload = GetSinglePayload(s.index);
+      m_state = 1;
+      Arm();
+      break;
+    case CodeGetList:
+      if (s.index < 0 || s.index > 2) {
+        Fail(QStringLiteral("GetPutCommandSetup - Get List Index Out Of Range: ") + Num(s.index));
+        return;
+      }
+      m_payload = GetListPayload(s.index);
+      m_state = 1;
+      RunStep();
+      break;
+    case CodePutSingle:
+      m_payload = PutSinglePayload(s.index, s.data);
+      m_state = 5;
+      Arm();
+      break;
+    case CodePutList:
+      if (s.index < 0 || s.index > 2) {
+        Fail(QStringLiteral("GetPutCommandSetup - Put List Index Out Of Range: ") + Num(s.index));
+        return;
+      }
+      m_payload = PutListPayload(s.index, s.data);
+      m_state = 5;
+      Arm();
+      break;
+    default:
+      Fail(QStringLiteral("GetPutCommandSetup - Unknown VEXA Command: ") + Num(s.code));
+      break;
+  }
+}
+
+void clsVexaHost::GetPutTransmit() {
+  if (m_transmissions >= MaxTransmissions) {
+    Fail(QStringLiteral("GetPutTransmit - Max Resend Count Reached"));
+    return;
+  }
+  Channel().SendBytes(BuildRequestFrame(m_payload));
+  ++m_transmissions;
+  m_state = (m_state == 1) ? 2 : 6;
+  Arm();
+  m_stopwatch.StartTimer();
+}
+
+void clsVexaHost::GetWaitForSOT() {
+  const Slot& s = m_queue[m_head];
+  quint8 b = 0;
+  if (Channel().ReadByte(b)) {
+    if (b == SOT) {
+      if (s.width < 0) throw std::runtime_error("Reply Width Out Of Range: " + std::to_string(s.width));
+      m_rx = QByteArray(int(s.width) + 1, '\0');
+      m_escape = false;
+      m_received = 0;
+      m_sum = m_prevSum = 0;
+      m_state = 3;
+      m_stopwatch.StartTimer();
+      GetReceive();
+      return;
+    }
+    if (b == ERR) {
+      Fail(QStringLiteral("GetWaitForSOT - ERR Received"));
+      return;
+    }
+    Log(QStringLiteral("GetWaitForSOT - Byte Drained: ") + Num(b) + QStringLiteral(", Index: ") + Num(s.index));
+  }
+  if (TimedOut())
+    Reject(QStringLiteral("GetWaitForSOT - Timed Out, Index: ") + Num(s.index));
+  else
+    Arm();
+}
+
+void clsVexaHost::GetReceive() {
+  QByteArray chunk;
+  bool eot = false;
+  if (Channel().ReadBytes(chunk)) {
+    for (char c : chunk) {
+      const auto b = quint8(c);
+      switch (b) {
+        case SOT:
+        case SOB:
+        case EOB:
+        case ACK:
+        case NACK:
+        case BAD_DATA:
+        case ERR:
+          Reject(QStringLiteral("GetReceive - Bad Data Stuff: ") + Num(b));
+          return;
+        case VexaEscape: m_escape = true; break;
+        case EOT: eot = true; break;
+        default: {
+          const quint8 stored = m_escape ? quint8(b + 1) : b;
+          m_escape = false;
+          if (m_received >= m_rx.size())
+            throw std::runtime_error("Reply Longer Than Receive Buffer: " + std::to_string(m_rx.size()));
+          m_rx[m_received] = char(stored);
+          m_prevSum = m_sum;
+          m_sum = quint8(m_sum + (stored ^ quint8(m_received & 0xFF)));
+          ++m_received;
+          break;
+        }
+      }
+    }
+  }
+  const Slot& s = m_queue[m_head];
+  if (!eot) {
+    if (TimedOut())
+      Reject(QStringLiteral("GetReceive - Timed Out"));
+    else
+      Arm();
+    return;
+  }
+  if (m_received == int(s.width) + 1) {
+    const auto received = quint8(m_rx[m_received - 1]);
+    if (received == m_prevSum)
+      Finish(true);
+    else
+      Reject(QStringLiteral("GetReceive - Bad Checksum, Calculated: ") + Num(m_prevSum) +
+             QStringLiteral(", Received: ") + Num(received));
+    return;
+  }
+  Reject(QStringLiteral("GetReceive - Incorrect Number Of Bytes Received, Expected: ") + Num(s.width) +
+         QStringLiteral(", Received: ") + Num(m_received - 1));
+}
+
+void clsVexaHost::Reject(const QString& line) {
+  Log(line);
+  Channel().SendByte(NACK);
+  m_state = 4;
+  Arm();
+  m_stopwatch.StartTimer();
+}
+
+void clsVexaHost::GetWaitForNACK() {
+  const Slot& s = m_queue[m_head];
+  quint8 b = 0;
+  if (Channel().ReadByte(b)) {
+    if (b == NACK) {
+      Log(QStringLiteral("GetWaitForNACK - NACK Received, Index: ") + Num(s.index));
+      m_state = 1;
+    } else {
+      Log(QStringLiteral("GetWaitForNACK - Not a NACK Received: ") + Num(b) + QStringLiteral(", Index: ") +
+          Num(s.index));
+    }
+    Arm();
+    return;
+  }
+  if (TimedOut()) {
+    Log(QStringLiteral("GetWaitForNACK - Timed Out, Index: ") + Num(s.index));
+    m_state = 1;
+  }
+  Arm();
+}
+
+void clsVexaHost::PutWaitForACK() {
+  const Slot& s = m_queue[m_head];
+  quint8 b = 0;
+  if (Channel().ReadByte(b)) {
+    if (b == ACK) {
+      Finish(true);
+    } else if (b == ERR) {
+      Fail(QStringLiteral("PutWaitForACK - ERR Received - Bad Put Table Access? - Index: ") + Num(s.index));
+    } else if (b == BAD_DATA) {
+      Fail(QStringLiteral("PutWaitForACK - BAD_DATA Received - Index: ") + Num(s.index));
+    } else {
+      Log(QStringLiteral("PutWaitForACK - Bad Byte: ") + Num(b) + QStringLiteral(", Index: ") + Num(s.index));
+      m_state = 5;
+      Arm();
+    }
+    return;
+  }
+  if (TimedOut()) {
+    Log(QStringLiteral("PutWaitForACK - Timed Out"));
+    m_state = 5;
+  }
+  Arm();
+}
+
+void clsVexaHost::Fail(const QString& line) {
+  Log(line);
+  Finish(false);
+}
+
+void clsVexaHost::EmitFinished(const Slot& s, bool boolSuccess) {
+  try {
+    switch (s.code) {
+      case CodeGetSingle: emit GetSingleFinished(boolSuccess, s.index, s.width, m_rx.left(qMax<int>(0, s.width))); break;
+      case CodeGetList: emit GetListFinished(boolSuccess, s.index, s.width, m_rx.left(qMax<int>(0, s.width))); break;
+      case CodePutSingle: emit PutSingleFinished(boolSuccess, s.index); break;
+      case CodePutList: emit PutListFinished(boolSuccess, s.index); break;
+      default: break;
+    }
+  } catch (...) {
+    // A failing handler is the owner's business; the queue goes on.
+  }
+}
+
+void clsVexaHost::Finish(bool boolSuccess) {
+  Disarm();
+  const Slot s = m_queue[m_head];
+  const quint64 generation = ++m_finishGeneration;
+  m_headFinishing = true;
+  QPointer<clsVexaHost> self(this);
+  EmitFinished(s, boolSuccess);
+  if (!self) return;
+  if (m_headFinishing && m_finishGeneration == generation) {
+    m_headFinishing = false;
+    m_head = (m_head + 1) % QueueSlots;
+    if (--m_count < 0) m_head = m_tail = m_count = 0;
+  }
+  StartRule();
+}

@@ -1,0 +1,128 @@
+#pragma once
+// The VEXA command host: carries get and put commands to one unit over one
+// byte channel. The owner queues commands (a ring of 600); the host sends
+// them strictly one at a time as framed, stuffed, checksummed requests,
+// waits for the answer (NACK and resend for bad get replies, resend for bad
+// put answers, at most three transmissions) and reports every command
+// through one Finished signal. A 1 ms step timer (clsXTimer) drives the
+// step machine; the owner may also run a step at once (objVexaTimer_Tick)
+// when its channel reports data.
+//
+// Finished signals are raised from inside a step. A command queued from a
+// handler waits until the finished command has left the queue, so a
+// handler can never restart the command it is being told about. The channel
+// is only borrowed and may be replaced at any time; the queue and the state
+// are kept.
+#include <QByteArray>
+#include <QObject>
+#include <QPointer>
+#include <array>
+
+#include "common/clsErrorLog.h"
+#include "common/clsHighResTimer.h"
+
+class IIOChannel;
+class clsXTimer;
+
+class clsVexaHost : public QObject {
+  Q_OBJECT
+ public:
+  static constexpr int QueueSlots = 600;
+  static constexpr int MaxTransmissions = 3;
+
+  // Results of the four queueing calls.
+  enum QueueResult : qint16 { QueueFull = 0, PortNotOpen = 1, Queued = 2, BadListIndex = -1 };
+
+  explicit clsVexaHost(QObject* parent = nullptr);
+  // Stops the timer and sends ERR on the channel (failures ignored).
+  ~clsVexaHost() override;
+
+  void setIOChannelObj(IIOChannel* objNewIOChannel);
+  void setErrorLogObj(ErrorLogPtr objNewErrorLog);
+
+  // Clears the channel's receive buffers and sends 0x9F.
+  void SendEnterVexaMode();
+  // EmptyCommandQueue(true, true), then ESC.
+  void SendExitVexaMode();
+
+  float RetryTimeout() const { return m_retryTimeout; }
+  void setRetryTimeout(float sngRetryTimeoutSec) { m_retryTimeout = sngRetryTimeoutSec; }
+  // Queued commands, the one under way included.
+  qint16 CommandQueueSize() const { return qint16(m_count); }
+
+  // Idle: drops everything, no signal. Under way with abort: sends ERR, stops
+  // the command (its Finished signal with failure when asked), drops the
+  // rest. Under way without abort: drops only the waiting commands.
+  void EmptyCommandQueue(bool boolAbortProcessingCommand, bool boolFireFinishedEvent);
+
+  qint16 GetSingle(qint16 intCommandIndex, qint16 intWidth);
+  qint16 GetList(qint16 intListIndex, qint16 intWidth);
+  qint16 PutSingle(qint16 intCommandIndex, const QByteArray& bytTxData);
+  qint16 PutList(qint16 intListIndex, const QByteArray& bytTxData);
+
+  // The step number of the command under way (or of the last one): 0..6.
+  int State() const { return m_state; }
+
+ public slots:
+  // Runs one step of the command under way; nothing while the queue is empty.
+  void objVexaTimer_Tick();
+
+ signals:
+  void GetSingleFinished(bool boolSuccess, qint16 intCommandIndex, qint16 intWidth, const QByteArray& bytRxData);
+  void GetListFinished(bool boolSuccess, qint16 intListIndex, qint16 intWidth, const QByteArray& bytRxData);
+  void PutSingleFinished(bool boolSuccess, qint16 intCommandIndex);
+  void PutListFinished(bool boolSuccess, qint16 intListIndex);
+
+ private:
+  struct Slot {
+    quint8 code = 0;
+    qint16 index = 0;  // command index or list number
+    qint16 width = 0;  // gets: reply data bytes
+    QByteArray data;   // puts: own copy of the data
+  };
+
+  qint16 Enqueue(const char* what, quint8 code, qint16 index, qint16 width, const QByteArray& data);
+  void StartRule();
+  void RunStep();
+  void GetPutCommandSetup();
+  void GetPutTransmit();
+  void GetWaitForSOT();
+  void GetReceive();
+  void GetWaitForNACK();
+  void PutWaitForACK();
+  void Reject(const QString& line);
+  void Fail(const QString& line);
+  void Finish(bool boolSuccess);
+  void EmitFinished(const Slot& s, bool boolSuccess);
+  void Arm();
+  void Disarm();
+  bool Armed() const;
+  bool TimedOut() const;
+  IIOChannel& Channel();  // throws when none is set
+  void Log(const QString& text) { m_log.LogError(QStringLiteral("clsVexaHost: ") + text); }
+
+  QPointer<IIOChannel> m_channel;
+  clsErrorLogRef m_log;
+  clsXTimer* m_timer = nullptr;
+  clsHighResTimer m_stopwatch;
+  float m_retryTimeout = 3.0f;
+
+  std::array<Slot, QueueSlots> m_queue;
+  int m_head = 0;
+  int m_tail = 0;
+  int m_count = 0;
+
+  int m_state = 0;
+  int m_transmissions = 0;
+  QByteArray m_payload;
+  QByteArray m_rx;  // unstuffed reply bytes: data, then the checksum
+  bool m_escape = false;
+  int m_received = 0;
+  quint8 m_sum = 0;
+  quint8 m_prevSum = 0;
+
+  // True while a Finished signal for the head command is being delivered and
+  // that command still heads the queue.
+  bool m_headFinishing = false;
+  quint64 m_finishGeneration = 0;
+};

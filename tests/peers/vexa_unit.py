@@ -1,0 +1,575 @@
+#!/usr/bin/python3
+"""A simulated VEXA unit for tests and for trying the program by hand.
+
+It speaks the unit's side of the VEXA host protocol: 0x9F alone switches it
+into VEXA mode, ESC (0x1B) outside a frame back out. In VEXA mode it answers
+request frames (SOT, stuffed payload, stuffed checksum, EOT):
+
+  get-single 0x67 idx_lo idx_hi     -> SOT, stuffed value, stuffed checksum, EOT
+  get-list   0x69 list              -> the same with the list's values joined
+  put-single 0x68 idx_lo idx_hi data -> ACK, ERR (no such put) or BAD_DATA (wrong size)
+  put-list   0x6A list data          -> ACK, or ERR for a list outside 0..2
+
+A request whose checksum is wrong is answered with NACK, and a NACK from the
+host is answered with NACK. A get of an entry that carries "upload" answers
+the byte count of that table image and arms it: the host's next ACK starts
+the block upload (SOT/echo, SOB/echo, block, EOB, ACK or NACK, ..., EOT/echo).
+A block download (ACK, SOT/echo, SOB/echo, block, EOB -> ACK/NACK, EOT/echo)
+is taken after a put of an entry that carries "download".
+
+Transport (first line printed on stdout):
+  --tcp            listen on 127.0.0.1, port 0 unless --port; prints "PORT <n>"
+  --pty            hold the master of a new pty; prints "PTY <slave path>"
+
+Command table: --table FILE.json (see DEFAULT_TABLE for the format); without
+it the built-in table is used. --dump-images DIR writes the two table images
+(getput.bin, faultwarn.bin) and exits.
+
+Misbehaviour: --fault NAME[=RULE], repeatable. RULE is "all" (default),
+"first:N" (the first N requests the fault applies to) or "every:N" (every
+Nth of them). Names and what they touch:
+  drop-byte        get replies: the first byte after SOT is left out
+  bad-checksum     get replies: the checksum is off by one
+  stray-after-eot  get replies: one extra byte (0x00) follows EOT
+  err              gets and puts: ERR instead of the answer
+  bad-data         puts: BAD_DATA instead of ACK
+  silent           gets and puts: no answer at all
+  block-nack       block downloads: the unit NACKs a block
+  block-bad-checksum  block uploads: the block's checksum is off by one
+  single-eot       block uploads: EOT only once after a last full block
+"""
+import argparse
+import json
+import os
+import selectors
+import socket
+import struct
+import sys
+import time
+import tty
+
+ESCAPE, SOT, EOT, SOB, EOB = 0x9F, 0x9D, 0x9B, 0x99, 0x97
+ACK, NACK, ERR, BAD_DATA, LEAVE = 0x95, 0x93, 0x91, 0x8F, 0x1B
+GET_SINGLE, PUT_SINGLE, GET_LIST, PUT_LIST = 0x67, 0x68, 0x69, 0x6A
+
+
+def needs_stuffing(b):
+    return 0x8F <= b <= 0x9F and (b & 1) == 1
+
+
+def checksum(data):
+    return sum(b ^ (j & 0xFF) for j, b in enumerate(data)) & 0xFF
+
+
+def stuff(data):
+    out = bytearray()
+    for b in data:
+        if needs_stuffing(b):
+            out += bytes((ESCAPE, b - 1))
+        else:
+            out.append(b)
+    return bytes(out)
+
+
+def unstuff(wire):
+    """Bytes between two markers -> (data, received checksum), or None."""
+    out = bytearray()
+    esc = False
+    for b in wire:
+        if b == ESCAPE and not esc:
+            esc = True
+            continue
+        out.append((b + 1) & 0xFF if esc else b)
+        esc = False
+    if esc or not out:
+        return None
+    return bytes(out[:-1]), out[-1]
+
+
+# ---------------------------------------------------------------- the table
+
+# Types: 0 reserved, 1 boolean, 2 unsigned, 3 signed, 4 float, 5 string.
+# Widths: 0 none, 1..4 bytes, 5 multi (words x 4 bytes).
+DEFAULT_TABLE = {
+    "gets": [
+        {"description": "Unit Status", "type": 2, "width": 2, "value": 0x1234},
+        {"description": "Forward Power", "type": 4, "width": 4, "value": 12.5},
+        {"description": "Reflected Power", "type": 4, "width": 4, "value": 0.25},
+        {"description": "RF On", "type": 1, "width": 1, "value": 0x5A},
+        {"description": "Temperature", "type": 3, "width": 2, "value": -40},
+        {"description": "Table Revision", "type": 2, "width": 4, "value": 7},
+        {"description": "Setpoint", "type": 4, "width": 4, "value": 100.0},
+        {"description": "Frequency", "type": 2, "width": 4, "value": 13560000},
+        {"description": "Escape Bytes", "type": 2, "width": 4, "bytes": "9f9d9b99"},
+        {"description": "Software Version", "type": 2, "width": 4, "value": 10203},
+        {"description": "Arc Count", "type": 2, "width": 3, "value": 0x8F9193},
+        {"description": "Pulse Times", "type": 2, "width": 5, "words": 3, "value": [1, 2, 3]},
+        {"description": "Zero Width", "type": 0, "width": 0},
+        {"description": "Unit Serial Number", "type": 5, "width": 5, "words": 8, "value": "SN-0001"},
+        {"description": "Upload Fault|Warn Table", "type": 2, "width": 4, "upload": "faultwarn"},
+        {"description": "Upload Get/Put Table", "type": 2, "width": 4, "upload": "getput"},
+        {"description": "Fault Vector", "type": 2, "width": 5, "words": 2, "value": [0, 0]},
+        {"description": "Warning Vector", "type": 2, "width": 5, "words": 2, "value": [0, 0]},
+    ],
+    "puts": [
+        {"description": "Setpoint", "type": 4, "width": 4},
+        {"description": "RF On", "type": 1, "width": 1},
+        {"description": "Ifc Enable", "type": 1, "width": 1},
+        {"description": "Frequency", "type": 2, "width": 4},
+        {"description": "Setup Get List", "type": 2, "width": 4},
+        {"description": "Image Length", "type": 2, "width": 4, "download": True},
+    ],
+    # Get lists as positions in the get table.
+    "lists": {"0": [0, 1, 2, 3], "1": [4, 7, 10], "2": []},
+    "faults": [
+        {"word": 0, "mask": 1, "description": "Over Temperature"},
+        {"word": 0, "mask": 2, "description": "Interlock Open"},
+        {"word": 1, "mask": 0x80000000, "description": "Supply Fault"},
+    ],
+    "warnings": [
+        {"word": 0, "mask": 16, "description": "High Reflected Power"},
+    ],
+}
+
+
+def entry_size(e):
+    w = e.get("width", 0)
+    return e.get("words", 0) * 4 if w == 5 else w
+
+
+def encode_value(e):
+    n = entry_size(e)
+    if "bytes" in e:
+        raw = bytes.fromhex(e["bytes"])
+    else:
+        v = e.get("value", 0)
+        t = e.get("type", 0)
+        if isinstance(v, list):
+            fmt = "<f" if t == 4 else "<i"
+            raw = b"".join(struct.pack(fmt, x) for x in v)
+        elif isinstance(v, str):
+            raw = v.encode("latin-1")
+        elif t == 4:
+            raw = struct.pack("<f", float(v))
+        else:
+            raw = (int(v) & 0xFFFFFFFF).to_bytes(4, "little")
+    return (raw + bytes(n))[:n]
+
+
+def text_field(s):
+    raw = s.encode("latin-1")[:32]
+    return raw + bytes(32 - len(raw))
+
+
+def command_record(i, e):
+    return (struct.pack("<HBBBBB3x", e.get("index", i), e.get("type", 0), e.get("width", 0),
+                        e.get("words", 0), e.get("priority", 0), e.get("enduser", 1))
+            + text_field(e.get("description", "")))
+
+
+def getput_image(table):
+    gets = b"".join(command_record(i, e) for i, e in enumerate(table["gets"]))
+    puts = b"".join(command_record(i, e) for i, e in enumerate(table["puts"]))
+    return struct.pack("<I", len(gets)) + gets + puts
+
+
+def faultwarn_record(e):
+    return struct.pack("<2xBI", e.get("word", 0), e.get("mask", 0) & 0xFFFFFFFF) + text_field(e.get("description", ""))
+
+
+def faultwarn_image(table):
+    faults = b"".join(faultwarn_record(e) for e in table.get("faults", []))
+    warns = b"".join(faultwarn_record(e) for e in table.get("warnings", []))
+    return struct.pack("<I", len(faults)) + faults + warns
+
+
+# ---------------------------------------------------------------- faults
+
+class Fault:
+    def __init__(self, rule):
+        self.kind, _, n = rule.partition(":")
+        self.n = int(n) if n else 0
+        self.seen = 0
+
+    def hit(self):
+        self.seen += 1
+        if self.kind == "all":
+            return True
+        if self.kind == "first":
+            return self.seen <= self.n
+        if self.kind == "every":
+            return self.n > 0 and self.seen % self.n == 0
+        raise ValueError("unknown fault rule " + self.kind)
+
+
+FAULT_NAMES = ("drop-byte", "bad-checksum", "stray-after-eot", "err", "bad-data", "silent",
+               "block-nack", "block-bad-checksum", "single-eot")
+
+
+# ---------------------------------------------------------------- the unit
+
+class Unit:
+    """The unit's protocol side. feed() takes received bytes; whatever the
+    unit answers is appended to self.out."""
+
+    def __init__(self, table, faults, log):
+        self.table = table
+        self.faults = faults
+        self.log = log
+        self.out = bytearray()
+        self.vexa_mode = False
+        self.frame = None          # bytes of a request frame being received
+        self.values = [encode_value(e) for e in table["gets"]]
+        self.put_values = [bytes(entry_size(e)) for e in table["puts"]]
+        self.lists = {int(k): list(v) for k, v in table.get("lists", {}).items()}
+        self.images = {"getput": getput_image(table), "faultwarn": faultwarn_image(table)}
+        self.armed_upload = None   # image waiting for the host's ACK
+        self.armed_download = 0    # byte count the host announced
+        self.transfer = None       # a running block transfer (generator)
+        self.downloads = []        # images received by block download
+        self.requests = 0
+        # Extension point: put handlers by description, called with the data
+        # before it is stored; they return the answer byte.
+        self.put_handlers = {}
+
+    def fault(self, name):
+        f = self.faults.get(name)
+        return f is not None and f.hit()
+
+    def send(self, data):
+        self.out += bytes(data)
+
+    def feed(self, data):
+        for b in data:
+            self.feed_byte(b)
+
+    def feed_byte(self, b):
+        if self.transfer is not None:
+            try:
+                self.transfer.send(b)
+            except StopIteration:
+                self.transfer = None
+            return
+        if not self.vexa_mode:
+            if b == ESCAPE:
+                self.vexa_mode = True
+                self.frame = None
+                self.log("enter VEXA mode")
+            return
+        if self.frame is not None:
+            if b == EOT:
+                frame, self.frame = self.frame, None
+                self.request(frame)
+            elif b == SOT:
+                self.frame = bytearray()
+            else:
+                self.frame.append(b)
+            return
+        if b == SOT:
+            self.frame = bytearray()
+        elif b == NACK:
+            self.send([NACK])
+        elif b == LEAVE:
+            self.vexa_mode = False
+            self.log("leave VEXA mode")
+        elif b == ACK and self.armed_upload is not None:
+            image, self.armed_upload = self.armed_upload, None
+            self.start_transfer(self.upload(image))
+        elif b == ERR:
+            self.armed_upload = None
+        # anything else between frames is ignored
+
+    def start_transfer(self, gen):
+        self.transfer = gen
+        next(gen)
+
+    def request(self, wire):
+        parsed = unstuff(wire)
+        if parsed is None or checksum(parsed[0]) != parsed[1] or not parsed[0]:
+            self.log("bad request frame " + wire.hex())
+            self.send([NACK])
+            return
+        payload = parsed[0]
+        self.requests += 1
+        code = payload[0]
+        if self.fault("silent"):
+            return
+        if code in (GET_SINGLE, GET_LIST):
+            if self.fault("err"):
+                self.send([ERR])
+                return
+            value = self.get_single(payload) if code == GET_SINGLE else self.get_list(payload)
+            if value is None:
+                self.send([ERR])
+            else:
+                self.reply(value)
+        elif code in (PUT_SINGLE, PUT_LIST):
+            if self.fault("err"):
+                self.send([ERR])
+                return
+            answer = self.put_single(payload) if code == PUT_SINGLE else self.put_list(payload)
+            if answer == ACK and self.fault("bad-data"):
+                answer = BAD_DATA
+            self.send([answer])
+        else:
+            self.send([ERR])
+
+    def get_single(self, p):
+        if len(p) != 3:
+            return None
+        i = p[1] | (p[2] << 8)
+        if i >= len(self.values):
+            return None
+        e = self.table["gets"][i]
+        if "upload" in e:
+            image = self.images[e["upload"]]
+            self.armed_upload = image
+            return struct.pack("<I", len(image))[:entry_size(e)]
+        return self.values[i]
+
+    def get_list(self, p):
+        if len(p) != 2 or p[1] not in self.lists:
+            return None
+        return b"".join(self.values[i] for i in self.lists[p[1]] if i < len(self.values))
+
+    def put_single(self, p):
+        if len(p) < 3:
+            return ERR
+        i = p[1] | (p[2] << 8)
+        data = bytes(p[3:])
+        if i >= len(self.put_values):
+            return ERR
+        e = self.table["puts"][i]
+        if len(data) != entry_size(e):
+            return BAD_DATA
+        handler = self.put_handlers.get(e["description"])
+        if handler is not None:
+            answer = handler(self, data)
+            if answer != ACK:
+                return answer
+        self.put_values[i] = data
+        # A put reads back through the get of the same description.
+        for k, g in enumerate(self.table["gets"]):
+            if g.get("description") == e["description"] and entry_size(g) == len(data):
+                self.values[k] = data
+        if e.get("download"):
+            self.armed_download = struct.unpack("<I", (data + bytes(4))[:4])[0]
+            self.start_transfer(self.download(self.armed_download))
+        return ACK
+
+    def put_list(self, p):
+        if len(p) < 2 or p[1] > 2:
+            return ERR
+        return ACK
+
+    def reply(self, value):
+        wire = bytearray([SOT]) + stuff(value)
+        cs = checksum(value)
+        if self.fault("bad-checksum"):
+            cs = (cs + 1) & 0xFF
+        wire += stuff([cs])
+        wire.append(EOT)
+        if self.fault("drop-byte") and len(wire) > 2:
+            del wire[1]
+        if self.fault("stray-after-eot"):
+            wire.append(0x00)
+        self.send(wire)
+
+    # -------------------------------------------------- block transfers
+    # Each transfer is a generator fed one received byte at a time.
+
+    def upload(self, image):
+        """Unit -> host. The host has sent ACK already."""
+        self.log("upload of %d bytes" % len(image))
+        self.send([SOT])
+        b = yield
+        if b != SOT:
+            self.log("upload: no SOT echo (%d)" % b)
+            return
+        pos = 0
+        last_full = False
+        while pos < len(image) or (pos == 0 and not image):
+            block = image[pos:pos + 256]
+            while True:
+                self.send([SOB])
+                b = yield
+                while b not in (SOB, ERR):
+                    b = yield
+                if b == ERR:
+                    return
+                cs = checksum(block)
+                if self.fault("block-bad-checksum"):
+                    cs = (cs + 1) & 0xFF
+                self.send(stuff(block) + stuff([cs]) + bytes([EOB]))
+                b = yield
+                while b not in (ACK, NACK, ERR):
+                    b = yield
+                if b == ERR:
+                    return
+                if b == ACK:
+                    break
+            pos += len(block)
+            last_full = len(block) == 256
+            if not image:
+                break
+        self.send([EOT])
+        b = yield
+        while b not in (EOT, ERR):
+            b = yield
+        if b == ERR:
+            return
+        if last_full and not self.fault("single-eot"):
+            # After a last full block the host echoes EOT between blocks and
+            # then waits for one more EOT, which it echoes as well.
+            self.send([EOT])
+            b = yield
+            while b not in (EOT, ERR):
+                b = yield
+        self.log("upload done")
+
+    def download(self, count):
+        """Host -> unit, count bytes announced by a put."""
+        self.log("download of %d bytes" % count)
+        self.send([ACK])
+        b = yield
+        while b != SOT:
+            if b == ERR:
+                return
+            b = yield
+        self.send([SOT])
+        received = bytearray()
+        while True:
+            b = yield
+            if b == ERR:
+                return
+            if b == EOT:
+                self.send([EOT])
+                break
+            if b != SOB:
+                continue
+            self.send([SOB])
+            wire = bytearray()
+            b = yield
+            while b not in (EOB, ERR):
+                wire.append(b)
+                b = yield
+            if b == ERR:
+                return
+            parsed = unstuff(wire)
+            ok = (parsed is not None and len(parsed[0]) <= 256 and checksum(parsed[0]) == parsed[1]
+                  and len(received) + len(parsed[0]) <= count)
+            if ok and self.fault("block-nack"):
+                ok = False
+            if ok:
+                received += parsed[0]
+                self.send([ACK])
+            else:
+                self.send([NACK])
+        self.downloads.append(bytes(received))
+        self.log("download done, %d bytes" % len(received))
+        if self.download_sink:
+            with open(self.download_sink, "ab") as f:
+                f.write(bytes(received))
+
+    download_sink = None
+
+
+# ---------------------------------------------------------------- transports
+
+def serve_fd(unit, fd, sel_timeout=0.5):
+    """Runs the unit on one file descriptor until it closes."""
+    while True:
+        try:
+            data = os.read(fd, 4096)
+        except OSError:
+            return
+        if not data:
+            return
+        unit.feed(data)
+        if unit.out:
+            out, unit.out = bytes(unit.out), bytearray()
+            while out:
+                try:
+                    n = os.write(fd, out)
+                except OSError:
+                    return
+                out = out[n:]
+
+
+def run_pty(unit):
+    master, slave = os.openpty()
+    tty.setraw(slave)
+    tty.setraw(master)
+    print("PTY " + os.ttyname(slave), flush=True)
+    # Keep the slave open so that the program may close and reopen its end.
+    while True:
+        serve_fd(unit, master)
+        time.sleep(0.05)
+
+
+def run_tcp(unit_factory, port):
+    srv = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
+    srv.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
+    srv.bind(("127.0.0.1", port))
+    srv.listen(1)
+    print("PORT %d" % srv.getsockname()[1], flush=True)
+    while True:
+        conn, _ = srv.accept()
+        conn.setsockopt(socket.IPPROTO_TCP, socket.TCP_NODELAY, 1)
+        with conn:
+            serve_fd(unit_factory(), conn.fileno())
+
+
+def main(argv=None):
+    ap = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    mode = ap.add_mutually_exclusive_group()
+    mode.add_argument("--tcp", action="store_true", help="listen on 127.0.0.1 (default)")
+    mode.add_argument("--pty", action="store_true", help="hold the master side of a new pty")
+    ap.add_argument("--port", type=int, default=0, help="TCP port (default: any free one)")
+    ap.add_argument("--table", help="command table as JSON (default: built in)")
+    ap.add_argument("--fault", action="append", default=[], metavar="NAME[=RULE]")
+    ap.add_argument("--dump-images", metavar="DIR", help="write getput.bin and faultwarn.bin, then exit")
+    ap.add_argument("--download-sink", metavar="FILE", help="append every downloaded image to FILE")
+    ap.add_argument("--verbose", action="store_true", help="log to stderr")
+    args = ap.parse_args(argv)
+
+    table = DEFAULT_TABLE
+    if args.table:
+        with open(args.table, encoding="utf-8") as f:
+            table = json.load(f)
+    if args.dump_images:
+        os.makedirs(args.dump_images, exist_ok=True)
+        with open(os.path.join(args.dump_images, "getput.bin"), "wb") as f:
+            f.write(getput_image(table))
+        with open(os.path.join(args.dump_images, "faultwarn.bin"), "wb") as f:
+            f.write(faultwarn_image(table))
+        return 0
+
+    faults = {}
+    for spec in args.fault:
+        name, _, rule = spec.partition("=")
+        if name not in FAULT_NAMES:
+            ap.error("unknown fault " + name)
+        faults[name] = Fault(rule or "all")
+
+    def log(text):
+        if args.verbose:
+            print("vexa_unit: " + text, file=sys.stderr, flush=True)
+
+    def make_unit():
+        u = Unit(table, faults, log)
+        u.download_sink = args.download_sink
+        return u
+
+    try:
+        if args.pty:
+            run_pty(make_unit())
+        else:
+            run_tcp(make_unit, args.port)
+    except KeyboardInterrupt:
+        pass
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
