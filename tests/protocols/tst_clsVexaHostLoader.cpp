@@ -1,0 +1,560 @@
+// The block loader over a fake channel with the test clock. Two small
+// scripted units play the unit's side of uploads and downloads.
+#include "common/modClock.h"
+#include "protocols/clsVexaHostLoader.h"
+#include "protocols/modVexa.h"
+#include "tests/protocols/FakeChannel.h"
+
+#include <QtTest>
+
+using namespace modVexa;
+
+namespace {
+QByteArray Pattern(int n, int seed = 0) {
+  QByteArray a(n, '\0');
+  for (int i = 0; i < n; ++i) a[i] = char((i * 37 + seed + (i >> 8)) & 0xFF);
+  return a;
+}
+QByteArray One(quint8 b) { return QByteArray(1, char(b)); }
+}  // namespace
+
+struct LoaderRig {
+  clsTestClock clock;
+  FakeChannel ch;
+  ErrorLogPtr log = std::make_shared<clsErrorLog>();
+  clsVexaHostLoader loader;
+  QList<bool> downloads;
+  QList<QPair<bool, QByteArray>> uploads;
+  LoaderRig() {
+    loader.setIOChannelObj(&ch);
+    loader.setErrorLogObj(log);
+    QObject::connect(&loader, &clsVexaHostLoader::DownloadFinished, [this](bool ok) { downloads.append(ok); });
+    QObject::connect(&loader, &clsVexaHostLoader::UploadFinished,
+                     [this](bool ok, const QByteArray& d) { uploads.append({ok, d}); });
+  }
+  bool Logged(const QString& t) const { return log->GetErrorLog().contains(t); }
+  int Sent(quint8 b) const {
+    int n = 0;
+    for (const QByteArray& w : ch.writes)
+      if (w.size() == 1 && quint8(w[0]) == b) ++n;
+    return n;
+  }
+  void RunFor(int ms) { clock.Advance(ms); }
+};
+
+// The unit's side of an upload: answers what the loader sends.
+struct UploadUnit {
+  QByteArray image;
+  int badChecksums = 0;     // the first n blocks go out with a wrong checksum
+  bool secondEot = true;    // after a last full block, EOT again
+  int extraBlocks = 0;      // blocks beyond the image (a unit that sends too much)
+  QByteArray betweenBlocks; // stray bytes sent before each SOB but the first
+  int pos = 0, eots = 0, blocksSent = 0;
+  bool lastFull = false;
+  FakeChannel* ch = nullptr;
+  void Attach(FakeChannel& c) {
+    ch = &c;
+    c.OnSend = [this](const QByteArray& b) { OnByte(quint8(b[0])); };
+  }
+  QByteArray Block() const {
+    if (pos >= image.size()) return Pattern(256, 99);  // an unannounced block
+    return image.mid(pos, 256);
+  }
+  void SendBlock() {
+    const QByteArray data = Block();
+    QByteArray wire;
+    for (char c : data) AppendStuffed(wire, quint8(c));
+    quint8 cs = Checksum(data);
+    if (blocksSent < badChecksums) cs = quint8(cs + 1);
+    AppendStuffed(wire, cs);
+    wire.append(char(EOB));
+    ++blocksSent;
+    ch->rx.append(wire);
+  }
+  bool More() const { return pos < image.size() || extraBlocks > 0; }
+  void OnByte(quint8 b) {
+    switch (b) {
+      case ACK:
+        if (ch->writes.size() == 1) {  // the loader's "ready"
+          ch->rx.append(char(SOT));
+          return;
+        }
+        if (pos < image.size()) {
+          lastFull = Block().size() == 256;
+          pos += Block().size();
+        } else {
+          --extraBlocks;
+        }
+        if (More()) {
+          ch->rx.append(betweenBlocks);
+          ch->rx.append(char(SOB));
+        } else {
+          ch->rx.append(char(EOT));
+        }
+        return;
+      case SOT: ch->rx.append(char(SOB)); return;
+      case SOB: SendBlock(); return;
+      case NACK: ch->rx.append(char(SOB)); return;
+      case EOT:
+        if (++eots == 1 && lastFull && secondEot) ch->rx.append(char(EOT));
+        return;
+      default: return;
+    }
+  }
+};
+
+// The unit's side of a download: echoes, checks every block, records data.
+struct DownloadUnit {
+  int nacks = 0;  // NACK the first n blocks
+  QByteArray received;
+  QList<int> blockWireSizes;
+  QByteArray wire;
+  bool inBlock = false;
+  int blocksSeen = 0;
+  FakeChannel* ch = nullptr;
+  void Attach(FakeChannel& c) {
+    ch = &c;
+    c.OnSend = [this](const QByteArray& b) {
+      if (inBlock && !(b.size() == 1 && quint8(b[0]) == EOB)) {
+        wire.append(b);
+        return;
+      }
+      switch (quint8(b[0])) {
+        case SOT: ch->rx.append(char(SOT)); break;
+        case SOB:
+          ch->rx.append(char(SOB));
+          inBlock = true;
+          wire.clear();
+          break;
+        case EOB: {
+          inBlock = false;
+          blockWireSizes.append(wire.size());
+          QByteArray data;
+          const bool ok = UnstuffWithChecksum(wire, data) && data.size() <= 256;
+          if (ok && blocksSeen++ >= nacks) {
+            received.append(data);
+            ch->rx.append(char(ACK));
+          } else {
+            ch->rx.append(char(NACK));
+          }
+          break;
+        }
+        case EOT: ch->rx.append(char(EOT)); break;
+        default: break;
+      }
+    };
+  }
+};
+
+class tst_clsVexaHostLoader : public QObject {
+  Q_OBJECT
+ private slots:
+  void downloadCutsBlocks_data() {
+    QTest::addColumn<int>("size");
+    QTest::addColumn<int>("blocks");
+    QTest::newRow("1") << 1 << 1;
+    QTest::newRow("255") << 255 << 1;
+    QTest::newRow("256") << 256 << 1;
+    QTest::newRow("257") << 257 << 2;
+    QTest::newRow("512") << 512 << 2;
+    QTest::newRow("1000") << 1000 << 4;
+  }
+  void downloadCutsBlocks() {
+    QFETCH(int, size);
+    QFETCH(int, blocks);
+    LoaderRig r;
+    DownloadUnit unit;
+    unit.Attach(r.ch);
+    const QByteArray image = Pattern(size);
+    QVERIFY(r.loader.Download(image));
+    QVERIFY(r.ch.writes.isEmpty());  // the unit speaks first
+    r.ch.Feed(One(ACK));
+    r.RunFor(200);
+    QCOMPARE(r.downloads, QList<bool>{true});
+    QCOMPARE(unit.received, image);
+    QCOMPARE(unit.blockWireSizes.size(), blocks);
+    QCOMPARE(r.loader.DownloadBlocksSent(), blocks);
+    QCOMPARE(r.loader.DownloadBytesSent(), size);
+    QCOMPARE(r.loader.DownloadPercentDone(), qint16(100));
+    QVERIFY(!r.loader.Loading());
+    QCOMPARE(r.clock.RunningTimers(), 0);
+  }
+
+  void downloadProgressRunsOneBlockAhead() {
+    LoaderRig r;
+    DownloadUnit unit;
+    unit.Attach(r.ch);
+    QList<int> seen;
+    QObject::connect(&r.loader, &clsVexaHostLoader::DownloadFinished, [] {});
+    QVERIFY(r.loader.Download(Pattern(257)));
+    QCOMPARE(r.loader.DownloadPercentDone(), qint16(0));
+    r.ch.Feed(One(ACK));
+    for (int i = 0; i < 100 && r.downloads.isEmpty(); ++i) {
+      r.clock.Advance(1);
+      if (seen.isEmpty() || seen.last() != r.loader.DownloadPercentDone()) seen.append(r.loader.DownloadPercentDone());
+      if (r.loader.DownloadPercentDone() == 50) QCOMPARE(r.loader.DownloadBytesSent(), 256);
+    }
+    QCOMPARE(seen, (QList<int>{0, 50, 100}));
+    QCOMPARE(r.loader.DownloadBytesSent(), 257);
+  }
+
+  void fullyStuffedBlockIs513Bytes() {
+    LoaderRig r;
+    DownloadUnit unit;
+    unit.Attach(r.ch);
+    QByteArray image;
+    for (int i = 0; i < 256; ++i) image.append(char(0x8F + 2 * (i % 9)));
+    QVERIFY(r.loader.Download(image));
+    r.ch.Feed(One(ACK));
+    r.RunFor(50);
+    QCOMPARE(r.downloads, QList<bool>{true});
+    QCOMPARE(unit.blockWireSizes, QList<int>{513});
+    QCOMPARE(unit.received, image);
+    QVERIFY(Checksum(image) % 2 == 0);
+  }
+
+  void threeNacksFailTheDownload() {
+    LoaderRig r;
+    DownloadUnit unit;
+    unit.nacks = 100;
+    unit.Attach(r.ch);
+    QVERIFY(r.loader.Download(Pattern(10)));
+    r.ch.Feed(One(ACK));
+    r.RunFor(100);
+    QCOMPARE(r.downloads, QList<bool>{false});
+    QCOMPARE(unit.blockWireSizes.size(), 3);
+    QCOMPARE(r.Sent(ERR), 1);
+    QVERIFY(r.Logged("clsVexaLoader: DownloadWaitForEOBACK - NACK Received"));
+    QVERIFY(r.Logged("clsVexaLoader: DownloadSendSOB - Max Resend Block Count Reached"));
+    QVERIFY(!r.loader.Loading());
+  }
+
+  void nackThenAcceptedResend() {
+    LoaderRig r;
+    DownloadUnit unit;
+    unit.nacks = 1;
+    unit.Attach(r.ch);
+    QVERIFY(r.loader.Download(Pattern(300)));
+    r.ch.Feed(One(ACK));
+    r.RunFor(100);
+    QCOMPARE(r.downloads, QList<bool>{true});
+    QCOMPARE(unit.blockWireSizes.size(), 3);
+    QCOMPARE(unit.received, Pattern(300));
+  }
+
+  void noFirstAckTimesOut() {
+    LoaderRig r;
+    QVERIFY(r.loader.Download(Pattern(10)));
+    r.RunFor(3000);  // exactly RetryTimeout: not yet
+    QVERIFY(r.downloads.isEmpty());
+    r.RunFor(2);
+    QCOMPARE(r.downloads, QList<bool>{false});
+    QVERIFY(r.Logged("clsVexaLoader: DownloadWaitForACK - Timed Out"));
+    QCOMPARE(r.ch.sent.toHex(), QByteArray("91"));
+  }
+
+  void firstByteOtherThanAckFailsAtOnce() {
+    LoaderRig r;
+    QVERIFY(r.loader.Download(Pattern(10)));
+    r.ch.Feed(One(0x41));
+    r.RunFor(2);
+    QCOMPARE(r.downloads, QList<bool>{false});
+    QVERIFY(r.Logged("clsVexaLoader: DownloadWaitForACK - Unknown Byte: 65"));
+  }
+
+  void silentEchoesAreResentThenFail() {
+    LoaderRig r;
+    QVERIFY(r.loader.Download(Pattern(10)));
+    r.ch.Feed(One(ACK));
+    r.RunFor(20000);
+    QCOMPARE(r.downloads, QList<bool>{false});
+    QCOMPARE(r.Sent(SOT), 3);
+    QVERIFY(r.Logged("clsVexaLoader: DownloadWaitForSOT - Timed Out"));
+    QVERIFY(r.Logged("clsVexaLoader: DownloadSendSOT - Max Resend Byte Count Reached"));
+  }
+
+  void emptyDownloadIsRefused() {
+    LoaderRig r;
+    QVERIFY(!r.loader.Download(QByteArray()));
+    QVERIFY(!r.loader.Loading());
+    QCOMPARE(r.loader.DownloadPercentDone(), qint16(0));
+    QVERIFY(r.Logged("clsVexaLoader: Download - No Bytes To Download"));
+  }
+
+  void uploads_data() {
+    QTest::addColumn<int>("size");
+    QTest::addColumn<int>("blocks");
+    QTest::addColumn<int>("eotEchoes");
+    QTest::newRow("300: 256 + 44") << 300 << 2 << 1;
+    QTest::newRow("512 ends on a full block") << 512 << 2 << 2;
+    QTest::newRow("256") << 256 << 1 << 2;
+    QTest::newRow("1") << 1 << 1 << 1;
+    QTest::newRow("stuffing bytes") << 700 << 3 << 1;
+  }
+  void uploads() {
+    QFETCH(int, size);
+    QFETCH(int, blocks);
+    QFETCH(int, eotEchoes);
+    LoaderRig r;
+    UploadUnit unit;
+    unit.image = Pattern(size, 0x8F);
+    unit.Attach(r.ch);
+    QVERIFY(r.loader.Upload(size));
+    QCOMPARE(r.ch.writes.first(), One(ACK));
+    r.RunFor(100);
+    QCOMPARE(r.uploads.size(), 1);
+    QVERIFY(r.uploads[0].first);
+    QCOMPARE(r.uploads[0].second, unit.image);
+    QCOMPARE(r.loader.UploadBlocksReceived(), blocks);
+    QCOMPARE(r.loader.UploadPercentDone(), qint16(100));
+    QCOMPARE(r.Sent(EOT), eotEchoes);
+    QCOMPARE(r.Sent(SOT), 1);
+    QCOMPARE(r.Sent(SOB), blocks);
+    QVERIFY(!r.loader.Loading());
+  }
+
+  // A unit that sends EOT only once after a last full block leaves the
+  // loader waiting for the second EOT until its 10 s wait runs out.
+  void fullLastBlockWithASingleEotTimesOut() {
+    LoaderRig r;
+    UploadUnit unit;
+    unit.image = Pattern(512);
+    unit.secondEot = false;
+    unit.Attach(r.ch);
+    QVERIFY(r.loader.Upload(512));
+    r.RunFor(100);
+    QVERIFY(r.uploads.isEmpty());
+    QCOMPARE(r.loader.State(), 15);
+    r.RunFor(10000);
+    QCOMPARE(r.uploads.size(), 1);
+    QVERIFY(!r.uploads[0].first);
+    QVERIFY(r.Logged("clsVexaLoader: UploadWaitForEOT - Timed Out"));
+  }
+
+  void uploadProgress() {
+    LoaderRig r;
+    UploadUnit unit;
+    unit.image = Pattern(300);
+    unit.Attach(r.ch);
+    QVERIFY(r.loader.Upload(300));
+    QList<int> seen{r.loader.UploadPercentDone()};
+    for (int i = 0; i < 100 && r.uploads.isEmpty(); ++i) {
+      r.clock.Advance(1);
+      if (seen.last() != r.loader.UploadPercentDone()) seen.append(r.loader.UploadPercentDone());
+    }
+    QCOMPARE(seen, (QList<int>{0, 50, 100}));
+  }
+
+  void badChecksumThenAcceptedResend() {
+    LoaderRig r;
+    UploadUnit unit;
+    unit.image = Pattern(300);
+    unit.badChecksums = 1;
+    unit.Attach(r.ch);
+    QVERIFY(r.loader.Upload(300));
+    r.RunFor(100);
+    QCOMPARE(r.uploads.size(), 1);
+    QVERIFY(r.uploads[0].first);
+    QCOMPARE(r.uploads[0].second, unit.image);
+    QCOMPARE(r.Sent(NACK), 1);
+    const quint8 good = Checksum(unit.image.left(256));
+    QVERIFY(r.Logged(QStringLiteral("clsVexaLoader: UploadCheckBlock - Bad Checksum Or Size, Expected Checksum: %1, "
+                                    "Calculated Checksum: %2")
+                         .arg(quint8(good + 1))
+                         .arg(good)));
+  }
+
+  void strayBytesBetweenBlocksAreDropped() {
+    LoaderRig r;
+    UploadUnit unit;
+    unit.image = Pattern(600);
+    unit.betweenBlocks = QByteArray("\x01\x02\x41", 3);
+    unit.Attach(r.ch);
+    QVERIFY(r.loader.Upload(600));
+    r.RunFor(100);
+    QCOMPARE(r.uploads.size(), 1);
+    QVERIFY(r.uploads[0].first);
+    QCOMPARE(r.uploads[0].second, unit.image);
+  }
+
+  void unitSendingMoreBlocksThanAnnouncedFails() {
+    LoaderRig r;
+    UploadUnit unit;
+    unit.image = Pattern(256);
+    unit.extraBlocks = 3;
+    unit.Attach(r.ch);
+    QVERIFY(r.loader.Upload(300));  // 256 + 44 announced, the unit sends 256 + 256
+    r.RunFor(100);
+    QCOMPARE(r.uploads.size(), 1);
+    QVERIFY(!r.uploads[0].first);
+    QCOMPARE(r.uploads[0].second.size(), 256);
+    QVERIFY(r.Logged("clsVexaLoader: tmrVexaLoad_Tick - More Upload Data Than Expected, Expected: 300, Received: 512"));
+    QCOMPARE(r.Sent(ERR), 1);
+  }
+
+  void malformedBlocks_data() {
+    QTest::addColumn<QByteArray>("block");  // what follows the SOB echo
+    QTest::addColumn<bool>("failsAtOnce");
+    QTest::addColumn<QString>("logLine");
+    QTest::newRow("EOB straight after SOB") << One(EOB) << true << "clsVexaLoader: tmrVexaLoad_Tick - Empty Block Received";
+    QTest::newRow("control byte inside") << QByteArray("\x01\x95\x02", 3) << false
+                                         << "clsVexaLoader: UploadReceiveBlock - Bad Stuff: 149";
+    QTest::newRow("EOT inside") << QByteArray("\x01\x9B", 2) << true
+                                << "clsVexaLoader: UploadReceiveBlock - EOT or ERR Received: 155";
+    QTest::newRow("258 bytes") << QByteArray(258, 'A') << false << "clsVexaLoader: UploadReceiveBlock - To Many Bytes: 258";
+  }
+  void malformedBlocks() {
+    QFETCH(QByteArray, block);
+    QFETCH(bool, failsAtOnce);
+    QFETCH(QString, logLine);
+    LoaderRig r;
+    QVERIFY(r.loader.Upload(10));
+    r.ch.Feed(One(SOT));
+    r.RunFor(2);
+    r.ch.Feed(One(SOB));
+    r.RunFor(2);
+    QCOMPARE(r.loader.State(), 13);
+    r.ch.Feed(block);
+    r.RunFor(3);
+    QVERIFY2(r.Logged(logLine), qPrintable(r.log->GetErrorLog()));
+    if (failsAtOnce) {
+      QCOMPARE(r.uploads.size(), 1);
+      QVERIFY(!r.uploads[0].first);
+      QCOMPARE(r.Sent(ERR), 1);
+    } else {
+      QVERIFY(r.uploads.isEmpty());
+      QCOMPARE(r.Sent(NACK), 1);
+      QCOMPARE(r.loader.State(), 12);
+    }
+  }
+
+  void eobWhereSobWasDueIsNacked() {
+    LoaderRig r;
+    QVERIFY(r.loader.Upload(10));
+    r.ch.Feed(Hex("9D"));
+    r.RunFor(2);
+    r.ch.Feed(One(EOB));
+    r.RunFor(2);
+    QVERIFY(r.Logged("clsVexaLoader: UploadWaitForSOB - EOB Received"));
+    QCOMPARE(r.Sent(NACK), 1);
+    QVERIFY(r.loader.Loading());
+  }
+
+  void cancelLoad_data() {
+    QTest::addColumn<bool>("fire");
+    QTest::newRow("without event") << false;
+    QTest::newRow("with event") << true;
+  }
+  void cancelLoad() {
+    QFETCH(bool, fire);
+    LoaderRig r;
+    UploadUnit unit;
+    unit.image = Pattern(600);
+    unit.Attach(r.ch);
+    QVERIFY(r.loader.Upload(600));
+    for (int i = 0; i < 100 && r.loader.UploadBlocksReceived() < 1; ++i) r.clock.Advance(1);
+    r.ch.OnSend = nullptr;
+    r.loader.CancelLoad(fire);
+    QVERIFY(!r.loader.Loading());
+    QCOMPARE(r.Sent(ERR), 1);
+    QVERIFY(r.Logged("clsVexaLoader: CancelLoad"));
+    QCOMPARE(r.uploads.size(), fire ? 1 : 0);
+    if (fire) {
+      QVERIFY(!r.uploads[0].first);
+      QCOMPARE(r.uploads[0].second, unit.image.left(256));
+    }
+    r.RunFor(20000);
+    QCOMPARE(r.uploads.size(), fire ? 1 : 0);
+    QCOMPARE(r.clock.RunningTimers(), 0);
+    // Cancel while idle does nothing.
+    r.loader.CancelLoad(true);
+    QCOMPARE(r.Sent(ERR), 1);
+  }
+
+  void secondTransferWhileOneRunsIsRefused() {
+    LoaderRig r;
+    UploadUnit unit;
+    unit.image = Pattern(300);
+    unit.Attach(r.ch);
+    QVERIFY(r.loader.Upload(300));
+    r.RunFor(3);
+    QVERIFY(!r.loader.Upload(20));
+    QVERIFY(r.Logged("clsVexaLoader: Upload - Load Is Already Running"));
+    QVERIFY(!r.loader.Download(Pattern(5)));
+    QVERIFY(r.Logged("clsVexaLoader: Download - Load Is Already Running"));
+    r.RunFor(100);
+    QCOMPARE(r.uploads.size(), 1);
+    QVERIFY(r.uploads[0].first);
+    QCOMPARE(r.uploads[0].second, unit.image);
+  }
+
+  void transferFromInsideAFinishedHandlerIsRefused() {
+    LoaderRig r;
+    UploadUnit unit;
+    unit.image = Pattern(20);
+    unit.Attach(r.ch);
+    bool refused = false;
+    QObject::connect(&r.loader, &clsVexaHostLoader::UploadFinished, [&] { refused = !r.loader.Upload(20); });
+    QVERIFY(r.loader.Upload(20));
+    r.RunFor(50);
+    QVERIFY(refused);
+    QVERIFY(!r.loader.Loading());
+  }
+
+  void uploadCountsAreChecked_data() {
+    QTest::addColumn<qint32>("count");
+    QTest::newRow("zero") << 0;
+    QTest::newRow("negative") << -5;
+    QTest::newRow("huge") << 0x7FFFFFFF;
+  }
+  void uploadCountsAreChecked() {
+    QFETCH(qint32, count);
+    LoaderRig r;
+    QVERIFY(!r.loader.Upload(count));
+    QVERIFY(!r.loader.Loading());
+    QVERIFY(r.ch.writes.isEmpty());
+    QVERIFY(r.Logged("clsVexaLoader: Upload - Byte Count Out Of Range: " + QString::number(count)));
+  }
+
+  void closedPortTimesOut() {
+    LoaderRig r;
+    r.ch.setPortOpen(false);
+    QVERIFY(r.loader.Upload(10));
+    r.RunFor(10000);
+    QVERIFY(r.uploads.isEmpty());
+    r.RunFor(2);
+    QCOMPARE(r.uploads.size(), 1);
+    QVERIFY(r.Logged("clsVexaLoader: UploadWaitForSOT - Timed Out"));
+  }
+
+  void timeoutsCountFromTheLastBytesOfABlock() {
+    LoaderRig r;
+    QVERIFY(r.loader.Upload(10));
+    r.ch.Feed(One(SOT));
+    r.RunFor(2);
+    r.ch.Feed(One(SOB));
+    r.RunFor(2);
+    for (int i = 0; i < 5; ++i) {
+      r.RunFor(9000);
+      r.ch.Feed(Pattern(1, i));  // a slow line: a byte every 9 s
+    }
+    r.RunFor(2);
+    QVERIFY(r.loader.Loading());
+    r.RunFor(10001);
+    QCOMPARE(r.uploads.size(), 1);
+    QVERIFY(r.Logged("clsVexaLoader: UploadReceiveBlock - Timed Out"));
+  }
+
+  void destroyingTheLoaderSendsErr() {
+    clsTestClock clock;
+    FakeChannel ch;
+    {
+      clsVexaHostLoader l;
+      l.setIOChannelObj(&ch);
+    }
+    QCOMPARE(ch.sent.toHex(), QByteArray("91"));
+  }
+};
+
+QTEST_GUILESS_MAIN(tst_clsVexaHostLoader)
+#include "tst_clsVexaHostLoader.moc"
