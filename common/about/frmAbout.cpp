@@ -1,6 +1,8 @@
 #include "common/about/frmAbout.h"
 
 #include "common/modColor.h"
+#include "common/modLook.h"
+#include "common/modMain.h"
 #include "common/modNumeric.h"
 #include "common/modProgram.h"
 #include "framectl/modFrames.h"
@@ -27,17 +29,9 @@ const char* const LegalNotice =
 constexpr int WindowWidth = 6495;  // twips: the frames plus a margin each side
 constexpr int TitleHeight = 1695;
 
-int px(int twips) { return modNumeric::TwipsToPixels(twips); }
-
-void Place(QWidget* w, int left, int top, int width, int height) {
-  w->setGeometry(px(left), px(top), px(width), px(height));
-}
-
-QFont Arial(double points) {
-  QFont f(QStringLiteral("Arial"));
-  f.setPointSizeF(points);
-  return f;
-}
+using modLook::Arial;
+using modNumeric::TwipsToPixels;
+constexpr auto Place = &modLook::PlaceTwips;
 
 QLabel* MakeLabel(QWidget* parent, const char* name, const QString& text, double points) {
   auto* l = new QLabel(text, parent);
@@ -60,8 +54,10 @@ QPlainTextEdit* MakeInfoBox(Panelry* frame, const char* name) {
 // The text box breaks lines at LF; a CR before it would show as a glyph.
 QString ShownText(QString text) { return text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")); }
 
-// Shown where the build carries no picture of its own.
-QPixmap StandInIcon() {
+// The program's icon at 64 pixels; drawn here if the build carries none.
+QPixmap ProgramIcon() {
+  if (modMain::HasIconResource(QStringLiteral("APPICON")))
+    return QPixmap(QStringLiteral(":/icons/APPICON.png")).scaled(64, 64, Qt::KeepAspectRatio, Qt::SmoothTransformation);
   QPixmap pm(64, 64);
   pm.fill(Qt::transparent);
   QPainter p(&pm);
@@ -100,15 +96,14 @@ frmAbout::frmAbout(QWidget* parent) : QDialog(parent) {
   setModal(true);
   setWindowTitle(QStringLiteral("About ") + modProgram::ProgramTitle + QStringLiteral(" - ") +
                  modProgram::CompanyName);
+  modMain::SetWindowIcon(this, QStringLiteral("APPICON"), true, true, false);
+  modLook::ApplyDialogLook(this);
   setFont(Arial(9.75));
+  // The product text boxes share the window's colours.
   QPalette pal = palette();
-  const QColor back = modColor::ToQColor(modColor::BackColor);
-  pal.setColor(QPalette::Window, back);
-  pal.setColor(QPalette::WindowText, Qt::white);
-  pal.setColor(QPalette::Base, back);
+  pal.setColor(QPalette::Base, modColor::ToQColor(modColor::BackColor));
   pal.setColor(QPalette::Text, Qt::white);
   setPalette(pal);
-  setAutoFillBackground(true);
 
   fmeArvelleProductInfo = modFrames::AddFrame(this, QStringLiteral("fmeArvelleProductInfo"),
                                               QStringLiteral("Arvelle Product Information"), 120, 120, 6255, 1455);
@@ -122,9 +117,8 @@ frmAbout::frmAbout(QWidget* parent) : QDialog(parent) {
   fmeTitle = modFrames::AddFrame(this, QStringLiteral("fmeTitle"), QString(), 120, 120, 6255, TitleHeight);
   picTSIcon = new QLabel(fmeTitle);
   picTSIcon->setObjectName(QStringLiteral("picTSIcon"));
-  const QIcon icon = QApplication::windowIcon();
-  picTSIcon->setPixmap(icon.isNull() ? StandInIcon() : icon.pixmap(64, 64));
-  picTSIcon->setGeometry(px(240), px(360), 64, 64);
+  picTSIcon->setPixmap(ProgramIcon());
+  picTSIcon->setGeometry(TwipsToPixels(240), TwipsToPixels(360), 64, 64);
   lblTitle = MakeLabel(fmeTitle, "lblTitle", modProgram::ProgramTitle, 24);
   Place(lblTitle, 1440, 240, 4575, 615);
   lblTitle2 = MakeLabel(fmeTitle, "lblTitle2", QStringLiteral("Build Steady... Run Steady"), 13.5);
@@ -144,12 +138,8 @@ frmAbout::frmAbout(QWidget* parent) : QDialog(parent) {
   lblChangeAgreement->setWordWrap(true);
   lblChangeAgreement->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
-  lneCloseSeparator = new QWidget(this);
+  lneCloseSeparator = modLook::MakeSeparator(this);
   lneCloseSeparator->setObjectName(QStringLiteral("lneCloseSeparator"));
-  lneCloseSeparator->setAutoFillBackground(true);
-  QPalette linePal = lneCloseSeparator->palette();
-  linePal.setColor(QPalette::Window, modColor::ToQColor(modColor::SeparatorColor));
-  lneCloseSeparator->setPalette(linePal);
 
   cmdClose = new QPushButton(QStringLiteral("Close"), this);
   cmdClose->setObjectName(QStringLiteral("cmdClose"));
@@ -193,7 +183,7 @@ void frmAbout::ArrangeLayout(int layout) {
   // Everything below the title frame is chained from the control above it.
   const int authorTop = titleTop + TitleHeight + 120;
   Place(lblAuthor, 120, authorTop, 2655, 255);
-  picNorvaneLogo->setGeometry(px(3840), px(authorTop), 164, 53);
+  picNorvaneLogo->setGeometry(TwipsToPixels(3840), TwipsToPixels(authorTop), 164, 53);
   const int copyTop = authorTop + 255 + 20;
   Place(lblCopyRight, 120, copyTop, 1695, 255);
   Place(lblCopyRightEndYear, 1800, copyTop, 1695, 255);
@@ -202,11 +192,12 @@ void frmAbout::ArrangeLayout(int layout) {
   const int agreementTop = companyTop + 255 + 240;
   Place(lblChangeAgreement, 120, agreementTop, 6255, 1305);
   const int separatorY = agreementTop + 1305 + 20;
-  lneCloseSeparator->setGeometry(px(-1560), px(separatorY), px(10440 + 1560), 2);
+  // The line runs past both edges of the window.
+  modLook::PlaceSeparator(lneCloseSeparator, separatorY, TwipsToPixels(WindowWidth));
   const int buttonTop = separatorY + 120;
   Place(cmdClose, 5040, buttonTop, 1335, 375);
   Place(cmdRefresh, 3600, buttonTop, 1335, 375);
-  setFixedSize(px(WindowWidth), px(height));
+  modLook::FixClientTwips(this, WindowWidth, height);
 }
 
 void frmAbout::setShowRefreshButton(bool boolShowRefreshButton) { cmdRefresh->setVisible(boolShowRefreshButton); }

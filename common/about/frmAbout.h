@@ -5,6 +5,7 @@
 #include <QDialog>
 
 class Panelry;
+class QFrame;
 class QLabel;
 class QPlainTextEdit;
 class QPushButton;
@@ -54,7 +55,7 @@ class frmAbout : public QDialog {
   QLabel* lblCopyRightEndYear;
   QLabel* lblCompany;
   QLabel* lblChangeAgreement;
-  QWidget* lneCloseSeparator;
+  QFrame* lneCloseSeparator;
   QPushButton* cmdClose;
   QPushButton* cmdRefresh;
 };

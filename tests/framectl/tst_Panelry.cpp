@@ -2,9 +2,15 @@
 #include "framectl/clsPropertyBag.h"
 #include "framectl/modFrames.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFontMetrics>
+#include <QImage>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPushButton>
 #include <QSettings>
+#include <QStandardPaths>
 #include <QSignalSpy>
 #include <QtTest>
 #include <functional>

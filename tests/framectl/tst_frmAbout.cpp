@@ -97,7 +97,8 @@ class tst_frmAbout : public QObject {
     QCOMPARE(Top(dlg, "lblCopyRightEndYear"), Px(2210 + shift));
     QCOMPARE(Top(dlg, "lblCompany"), Px(2485 + shift));
     QCOMPARE(Top(dlg, "lblChangeAgreement"), Px(2980 + shift));
-    QCOMPARE(Top(dlg, "lneCloseSeparator"), Px(4305 + shift));
+    // The 2-pixel separator is centred on its line.
+    QCOMPARE(Top(dlg, "lneCloseSeparator"), Px(4305 + shift) - 1);
     QCOMPARE(Top(dlg, "cmdClose"), Px(4425 + shift));
     QCOMPARE(Top(dlg, "cmdRefresh"), Px(4425 + shift));
     // Nothing falls off the bottom of the window.
