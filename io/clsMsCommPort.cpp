@@ -1,0 +1,251 @@
+#include "io/clsMsCommPort.h"
+
+#include "common/clsXTimer.h"
+#include "common/modSettings.h"
+#include "io/modSerialDevices.h"
+
+#include <QSerialPort>
+#include <QStringList>
+#include <limits>
+
+namespace {
+const QString kSection = QStringLiteral("MsCommPortSettings");
+const QString kHandleKey = QStringLiteral("PortHandle");
+
+bool ToInt(const QString& s, qint64 lo, qint64 hi, qint64& out) {
+  bool ok = false;
+  const qint64 v = s.trimmed().toLongLong(&ok);
+  if (!ok || v < lo || v > hi) return false;
+  out = v;
+  return true;
+}
+}  // namespace
+
+clsMsCommPort::clsMsCommPort(QObject* parent) : clsChannelBase(QStringLiteral("clsMsCommPort: "), parent) {
+  m_port = new QSerialPort(this);
+  m_port->setReadBufferSize(ReceiveBufferSize);
+  connect(m_port, &QSerialPort::readyRead, this, [this] { comPort_OnComm(2); });
+  connect(m_port, &QSerialPort::errorOccurred, this,
+          [this](QSerialPort::SerialPortError e) { comPort_ErrorOccurred(int(e)); });
+  tmrOpenPortAfterError = new clsXTimer(this);
+  tmrOpenPortAfterError->setInterval(ReopenDelayMs);
+  connect(tmrOpenPortAfterError, &clsXTimer::Tick, this, &clsMsCommPort::tmrOpenPortAfterError_Tick);
+  // The handle an earlier run may have recorded is never acted on: it
+  // belonged to another process.
+  SetSettings();
+}
+
+clsMsCommPort::~clsMsCommPort() {
+  tmrOpenPortAfterError->setEnabled(false);
+  m_port->blockSignals(true);
+  if (m_port->isOpen()) m_port->close();
+  modSettings::SaveSetting(kSection, kHandleKey, QStringLiteral("-1"));
+}
+
+QString clsMsCommPort::DevicePath() const { return modSerialDevices::DevicePath(m_portNumber); }
+
+bool clsMsCommPort::PortOpen() const { return m_port->isOpen(); }
+
+bool clsMsCommPort::ReopenPending() const { return tmrOpenPortAfterError->Enabled(); }
+
+void clsMsCommPort::setPortOpen(bool boolOpen) {
+  if (boolOpen)
+    OpenPort();
+  else
+    ClosePort();
+}
+
+void clsMsCommPort::setPort(qint32 lngNewPortNumber) {
+  if (lngNewPortNumber == m_portNumber) return;
+  ClosePort();
+  if (lngNewPortNumber < 1 || lngNewPortNumber > std::numeric_limits<qint16>::max()) {
+    LogLine(QStringLiteral("Port - Invalid Port Number: ") + QString::number(lngNewPortNumber));
+    return;
+  }
+  m_portNumber = lngNewPortNumber;
+  emit PortSettingsChanged();
+}
+
+QString clsMsCommPort::Settings() const {
+  return QStringLiteral("%1,%2,%3,%4,%5").arg(m_baudRate).arg(m_parity).arg(m_dataBits).arg(m_stopBits).arg(m_flowControl);
+}
+
+void clsMsCommPort::setSettings(const QString& strNewSettings) {
+  const QStringList f = strNewSettings.isEmpty() ? QStringList() : strNewSettings.split(QLatin1Char(','));
+  if (f.size() != 5) {
+    LogLine(QStringLiteral("Settings - Incorrect UBound On Split - UBound: ") + QString::number(f.size() - 1) +
+            QStringLiteral(", Settings String: ") + strNewSettings);
+    return;
+  }
+  constexpr qint64 s16lo = std::numeric_limits<qint16>::min(), s16hi = std::numeric_limits<qint16>::max();
+  qint64 v[5];
+  bool ok = ToInt(f[0], std::numeric_limits<qint32>::min(), std::numeric_limits<qint32>::max(), v[0]);
+  for (int i = 1; i < 5 && ok; ++i) ok = ToInt(f[i], s16lo, s16hi, v[i]);
+  if (!ok) {
+    LogLine(QStringLiteral("Settings - Field Is Not A Whole Number - Settings String: ") + strNewSettings);
+    return;
+  }
+  if (v[0] == m_baudRate && v[1] == m_parity && v[2] == m_dataBits && v[3] == m_stopBits && v[4] == m_flowControl)
+    return;
+  ClosePort();
+  m_baudRate = qint32(v[0]);
+  m_parity = qint16(v[1]);
+  m_dataBits = qint16(v[2]);
+  m_stopBits = qint16(v[3]);
+  m_flowControl = qint16(v[4]);
+  SetSettings();
+}
+
+void clsMsCommPort::SetSettings() {
+  if (m_parity < 0 || m_parity > 3) m_parity = 0;
+  if (m_stopBits < 0 || m_stopBits > 2) m_stopBits = 0;
+  static const char* const kParity[] = {"N", "O", "E", "M"};
+  static const char* const kStop[] = {"1", "1.5", "2"};
+  const QString text = QStringLiteral("%1,%2,%3,%4")
+                           .arg(m_baudRate)
+                           .arg(QLatin1String(kParity[m_parity]))
+                           .arg(m_dataBits)
+                           .arg(QLatin1String(kStop[m_stopBits]));
+  // The port takes the line settings whole or not at all.
+  QString failure;
+  if (m_baudRate <= 0)
+    failure = QStringLiteral("Invalid baud rate: ") + QString::number(m_baudRate);
+  else if (m_dataBits < 5 || m_dataBits > 8)
+    failure = QStringLiteral("Invalid data bits: ") + QString::number(m_dataBits);
+#ifndef Q_OS_WIN
+  else if (m_stopBits == 1)
+    failure = QStringLiteral("1.5 stop bits are not supported on this system");
+#endif
+  if (!failure.isEmpty()) {
+    LogLine(QStringLiteral("SetSettings - ") + failure + QStringLiteral(" (") + text + QStringLiteral(")"));
+    return;
+  }
+  static const QSerialPort::Parity kQtParity[] = {QSerialPort::NoParity, QSerialPort::OddParity,
+                                                  QSerialPort::EvenParity, QSerialPort::MarkParity};
+  static const QSerialPort::StopBits kQtStop[] = {QSerialPort::OneStop, QSerialPort::OneAndHalfStop,
+                                                  QSerialPort::TwoStop};
+  bool ok = m_port->setBaudRate(m_baudRate) && m_port->setParity(kQtParity[m_parity]) &&
+            m_port->setDataBits(QSerialPort::DataBits(m_dataBits)) && m_port->setStopBits(kQtStop[m_stopBits]);
+  if (!ok) {
+    LogLine(QStringLiteral("SetSettings - ") + m_port->errorString());
+    return;
+  }
+  m_lineSettings = text;
+  if (m_flowControl < 0 || m_flowControl > 2) m_flowControl = 0;
+  static const QSerialPort::FlowControl kQtFlow[] = {QSerialPort::NoFlowControl, QSerialPort::SoftwareControl,
+                                                     QSerialPort::HardwareControl};
+  if (!m_port->setFlowControl(kQtFlow[m_flowControl])) {
+    LogLine(QStringLiteral("SetSettings - ") + m_port->errorString());
+    return;
+  }
+  m_handshaking = m_flowControl;
+  emit PortSettingsChanged();
+}
+
+void clsMsCommPort::OpenPort() {
+  if (m_port->isOpen()) return;
+  const QString path = DevicePath();
+  if (path.isEmpty()) {
+    LogLine(QStringLiteral("OpenPort - No device is assigned to port number ") + QString::number(m_portNumber));
+    return;
+  }
+  m_port->setPortName(path);
+  if (!m_port->open(QIODevice::ReadWrite)) {
+    LogLine(QStringLiteral("OpenPort - ") + m_port->errorString());
+    return;
+  }
+  if (!m_port->isOpen()) {
+    LogLine(QStringLiteral("Open Port - Port Didn't Open!"));
+    return;
+  }
+  // What the device queued while no one had it open belongs to no session.
+  m_port->clear(QSerialPort::Input);
+  modSettings::SaveSetting(kSection, kHandleKey, QString::number(qint64(m_port->handle())));
+  emit PortOpened();
+}
+
+void clsMsCommPort::ClosePort() {
+  // Any close ends a pending reopen: only a line error's own close may be
+  // followed by one (LineError enables the timer after this).
+  tmrOpenPortAfterError->setEnabled(false);
+  if (m_port->isOpen() && !m_closing) {
+    m_closing = true;
+    emit PortClosing();
+    m_port->close();
+    m_closing = false;
+    emit PortClosed();
+  }
+  modSettings::SaveSetting(kSection, kHandleKey, QStringLiteral("-1"));
+}
+
+void clsMsCommPort::CloseForOverflow() { ClosePort(); }
+
+bool clsMsCommPort::WriteToPort(const QByteArray& bytBytes, const QString& strOperation) {
+  const qint64 n = m_port->write(bytBytes);
+  // Hand the bytes to the system now, not at the next pass of the loop.
+  if (n == bytBytes.size()) m_port->flush();
+  if (n != bytBytes.size()) {
+    LogLine(strOperation + m_port->errorString());
+    return false;
+  }
+  return true;
+}
+
+void clsMsCommPort::LineError(int lngEventCode, const char* szText) {
+  LogLine(QStringLiteral("comPort_OnComm Error - ") + QString::number(lngEventCode) + QStringLiteral(", ") +
+          QLatin1String(szText));
+  ClosePort();
+  tmrOpenPortAfterError->setEnabled(true);
+}
+
+void clsMsCommPort::HandlerFailed(const QString& strDescription) {
+  LogLine(QStringLiteral("comPort_OnComm - ") + strDescription);
+  ClosePort();
+}
+
+void clsMsCommPort::comPort_OnComm(int lngEventCode) {
+  switch (lngEventCode) {
+    case 2: {
+      if (!m_port->isOpen()) return;
+      const QByteArray bytes = m_port->readAll();
+      if (bytes.isEmpty()) return;
+      if (AppendReceived(bytes)) emit DataAvailable();
+      return;
+    }
+    case 1001: LineError(lngEventCode, "Break signal received"); return;
+    case 1004: LineError(lngEventCode, "Framing error"); return;
+    case 1006:
+      LogLine(QStringLiteral("comPort_OnComm Error - 1006, Port overrun"));
+      return;
+    case 1008: LineError(lngEventCode, "Receive buffer overflow"); return;
+    case 1009: LineError(lngEventCode, "Parity error"); return;
+    case 1010:
+      LogLine(QStringLiteral("comPort_OnComm Error - 1010, Transmit buffer full"));
+      return;
+    case 1011:
+      LineError(lngEventCode, "Unexpected error retrieving Device Control Block (DCB) for the port");
+      return;
+    case 1: case 3: case 4: case 5: case 6: case 7:
+      LogLine(QStringLiteral("comPort_OnComm Event - ") + QString::number(lngEventCode));
+      return;
+    default: LineError(lngEventCode, "Unknown OnComm Event"); return;
+  }
+}
+
+void clsMsCommPort::comPort_ErrorOccurred(int lngError) {
+  // Open and write failures are reported by the calls themselves.
+  switch (QSerialPort::SerialPortError(lngError)) {
+    case QSerialPort::ResourceError:
+    case QSerialPort::ReadError:
+    case QSerialPort::UnknownError:
+      if (m_port->isOpen() && !m_closing) HandlerFailed(m_port->errorString());
+      return;
+    default:
+      return;
+  }
+}
+
+void clsMsCommPort::tmrOpenPortAfterError_Tick() {
+  tmrOpenPortAfterError->setEnabled(false);
+  OpenPort();
+}

@@ -1,0 +1,80 @@
+#pragma once
+// The serial channel over one QSerialPort that it creates and owns.
+//
+// Port is the serial port number (COM1 = 1), turned into a device by
+// modSerialDevices; Settings is "baud,parity,databits,stopbits,flow" with
+// parity 0 none, 1 odd, 2 even, 3 mark; stop bits 0 one, 1 one and a half,
+// 2 two; flow 0 none, 1 XOn/XOff, 2 RTS/CTS. A new channel reads back
+// "115200,0,8,0,0" on port 1.
+//
+// A line error (break, framing, parity, receive overflow, an unknown event)
+// closes the port and opens it once more 500 ms later. That reopen is
+// cancelled by every close that follows (the user's, or a port or settings
+// change), so a port that was closed on purpose never reopens by itself.
+//
+// Qt reports no break, framing or parity errors; comPort_OnComm takes the
+// event codes directly, so those reactions are reachable by whoever can
+// learn of such an event (and by tests). A device that vanishes while open
+// (a USB adapter pulled) closes the port without a reopen.
+#include "io/clsChannelBase.h"
+
+class QSerialPort;
+class clsXTimer;
+
+class clsMsCommPort : public clsChannelBase {
+  Q_OBJECT
+ public:
+  static constexpr int ReopenDelayMs = 500;
+  static constexpr int ReceiveBufferSize = 16384;
+
+  explicit clsMsCommPort(QObject* parent = nullptr);
+  ~clsMsCommPort() override;
+
+  qint32 Port() const override { return m_portNumber; }
+  void setPort(qint32 lngNewPortNumber) override;
+  QString Settings() const override;
+  // A text without five fields, or with a field that is not a whole number
+  // of its width, is logged and changes nothing.
+  void setSettings(const QString& strNewSettings) override;
+  bool PortOpen() const override;
+  void setPortOpen(bool boolOpen) override;
+
+  // The device the current port number means (after any override).
+  QString DevicePath() const;
+  // What the port was last given: "9600,E,7,2" and the handshaking code.
+  QString LineSettings() const { return m_lineSettings; }
+  int Handshaking() const { return m_handshaking; }
+  bool ReopenPending() const;
+  QSerialPort* MsCommObject() const { return m_port; }
+
+ public slots:
+  // One event of the port, by its code: 2 bytes received; 1001 break,
+  // 1004 framing, 1006 overrun, 1008 receive overflow, 1009 parity,
+  // 1010 transmit full, 1011 device control block; 1, 3-7 line events.
+  void comPort_OnComm(int lngEventCode);
+  void tmrOpenPortAfterError_Tick();
+
+ protected:
+  bool WriteToPort(const QByteArray& bytBytes, const QString& strOperation) override;
+  void CloseForOverflow() override;
+
+ private:
+  void OpenPort();
+  void ClosePort();
+  void SetSettings();
+  void HandlerFailed(const QString& strDescription);
+  void LineError(int lngEventCode, const char* szText);
+  void comPort_ErrorOccurred(int lngError);
+
+  QSerialPort* m_port = nullptr;
+  clsXTimer* tmrOpenPortAfterError = nullptr;
+  qint32 m_portNumber = 1;
+  qint32 m_baudRate = 115200;
+  qint16 m_parity = 0;
+  qint16 m_dataBits = 8;
+  qint16 m_stopBits = 0;
+  qint16 m_flowControl = 0;
+  QString m_lineSettings;
+  int m_handshaking = 0;
+  bool m_closing = false;
+};

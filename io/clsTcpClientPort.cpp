@@ -1,0 +1,185 @@
+#include "io/clsTcpClientPort.h"
+
+#include "common/clsXTimer.h"
+#include "common/modProgram.h"
+#include "io/IConnectWait.h"
+
+#include <QHostInfo>
+#include <QTcpSocket>
+
+clsTcpClientPort::clsTcpClientPort(QObject* parent) : clsChannelBase(QStringLiteral("clsTcpClientPort: "), parent) {
+  m_socket = new QTcpSocket(this);
+  connect(m_socket, &QTcpSocket::connected, this, &clsTcpClientPort::sckClient_Connect);
+  connect(m_socket, &QTcpSocket::errorOccurred, this, &clsTcpClientPort::sckClient_Error);
+  connect(m_socket, &QTcpSocket::disconnected, this, &clsTcpClientPort::sckClient_Close);
+  connect(m_socket, &QTcpSocket::readyRead, this, &clsTcpClientPort::sckClient_DataArrival);
+  tmrConnectTimeout = new clsXTimer(this);
+  connect(tmrConnectTimeout, &clsXTimer::Tick, this, &clsTcpClientPort::tmrConnectTimeout_Tick);
+}
+
+clsTcpClientPort::~clsTcpClientPort() {
+  tmrConnectTimeout->setEnabled(false);
+  m_session = false;
+  m_socket->blockSignals(true);
+  m_socket->abort();
+  if (frmConnectWait) {
+    // Our own open may be waiting in it further up the stack: end the wait
+    // and let the loop delete the window once it has returned.
+    frmConnectWait->disconnect(this);
+    frmConnectWait->CloseWindow();
+    if (frmConnectWait->IsWaiting())
+      frmConnectWait->deleteLater();
+    else
+      delete frmConnectWait.data();
+  }
+}
+
+void clsTcpClientPort::setPort(qint32 lngNewPortNumber) {
+  if (lngNewPortNumber == m_remotePort) return;
+  ClosePort();
+  m_remotePort = lngNewPortNumber;
+  emit PortSettingsChanged();
+}
+
+QString clsTcpClientPort::Settings() const {
+  const QChar c = QLatin1Char(',');
+  return QHostInfo::localHostName() + c + m_socket->localAddress().toString() + c +
+         QString::number(m_socket->localPort()) + c + m_remoteHost + c + m_socket->peerAddress().toString();
+}
+
+void clsTcpClientPort::setSettings(const QString& strNewSettings) {
+  if (strNewSettings == m_remoteHost) return;
+  ClosePort();
+  m_remoteHost = strNewSettings;
+  emit PortSettingsChanged();
+}
+
+bool clsTcpClientPort::PortOpen() const { return m_socket->state() == QAbstractSocket::ConnectedState; }
+
+void clsTcpClientPort::setPortOpen(bool boolOpen) {
+  if (boolOpen)
+    OpenPort();
+  else
+    ClosePort();
+}
+
+void clsTcpClientPort::OpenPort() {
+  if (m_socket->state() != QAbstractSocket::UnconnectedState || m_session) return;
+  m_connectCanceled = false;
+  if (m_remotePort < 1 || m_remotePort > 65535) {
+    LogLine(QStringLiteral("OpenPort - The remote port number is not valid: ") + QString::number(m_remotePort));
+    return;
+  }
+  if (m_remoteHost.trimmed().isEmpty()) {
+    LogLine(QStringLiteral("OpenPort - No remote host is set"));
+    return;
+  }
+  // Nothing the socket still holds belongs to the new connection.
+  m_socket->abort();
+  m_session = true;
+  m_socket->connectToHost(m_remoteHost.trimmed(), quint16(m_remotePort));
+  if (!m_session) return;  // ended at once (the socket refused the request)
+  tmrConnectTimeout->setInterval(m_timeoutMs);
+  tmrConnectTimeout->setEnabled(true);
+  if (!frmConnectWait) {
+    frmConnectWait = modConnectWait::Create();
+    connect(frmConnectWait, &IConnectWait::Canceled, this, &clsTcpClientPort::frmConnectWait_Canceled);
+  }
+  QPointer<clsTcpClientPort> self(this);
+  QPointer<IConnectWait> wait = frmConnectWait;
+  wait->Run(QStringLiteral("Connecting to Server at ") + m_remoteHost,
+            QStringLiteral("Connecting To Server - ") + modProgram::ProgramTitle + QStringLiteral(" - ") +
+                modProgram::CompanyName);
+  if (!self) return;  // destroyed during the wait
+}
+
+void clsTcpClientPort::EndWait() {
+  if (frmConnectWait) frmConnectWait->CloseWindow();
+}
+
+void clsTcpClientPort::ClosePort() {
+  tmrConnectTimeout->setEnabled(false);
+  const bool active = m_session || m_socket->state() != QAbstractSocket::UnconnectedState;
+  if (active && !m_closing) {
+    m_session = false;
+    m_closing = true;
+    TakeArrived();
+    m_closing = false;
+    emit PortClosing();
+    m_socket->abort();
+    emit PortClosed();
+  }
+  EndWait();
+}
+
+void clsTcpClientPort::CloseForOverflow() {
+  if (!m_closing) ClosePort();
+}
+
+void clsTcpClientPort::sckClient_Connect() {
+  if (!m_session) return;
+  m_connectCanceled = false;
+  tmrConnectTimeout->setEnabled(false);
+  emit PortOpened();
+  EndWait();
+}
+
+void clsTcpClientPort::sckClient_Error(QAbstractSocket::SocketError eError) {
+  if (!m_session) return;
+  // The other side's close is reported as a close, not an error.
+  if (eError == QAbstractSocket::RemoteHostClosedError) {
+    sckClient_Close();
+    return;
+  }
+  LogLine(QStringLiteral("sckClient_Error - Number: ") + QString::number(int(eError)) +
+          QStringLiteral(", Description: ") + m_socket->errorString());
+  sckClient_Close();
+}
+
+void clsTcpClientPort::sckClient_Close() {
+  if (!m_session) return;
+  tmrConnectTimeout->setEnabled(false);
+  m_session = false;
+  m_closing = true;
+  TakeArrived();
+  m_closing = false;
+  emit PortClosing();
+  m_socket->abort();
+  emit PortClosed();
+  EndWait();
+}
+
+void clsTcpClientPort::TakeArrived() {
+  if (m_socket->bytesAvailable() > 0) AppendReceived(m_socket->readAll());
+}
+
+void clsTcpClientPort::sckClient_DataArrival() {
+  if (!m_session) return;
+  const QByteArray bytes = m_socket->readAll();
+  if (bytes.isEmpty()) return;
+  if (AppendReceived(bytes)) emit DataAvailable();
+}
+
+void clsTcpClientPort::tmrConnectTimeout_Tick() {
+  tmrConnectTimeout->setEnabled(false);
+  ClosePort();
+  EndWait();
+}
+
+void clsTcpClientPort::frmConnectWait_Canceled() {
+  // The window may raise Canceled again after the wait ended.
+  if (!m_session || PortOpen()) return;
+  m_connectCanceled = true;
+  tmrConnectTimeout_Tick();
+}
+
+bool clsTcpClientPort::WriteToPort(const QByteArray& bytBytes, const QString& strOperation) {
+  const qint64 n = m_socket->write(bytBytes);
+  // Hand the bytes to the system now, not at the next pass of the loop.
+  if (n == bytBytes.size()) m_socket->flush();
+  if (n != bytBytes.size()) {
+    LogLine(strOperation + m_socket->errorString());
+    return false;
+  }
+  return true;
+}

@@ -1,0 +1,359 @@
+// The serial channel against a real pseudo-terminal: the channel opens the
+// slave side through the device override, the test drives the master.
+#include "common/modClock.h"
+#include "common/modSettings.h"
+#include "io/clsMsCommPort.h"
+#include "io/modSerialDevices.h"
+#include "tests/io/ChannelTestSupport.h"
+#include "tests/support/PtyPair.h"
+
+#include <QSerialPort>
+#include <QtTest>
+
+class tst_clsMsCommPort : public QObject {
+  Q_OBJECT
+
+  struct Fixture {
+    PtyPair pty;
+    ErrorLogPtr log = std::make_shared<clsErrorLog>();
+    clsMsCommPort ch;
+    explicit Fixture(int number = 3) {
+      pty.holdSlaveOpen();
+      modSerialDevices::SetDeviceOverride(number, pty.slavePath());
+      ch.setErrorLogObj(log);
+      ch.setPort(number);
+    }
+    ~Fixture() { modSerialDevices::SetDeviceOverride(ch.Port(), QString()); }
+  };
+
+ private slots:
+  void defaultDeviceMap_data() {
+    QTest::addColumn<int>("number");
+    QTest::addColumn<QString>("device");
+    QTest::newRow("COM1") << 1 << "/dev/ttyS0";
+    QTest::newRow("COM4") << 4 << "/dev/ttyS3";
+    QTest::newRow("COM5") << 5 << "/dev/ttyUSB0";
+    QTest::newRow("COM16") << 16 << "/dev/ttyUSB11";
+    QTest::newRow("COM0") << 0 << "";
+    QTest::newRow("COM17") << 17 << "";
+  }
+  void defaultDeviceMap() {
+    QFETCH(int, number);
+    QFETCH(QString, device);
+    QCOMPARE(modSerialDevices::DefaultDevicePath(number), device);
+    QCOMPARE(modSerialDevices::DevicePath(number), device);
+    modSerialDevices::SetDeviceOverride(number, "/tmp/elsewhere");
+    QCOMPARE(modSerialDevices::DevicePath(number), QString("/tmp/elsewhere"));
+    QCOMPARE(modSettings::GetSetting("MsCommPortSettings", "DevicePath" + QString::number(number)),
+             QString("/tmp/elsewhere"));
+    modSerialDevices::SetDeviceOverride(number, "");
+    QCOMPARE(modSerialDevices::DevicePath(number), device);
+  }
+
+  void newChannelDefaults() {
+    clsMsCommPort ch;
+    QCOMPARE(ch.Port(), 1);
+    QCOMPARE(ch.Settings(), QString("115200,0,8,0,0"));
+    QCOMPARE(ch.LineSettings(), QString("115200,N,8,1"));
+    QVERIFY(!ch.PortOpen());
+  }
+
+  void allByteValuesBothWays() {
+    Fixture f;
+    QVERIFY(f.pty.isValid());
+    EventRecorder rec(&f.ch);
+    f.ch.setPortOpen(true);
+    QVERIFY2(f.ch.PortOpen(), qPrintable(f.log->GetErrorLog()));
+    QCOMPARE(rec.events, QStringList{"Opened"});
+
+    QVERIFY(f.ch.SendBytes(AllByteValues()));
+    QCOMPARE(f.pty.read(256, 5000), AllByteValues());
+
+    QVERIFY(f.pty.write(AllByteValues()));
+    QTRY_COMPARE(f.ch.BytesBuffered(), 256);
+    QVERIFY(rec.dataAvailable >= 1);
+    QByteArray got;
+    QVERIFY(f.ch.ReadBytes(got));
+    QCOMPARE(got, AllByteValues());
+
+    QVERIFY(f.ch.SendString(QString::fromLatin1("\x00\xFFok", 4)));
+    QCOMPARE(f.pty.read(4, 5000), QByteArray("\x00\xFFok", 4));
+  }
+
+  void bytesBufferedBeforeACloseStayReadable() {
+    Fixture f;
+    f.ch.setPortOpen(true);
+    QVERIFY(f.ch.PortOpen());
+    QVERIFY(f.pty.write("kept"));
+    QTRY_COMPARE(f.ch.BytesBuffered(), 4);
+    f.ch.setPortOpen(false);
+    QString s;
+    QVERIFY(f.ch.ReadString(s));
+    QCOMPARE(s, QString("kept"));
+  }
+
+  void bytesSentWhileClosedDoNotReachTheNextSession() {
+    Fixture f;
+    f.ch.setPortOpen(true);
+    f.ch.setPortOpen(false);
+    QVERIFY(f.pty.write("stale"));
+    f.pty.read(1, 50);  // let the bytes settle in the slave's queue
+    f.ch.setPortOpen(true);
+    QVERIFY(f.ch.PortOpen());
+    QVERIFY(f.pty.write("new"));
+    QTRY_COMPARE(f.ch.BytesBuffered(), 3);
+    QByteArray got;
+    QVERIFY(f.ch.ReadBytes(got));
+    QCOMPARE(got, QByteArray("new"));
+  }
+
+  void settings_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("readBack");
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<int>("handshaking");
+    QTest::addColumn<bool>("changed");
+    QTest::addColumn<QString>("logged");
+    QTest::newRow("same as default") << "115200,0,8,0,0" << "115200,0,8,0,0" << "115200,N,8,1" << 0 << false << "";
+    QTest::newRow("even 7 two xon") << "9600,2,7,2,1" << "9600,2,7,2,1" << "9600,E,7,2" << 1 << true << "";
+    QTest::newRow("odd rts") << "19200,1,8,0,2" << "19200,1,8,0,2" << "19200,O,8,1" << 2 << true << "";
+    QTest::newRow("mark") << "300,3,8,0,0" << "300,3,8,0,0" << "300,M,8,1" << 0 << true << "";
+    QTest::newRow("parity 4 is none") << "9600,4,8,0,0" << "9600,0,8,0,0" << "9600,N,8,1" << 0 << true << "";
+    QTest::newRow("stop 3 and flow 3") << "9600,0,8,3,3" << "9600,0,8,0,0" << "9600,N,8,1" << 0 << true << "";
+    QTest::newRow("four fields") << "1,2,3,4" << "115200,0,8,0,0" << "115200,N,8,1" << 0 << false
+                                 << "clsMsCommPort: Settings - Incorrect UBound On Split - UBound: 3, Settings String: 1,2,3,4";
+    QTest::newRow("empty") << "" << "115200,0,8,0,0" << "115200,N,8,1" << 0 << false
+                           << "clsMsCommPort: Settings - Incorrect UBound On Split - UBound: -1, Settings String: ";
+    QTest::newRow("letter") << "9600,x,8,0,0" << "115200,0,8,0,0" << "115200,N,8,1" << 0 << false
+                            << "clsMsCommPort: Settings - Field Is Not A Whole Number - Settings String: 9600,x,8,0,0";
+    QTest::newRow("too wide for 16 bits") << "9600,0,70000,0,0" << "115200,0,8,0,0" << "115200,N,8,1" << 0 << false
+                                          << "Field Is Not A Whole Number";
+    QTest::newRow("fraction") << "9600.5,0,8,0,0" << "115200,0,8,0,0" << "115200,N,8,1" << 0 << false
+                              << "Field Is Not A Whole Number";
+    // The port refuses these; the numbers are kept, the port keeps its line.
+    QTest::newRow("one and a half stop") << "9600,0,8,1,0" << "9600,0,8,1,0" << "115200,N,8,1" << 0 << false
+                                         << "clsMsCommPort: SetSettings - 1.5 stop bits are not supported";
+    QTest::newRow("nine data bits") << "9600,0,9,0,0" << "9600,0,9,0,0" << "115200,N,8,1" << 0 << false
+                                    << "clsMsCommPort: SetSettings - Invalid data bits: 9";
+  }
+  void settings() {
+    QFETCH(QString, text);
+    QFETCH(QString, readBack);
+    QFETCH(QString, line);
+    QFETCH(int, handshaking);
+    QFETCH(bool, changed);
+    QFETCH(QString, logged);
+    clsMsCommPort ch;
+    auto log = std::make_shared<clsErrorLog>();
+    ch.setErrorLogObj(log);
+    EventRecorder rec(&ch);
+    ch.setSettings(text);
+    QCOMPARE(ch.Settings(), readBack);
+    QCOMPARE(ch.LineSettings(), line);
+    QCOMPARE(ch.Handshaking(), handshaking);
+    QCOMPARE(rec.events, changed ? QStringList{"SettingsChanged"} : QStringList{});
+    if (logged.isEmpty())
+      QCOMPARE(log->GetErrorLog(), QString());
+    else
+      QCOMPARE(LogCount(log, logged), 1);
+  }
+
+  void portGetsTheLineSettings() {
+    clsMsCommPort ch;
+    ch.setSettings("9600,2,7,2,1");
+    QSerialPort* p = ch.MsCommObject();
+    QCOMPARE(p->baudRate(), 9600);
+    QCOMPARE(p->parity(), QSerialPort::EvenParity);
+    QCOMPARE(p->dataBits(), QSerialPort::Data7);
+    QCOMPARE(p->stopBits(), QSerialPort::TwoStop);
+    QCOMPARE(p->flowControl(), QSerialPort::SoftwareControl);
+  }
+
+  void changesCloseAnOpenPort_data() {
+    QTest::addColumn<bool>("settingsChange");
+    QTest::newRow("settings") << true;
+    QTest::newRow("port number") << false;
+  }
+  void changesCloseAnOpenPort() {
+    QFETCH(bool, settingsChange);
+    Fixture f;
+    f.ch.setPortOpen(true);
+    QVERIFY(f.ch.PortOpen());
+    EventRecorder rec(&f.ch);
+    // Equal values change nothing.
+    f.ch.setSettings(f.ch.Settings());
+    f.ch.setPort(f.ch.Port());
+    QVERIFY(f.ch.PortOpen());
+    QVERIFY(rec.events.isEmpty());
+    if (settingsChange)
+      f.ch.setSettings("9600,2,7,2,1");
+    else
+      f.ch.setPort(4);
+    QCOMPARE(rec.events, QStringList({"Closing", "Closed", "SettingsChanged"}));
+    QVERIFY(!f.ch.PortOpen());
+  }
+
+  void invalidPortNumberIsRefused() {
+    Fixture f;
+    f.ch.setPortOpen(true);
+    EventRecorder rec(&f.ch);
+    f.ch.setPort(70000);
+    QCOMPARE(rec.events, QStringList({"Closing", "Closed"}));
+    QCOMPARE(f.ch.Port(), 3);
+    QCOMPARE(LogCount(f.log, "clsMsCommPort: Port - Invalid Port Number: 70000"), 1);
+  }
+
+  void lineErrorClosesAndReopens_data() {
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QString>("logged");
+    QTest::newRow("break") << 1001 << "clsMsCommPort: comPort_OnComm Error - 1001, Break signal received";
+    QTest::newRow("framing") << 1004 << "clsMsCommPort: comPort_OnComm Error - 1004, Framing error";
+    QTest::newRow("rx overflow") << 1008 << "clsMsCommPort: comPort_OnComm Error - 1008, Receive buffer overflow";
+    QTest::newRow("parity") << 1009 << "clsMsCommPort: comPort_OnComm Error - 1009, Parity error";
+    QTest::newRow("dcb") << 1011
+                         << "clsMsCommPort: comPort_OnComm Error - 1011, Unexpected error retrieving Device Control "
+                            "Block (DCB) for the port";
+    QTest::newRow("unknown") << 4242 << "clsMsCommPort: comPort_OnComm Error - 4242, Unknown OnComm Event";
+  }
+  void lineErrorClosesAndReopens() {
+    QFETCH(int, code);
+    QFETCH(QString, logged);
+    clsTestClock clock;
+    Fixture f;
+    f.ch.setPortOpen(true);
+    QVERIFY(f.ch.PortOpen());
+    EventRecorder rec(&f.ch);
+    f.ch.comPort_OnComm(code);
+    QCOMPARE(LogCount(f.log, logged), 1);
+    QCOMPARE(rec.events, QStringList({"Closing", "Closed"}));
+    QVERIFY(!f.ch.PortOpen());
+    clock.Advance(499);
+    QVERIFY(!f.ch.PortOpen());
+    clock.Advance(1);
+    QVERIFY(f.ch.PortOpen());
+    QCOMPARE(rec.events, QStringList({"Closing", "Closed", "Opened"}));
+    clock.Advance(2000);  // once only
+    QCOMPARE(rec.events.size(), 3);
+    QVERIFY(f.pty.write("x"));
+    QTRY_COMPARE(f.ch.BytesBuffered(), 1);
+  }
+
+  void closeWithinTheReopenDelayStaysClosed_data() {
+    QTest::addColumn<int>("how");
+    QTest::newRow("user close") << 0;
+    QTest::newRow("settings change") << 1;
+    QTest::newRow("port change") << 2;
+  }
+  void closeWithinTheReopenDelayStaysClosed() {
+    QFETCH(int, how);
+    clsTestClock clock;
+    Fixture f;
+    f.ch.setPortOpen(true);
+    f.ch.comPort_OnComm(1004);
+    QVERIFY(f.ch.ReopenPending());
+    clock.Advance(200);
+    EventRecorder rec(&f.ch);
+    if (how == 0) f.ch.setPortOpen(false);
+    if (how == 1) f.ch.setSettings("9600,0,8,0,0");
+    if (how == 2) f.ch.setPort(4);
+    QVERIFY(!f.ch.ReopenPending());
+    clock.Advance(2000);
+    QVERIFY(!f.ch.PortOpen());
+    QVERIFY(!rec.events.contains("Opened"));
+  }
+
+  void failedReopenIsLoggedAndNotRetried() {
+    clsTestClock clock;
+    Fixture f;
+    f.ch.setPortOpen(true);
+    f.ch.comPort_OnComm(1009);
+    modSerialDevices::SetDeviceOverride(3, "/nonexistent/tty");
+    clock.Advance(500);
+    QVERIFY(!f.ch.PortOpen());
+    QCOMPARE(LogCount(f.log, "clsMsCommPort: OpenPort - "), 1);
+    clock.Advance(5000);
+    QCOMPARE(LogCount(f.log, "clsMsCommPort: OpenPort - "), 1);
+  }
+
+  void logOnlyEvents_data() {
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QString>("logged");
+    QTest::newRow("overrun") << 1006 << "clsMsCommPort: comPort_OnComm Error - 1006, Port overrun";
+    QTest::newRow("tx full") << 1010 << "clsMsCommPort: comPort_OnComm Error - 1010, Transmit buffer full";
+    QTest::newRow("send threshold") << 1 << "clsMsCommPort: comPort_OnComm Event - 1";
+    QTest::newRow("cts") << 3 << "clsMsCommPort: comPort_OnComm Event - 3";
+    QTest::newRow("ring") << 6 << "clsMsCommPort: comPort_OnComm Event - 6";
+    QTest::newRow("eof") << 7 << "clsMsCommPort: comPort_OnComm Event - 7";
+  }
+  void logOnlyEvents() {
+    QFETCH(int, code);
+    QFETCH(QString, logged);
+    clsTestClock clock;
+    Fixture f;
+    f.ch.setPortOpen(true);
+    EventRecorder rec(&f.ch);
+    f.ch.comPort_OnComm(code);
+    QCOMPARE(LogCount(f.log, logged), 1);
+    QVERIFY(f.ch.PortOpen());
+    QVERIFY(!f.ch.ReopenPending());
+    QVERIFY(rec.events.isEmpty());
+  }
+
+  void portHandleRecord() {
+    Fixture f;
+    f.ch.setPortOpen(true);
+    const QString h = modSettings::GetSetting("MsCommPortSettings", "PortHandle");
+    QVERIFY(!h.isEmpty());
+    QVERIFY(h != "-1");
+    QCOMPARE(h.toLongLong(), qint64(f.ch.MsCommObject()->handle()));
+    f.ch.setPortOpen(false);
+    QCOMPARE(modSettings::GetSetting("MsCommPortSettings", "PortHandle"), QString("-1"));
+  }
+
+  void openFailures_data() {
+    QTest::addColumn<int>("number");
+    QTest::addColumn<QString>("device");
+    QTest::addColumn<QString>("logged");
+    QTest::newRow("no device for the number") << 20 << "" << "clsMsCommPort: OpenPort - No device is assigned to port number 20";
+    QTest::newRow("missing device") << 9 << "/nonexistent/ttyX" << "clsMsCommPort: OpenPort - ";
+  }
+  void openFailures() {
+    QFETCH(int, number);
+    QFETCH(QString, device);
+    QFETCH(QString, logged);
+    modSerialDevices::SetDeviceOverride(number, device);
+    clsMsCommPort ch;
+    auto log = std::make_shared<clsErrorLog>();
+    ch.setErrorLogObj(log);
+    ch.setPort(number);
+    EventRecorder rec(&ch);
+    ch.setPortOpen(true);
+    QVERIFY(!ch.PortOpen());
+    QVERIFY(rec.events.isEmpty());
+    QCOMPARE(LogCount(log, logged), 1);
+    modSerialDevices::SetDeviceOverride(number, "");
+  }
+
+  void floodingPeerIsCutOff() {
+    Fixture f;
+    f.ch.setReceiveBufferLimit(1000);
+    f.ch.setPortOpen(true);
+    EventRecorder rec(&f.ch);
+    QVERIFY(f.pty.write(QByteArray(5000, 'z')));
+    QTRY_VERIFY(!f.ch.PortOpen());
+    QCOMPARE(rec.events, QStringList({"Closing", "Closed"}));
+    QCOMPARE(f.ch.BytesBuffered(), 1000);
+    QCOMPARE(LogCount(f.log, "clsMsCommPort: Receive Buffer Full - Limit: 1000 Bytes"), 1);
+    QVERIFY(!f.ch.ReopenPending());
+  }
+
+  void sendsFailWhenClosed() {
+    clsMsCommPort ch;
+    QVERIFY(!ch.SendByte(1));
+    QVERIFY(!ch.SendBytes("a"));
+    QVERIFY(!ch.SendString("a"));
+  }
+};
+
+QTEST_GUILESS_MAIN(tst_clsMsCommPort)
+#include "tst_clsMsCommPort.moc"
