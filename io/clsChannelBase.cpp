@@ -1,9 +1,32 @@
 #include "io/clsChannelBase.h"
 
+#include <QAbstractSocket>
+#include <QIODevice>
+#include <QSerialPort>
+
 clsChannelBase::clsChannelBase(const QString& strClassPrefix, QObject* parent)
     : IIOChannel(parent), m_prefix(strClassPrefix) {}
 
 void clsChannelBase::setErrorLogObj(ErrorLogPtr objNewErrorLog) { m_log.Set(std::move(objNewErrorLog)); }
+
+void clsChannelBase::setPortOpen(bool boolOpen) {
+  if (boolOpen)
+    OpenPort();
+  else
+    ClosePort();
+}
+
+bool clsChannelBase::WriteToDevice(QIODevice* objDevice, const QByteArray& bytBytes, const QString& strOperation) {
+  const qint64 n = objDevice->write(bytBytes);
+  if (n != bytBytes.size()) {
+    LogLine(strOperation + objDevice->errorString());
+    return false;
+  }
+  // Hand the bytes to the system now, not at the next pass of the loop.
+  if (auto* a = qobject_cast<QAbstractSocket*>(objDevice)) a->flush();
+  if (auto* s = qobject_cast<QSerialPort*>(objDevice)) s->flush();
+  return true;
+}
 
 void clsChannelBase::LogLine(const QString& strText) { m_log.LogError(m_prefix + strText); }
 

@@ -10,6 +10,8 @@
 // to do next; the buffered bytes stay readable.
 #include "io/IIOChannel.h"
 
+class QIODevice;
+
 class clsChannelBase : public IIOChannel {
   Q_OBJECT
  public:
@@ -18,6 +20,9 @@ class clsChannelBase : public IIOChannel {
   explicit clsChannelBase(const QString& strClassPrefix, QObject* parent = nullptr);
 
   void setErrorLogObj(ErrorLogPtr objNewErrorLog) override;
+  // True runs OpenPort, false ClosePort; each does nothing when the port is
+  // already in that state.
+  void setPortOpen(bool boolOpen) override;
 
   bool SendByte(quint8 bytByte) override;
   bool SendBytes(const QByteArray& bytBytes) override;
@@ -45,6 +50,10 @@ class clsChannelBase : public IIOChannel {
   // Hands bytes to the port in one call; logs and returns false on failure.
   // Called only while the port is open and with at least one byte.
   virtual bool WriteToPort(const QByteArray& bytBytes, const QString& strOperation) = 0;
+  // WriteToPort for a QIODevice: one write, handed to the system at once.
+  bool WriteToDevice(QIODevice* objDevice, const QByteArray& bytBytes, const QString& strOperation);
+  virtual void OpenPort() = 0;
+  virtual void ClosePort() = 0;
   virtual void CloseForOverflow() = 0;
   // Told when bytes leave the buffer from the front (count) or all at once.
   virtual void BytesTaken(qsizetype lngCount) { Q_UNUSED(lngCount); }

@@ -48,13 +48,6 @@ bool clsMsCommPort::PortOpen() const { return m_port->isOpen(); }
 
 bool clsMsCommPort::ReopenPending() const { return tmrOpenPortAfterError->Enabled(); }
 
-void clsMsCommPort::setPortOpen(bool boolOpen) {
-  if (boolOpen)
-    OpenPort();
-  else
-    ClosePort();
-}
-
 void clsMsCommPort::setPort(qint32 lngNewPortNumber) {
   if (lngNewPortNumber == m_portNumber) return;
   ClosePort();
@@ -181,14 +174,7 @@ void clsMsCommPort::ClosePort() {
 void clsMsCommPort::CloseForOverflow() { ClosePort(); }
 
 bool clsMsCommPort::WriteToPort(const QByteArray& bytBytes, const QString& strOperation) {
-  const qint64 n = m_port->write(bytBytes);
-  // Hand the bytes to the system now, not at the next pass of the loop.
-  if (n == bytBytes.size()) m_port->flush();
-  if (n != bytBytes.size()) {
-    LogLine(strOperation + m_port->errorString());
-    return false;
-  }
-  return true;
+  return WriteToDevice(m_port, bytBytes, strOperation);
 }
 
 void clsMsCommPort::LineError(int lngEventCode, const char* szText) {

@@ -37,7 +37,6 @@ class clsMsCommPort : public clsChannelBase {
   // of its width, is logged and changes nothing.
   void setSettings(const QString& strNewSettings) override;
   bool PortOpen() const override;
-  void setPortOpen(bool boolOpen) override;
 
   // The device the current port number means (after any override).
   QString DevicePath() const;
@@ -57,10 +56,10 @@ class clsMsCommPort : public clsChannelBase {
  protected:
   bool WriteToPort(const QByteArray& bytBytes, const QString& strOperation) override;
   void CloseForOverflow() override;
+  void OpenPort() override;
+  void ClosePort() override;
 
  private:
-  void OpenPort();
-  void ClosePort();
   void SetSettings();
   void HandlerFailed(const QString& strDescription);
   void LineError(int lngEventCode, const char* szText);

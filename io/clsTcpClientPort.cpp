@@ -56,13 +56,6 @@ void clsTcpClientPort::setSettings(const QString& strNewSettings) {
 
 bool clsTcpClientPort::PortOpen() const { return m_socket->state() == QAbstractSocket::ConnectedState; }
 
-void clsTcpClientPort::setPortOpen(bool boolOpen) {
-  if (boolOpen)
-    OpenPort();
-  else
-    ClosePort();
-}
-
 void clsTcpClientPort::OpenPort() {
   if (m_socket->state() != QAbstractSocket::UnconnectedState || m_session) return;
   m_connectCanceled = false;
@@ -98,17 +91,23 @@ void clsTcpClientPort::EndWait() {
 }
 
 void clsTcpClientPort::ClosePort() {
+  if (m_session || m_socket->state() != QAbstractSocket::UnconnectedState) CloseSteps();
   tmrConnectTimeout->setEnabled(false);
-  const bool active = m_session || m_socket->state() != QAbstractSocket::UnconnectedState;
-  if (active && !m_closing) {
-    m_session = false;
-    m_closing = true;
-    TakeArrived();
-    m_closing = false;
-    emit PortClosing();
-    m_socket->abort();
-    emit PortClosed();
-  }
+  EndWait();
+}
+
+void clsTcpClientPort::CloseSteps() {
+  tmrConnectTimeout->setEnabled(false);
+  if (m_closing) return;
+  // What arrived before the close stays readable; the socket is emptied so
+  // nothing of this connection reaches the next one.
+  m_session = false;
+  m_closing = true;
+  TakeArrived();
+  m_closing = false;
+  emit PortClosing();
+  m_socket->abort();
+  emit PortClosed();
   EndWait();
 }
 
@@ -137,16 +136,7 @@ void clsTcpClientPort::sckClient_Error(QAbstractSocket::SocketError eError) {
 }
 
 void clsTcpClientPort::sckClient_Close() {
-  if (!m_session) return;
-  tmrConnectTimeout->setEnabled(false);
-  m_session = false;
-  m_closing = true;
-  TakeArrived();
-  m_closing = false;
-  emit PortClosing();
-  m_socket->abort();
-  emit PortClosed();
-  EndWait();
+  if (m_session) CloseSteps();
 }
 
 void clsTcpClientPort::TakeArrived() {
@@ -174,12 +164,5 @@ void clsTcpClientPort::frmConnectWait_Canceled() {
 }
 
 bool clsTcpClientPort::WriteToPort(const QByteArray& bytBytes, const QString& strOperation) {
-  const qint64 n = m_socket->write(bytBytes);
-  // Hand the bytes to the system now, not at the next pass of the loop.
-  if (n == bytBytes.size()) m_socket->flush();
-  if (n != bytBytes.size()) {
-    LogLine(strOperation + m_socket->errorString());
-    return false;
-  }
-  return true;
+  return WriteToDevice(m_socket, bytBytes, strOperation);
 }

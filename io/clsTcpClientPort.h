@@ -37,7 +37,6 @@ class clsTcpClientPort : public clsChannelBase {
   QString Settings() const override;
   void setSettings(const QString& strNewSettings) override;
   bool PortOpen() const override;
-  void setPortOpen(bool boolOpen) override;
 
   QString RemoteHost() const { return m_remoteHost; }
   bool ConnectCanceled() const { return m_connectCanceled; }
@@ -56,11 +55,12 @@ class clsTcpClientPort : public clsChannelBase {
  protected:
   bool WriteToPort(const QByteArray& bytBytes, const QString& strOperation) override;
   void CloseForOverflow() override;
+  void OpenPort() override;
+  void ClosePort() override;
 
  private:
-  void OpenPort();
-  void ClosePort();
   void EndWait();
+  void CloseSteps();
   void TakeArrived();
 
   QTcpSocket* m_socket = nullptr;

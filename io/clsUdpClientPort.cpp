@@ -39,13 +39,6 @@ void clsUdpClientPort::setSettings(const QString& strNewSettings) {
 
 bool clsUdpClientPort::PortOpen() const { return m_socket->state() != QAbstractSocket::UnconnectedState; }
 
-void clsUdpClientPort::setPortOpen(bool boolOpen) {
-  if (boolOpen)
-    OpenPort();
-  else
-    ClosePort();
-}
-
 void clsUdpClientPort::OpenPort() {
   if (PortOpen()) return;
   if (m_localPort < 0 || m_localPort > 65535) {

@@ -28,7 +28,6 @@ class clsUdpClientPort : public clsChannelBase {
   QString Settings() const override;
   void setSettings(const QString& strNewSettings) override;
   bool PortOpen() const override;
-  void setPortOpen(bool boolOpen) override;
 
   bool SendByte(quint8) override { return false; }
   bool SendBytes(const QByteArray&) override { return false; }
@@ -47,12 +46,12 @@ class clsUdpClientPort : public clsChannelBase {
  protected:
   bool WriteToPort(const QByteArray&, const QString&) override { return false; }
   void CloseForOverflow() override;
+  void OpenPort() override;
+  void ClosePort() override;
   void BytesTaken(qsizetype lngCount) override;
   void BufferEmptied() override { m_lengths.clear(); }
 
  private:
-  void OpenPort();
-  void ClosePort();
 
   QUdpSocket* m_socket = nullptr;
   qint32 m_localPort = 0;

@@ -13,11 +13,16 @@ class ArrayChannel : public clsChannelBase {
   QString Settings() const override { return {}; }
   void setSettings(const QString&) override {}
   bool PortOpen() const override { return open; }
-  void setPortOpen(bool b) override {
-    if (b == open) return;
-    if (!b) emit PortClosing();
-    open = b;
-    emit b ? PortOpened() : PortClosed();
+  void OpenPort() override {
+    if (open) return;
+    open = true;
+    emit PortOpened();
+  }
+  void ClosePort() override {
+    if (!open) return;
+    emit PortClosing();
+    open = false;
+    emit PortClosed();
   }
   bool Arrive(const QByteArray& b) { return AppendReceived(b); }
 
@@ -34,7 +39,7 @@ class ArrayChannel : public clsChannelBase {
     writes << b;
     return true;
   }
-  void CloseForOverflow() override { setPortOpen(false); }
+  void CloseForOverflow() override { ClosePort(); }
 };
 
 class tst_clsChannelBase : public QObject {

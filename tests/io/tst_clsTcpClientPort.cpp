@@ -1,0 +1,360 @@
+// The TCP client channel against real listeners on 127.0.0.1: a QTcpServer
+// that accepts, a closed port that refuses, and a listener whose accept
+// queue is full so a connect stays unanswered.
+#include "common/modClock.h"
+#include "io/clsEventLoopWait.h"
+#include "io/clsTcpClientPort.h"
+#include "tests/io/ChannelTestSupport.h"
+
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QtTest>
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace {
+// A listener that never accepts: backlog 0 with its one queue place taken,
+// so the kernel drops every further SYN and a connect hangs.
+class UnansweredListener {
+ public:
+  UnansweredListener() {
+    m_listen = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t len = sizeof a;
+    if (::bind(m_listen, reinterpret_cast<sockaddr*>(&a), len) != 0 || ::listen(m_listen, 0) != 0) return;
+    ::getsockname(m_listen, reinterpret_cast<sockaddr*>(&a), &len);
+    m_port = ntohs(a.sin_port);
+    m_filler = ::socket(AF_INET, SOCK_STREAM, 0);
+    ::fcntl(m_filler, F_SETFL, O_NONBLOCK);
+    ::connect(m_filler, reinterpret_cast<sockaddr*>(&a), sizeof a);
+    pollfd p{m_filler, POLLOUT, 0};
+    m_ready = ::poll(&p, 1, 5000) == 1;
+  }
+  ~UnansweredListener() {
+    if (m_filler >= 0) ::close(m_filler);
+    if (m_listen >= 0) ::close(m_listen);
+  }
+  bool ready() const { return m_ready && m_port != 0; }
+  quint16 port() const { return m_port; }
+
+ private:
+  int m_listen = -1;
+  int m_filler = -1;
+  quint16 m_port = 0;
+  bool m_ready = false;
+};
+
+quint16 FreePort() {
+  QTcpServer s;
+  s.listen(QHostAddress::LocalHost, 0);
+  return s.serverPort();  // closed again when s goes
+}
+}  // namespace
+
+class tst_clsTcpClientPort : public QObject {
+  Q_OBJECT
+
+  // Every connect waits in a window-less loop the test can reach.
+  QPointer<clsEventLoopWait> m_wait;
+  std::function<void()> m_duringWait;
+
+  struct Fixture {
+    ErrorLogPtr log = std::make_shared<clsErrorLog>();
+    clsTcpClientPort ch;
+    Fixture(quint16 port, const QString& host = "127.0.0.1") {
+      ch.setErrorLogObj(log);
+      ch.setSettings(host);
+      ch.setPort(port);
+    }
+  };
+
+ private slots:
+  void init() {
+    m_duringWait = nullptr;
+    modConnectWait::SetFactory([this] {
+      auto* w = new clsEventLoopWait();
+      m_wait = w;
+      connect(w, &clsEventLoopWait::Started, this, [this] {
+        if (m_duringWait) m_duringWait();
+      });
+      return w;
+    });
+  }
+  void cleanup() { modConnectWait::SetFactory({}); }
+
+  void connectsAndCarriesEveryByteValue() {
+    QTcpServer server;
+    QVERIFY(server.listen(QHostAddress::LocalHost, 0));
+    Fixture f(server.serverPort());
+    EventRecorder rec(&f.ch);
+    bool inOpen = false, openedInside = false;
+    connect(&f.ch, &IIOChannel::PortOpened, this, [&] { openedInside = inOpen; });
+    inOpen = true;
+    f.ch.setPortOpen(true);
+    inOpen = false;
+    QVERIFY(openedInside);
+    QVERIFY(f.ch.PortOpen());
+    QVERIFY(!f.ch.ConnectCanceled());
+    QCOMPARE(rec.events, QStringList{"Opened"});
+    QVERIFY(m_wait);
+    QCOMPARE(m_wait->Status(), QString("Connecting to Server at 127.0.0.1"));
+    QCOMPARE(m_wait->Caption(), QString("Connecting To Server - Tessaline - Norvane Devices, Inc."));
+    QVERIFY(!m_wait->IsWaiting());
+
+    QTRY_VERIFY(server.hasPendingConnections());
+    QTcpSocket* peer = server.nextPendingConnection();
+    QVERIFY(f.ch.SendBytes(AllByteValues()));
+    QTRY_COMPARE(peer->bytesAvailable(), 256);
+    QCOMPARE(peer->readAll(), AllByteValues());
+    peer->write(AllByteValues());
+    QTRY_COMPARE(f.ch.BytesBuffered(), 256);
+    QVERIFY(rec.dataAvailable >= 1);
+    QByteArray got;
+    QVERIFY(f.ch.ReadBytes(got));
+    QCOMPARE(got, AllByteValues());
+
+    // Opening an open channel does nothing.
+    f.ch.setPortOpen(true);
+    QCOMPARE(rec.events, QStringList{"Opened"});
+    QVERIFY(f.ch.Settings().endsWith(",127.0.0.1,127.0.0.1"));
+  }
+
+  void refusedConnection() {
+    Fixture f(FreePort());
+    EventRecorder rec(&f.ch);
+    f.ch.setPortOpen(true);
+    QVERIFY(!f.ch.PortOpen());
+    QVERIFY(!f.ch.ConnectCanceled());
+    QCOMPARE(rec.events, QStringList({"Closing", "Closed"}));
+    QCOMPARE(LogCount(f.log, "clsTcpClientPort: sckClient_Error - Number: " +
+                                 QString::number(int(QAbstractSocket::ConnectionRefusedError)) + ", Description: "),
+             1);
+    QVERIFY(!m_wait->IsWaiting());
+  }
+
+  void peerCloseKeepsBufferedBytes() {
+    QTcpServer server;
+    QVERIFY(server.listen(QHostAddress::LocalHost, 0));
+    Fixture f(server.serverPort());
+    f.ch.setPortOpen(true);
+    QVERIFY(f.ch.PortOpen());
+    QTRY_VERIFY(server.hasPendingConnections());
+    QTcpSocket* peer = server.nextPendingConnection();
+    EventRecorder rec(&f.ch);
+    peer->write("last words");
+    peer->flush();
+    peer->disconnectFromHost();
+    QTRY_COMPARE(rec.events, QStringList({"Closing", "Closed"}));
+    QVERIFY(!f.ch.PortOpen());
+    QString s;
+    QVERIFY(f.ch.ReadString(s));
+    QCOMPARE(s, QString("last words"));
+    QCOMPARE(f.log->GetErrorLog(), QString());
+  }
+
+  void cancelDuringTheWait() {
+    UnansweredListener quiet;
+    QVERIFY(quiet.ready());
+    Fixture f(quiet.port());
+    EventRecorder rec(&f.ch);
+    m_duringWait = [this] { emit m_wait->Canceled(); };
+    f.ch.setPortOpen(true);
+    QVERIFY(f.ch.ConnectCanceled());
+    QVERIFY(!f.ch.PortOpen());
+    QCOMPARE(rec.events, QStringList({"Closing", "Closed"}));
+    QCOMPARE(f.log->GetErrorLog(), QString());
+    // A Cancel that comes late changes nothing.
+    emit m_wait->Canceled();
+    QCOMPARE(rec.events.size(), 2);
+  }
+
+  void timeOutWithAShortenedTimeOut() {
+    UnansweredListener quiet;
+    QVERIFY(quiet.ready());
+    clsTestClock clock;
+    Fixture f(quiet.port());
+    f.ch.setConnectTimeoutMs(250);
+    EventRecorder rec(&f.ch);
+    m_duringWait = [&] {
+      clock.Advance(249);
+      QVERIFY(rec.events.isEmpty());
+      clock.Advance(1);
+    };
+    f.ch.setPortOpen(true);
+    QVERIFY(!f.ch.PortOpen());
+    QVERIFY(!f.ch.ConnectCanceled());
+    QCOMPARE(rec.events, QStringList({"Closing", "Closed"}));
+    QCOMPARE(f.log->GetErrorLog(), QString());
+  }
+
+  void defaultTimeOutIsThirtySeconds() {
+    UnansweredListener quiet;
+    QVERIFY(quiet.ready());
+    clsTestClock clock;
+    Fixture f(quiet.port());
+    QCOMPARE(f.ch.ConnectTimeoutMs(), 30000);
+    bool stillWaitingAt29999 = false;
+    m_duringWait = [&] {
+      clock.Advance(29999);
+      stillWaitingAt29999 = m_wait->IsWaiting() && !f.ch.PortOpen();
+      clock.Advance(1);
+    };
+    f.ch.setPortOpen(true);
+    QVERIFY(stillWaitingAt29999);
+    QVERIFY(!m_wait->IsWaiting());
+  }
+
+  void whatTheUserDoesDuringTheWait_data() {
+    QTest::addColumn<int>("action");
+    QTest::addColumn<QStringList>("events");
+    QTest::newRow("close") << 0 << QStringList({"Closing", "Closed"});
+    QTest::newRow("port change") << 1 << QStringList({"Closing", "Closed", "SettingsChanged"});
+    QTest::newRow("host change") << 2 << QStringList({"Closing", "Closed", "SettingsChanged"});
+    QTest::newRow("second open") << 3 << QStringList({"Closing", "Closed"});
+  }
+  void whatTheUserDoesDuringTheWait() {
+    QFETCH(int, action);
+    QFETCH(QStringList, events);
+    UnansweredListener quiet;
+    QVERIFY(quiet.ready());
+    clsTestClock clock;
+    Fixture f(quiet.port());
+    EventRecorder rec(&f.ch);
+    m_duringWait = [&] {
+      if (action == 0) f.ch.setPortOpen(false);
+      if (action == 1) f.ch.setPort(quiet.port() + 1);
+      if (action == 2) f.ch.setSettings("localhost");
+      if (action == 3) {
+        f.ch.setPortOpen(true);  // returns at once, no second wait
+        QVERIFY(m_wait->IsWaiting());
+        clock.Advance(30000);
+      }
+    };
+    f.ch.setPortOpen(true);
+    QVERIFY(!m_wait->IsWaiting());
+    QVERIFY(!f.ch.PortOpen());
+    QCOMPARE(rec.events, events);
+    clock.Advance(60000);  // no late time-out
+    QCOMPARE(rec.events, events);
+  }
+
+  void channelDestroyedDuringTheWait() {
+    UnansweredListener quiet;
+    QVERIFY(quiet.ready());
+    QPointer<clsTcpClientPort> ch = new clsTcpClientPort();
+    ch->setSettings("127.0.0.1");
+    ch->setPort(quiet.port());
+    m_duringWait = [&] { delete ch.data(); };
+    ch->setPortOpen(true);
+    QVERIFY(ch.isNull());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(m_wait.isNull());
+  }
+
+  void hostComparisonIsExact() {
+    QTcpServer server;
+    QVERIFY(server.listen(QHostAddress::LocalHost, 0));
+    Fixture f(server.serverPort(), "localhost");
+    f.ch.setPortOpen(true);
+    QVERIFY(f.ch.PortOpen());
+    EventRecorder rec(&f.ch);
+    f.ch.setSettings("localhost");
+    f.ch.setPort(server.serverPort());
+    QVERIFY(rec.events.isEmpty());
+    f.ch.setSettings("LocalHost");
+    QCOMPARE(rec.events, QStringList({"Closing", "Closed", "SettingsChanged"}));
+    QCOMPARE(f.ch.RemoteHost(), QString("LocalHost"));
+  }
+
+  void portChangeConnectsToTheNewPortNextTime() {
+    QTcpServer a, b;
+    QVERIFY(a.listen(QHostAddress::LocalHost, 0));
+    QVERIFY(b.listen(QHostAddress::LocalHost, 0));
+    Fixture f(a.serverPort());
+    f.ch.setPortOpen(true);
+    QVERIFY(f.ch.PortOpen());
+    f.ch.setPort(b.serverPort());
+    QVERIFY(!f.ch.PortOpen());
+    f.ch.setPortOpen(true);
+    QVERIFY(f.ch.PortOpen());
+    QTRY_VERIFY(b.hasPendingConnections());
+  }
+
+  void nothingOfAnOldConnectionReachesTheNext() {
+    QTcpServer server;
+    QVERIFY(server.listen(QHostAddress::LocalHost, 0));
+    Fixture f(server.serverPort());
+    f.ch.setPortOpen(true);
+    QTRY_VERIFY(server.hasPendingConnections());
+    QTcpSocket* old = server.nextPendingConnection();
+    old->write("stale");
+    old->flush();
+    // Closed before the bytes were reported to the channel.
+    f.ch.setPortOpen(false);
+    f.ch.setPortOpen(true);
+    QVERIFY(f.ch.PortOpen());
+    QTRY_VERIFY(server.hasPendingConnections());
+    QTcpSocket* fresh = server.nextPendingConnection();
+    fresh->write("fresh");
+    QTRY_COMPARE(f.ch.BytesBuffered(), 5);
+    QByteArray got;
+    QVERIFY(f.ch.ReadBytes(got));
+    QCOMPARE(got, QByteArray("fresh"));
+  }
+
+  void floodingPeerIsCutOff() {
+    QTcpServer server;
+    QVERIFY(server.listen(QHostAddress::LocalHost, 0));
+    Fixture f(server.serverPort());
+    f.ch.setReceiveBufferLimit(1000);
+    f.ch.setPortOpen(true);
+    QTRY_VERIFY(server.hasPendingConnections());
+    QTcpSocket* peer = server.nextPendingConnection();
+    EventRecorder rec(&f.ch);
+    peer->write(QByteArray(100000, 'f'));
+    QTRY_VERIFY(!f.ch.PortOpen());
+    QCOMPARE(rec.events, QStringList({"Closing", "Closed"}));
+    QCOMPARE(f.ch.BytesBuffered(), 1000);
+    QCOMPARE(LogCount(f.log, "clsTcpClientPort: Receive Buffer Full - Limit: 1000 Bytes"), 1);
+    QTRY_COMPARE(peer->state(), QAbstractSocket::UnconnectedState);
+  }
+
+  void openWithoutAUsableTarget_data() {
+    QTest::addColumn<QString>("host");
+    QTest::addColumn<int>("port");
+    QTest::addColumn<QString>("logged");
+    QTest::newRow("no host") << "" << 11235 << "clsTcpClientPort: OpenPort - No remote host is set";
+    QTest::newRow("port 0") << "127.0.0.1" << 0 << "clsTcpClientPort: OpenPort - The remote port number is not valid: 0";
+    QTest::newRow("port 70000") << "127.0.0.1" << 70000
+                                << "clsTcpClientPort: OpenPort - The remote port number is not valid: 70000";
+  }
+  void openWithoutAUsableTarget() {
+    QFETCH(QString, host);
+    QFETCH(int, port);
+    QFETCH(QString, logged);
+    Fixture f(quint16(0), host);
+    f.ch.setPort(port);
+    EventRecorder rec(&f.ch);
+    f.ch.setPortOpen(true);
+    QVERIFY(!f.ch.PortOpen());
+    QVERIFY(rec.events.isEmpty());
+    QVERIFY(m_wait.isNull());  // no wait was shown
+    QCOMPARE(LogCount(f.log, logged), 1);
+  }
+
+  void sendsFailWhenClosed() {
+    clsTcpClientPort ch;
+    QVERIFY(!ch.SendByte(1));
+    QVERIFY(!ch.SendBytes("a"));
+    QVERIFY(!ch.SendString("a"));
+  }
+};
+
+QTEST_GUILESS_MAIN(tst_clsTcpClientPort)
+#include "tst_clsTcpClientPort.moc"
