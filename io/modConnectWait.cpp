@@ -1,5 +1,8 @@
 #include "io/IConnectWait.h"
+#include "io/clsConnectWaitWindow.h"
 #include "io/clsEventLoopWait.h"
+
+#include <QApplication>
 
 namespace {
 modConnectWait::Factory& Installed() {
@@ -11,6 +14,8 @@ modConnectWait::Factory& Installed() {
 namespace modConnectWait {
 IConnectWait* Create() {
   if (Installed()) return Installed()();
+  // Without a widget application there is no window to show.
+  if (qobject_cast<QApplication*>(QCoreApplication::instance())) return new clsConnectWaitWindow();
   return new clsEventLoopWait();
 }
 void SetFactory(Factory factory) { Installed() = std::move(factory); }

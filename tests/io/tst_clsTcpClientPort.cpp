@@ -2,11 +2,15 @@
 // that accepts, a closed port that refuses, and a listener whose accept
 // queue is full so a connect stays unanswered.
 #include "common/modClock.h"
+#include "common/frmWaitCancel.h"
 #include "io/clsEventLoopWait.h"
 #include "io/clsTcpClientPort.h"
 #include "tests/io/ChannelTestSupport.h"
 
+#include <QApplication>
+#include <QPushButton>
 #include <QTcpServer>
+#include <QTimer>
 #include <QTcpSocket>
 #include <QtTest>
 #include <arpa/inet.h>
@@ -348,6 +352,38 @@ class tst_clsTcpClientPort : public QObject {
     QCOMPARE(LogCount(f.log, logged), 1);
   }
 
+  void theUserSeesTheWaitWindowAndCancelsIt() {
+    modConnectWait::SetFactory({});
+    UnansweredListener quiet;
+    QVERIFY(quiet.ready());
+    Fixture f(quiet.port());
+    QString title, status;
+    QTimer poll;
+    connect(&poll, &QTimer::timeout, this, [&] {
+      auto* w = qobject_cast<frmWaitCancel*>(QApplication::activeModalWidget());
+      if (!w) return;
+      poll.stop();
+      title = w->windowTitle();
+      status = w->Status();
+      w->findChild<QPushButton*>()->click();
+    });
+    poll.start(5);
+    f.ch.setPortOpen(true);
+    QCOMPARE(title, QString("Connecting To Server - Tessaline - Norvane Devices, Inc."));
+    QCOMPARE(status, QString("Connecting to Server at 127.0.0.1"));
+    QVERIFY(f.ch.ConnectCanceled());
+    QVERIFY(!f.ch.PortOpen());
+    QVERIFY(!QApplication::activeModalWidget());
+
+    // The same window serves the next connect, which succeeds.
+    QTcpServer server;
+    QVERIFY(server.listen(QHostAddress::LocalHost, 0));
+    f.ch.setPort(server.serverPort());
+    f.ch.setPortOpen(true);
+    QVERIFY(f.ch.PortOpen());
+    QVERIFY(!f.ch.ConnectCanceled());
+  }
+
   void sendsFailWhenClosed() {
     clsTcpClientPort ch;
     QVERIFY(!ch.SendByte(1));
@@ -356,5 +392,5 @@ class tst_clsTcpClientPort : public QObject {
   }
 };
 
-QTEST_GUILESS_MAIN(tst_clsTcpClientPort)
+QTEST_MAIN(tst_clsTcpClientPort)
 #include "tst_clsTcpClientPort.moc"
