@@ -257,6 +257,12 @@ void Panelry::WriteProperties(clsPropertyBag& bag) const {
 
 void Panelry::changeEvent(QEvent* event) {
   if (event->type() == QEvent::FontChange || event->type() == QEvent::PaletteChange) update();
+  // Code holding the frame as a plain QWidget enables it through the base
+  // class; the frame's own state follows. A disabled parent leaves it alone.
+  if (event->type() == QEvent::EnabledChange && testAttribute(Qt::WA_ForceDisabled) == m_enabled) {
+    m_enabled = !m_enabled;
+    pvChanged(QStringLiteral("Enabled"));
+  }
   QWidget::changeEvent(event);
 }
 

@@ -48,6 +48,16 @@ QString CaptionOfWidth(const QFont& f, int width) {
   return QString();
 }
 
+// A frame with no caption on the program's background with its green border.
+void SetUpUncaptioned(Panelry& f, Border style, const QFont& font, QSize size) {
+  f.setFrameStyle(style);
+  f.setFont(font);
+  f.setBackColor(0x02885400);
+  f.setXP7_BorderColor(0x0200BC82);
+  f.setCaption(QString());
+  f.resize(size);
+}
+
 QImage Render(QWidget& w) { return w.grab().toImage().convertToFormat(QImage::Format_RGB32); }
 
 QColor At(const QImage& img, int x, int y) { return QColor(img.pixel(x, y)); }
@@ -325,12 +335,7 @@ class tst_Panelry : public QObject {
     const QFont font = FontOfHeight(16);
     if (QFontMetrics(font).height() != 16) QSKIP("no font size with a 16-pixel line");
     Panelry f;
-    f.setFrameStyle(static_cast<Border>(style));
-    f.setFont(font);
-    f.setBackColor(0x02885400);
-    f.setXP7_BorderColor(0x0200BC82);
-    f.setCaption(QString());
-    f.resize(200, 100);
+    SetUpUncaptioned(f, static_cast<Border>(style), font, QSize(200, 100));
     const QImage img = Render(f);
     QCOMPARE(img.size(), QSize(200, 100));
 
@@ -366,6 +371,30 @@ class tst_Panelry : public QObject {
     // Square corners only on Windows_7: the top-left cut's last pixel (1,10)
     // reaches (2,11).
     QCOMPARE(At(img, 2, 11), style == 13 ? back : border);
+  }
+
+  // The top border runs at half the text line height, halves going to the
+  // even neighbour, also with no caption.
+  void topBorderAtHalfTheTextLine_data() {
+    QTest::addColumn<int>("lineHeight");
+    QTest::addColumn<int>("h");
+    QTest::newRow("15 -> 7.5 -> 8") << 15 << 8;
+    QTest::newRow("16 -> 8") << 16 << 8;
+    QTest::newRow("17 -> 8.5 -> 8") << 17 << 8;
+    QTest::newRow("19 -> 9.5 -> 10") << 19 << 10;
+  }
+  void topBorderAtHalfTheTextLine() {
+    QFETCH(int, lineHeight);
+    QFETCH(int, h);
+    const QFont font = FontOfHeight(lineHeight);
+    if (QFontMetrics(font).height() != lineHeight) QSKIP("no font size with that line height");
+    Panelry f;
+    SetUpUncaptioned(f, Border::Windows_7, font, QSize(120, 60));
+    const QImage img = Render(f);
+    QCOMPARE(At(img, 60, h - 2), Rgb(0x885400));
+    QCOMPARE(At(img, 60, h - 1), Rgb(0x00BC82));
+    QCOMPARE(At(img, 60, h + 1), Rgb(0x00BC82));
+    QCOMPARE(At(img, 60, h + 2), Rgb(0x885400));
   }
 
   // A 60-pixel caption: the gap runs from d + 8 to d + 71, the text starts at
@@ -535,6 +564,30 @@ class tst_Panelry : public QObject {
     QTest::mouseClick(button, Qt::LeftButton);
     QCOMPARE(edit->text(), QStringLiteral("abc"));
     QCOMPARE(clicked.count(), 1);
+  }
+
+  void enabledFollowsTheWidgetNotItsParent() {
+    QWidget window;
+    Panelry f(&window);
+    QWidget* asWidget = &f;
+    QSignalSpy changed(&f, &Panelry::PropertyChanged);
+    asWidget->setEnabled(false);
+    QVERIFY(!f.Enabled());
+    QCOMPARE(changed.count(), 1);
+    QCOMPARE(changed.at(0).at(0).toString(), QStringLiteral("Enabled"));
+    asWidget->setEnabled(true);
+    QVERIFY(f.Enabled());
+    // A disabled window disables what it holds, but the frame keeps its own
+    // state and look.
+    window.setEnabled(false);
+    QVERIFY(!f.isEnabled());
+    QVERIFY(f.Enabled());
+    window.setEnabled(true);
+    f.setEnabled(false);
+    window.setEnabled(false);
+    window.setEnabled(true);
+    QVERIFY(!f.Enabled());
+    QVERIFY(!f.isEnabled());
   }
 
   // Frames are made by code with no stored state; they must draw anyway.
