@@ -1,48 +1,39 @@
 #include "io/clsTelnetPort.h"
 
 #include "common/clsXTimer.h"
-#include "common/frmWaitCancel.h"
 #include "common/modProgram.h"
+#include "io/IConnectWait.h"
 
-#include <QHostAddress>
 #include <QHostInfo>
+#include <QTcpSocket>
 
-clsTelnetPort::clsTelnetPort(QObject* parent) : IIOChannel(parent) {
+clsTelnetPort::clsTelnetPort(QObject* parent) : clsChannelBase(QStringLiteral("clsTelnetPort: "), parent) {
+  m_socket = new QTcpSocket(this);
+  connect(m_socket, &QTcpSocket::connected, this, &clsTelnetPort::sckClient_Connect);
+  connect(m_socket, &QTcpSocket::errorOccurred, this, &clsTelnetPort::sckClient_Error);
+  connect(m_socket, &QTcpSocket::disconnected, this, &clsTelnetPort::sckClient_Close);
+  connect(m_socket, &QTcpSocket::readyRead, this, &clsTelnetPort::sckClient_DataArrival);
   tmrConnectTimeout = new clsXTimer(this);
   tmrConnectTimeout->setInterval(ConnectTimeoutMs);
   connect(tmrConnectTimeout, &clsXTimer::Tick, this, &clsTelnetPort::tmrConnectTimeout_Tick);
-  setWinsockObject(new QTcpSocket(this));
 }
 
 clsTelnetPort::~clsTelnetPort() {
   // Closed without events.
-  if (sckClient) {
-    sckClient->disconnect(this);
-    sckClient->abort();
-  }
   tmrConnectTimeout->setEnabled(false);
+  m_session = false;
+  m_socket->blockSignals(true);
+  m_socket->abort();
   if (frmConnectWait) {
+    // Our own open may be waiting in it further up the stack: end the wait
+    // and let the loop delete it once it has returned.
     frmConnectWait->disconnect(this);
-    // Destroyed from a handler while its modal wait runs: the window goes
-    // once that handler has returned, which ends the wait.
-    if (m_waiting) {
-      frmConnectWait->hide();
+    frmConnectWait->CloseWindow();
+    if (frmConnectWait->IsWaiting())
       frmConnectWait->deleteLater();
-    } else {
+    else
       delete frmConnectWait.data();
-    }
   }
-}
-
-void clsTelnetPort::setWinsockObject(QTcpSocket* objNewWinsock) {
-  if (sckClient == objNewWinsock) return;
-  if (sckClient) sckClient->disconnect(this);
-  sckClient = objNewWinsock;
-  if (!sckClient) return;
-  connect(sckClient, &QTcpSocket::connected, this, &clsTelnetPort::sckClient_Connect);
-  connect(sckClient, &QTcpSocket::errorOccurred, this, &clsTelnetPort::sckClient_Error);
-  connect(sckClient, &QTcpSocket::disconnected, this, &clsTelnetPort::sckClient_Close);
-  connect(sckClient, &QTcpSocket::readyRead, this, &clsTelnetPort::sckClient_DataArrival);
 }
 
 void clsTelnetPort::setPort(qint32 lngNewPortNumber) {
@@ -53,10 +44,9 @@ void clsTelnetPort::setPort(qint32 lngNewPortNumber) {
 }
 
 QString clsTelnetPort::Settings() const {
-  if (!sckClient) return QString();
-  return QStringList{QHostInfo::localHostName(), sckClient->localAddress().toString(),
-                     QString::number(sckClient->localPort()), m_remoteHost, sckClient->peerAddress().toString()}
-      .join(QLatin1Char(','));
+  const QChar c = QLatin1Char(',');
+  return QHostInfo::localHostName() + c + m_socket->localAddress().toString() + c +
+         QString::number(m_socket->localPort()) + c + m_remoteHost + c + m_socket->peerAddress().toString();
 }
 
 void clsTelnetPort::setSettings(const QString& strNewSettings) {
@@ -66,99 +56,101 @@ void clsTelnetPort::setSettings(const QString& strNewSettings) {
   emit PortSettingsChanged();
 }
 
-bool clsTelnetPort::PortOpen() const { return sckClient && sckClient->state() == QAbstractSocket::ConnectedState; }
-
-void clsTelnetPort::setPortOpen(bool boolOpen) {
-  if (boolOpen)
-    OpenPort();
-  else
-    ClosePort();
-}
+bool clsTelnetPort::PortOpen() const { return m_socket->state() == QAbstractSocket::ConnectedState; }
 
 void clsTelnetPort::OpenPort() {
-  if (m_active || !sckClient) return;
+  if (m_session || m_socket->state() != QAbstractSocket::UnconnectedState) return;
+  m_connectCanceled = false;
   if (m_remotePort < 1 || m_remotePort > 65535) {
-    LogError(QStringLiteral("OpenPort - Invalid port number: %1").arg(m_remotePort));
+    LogLine(QStringLiteral("OpenPort - The remote port number is not valid: ") + QString::number(m_remotePort));
     return;
   }
-  m_connectCanceled = false;
-  m_active = true;
-  m_waiting = true;
-  sckClient->connectToHost(m_remoteHost, quint16(m_remotePort));
+  if (m_remoteHost.trimmed().isEmpty()) {
+    LogLine(QStringLiteral("OpenPort - No remote host is set"));
+    return;
+  }
+  m_socket->abort();
+  m_session = true;
+  m_socket->connectToHost(m_remoteHost.trimmed(), quint16(m_remotePort));
+  if (!m_session) return;  // ended at once
   tmrConnectTimeout->setEnabled(true);
   if (!frmConnectWait) {
-    frmConnectWait = new frmWaitCancel;
-    connect(frmConnectWait, &frmWaitCancel::Canceled, this, &clsTelnetPort::frmConnectWait_Canceled);
+    frmConnectWait = modConnectWait::Create();
+    connect(frmConnectWait, &IConnectWait::Canceled, this, &clsTelnetPort::frmConnectWait_Canceled);
   }
-  frmConnectWait->setShowStatusEllipsis(true);
-  frmConnectWait->setStatus(QStringLiteral("Connecting to Server at ") + m_remoteHost);
-  frmConnectWait->setWindowTitle(modProgram::Caption(QStringLiteral("Connecting To Server")));
-  // An ending that came already (the socket failed at once) needs no window.
-  if (!m_waiting) return;
-  // Nothing of this object may be touched after the wait: a handler that
-  // ran meanwhile may have destroyed it.
-  QPointer<frmWaitCancel> wait = frmConnectWait;
-  wait->Show(true);
+  QPointer<IConnectWait> wait = frmConnectWait;
+  wait->Run(QStringLiteral("Connecting to Server at ") + m_remoteHost,
+            modProgram::Caption(QStringLiteral("Connecting To Server")));
+  // Nothing of this object may be touched here: a handler that ran during
+  // the wait may have destroyed it.
 }
 
 void clsTelnetPort::EndWait() {
-  m_waiting = false;
   if (frmConnectWait) frmConnectWait->CloseWindow();
 }
 
 void clsTelnetPort::ClosePort() {
-  if (!m_active) return;
-  // Marked closed first: a PortClosing handler that closes again, or the
-  // socket's own disconnected signal, must not run this twice.
-  m_active = false;
-  emit PortClosing();
-  if (sckClient) sckClient->abort();
-  emit PortClosed();
+  if (m_session || m_socket->state() != QAbstractSocket::UnconnectedState) CloseSteps();
+  tmrConnectTimeout->setEnabled(false);
+  EndWait();
 }
 
 void clsTelnetPort::CloseSteps() {
   tmrConnectTimeout->setEnabled(false);
-  ClosePort();
+  if (m_closing) return;
+  // What arrived before the close stays readable.
+  m_session = false;
+  m_closing = true;
+  TakeArrived(false);
+  m_closing = false;
+  emit PortClosing();
+  m_socket->abort();
+  emit PortClosed();
   EndWait();
 }
 
+void clsTelnetPort::CloseForOverflow() {
+  if (!m_closing) ClosePort();
+}
+
 void clsTelnetPort::sckClient_Connect() {
+  if (!m_session) return;
   m_connectCanceled = false;
   tmrConnectTimeout->setEnabled(false);
-  // A new connection starts with clear flags and a fresh parser: a command
-  // cut off when the last connection dropped must not eat this one's data.
+  // A command cut off when the last connection dropped must not eat the
+  // first bytes of this one.
   m_negotiator.Reset();
-  if (sckClient->write(clsTelnetNegotiator::FirstOffer()) < 0)
-    LogError(QStringLiteral("sckClient_Connect - ") + sckClient->errorString());
+  WriteToDevice(m_socket, clsTelnetNegotiator::FirstOffer(), QStringLiteral("sckClient_Connect - "));
   emit PortOpened();
   EndWait();
 }
 
-void clsTelnetPort::sckClient_Error(QAbstractSocket::SocketError error) {
-  // The other side closing is not an error; disconnected() handles it.
-  if (error == QAbstractSocket::RemoteHostClosedError) return;
-  LogError(QStringLiteral("sckClient_Error - Number: %1, Description: %2")
-               .arg(int(error))
-               .arg(sckClient ? sckClient->errorString() : QString()));
-  CloseSteps();
+void clsTelnetPort::sckClient_Error(QAbstractSocket::SocketError eError) {
+  if (!m_session) return;
+  // The other side's close is a close, not an error.
+  if (eError != QAbstractSocket::RemoteHostClosedError)
+    LogLine(QStringLiteral("sckClient_Error - Number: ") + QString::number(int(eError)) +
+            QStringLiteral(", Description: ") + m_socket->errorString());
+  sckClient_Close();
 }
 
 void clsTelnetPort::sckClient_Close() {
-  if (!m_active) return;  // closed by this channel
-  CloseSteps();
+  if (m_session) CloseSteps();
 }
 
 void clsTelnetPort::sckClient_DataArrival() {
-  if (!sckClient) return;
-  const QByteArray bytes = sckClient->readAll();
+  if (m_session) TakeArrived(true);
+}
+
+void clsTelnetPort::TakeArrived(bool boolReply) {
+  if (m_socket->bytesAvailable() <= 0) return;
   clsTelnetNegotiator::Output out;
-  m_negotiator.Feed(bytes, out);
-  m_receive += out.data;
-  for (const QString& line : out.log) LogError(line);
-  for (const QByteArray& reply : out.replies) {
-    if (sckClient->write(reply) < 0)
-      LogError(QStringLiteral("sckClient_DataArrival - ") + sckClient->errorString());
-  }
+  m_negotiator.Feed(m_socket->readAll(), out);
+  for (const QString& line : out.log) LogLine(line);
+  if (!out.data.isEmpty() && !AppendReceived(out.data)) return;  // closed for overflow
+  if (!boolReply || !PortOpen()) return;
+  for (const QByteArray& reply : out.replies)
+    WriteToDevice(m_socket, reply, QStringLiteral("sckClient_DataArrival - "));
 }
 
 void clsTelnetPort::tmrConnectTimeout_Tick() {
@@ -168,55 +160,12 @@ void clsTelnetPort::tmrConnectTimeout_Tick() {
 }
 
 void clsTelnetPort::frmConnectWait_Canceled() {
-  if (!m_waiting) return;  // a late close-box click after the wait ended
+  // The window may raise Canceled again after the wait ended.
+  if (!m_session || PortOpen()) return;
   m_connectCanceled = true;
   tmrConnectTimeout_Tick();
 }
 
-bool clsTelnetPort::Send(const QByteArray& bytData, const QString& strOperation) {
-  if (!PortOpen()) return false;
-  if (sckClient->write(clsTelnetNegotiator::EscapeOutgoing(bytData)) < 0) {
-    LogError(strOperation + sckClient->errorString());
-    return false;
-  }
-  return true;
-}
-
-bool clsTelnetPort::SendByte(quint8 bytByte) { return Send(QByteArray(1, char(bytByte)), QStringLiteral("SendByte - ")); }
-
-bool clsTelnetPort::SendBytes(const QByteArray& bytBytes) {
-  if (bytBytes.isEmpty()) return false;
-  return Send(bytBytes, QStringLiteral("SendBytes - "));
-}
-
-bool clsTelnetPort::SendString(const QString& strString) {
-  // The text itself stays out of the log: it can be the unit's password.
-  return Send(strString.toLatin1(), QStringLiteral("SendString: "));
-}
-
-bool clsTelnetPort::ReadByte(quint8& bytByte) {
-  if (m_receive.isEmpty()) return false;
-  bytByte = quint8(m_receive.at(0));
-  m_receive.remove(0, 1);
-  return true;
-}
-
-bool clsTelnetPort::ReadBytes(QByteArray& bytBytes) {
-  if (m_receive.isEmpty()) return false;
-  bytBytes = m_receive;
-  m_receive.clear();
-  return true;
-}
-
-bool clsTelnetPort::ReadString(QString& strString) {
-  if (m_receive.isEmpty()) return false;
-  strString = QString::fromLatin1(m_receive);
-  m_receive.clear();
-  return true;
-}
-
-void clsTelnetPort::ClearReceiveBuffers() {
-  if (!m_receive.isEmpty())
-    LogError(QStringLiteral("ClearReceiveBuffers - Byte Count Cleared: %1").arg(m_receive.size()));
-  m_receive.clear();
+bool clsTelnetPort::WriteToPort(const QByteArray& bytBytes, const QString& strOperation) {
+  return WriteToDevice(m_socket, clsTelnetNegotiator::EscapeOutgoing(bytBytes), strOperation);
 }

@@ -1,7 +1,9 @@
 #include "common/clsCancelDialog.h"
 #include "common/frmWaitCancel.h"
 #include "common/modClock.h"
+#include "io/clsConnectWaitWindow.h"
 #include "io/clsTelnetPort.h"
+#include "tests/io/ChannelTestSupport.h"
 #include "tests/support/PeerProcess.h"
 
 #include <QApplication>
@@ -16,18 +18,6 @@
 
 namespace {
 QByteArray Hex(const char* text) { return QByteArray::fromHex(text); }
-
-// Records the channel's signals in order.
-struct EventRecorder {
-  QStringList events;
-  explicit EventRecorder(clsTelnetPort& p) {
-    QObject::connect(&p, &IIOChannel::PortOpened, [this] { events << "PortOpened"; });
-    QObject::connect(&p, &IIOChannel::PortClosing, [this] { events << "PortClosing"; });
-    QObject::connect(&p, &IIOChannel::PortClosed, [this] { events << "PortClosed"; });
-    QObject::connect(&p, &IIOChannel::PortSettingsChanged, [this] { events << "PortSettingsChanged"; });
-    QObject::connect(&p, &IIOChannel::DataAvailable, [this] { events << "DataAvailable"; });
-  }
-};
 
 // A loopback server that takes one connection and records what it gets.
 struct FakeServer {
@@ -106,7 +96,8 @@ void CancelWaitWhenShown(clsTelnetPort& port) {
   auto* timer = new QTimer(&port);
   timer->setInterval(10);
   QObject::connect(timer, &QTimer::timeout, [&port, timer] {
-    frmWaitCancel* w = port.ConnectWaitWindow();
+    auto* wait = qobject_cast<clsConnectWaitWindow*>(port.ConnectWait());
+    frmWaitCancel* w = wait ? wait->Window() : nullptr;
     if (w && w->isVisible()) {
       timer->stop();
       timer->deleteLater();
@@ -127,25 +118,26 @@ class tst_clsTelnetPort : public QObject {
     port.setErrorLogObj(log);
     port.setPort(srv.port());
     port.setSettings("127.0.0.1");
-    EventRecorder rec(port);
+    EventRecorder rec(&port);
     port.setPortOpen(true);
     QVERIFY(port.PortOpen());
     QVERIFY(!port.ConnectCanceled());
-    QCOMPARE(rec.events, QStringList{"PortOpened"});  // raised before the open returned
-    QVERIFY(!port.ConnectWaitWindow()->isVisible());
-    QCOMPARE(port.ConnectWaitWindow()->Status(), QString("Connecting to Server at 127.0.0.1"));
-    QCOMPARE(port.ConnectWaitWindow()->windowTitle(),
+    QCOMPARE(rec.events, QStringList{"Opened"});  // raised before the open returned
+    auto* wait = qobject_cast<clsConnectWaitWindow*>(port.ConnectWait());
+    QVERIFY(wait && !wait->IsWaiting() && !wait->Window()->isVisible());
+    QCOMPARE(wait->Window()->Status(), QString("Connecting to Server at 127.0.0.1"));
+    QCOMPARE(wait->Window()->windowTitle(),
              QString("Connecting To Server - Tessaline - Norvane Devices, Inc."));
     QTRY_COMPARE(srv.received.toHex(' '), QByteArray("ff fd 01 ff fd 03 ff fb 1f ff fb 18 ff fb 20"));
     QVERIFY(port.Settings().endsWith(",127.0.0.1,127.0.0.1"));
 
     // A second open on an open channel does nothing.
     port.setPortOpen(true);
-    QCOMPARE(rec.events, QStringList{"PortOpened"});
+    QCOMPARE(rec.events, QStringList{"Opened"});
 
     port.setPortOpen(false);
     QVERIFY(!port.PortOpen());
-    QCOMPARE(rec.events, (QStringList{"PortOpened", "PortClosing", "PortClosed"}));
+    QCOMPARE(rec.events, (QStringList{"Opened", "Closing", "Closed"}));
     QCOMPARE(log->GetErrorLog(), QString());
   }
 
@@ -154,6 +146,7 @@ class tst_clsTelnetPort : public QObject {
   void negotiatesOverTheSocket() {
     FakeServer srv;
     clsTelnetPort port;
+    EventRecorder rec(&port);
     QVERIFY(srv.Open(port));
     srv.peer->write(QByteArray("log") + Hex("fffd18") + "in: " + Hex("ff"));
     srv.peer->flush();
@@ -171,6 +164,7 @@ class tst_clsTelnetPort : public QObject {
     t.start();
     while (!port.ReadString(text) && t.elapsed() < 5000) QTest::qWait(5);
     QCOMPARE(text, QString(QChar(0)) + "A" + QChar(0xE9));
+    QCOMPARE(rec.dataAvailable, 0);  // the reader polls
   }
 
   // A data byte FF goes out doubled, whichever send it takes.
@@ -203,14 +197,14 @@ class tst_clsTelnetPort : public QObject {
   void reconnectAfterDropMidCommand() {
     FakeServer srv;
     clsTelnetPort port;
-    EventRecorder rec(port);
+    EventRecorder rec(&port);
     QVERIFY(srv.Open(port));
     srv.peer->write("ab" + Hex("fffa18"));
     srv.peer->flush();
     QTest::qWait(50);
     srv.peer->disconnectFromHost();
     QTRY_VERIFY(!port.PortOpen());
-    QCOMPARE(rec.events.mid(rec.events.indexOf("PortOpened")), (QStringList{"PortOpened", "PortClosing", "PortClosed"}));
+    QCOMPARE(rec.events.mid(rec.events.indexOf("Opened")), (QStringList{"Opened", "Closing", "Closed"}));
 
     port.setPortOpen(true);
     QVERIFY(port.PortOpen());
@@ -235,12 +229,12 @@ class tst_clsTelnetPort : public QObject {
     clsTelnetPort port;
     port.setErrorLogObj(log);
     FakeServer::Aim(port, closedPort);
-    EventRecorder rec(port);
+    EventRecorder rec(&port);
     port.setPortOpen(true);
     QVERIFY(!port.PortOpen());
     QVERIFY(!port.ConnectCanceled());
-    QCOMPARE(rec.events, (QStringList{"PortClosing", "PortClosed"}));
-    QVERIFY(!port.ConnectWaitWindow()->isVisible());
+    QCOMPARE(rec.events, (QStringList{"Closing", "Closed"}));
+    QVERIFY(!port.ConnectWait() || !port.ConnectWait()->IsWaiting());
     QVERIFY2(log->GetErrorLog().contains(
                  QString("clsTelnetPort: sckClient_Error - Number: %1, Description: ")
                      .arg(int(QAbstractSocket::ConnectionRefusedError))),
@@ -254,12 +248,12 @@ class tst_clsTelnetPort : public QObject {
     clsTelnetPort port;
     port.setErrorLogObj(log);
     FakeServer::Aim(port, hang.port);
-    EventRecorder rec(port);
+    EventRecorder rec(&port);
     CancelWaitWhenShown(port);
     port.setPortOpen(true);
     QVERIFY(!port.PortOpen());
     QVERIFY(port.ConnectCanceled());
-    QCOMPARE(rec.events, (QStringList{"PortClosing", "PortClosed"}));
+    QCOMPARE(rec.events, (QStringList{"Closing", "Closed"}));
     QCOMPARE(log->GetErrorLog(), QString());
   }
 
@@ -271,17 +265,32 @@ class tst_clsTelnetPort : public QObject {
     clsTelnetPort port;
     port.setErrorLogObj(log);
     FakeServer::Aim(port, hang.port);
-    EventRecorder rec(port);
+    EventRecorder rec(&port);
     QTimer::singleShot(50, [&] {
       clock.Advance(clsTelnetPort::ConnectTimeoutMs - 1);
-      QVERIFY(port.ConnectWaitWindow()->isVisible());
+      QVERIFY(port.ConnectWait()->IsWaiting());
       clock.Advance(1);
     });
     port.setPortOpen(true);
     QVERIFY(!port.PortOpen());
     QVERIFY(!port.ConnectCanceled());
-    QCOMPARE(rec.events, (QStringList{"PortClosing", "PortClosed"}));
+    QCOMPARE(rec.events, (QStringList{"Closing", "Closed"}));
     QCOMPARE(log->GetErrorLog(), QString());
+  }
+
+  // The owner destroys the channel while its own open waits.
+  void destroyedDuringConnectWait() {
+    HangingListener hang;
+    QVERIFY(hang.Start());
+    auto* port = new clsTelnetPort;
+    FakeServer::Aim(*port, hang.port);
+    QTimer::singleShot(50, [&] {
+      QVERIFY(port->ConnectWait()->IsWaiting());
+      delete port;
+      port = nullptr;
+    });
+    port->setPortOpen(true);
+    QVERIFY(port == nullptr);
   }
 
   void portAndHostChanges_data() {
@@ -294,13 +303,13 @@ class tst_clsTelnetPort : public QObject {
     FakeServer srv;
     clsTelnetPort port;
     QVERIFY(srv.Open(port));
-    EventRecorder rec(port);
+    EventRecorder rec(&port);
     if (changePort) port.setPort(srv.port()); else port.setSettings("127.0.0.1");
     QVERIFY(port.PortOpen());
     QVERIFY(rec.events.isEmpty());
     if (changePort) port.setPort(srv.port() == 23 ? 24 : 23); else port.setSettings("LOCALHOST");
     QVERIFY(!port.PortOpen());
-    QCOMPARE(rec.events, (QStringList{"PortClosing", "PortClosed", "PortSettingsChanged"}));
+    QCOMPARE(rec.events, (QStringList{"Closing", "Closed", "SettingsChanged"}));
   }
 
   void clearReceiveBuffersLogsTheCount() {
