@@ -304,6 +304,34 @@ class tst_clsFtpPort : public QObject {
     QVERIFY(lines.filter("File: " + local.filePath("3third.bin")).isEmpty());
   }
 
+  // A Cancel that comes before a file's transfer has started (from the
+  // StatusChange handler) starts nothing at all.
+  void cancelBeforeTransferStarts() {
+    FtpPeer peer;
+    QVERIFY(peer.Start());
+    QTemporaryDir local;
+    QVERIFY(WriteFile(local.filePath("a.txt"), "a"));
+    QVERIFY(WriteFile(local.filePath(".hidden"), "h"));
+    ErrorLogPtr log = std::make_shared<clsErrorLog>();
+    clsFtpPort ftp;
+    peer.SetUp(ftp, log);
+    QStringList seen;
+    connect(&ftp, &clsFtpPort::StatusChange, [&](const QString& s) {
+      seen << s;
+      if (s == "Sending File: a.txt") ftp.Cancel();
+    });
+    QVERIFY(!ftp.SendDirectory(local.path(), "/up"));
+    QCOMPARE(seen, (QStringList{"Sending File: .hidden", "Sending File: a.txt"}));  // hidden files are files too
+    QCOMPARE(ReadFile(peer.Remote("up/.hidden")), QByteArray("h"));
+    QVERIFY(!QFileInfo::exists(peer.Remote("up/a.txt")));
+    QVERIFY(LogLines(log).contains("clsFtpPort: SendDirectory - Canceled - Local File Path: " + local.filePath("a.txt") +
+                                   ", Remote File Path: /up/a.txt"));
+    // The flag is cleared by the next upload.
+    disconnect(&ftp, &clsFtpPort::StatusChange, nullptr, nullptr);
+    QVERIFY(ftp.SendDirectory(local.path(), "/up"));
+    QCOMPARE(ReadFile(peer.Remote("up/a.txt")), QByteArray("a"));
+  }
+
   // A server that accepts the connection and never answers: the upload
   // fails after the response limit, and the event loop runs meanwhile.
   void silentServerTimesOut() {

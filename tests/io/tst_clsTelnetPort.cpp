@@ -77,18 +77,20 @@ struct HangingListener {
   }
 };
 
-// Reads everything that arrives until it holds needle or 10 s pass.
-bool ReadUntil(clsTelnetPort& port, QByteArray& all, const QByteArray& needle) {
+// Reads everything that arrives until it holds one of the needles or 10 s
+// pass.
+bool ReadUntil(clsTelnetPort& port, QByteArray& all, const QList<QByteArray>& needles) {
+  auto found = [&] { return std::any_of(needles.begin(), needles.end(), [&](const QByteArray& n) { return all.contains(n); }); };
   QElapsedTimer t;
   t.start();
-  while (!all.contains(needle) && t.elapsed() < 10000) {
+  while (!found() && t.elapsed() < 10000) {
     QByteArray part;
     if (port.ReadBytes(part))
       all += part;
     else
       QTest::qWait(10);
   }
-  return all.contains(needle);
+  return found();
 }
 
 // Presses the wait window's Cancel once the modal wait is up.
@@ -155,7 +157,7 @@ class tst_clsTelnetPort : public QObject {
     QTRY_COMPARE(srv.received.toHex(' '),
                  QByteArray("ff fb 18 ff fa 18 00 56 54 31 30 30 ff f0 ff fa 1f 00 50 00 18 ff f0"));
     QByteArray all;
-    QVERIFY(ReadUntil(port, all, "x\xff"));
+    QVERIFY(ReadUntil(port, all, {"x\xff"}));
     QCOMPARE(all, QByteArray("login: x\xff"));
     // Text reads are Latin-1, NUL kept.
     srv.peer->write(QByteArray("\x00" "A\xe9", 3));
@@ -212,7 +214,7 @@ class tst_clsTelnetPort : public QObject {
     srv.received.clear();
     srv.peer->write(Hex("01fff0") + "cd");
     QByteArray got;
-    QVERIFY(ReadUntil(port, got, "cd"));
+    QVERIFY(ReadUntil(port, got, {"cd"}));
     QCOMPARE(got.toHex(' '), QByteArray("61 62 01 63 64"));
     QTest::qWait(50);
     QVERIFY(srv.received.isEmpty());  // the old TERMINAL-TYPE sub-negotiation was not answered
@@ -346,9 +348,10 @@ class tst_clsTelnetPort : public QObject {
     QVERIFY(port.PortOpen());
 
     QByteArray all;
-    QVERIFY2(ReadUntil(port, all, "# "), all.constData());  // root's shell prompt
+    // The shell's prompt: "# " for root, "$ " for anyone else.
+    QVERIFY2(ReadUntil(port, all, {"# ", "$ "}), all.constData());
     QVERIFY(port.SendString("echo \"term=$TERM size=$(stty size) sum=$((6*7))\"\n"));
-    QVERIFY2(ReadUntil(port, all, "sum=42"), all.constData());
+    QVERIFY2(ReadUntil(port, all, {"sum=42"}), all.constData());
     QVERIFY2(!all.contains(char(0xFF)), "telnet commands reached the reader");
     const QByteArray lower = all.toLower();
     QVERIFY2(lower.contains("term=vt100") || lower.contains("term=dec-vt100"), all.constData());
