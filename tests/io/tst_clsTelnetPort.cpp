@@ -325,7 +325,7 @@ class tst_clsTelnetPort : public QObject {
     t.start();
     quint8 b = 0;
     while (!port.ReadByte(b) && t.elapsed() < 5000) QTest::qWait(5);
-    QCOMPARE(b, quint8('1'));  // the other six came in the same piece
+    QCOMPARE(b, quint8('1'));  // the other six came in the same arrival
     port.ClearReceiveBuffers();
     port.ClearReceiveBuffers();
     QVERIFY(log->GetErrorLog().contains("clsTelnetPort: ClearReceiveBuffers - Byte Count Cleared: 6\r\n"));
