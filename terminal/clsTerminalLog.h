@@ -1,0 +1,58 @@
+#pragma once
+// The terminal log mirror: while logging runs, the log file follows the
+// terminal screen at explicit byte positions (write W, line start S, home H,
+// all 1-based), so it holds what the screen showed rather than the raw
+// stream: a carriage return or Home makes later text overwrite the file.
+//
+// A write that fails stops logging (the screen goes on without it); the
+// reason stays readable through TakeFailure() until taken.
+#include <QIODevice>
+#include <QPointer>
+#include <QString>
+#include <functional>
+
+class clsTerminalLog {
+ public:
+  using HeaderFn = std::function<QString()>;
+
+  // The device must be open for reading and writing and random-access; it
+  // is emptied (a file or buffer) or must be empty. The caller keeps it and
+  // closes it after Stop().
+  bool Start(QIODevice* objDevice);
+  void Stop();
+  bool Active() const { return m_active; }
+
+  qint64 WritePosition() const { return m_w; }
+  qint64 LineStartPosition() const { return m_s; }
+  qint64 HomePosition() const { return m_h; }
+  qint64 Size() const { return m_size; }
+
+  // Header when due (W at S or the file empty), then the character at W.
+  void WriteChar(QChar c, const HeaderFn& header);
+  void Backspace();
+  void LineFeed(const HeaderFn& header);
+  void CarriageReturn(bool boolLineFeedToo, const HeaderFn& header);
+  void Home();
+  void ClearScreen(const HeaderFn& header);
+  // Print-mode pieces are written at W with no header check.
+  void WritePiece(const QString& strPiece);
+  void MoveWriteToEnd() { m_w = m_size + 1; }
+  void SetLineStartToWrite() { m_s = m_w; }
+
+  // The text of a failure that stopped logging, once; empty when none.
+  QString TakeFailure();
+
+ private:
+  void WriteHeader(const HeaderFn& header);
+  bool WriteAt(const char* data, qint64 n);
+  void Fail(const QString& strWhat);
+  QIODevice* Device();
+
+  QPointer<QIODevice> m_dev;
+  bool m_active = false;
+  qint64 m_size = 0;
+  qint64 m_w = 1;
+  qint64 m_s = 1;
+  qint64 m_h = 1;
+  QString m_failure;
+};
