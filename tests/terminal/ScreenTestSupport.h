@@ -1,5 +1,5 @@
 #pragma once
-// Small fakes for the screen engine tests: a channel whose receive buffer
+// Small fakes for the screen engine tests (and its benchmark): a channel whose receive buffer
 // the test fills by hand, a pane sink that records what was drawn, and
 // helpers that feed bytes through the receive tick.
 #include "common/clsErrorLog.h"
@@ -14,11 +14,14 @@
 #include <QString>
 #include <QStringList>
 #include <memory>
+#include <stdexcept>
 
 class clsFakeChannel : public IIOChannel {
  public:
   QByteArray rx;
   bool readsFail = false;
+  bool readsThrow = false;
+  qsizetype chunk = 0;  // most bytes a read hands out; 0 = all
   int reads = 0;
 
   void setErrorLogObj(ErrorLogPtr) override {}
@@ -35,9 +38,11 @@ class clsFakeChannel : public IIOChannel {
   bool ReadBytes(QByteArray&) override { return false; }
   bool ReadString(QString& s) override {
     ++reads;
+    if (readsThrow) throw std::runtime_error("channel broke");
     if (readsFail || rx.isEmpty()) return false;
-    s = QString::fromLatin1(rx);
-    rx.clear();
+    const qsizetype n = chunk > 0 ? std::min(chunk, rx.size()) : rx.size();
+    s = QString::fromLatin1(rx.constData(), n);
+    rx.remove(0, n);
     return true;
   }
   void ClearReceiveBuffers() override { rx.clear(); }

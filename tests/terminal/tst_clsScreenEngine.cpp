@@ -76,9 +76,8 @@ class tst_clsScreenEngine : public QObject {
     QCOMPARE(r.Screen(), screen);
   }
 
-  void unknownEscapeStateIsLoggedAndReset() {
-    // The state is private; reach an impossible one only through the log
-    // text contract: every real path leaves 0..7, so check the states seen.
+  void escapeStatesStepByStep() {
+    // One byte a tick through the home sequence, then broken in state 7.
     ScreenRig r;
     const QByteArray steps[] = {"\x1b", "[", "\x01", ";", "\x01", ";"};
     const int states[] = {1, 2, 4, 5, 6, 7};
