@@ -441,18 +441,28 @@ class tst_clsScreenEngine : public QObject {
     QCOMPARE(r.LogText(), QStringLiteral("1|2|3|4"));
   }
 
-  void hexModeAppendsToTheLogEnd() {
+  void printModeAppendsToTheLogEnd_data() {
+    QTest::addColumn<int>("termMode");
+    QTest::addColumn<QString>("log");
+    QTest::newRow("hexadecimal") << 1 << "abc<41><0D><0A>|";
+    QTest::newRow("decimal") << 2 << "abc<65><13><10>|";
+  }
+  void printModeAppendsToTheLogEnd() {
+    QFETCH(int, termMode);
     ScreenRig r;
-    r.clock.Advance(500);
     QVERIFY(r.StartLog());
     r.Feed("abc\r");  // normal mode: W back at the line start
     QCOMPARE(r.engine.Log().WritePosition(), 1);
     r.options.boolAsciiPrintModesEnabled = true;
-    r.options.lngTerminalCharacterPrintMode = 1;
+    r.options.lngTerminalCharacterPrintMode = termMode;
     r.Feed("A\r\n");
-    QCOMPARE(r.LogText(), QStringLiteral("abc<41><0D><0A>|"));
+    QTEST(r.LogText(), "log");
     QCOMPARE(r.engine.Log().WritePosition(), r.logFile.size() + 1);
     QCOMPARE(r.engine.Log().LineStartPosition(), r.logFile.size() + 1);
+    // Back in the normal mode the screen text follows at the end.
+    r.options.boolAsciiPrintModesEnabled = false;
+    r.Feed("xy");
+    QVERIFY(r.LogText().endsWith(QStringLiteral("|xy")));
   }
 
   void hexModeHeadersInAnEmptyLog() {
