@@ -1,0 +1,187 @@
+#include "protocols/clsVexaCommandTable.h"
+
+#include <exception>
+
+#include "common/modDialogs.h"
+#include "protocols/modVexaTables.h"
+
+namespace {
+const QString kLogPrefix = QStringLiteral("clsVexaCommandTable: ");
+const QString kCrLf = QStringLiteral("\r\n");
+
+qint16 Search(const QList<clsVexaCommandTable::Entry>& table, const QString& text) {
+  for (qsizetype i = 0; i < table.size(); ++i)
+    if (table[i].Description == text) return static_cast<qint16>(i);
+  return -1;
+}
+}  // namespace
+
+const clsVexaCommandTable::Entry& clsVexaCommandTable::At(const QList<Entry>& table, qint16 pos) {
+  static const Entry spare;
+  if (pos == table.size()) return spare;
+  if (pos < 0 || pos > table.size())
+    throw std::out_of_range(
+        QStringLiteral("Command table position %1 outside 0 to %2").arg(pos).arg(table.size()).toStdString());
+  return table[pos];
+}
+
+bool clsVexaCommandTable::LoadTable(QList<Entry>& table, modVexaTables::ImageReader& reader) {
+  for (Entry& e : table) {
+    const quint16 index = reader.Word16();
+    if (index > 32767)
+      throw std::out_of_range(QStringLiteral("Command Index %1 Out Of Range").arg(index).toStdString());
+    e.Index = static_cast<qint16>(index);
+    e.DataType = reader.Byte();
+    e.Width = reader.Byte();
+    const quint8 words = reader.Byte();
+    if (e.Width >= 0 && e.Width <= 4) {
+      e.Bytes = static_cast<qint16>(e.Width);
+    } else if (e.Width == 5) {
+      e.Bytes = static_cast<qint16>(words * 4);
+    } else {
+      m_log.LogError(kLogPrefix + QStringLiteral("LoadGetPutTables - Unknown Get Table Width: ") +
+                     QString::number(e.Width));
+      return false;
+    }
+    e.NumOfWords = words;
+    e.Priority = reader.Byte();
+    e.EndUser = reader.Byte() != 0;
+    reader.Skip(3);
+    e.Description = reader.Text(32);
+  }
+  return true;
+}
+
+bool clsVexaCommandTable::LoadGetPutTables(const QByteArray& bytTableBytes) {
+  try {
+    modVexaTables::ImageReader reader(bytTableBytes);
+    const qint64 n = bytTableBytes.size();
+    // A count of 2^31 or more is a negative Long on the unit's side. An
+    // image too short for the count has no room for a put section either.
+    const qint64 g = n < 4 ? 0 : static_cast<qint32>(reader.Word32());
+    m_get = QList<Entry>(modVexaTables::RecordCount(g, RecordSize));
+    bool ok = true;
+    if (!LoadTable(m_get, reader)) {
+      m_log.LogError(kLogPrefix + QStringLiteral("LoadGetPutTables - Bad Get LoadTable"));
+      ok = false;
+    }
+    const qint64 putBytes = n - g - 4;
+    if (putBytes < 0)
+      throw std::out_of_range(
+          QStringLiteral("Get Table Size %1 Beyond The Image Of %2 Bytes").arg(g).arg(n).toStdString());
+    m_put = QList<Entry>(modVexaTables::RecordCount(putBytes, RecordSize));
+    // The put records start where the image's count says the get section
+    // ends, also when a bad get record stopped the reading part-way.
+    modVexaTables::ImageReader putReader(bytTableBytes);
+    putReader.Skip(static_cast<int>(4 + g));
+    if (!LoadTable(m_put, putReader)) {
+      m_log.LogError(kLogPrefix + QStringLiteral("LoadGetPutTables - Bad Put LoadTable"));
+      ok = false;
+    }
+    return ok;
+  } catch (const std::exception& e) {
+    m_log.LogError(kLogPrefix + QStringLiteral("LoadGetPutTables - ") + QString::fromStdString(e.what()));
+    return false;
+  }
+}
+
+qint16 clsVexaCommandTable::SearchGetTableForIndex(const QString& strCommandDescription) const {
+  return Search(m_get, strCommandDescription);
+}
+
+qint16 clsVexaCommandTable::SearchPutTableForIndex(const QString& strCommandDescription) const {
+  return Search(m_put, strCommandDescription);
+}
+
+QString clsVexaCommandTable::TypeName(qint32 lngDataType) {
+  static const char* const names[] = {"Reserved", "Boolean", "Unsigned Integer", "Signed Integer", "Float",
+                                      "String"};
+  if (lngDataType < 0 || lngDataType > 5) return QStringLiteral("Error");
+  return QString::fromLatin1(names[lngDataType]);
+}
+
+QString clsVexaCommandTable::WidthName(qint32 lngWidth) {
+  static const char* const names[] = {"0", "8", "16", "24", "32", "Multi"};
+  if (lngWidth < 0 || lngWidth > 5) return QStringLiteral("Error");
+  return QString::fromLatin1(names[lngWidth]);
+}
+
+QString clsVexaCommandTable::WriteCsvSection(const QList<Entry>& table, bool boolPrintEndUserTable) const {
+  QString out = boolPrintEndUserTable ? QStringLiteral("Index,Type,Width,Words,Description")
+                                      : QStringLiteral("Index,Type,Width,Words,Priority,End User,Description");
+  out += kCrLf;
+  for (const Entry& e : table) {
+    if (boolPrintEndUserTable && !e.EndUser) continue;
+    QStringList f{QString::number(e.Index), TypeName(e.DataType), WidthName(e.Width), QString::number(e.NumOfWords)};
+    if (!boolPrintEndUserTable) {
+      f << QString::number(e.Priority) << (e.EndUser ? QStringLiteral("True") : QStringLiteral("False"));
+    }
+    f << modVexaTables::CsvField(e.Description);
+    out += f.join(QLatin1Char(',')) + kCrLf;
+  }
+  return out;
+}
+
+QString clsVexaCommandTable::WriteTxtSection(const QList<Entry>& table, bool boolPrintEndUserTable) const {
+  // Columns step by the longest type name plus two.
+  const int step = QStringLiteral("Unsigned Integer").size() + 2;
+  auto line = [&](const QStringList& cols) {
+    QString l = cols[0];
+    for (int i = 1; i < cols.size(); ++i) {
+      modVexaTables::TabTo(l, step * i);
+      l += QLatin1Char(';') + cols[i];
+    }
+    return l + kCrLf;
+  };
+  QStringList head{QStringLiteral("Index"), QStringLiteral("Type"), QStringLiteral("Width"), QStringLiteral("Words")};
+  if (!boolPrintEndUserTable) head << QStringLiteral("Priority") << QStringLiteral("End User");
+  head << QStringLiteral("Description");
+  QString out = line(head);
+  for (const Entry& e : table) {
+    if (boolPrintEndUserTable && !e.EndUser) continue;
+    QStringList f{QString::number(e.Index), TypeName(e.DataType), WidthName(e.Width), QString::number(e.NumOfWords)};
+    if (!boolPrintEndUserTable)
+      f << QString::number(e.Priority) << (e.EndUser ? QStringLiteral("True") : QStringLiteral("False"));
+    f << e.Description;
+    out += line(f);
+  }
+  return out;
+}
+
+QString clsVexaCommandTable::ExportText(bool boolCsv, bool boolPrintEndUserTable) const {
+  auto section = [&](const QList<Entry>& t) {
+    return boolCsv ? WriteCsvSection(t, boolPrintEndUserTable) : WriteTxtSection(t, boolPrintEndUserTable);
+  };
+  return modVexaTables::FileHeader(QStringLiteral("VEXA Get/Put Table")) + QStringLiteral("Get Table:") + kCrLf +
+         section(m_get) + kCrLf + QStringLiteral("Put Table:") + kCrLf + section(m_put);
+}
+
+bool clsVexaCommandTable::WriteVexaTableToCsv(const QString& strFileName, bool boolPrintEndUserTable) {
+  QString error;
+  if (modVexaTables::WriteWholeFile(strFileName, ExportText(true, boolPrintEndUserTable), error)) return true;
+  m_log.LogError(kLogPrefix + QStringLiteral("WriteVexaTableToCSV - ") + error);
+  return false;
+}
+
+bool clsVexaCommandTable::WriteVexaTableToTxt(const QString& strFileName, bool boolPrintEndUserTable) {
+  QString error;
+  if (modVexaTables::WriteWholeFile(strFileName, ExportText(false, boolPrintEndUserTable), error)) return true;
+  m_log.LogError(kLogPrefix + QStringLiteral("WriteVexaTableToTxt - ") + error);
+  return false;
+}
+
+void clsVexaCommandTable::SaveVexaTableAs(QWidget* cdlFiles, bool boolPrintEndUserTable) {
+  try {
+    const QString name = modDialogs::Service().GetSaveFileName(
+        cdlFiles,
+        boolPrintEndUserTable ? QStringLiteral("Save VEXA Table As") : QStringLiteral("Save Entire VEXA Table As"),
+        QStringLiteral("Comma Separated Value (*.csv)|*.csv|Text File (*.txt)|*.txt|All Files (*.*)|*.*"), QString());
+    if (name.isEmpty()) return;
+    if (modVexaTables::FileType(name) == QLatin1String("txt"))
+      WriteVexaTableToTxt(name, boolPrintEndUserTable);
+    else
+      WriteVexaTableToCsv(name, boolPrintEndUserTable);
+  } catch (const std::exception& e) {
+    m_log.LogError(kLogPrefix + QStringLiteral("SaveVexaTableAs - ") + QString::fromStdString(e.what()));
+  }
+}
