@@ -2,7 +2,6 @@
 
 #include <exception>
 
-#include "common/modDialogs.h"
 #include "protocols/modVexaTables.h"
 
 namespace {
@@ -152,35 +151,35 @@ QString clsVexaCommandTable::ExportText(bool boolCsv, bool boolPrintEndUserTable
   auto section = [&](const QList<Entry>& t) {
     return boolCsv ? WriteCsvSection(t, boolPrintEndUserTable) : WriteTxtSection(t, boolPrintEndUserTable);
   };
-  return modVexaTables::FileHeader(QStringLiteral("VEXA Get/Put Table")) + QStringLiteral("Get Table:") + kCrLf +
+  return modMain::MakeFileHeader(QStringLiteral("VEXA Get/Put Table"), QString()) + QStringLiteral("Get Table:") + kCrLf +
          section(m_get) + kCrLf + QStringLiteral("Put Table:") + kCrLf + section(m_put);
 }
 
 bool clsVexaCommandTable::WriteVexaTableToCsv(const QString& strFileName, bool boolPrintEndUserTable) {
   QString error;
-  if (modVexaTables::WriteWholeFile(strFileName, ExportText(true, boolPrintEndUserTable), error)) return true;
+  if (modMain::SaveBytesAtomically(strFileName, ExportText(true, boolPrintEndUserTable).toLatin1(), &error)) return true;
   m_log.LogError(kLogPrefix + QStringLiteral("WriteVexaTableToCSV - ") + error);
   return false;
 }
 
 bool clsVexaCommandTable::WriteVexaTableToTxt(const QString& strFileName, bool boolPrintEndUserTable) {
   QString error;
-  if (modVexaTables::WriteWholeFile(strFileName, ExportText(false, boolPrintEndUserTable), error)) return true;
+  if (modMain::SaveBytesAtomically(strFileName, ExportText(false, boolPrintEndUserTable).toLatin1(), &error)) return true;
   m_log.LogError(kLogPrefix + QStringLiteral("WriteVexaTableToTxt - ") + error);
   return false;
 }
 
-void clsVexaCommandTable::SaveVexaTableAs(QWidget* cdlFiles, bool boolPrintEndUserTable) {
+void clsVexaCommandTable::SaveVexaTableAs(modMain::DialogState& cdlFiles, bool boolPrintEndUserTable) {
   try {
-    const QString name = modDialogs::Service().GetSaveFileName(
+    const modMain::DialogResult r = modMain::ShowSaveDialog(
         cdlFiles,
         boolPrintEndUserTable ? QStringLiteral("Save VEXA Table As") : QStringLiteral("Save Entire VEXA Table As"),
-        QStringLiteral("Comma Separated Value (*.csv)|*.csv|Text File (*.txt)|*.txt|All Files (*.*)|*.*"), QString());
-    if (name.isEmpty()) return;
-    if (modVexaTables::FileType(name) == QLatin1String("txt"))
-      WriteVexaTableToTxt(name, boolPrintEndUserTable);
+        QStringLiteral("Comma Separated Value (*.csv)|*.csv|Text File (*.txt)|*.txt|All Files (*.*)|*.*"), false);
+    if (r != modMain::DialogResult::Chosen) return;
+    if (modVexaTables::FileType(cdlFiles.FileName) == QLatin1String("txt"))
+      WriteVexaTableToTxt(cdlFiles.FileName, boolPrintEndUserTable);
     else
-      WriteVexaTableToCsv(name, boolPrintEndUserTable);
+      WriteVexaTableToCsv(cdlFiles.FileName, boolPrintEndUserTable);
   } catch (const std::exception& e) {
     m_log.LogError(kLogPrefix + QStringLiteral("SaveVexaTableAs - ") + QString::fromStdString(e.what()));
   }

@@ -13,8 +13,8 @@
 #include <QString>
 
 #include "common/clsErrorLog.h"
+#include "common/modMain.h"
 
-class QWidget;
 namespace modVexaTables {
 class ImageReader;
 }
@@ -65,9 +65,9 @@ class clsVexaCommandTable {
   const Entry& GetEntry(qint16 intCommandIndex) const { return At(m_get, intCommandIndex); }
   const Entry& PutEntry(qint16 intCommandIndex) const { return At(m_put, intCommandIndex); }
 
-  // Asks for a file name through the dialog service and writes the export:
-  // CSV unless the name ends in ".txt". Cancelling does nothing.
-  void SaveVexaTableAs(QWidget* cdlFiles, bool boolPrintEndUserTable);
+  // Asks for a file name with the save dialog and writes the export: CSV
+  // unless the name ends in ".txt". Cancelling does nothing.
+  void SaveVexaTableAs(modMain::DialogState& cdlFiles, bool boolPrintEndUserTable);
   bool WriteVexaTableToCsv(const QString& strFileName, bool boolPrintEndUserTable);
   bool WriteVexaTableToTxt(const QString& strFileName, bool boolPrintEndUserTable);
 

@@ -3,7 +3,6 @@
 #include <cmath>
 #include <exception>
 
-#include "common/modDialogs.h"
 #include "common/modNumeric.h"
 #include "protocols/modVexaTables.h"
 
@@ -94,31 +93,32 @@ QString clsVexaFltWrnTable::ExportText(bool boolCsv) const {
     }
     return out;
   };
-  return modVexaTables::FileHeader(QStringLiteral("VEXA Fault/Warning Table")) + QStringLiteral("Fault Table:") +
+  return modMain::MakeFileHeader(QStringLiteral("VEXA Fault/Warning Table"), QString()) + QStringLiteral("Fault Table:") +
          kCrLf + section(m_fault) + kCrLf + QStringLiteral("Warning Table:") + kCrLf + section(m_warning);
 }
 
 bool clsVexaFltWrnTable::WriteVEXAFaultWarningTableToCSV(const QString& strFileName) {
   QString error;
-  if (modVexaTables::WriteWholeFile(strFileName, ExportText(true), error)) return true;
+  if (modMain::SaveBytesAtomically(strFileName, ExportText(true).toLatin1(), &error)) return true;
   m_log.LogError(QStringLiteral("Write VEXA Fault/Warning Table To CSV - ") + error);
   return false;
 }
 
 bool clsVexaFltWrnTable::WriteVEXAFaultWarningTableToTXT(const QString& strFileName) {
   QString error;
-  if (modVexaTables::WriteWholeFile(strFileName, ExportText(false), error)) return true;
+  if (modMain::SaveBytesAtomically(strFileName, ExportText(false).toLatin1(), &error)) return true;
   m_log.LogError(QStringLiteral("Write VEXA Fault/Warning Table To TXT - ") + error);
   return false;
 }
 
-void clsVexaFltWrnTable::SaveVEXAFaultWarningTableAs(QWidget* cdlFiles) {
-  const QString name = modDialogs::Service().GetSaveFileName(
+void clsVexaFltWrnTable::SaveVEXAFaultWarningTableAs(modMain::DialogState& cdlFiles) {
+  cdlFiles.FileName.clear();
+  const modMain::DialogResult r = modMain::ShowSaveDialog(
       cdlFiles, QStringLiteral("Save VEXA Fault/Warning Table As"),
-      QStringLiteral("Comma Separated Value (*.csv)|*.csv|Text File (*.txt)|*.txt|All Files (*.*)|*.*"), QString());
-  if (name.isEmpty()) return;
-  if (modVexaTables::FileType(name) == QLatin1String("txt"))
-    WriteVEXAFaultWarningTableToTXT(name);
+      QStringLiteral("Comma Separated Value (*.csv)|*.csv|Text File (*.txt)|*.txt|All Files (*.*)|*.*"), false);
+  if (r != modMain::DialogResult::Chosen) return;
+  if (modVexaTables::FileType(cdlFiles.FileName) == QLatin1String("txt"))
+    WriteVEXAFaultWarningTableToTXT(cdlFiles.FileName);
   else
-    WriteVEXAFaultWarningTableToCSV(name);
+    WriteVEXAFaultWarningTableToCSV(cdlFiles.FileName);
 }

@@ -12,8 +12,8 @@
 #include <QString>
 
 #include "common/clsErrorLog.h"
+#include "common/modMain.h"
 
-class QWidget;
 
 class clsVexaFltWrnTable {
  public:
@@ -47,9 +47,9 @@ class clsVexaFltWrnTable {
   // 32767.
   static qint16 FindTableIndex(quint32 lngBitMask, qint16 intWord);
 
-  // Asks for a file name through the dialog service and writes the export:
-  // CSV unless the name ends in ".txt". Silent on every failure.
-  void SaveVEXAFaultWarningTableAs(QWidget* cdlFiles);
+  // Asks for a file name with the save dialog and writes the export: CSV
+  // unless the name ends in ".txt". Silent on every failure.
+  void SaveVEXAFaultWarningTableAs(modMain::DialogState& cdlFiles);
   bool WriteVEXAFaultWarningTableToCSV(const QString& strFileName);
   bool WriteVEXAFaultWarningTableToTXT(const QString& strFileName);
 

@@ -1,11 +1,6 @@
 #include "protocols/modVexaTables.h"
 
-#include <QSaveFile>
-
-#include "common/modClock.h"
-#include "common/modMain.h"
 #include "common/modNumeric.h"
-#include "common/modProgram.h"
 
 namespace modVexaTables {
 
@@ -63,17 +58,6 @@ qint16 RecordCount(qint64 sectionBytes, int recordSize) {
   return static_cast<qint16>(*n);
 }
 
-QString FileHeader(const QString& strFileKind) {
-  const QString crlf = QStringLiteral("\r\n");
-  return QStringLiteral("<HEADER>") + crlf + strFileKind + crlf + modProgram::ProgramTitle +
-         QStringLiteral(" V%1.%2.%3")
-             .arg(modProgram::VersionMajor)
-             .arg(modProgram::VersionMinor)
-             .arg(modProgram::VersionRevision) +
-         crlf + modMain::GeneralDate(modClock::Clock().Now()) + crlf + QStringLiteral("</HEADER>") + crlf +
-         crlf + QStringLiteral("<DATA>") + crlf;
-}
-
 QString CsvField(const QString& strField) {
   static const QString special = QStringLiteral(",\"\r\n");
   bool needs = false;
@@ -92,21 +76,6 @@ void TabTo(QString& line, int column) {
 QString FileType(const QString& strFileName) {
   const int dot = strFileName.lastIndexOf(QLatin1Char('.'));
   return (dot < 0 ? strFileName : strFileName.mid(dot + 1)).toLower();
-}
-
-bool WriteWholeFile(const QString& strFileName, const QString& text, QString& strError) {
-  QSaveFile f(strFileName);
-  if (!f.open(QIODevice::WriteOnly)) {
-    strError = f.errorString();
-    return false;
-  }
-  const QByteArray bytes = text.toLatin1();
-  if (f.write(bytes) != bytes.size() || !f.commit()) {
-    strError = f.errorString();
-    f.cancelWriting();
-    return false;
-  }
-  return true;
 }
 
 }  // namespace modVexaTables

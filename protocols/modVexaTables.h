@@ -34,8 +34,6 @@ class ImageReader {
 // section size is negative or the count beyond 32767.
 qint16 RecordCount(qint64 sectionBytes, int recordSize);
 
-// The data-file header block for an export of the given kind.
-QString FileHeader(const QString& strFileKind);
 // A CSV field: quoted, with inner quotes doubled, when it holds a comma,
 // a quote or a line break; as it is otherwise.
 QString CsvField(const QString& strField);
@@ -45,8 +43,5 @@ void TabTo(QString& line, int column);
 // The lower-case text behind the last "." of a path (the whole path when
 // it holds none): "csv", "txt" or anything else.
 QString FileType(const QString& strFileName);
-// Writes text as Latin-1 into a file that replaces the old one only once
-// it is whole. On failure gives false and the reason in strError.
-bool WriteWholeFile(const QString& strFileName, const QString& text, QString& strError);
 
 }  // namespace modVexaTables

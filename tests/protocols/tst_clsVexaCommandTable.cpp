@@ -350,12 +350,13 @@ class tst_clsVexaCommandTable : public QObject {
     QFETCH(bool, asCsv);
     clsTestClock clock;
     clsScriptedDialogService dialogs;
+    modMain::DialogState cdl;
     QTemporaryDir dir;
     const QString path = dir.filePath(name);
     dialogs.fileAnswers << path;
     clsVexaCommandTable t;
     QVERIFY(t.LoadGetPutTables(ExportImage()));
-    t.SaveVexaTableAs(nullptr, true);
+    t.SaveVexaTableAs(cdl, true);
     QCOMPARE(dialogs.dialogTitles, QStringList{QStringLiteral("Save VEXA Table As")});
     QCOMPARE(dialogs.dialogFilters,
              QStringList{QStringLiteral("Comma Separated Value (*.csv)|*.csv|Text File (*.txt)|*.txt|All Files (*.*)|*.*")});
@@ -364,7 +365,7 @@ class tst_clsVexaCommandTable : public QObject {
     QCOMPARE(text.contains("Index            ;Type"), !asCsv);
 
     // The entire-table export has its own title; a cancel writes nothing.
-    t.SaveVexaTableAs(nullptr, false);
+    t.SaveVexaTableAs(cdl, false);
     QCOMPARE(dialogs.dialogTitles.last(), QStringLiteral("Save Entire VEXA Table As"));
     QCOMPARE(ReadFile(path), text);
   }

@@ -222,17 +222,18 @@ class tst_clsVexaFltWrnTable : public QObject {
     QFETCH(bool, asCsv);
     clsTestClock clock;
     clsScriptedDialogService dialogs;
+    modMain::DialogState cdl;
     QTemporaryDir dir;
     dialogs.fileAnswers << dir.filePath(name);
     clsVexaFltWrnTable t;
     t.setErrorLogObj(m_log);
     QVERIFY(t.LoadFaultWarningTables(ExportImage()));
-    t.SaveVEXAFaultWarningTableAs(nullptr);
+    t.SaveVEXAFaultWarningTableAs(cdl);
     QCOMPARE(dialogs.dialogTitles, QStringList{QStringLiteral("Save VEXA Fault/Warning Table As")});
     const QByteArray text = ReadFile(dir.filePath(name));
     QCOMPARE(text.contains("Index,Word,Bit Mask,Description\r\n"), asCsv);
     QCOMPARE(text.contains("Index       ;Word"), !asCsv);
-    t.SaveVEXAFaultWarningTableAs(nullptr);  // cancelled: silent
+    t.SaveVEXAFaultWarningTableAs(cdl);  // cancelled: silent
     QCOMPARE(m_log->GetErrorLog(), QString());
   }
 
