@@ -17,6 +17,13 @@ the block upload (SOT/echo, SOB/echo, block, EOB, ACK or NACK, ..., EOT/echo).
 A block download (ACK, SOT/echo, SOB/echo, block, EOB -> ACK/NACK, EOT/echo)
 is taken after a put of an entry that carries "download".
 
+Get lists start as the table's "lists" and are reprogrammed with the put
+"Setup Get List" (index_lo, index_hi, position, list): each such put writes
+the get index at that position of the list and makes the list that many
+items long, so the items in order and then (0, 0, count, list) leave the
+list holding exactly those items. A list number above 2 or an index past
+the get table is answered with BAD_DATA.
+
 Transport (first line printed on stdout):
   --tcp            listen on 127.0.0.1, port 0 unless --port; prints "PORT <n>"
   --pty            hold the master of a new pty; prints "PTY <slave path>"
@@ -230,7 +237,8 @@ class Unit:
         self.requests = 0
         # Extension point: put handlers by description, called with the data
         # before it is stored; they return the answer byte.
-        self.put_handlers = {}
+        self.put_handlers = {"Setup Get List": Unit.setup_get_list}
+        self.list_slots = {n: list(v) + [0] * (256 - len(v)) for n, v in self.lists.items()}
 
     def fault(self, name):
         f = self.faults.get(name)
@@ -360,6 +368,16 @@ class Unit:
     def put_list(self, p):
         if len(p) < 2 or p[1] > 2:
             return ERR
+        return ACK
+
+    def setup_get_list(self, data):
+        index, position, number = data[0] | (data[1] << 8), data[2], data[3]
+        if number > 2 or index >= len(self.values):
+            return BAD_DATA
+        slots = self.list_slots.setdefault(number, [0] * 256)
+        slots[position] = index
+        self.lists[number] = slots[:position]
+        self.log("list %d: %s" % (number, self.lists[number]))
         return ACK
 
     def reply(self, value):
