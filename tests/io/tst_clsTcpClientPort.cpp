@@ -13,47 +13,8 @@
 #include <QTimer>
 #include <QTcpSocket>
 #include <QtTest>
-#include <arpa/inet.h>
-#include <fcntl.h>
-#include <netinet/in.h>
-#include <poll.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 namespace {
-// A listener that never accepts: backlog 0 with its one queue place taken,
-// so the kernel drops every further SYN and a connect hangs.
-class UnansweredListener {
- public:
-  UnansweredListener() {
-    m_listen = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t len = sizeof a;
-    if (::bind(m_listen, reinterpret_cast<sockaddr*>(&a), len) != 0 || ::listen(m_listen, 0) != 0) return;
-    ::getsockname(m_listen, reinterpret_cast<sockaddr*>(&a), &len);
-    m_port = ntohs(a.sin_port);
-    m_filler = ::socket(AF_INET, SOCK_STREAM, 0);
-    ::fcntl(m_filler, F_SETFL, O_NONBLOCK);
-    ::connect(m_filler, reinterpret_cast<sockaddr*>(&a), sizeof a);
-    pollfd p{m_filler, POLLOUT, 0};
-    m_ready = ::poll(&p, 1, 5000) == 1;
-  }
-  ~UnansweredListener() {
-    if (m_filler >= 0) ::close(m_filler);
-    if (m_listen >= 0) ::close(m_listen);
-  }
-  bool ready() const { return m_ready && m_port != 0; }
-  quint16 port() const { return m_port; }
-
- private:
-  int m_listen = -1;
-  int m_filler = -1;
-  quint16 m_port = 0;
-  bool m_ready = false;
-};
-
 quint16 FreePort() {
   QTcpServer s;
   s.listen(QHostAddress::LocalHost, 0);
@@ -64,9 +25,7 @@ quint16 FreePort() {
 class tst_clsTcpClientPort : public QObject {
   Q_OBJECT
 
-  // Every connect waits in a window-less loop the test can reach.
-  QPointer<clsEventLoopWait> m_wait;
-  std::function<void()> m_duringWait;
+  std::unique_ptr<ScriptedConnectWait> m_waits;
 
   struct Fixture {
     ErrorLogPtr log = std::make_shared<clsErrorLog>();
@@ -80,17 +39,9 @@ class tst_clsTcpClientPort : public QObject {
 
  private slots:
   void init() {
-    m_duringWait = nullptr;
-    modConnectWait::SetFactory([this] {
-      auto* w = new clsEventLoopWait();
-      m_wait = w;
-      connect(w, &clsEventLoopWait::Started, this, [this] {
-        if (m_duringWait) m_duringWait();
-      });
-      return w;
-    });
+    m_waits = std::make_unique<ScriptedConnectWait>();
   }
-  void cleanup() { modConnectWait::SetFactory({}); }
+  void cleanup() { m_waits.reset(); }
 
   void connectsAndCarriesEveryByteValue() {
     QTcpServer server;
@@ -106,10 +57,10 @@ class tst_clsTcpClientPort : public QObject {
     QVERIFY(f.ch.PortOpen());
     QVERIFY(!f.ch.ConnectCanceled());
     QCOMPARE(rec.events, QStringList{"Opened"});
-    QVERIFY(m_wait);
-    QCOMPARE(m_wait->Status(), QString("Connecting to Server at 127.0.0.1"));
-    QCOMPARE(m_wait->Caption(), QString("Connecting To Server - Tessaline - Norvane Devices, Inc."));
-    QVERIFY(!m_wait->IsWaiting());
+    QVERIFY(m_waits->wait);
+    QCOMPARE(m_waits->wait->Status(), QString("Connecting to Server at 127.0.0.1"));
+    QCOMPARE(m_waits->wait->Caption(), QString("Connecting To Server - Tessaline - Norvane Devices, Inc."));
+    QVERIFY(!m_waits->wait->IsWaiting());
 
     QTRY_VERIFY(server.hasPendingConnections());
     QTcpSocket* peer = server.nextPendingConnection();
@@ -139,7 +90,7 @@ class tst_clsTcpClientPort : public QObject {
     QCOMPARE(LogCount(f.log, "clsTcpClientPort: sckClient_Error - Number: " +
                                  QString::number(int(QAbstractSocket::ConnectionRefusedError)) + ", Description: "),
              1);
-    QVERIFY(!m_wait->IsWaiting());
+    QVERIFY(!m_waits->wait->IsWaiting());
   }
 
   void peerCloseKeepsBufferedBytes() {
@@ -167,14 +118,14 @@ class tst_clsTcpClientPort : public QObject {
     QVERIFY(quiet.ready());
     Fixture f(quiet.port());
     EventRecorder rec(&f.ch);
-    m_duringWait = [this] { emit m_wait->Canceled(); };
+    m_waits->duringWait = [this] { emit m_waits->wait->Canceled(); };
     f.ch.setPortOpen(true);
     QVERIFY(f.ch.ConnectCanceled());
     QVERIFY(!f.ch.PortOpen());
     QCOMPARE(rec.events, QStringList({"Closing", "Closed"}));
     QCOMPARE(f.log->GetErrorLog(), QString());
     // A Cancel that comes late changes nothing.
-    emit m_wait->Canceled();
+    emit m_waits->wait->Canceled();
     QCOMPARE(rec.events.size(), 2);
   }
 
@@ -185,7 +136,7 @@ class tst_clsTcpClientPort : public QObject {
     Fixture f(quiet.port());
     f.ch.setConnectTimeoutMs(250);
     EventRecorder rec(&f.ch);
-    m_duringWait = [&] {
+    m_waits->duringWait = [&] {
       clock.Advance(249);
       QVERIFY(rec.events.isEmpty());
       clock.Advance(1);
@@ -204,14 +155,14 @@ class tst_clsTcpClientPort : public QObject {
     Fixture f(quiet.port());
     QCOMPARE(f.ch.ConnectTimeoutMs(), 30000);
     bool stillWaitingAt29999 = false;
-    m_duringWait = [&] {
+    m_waits->duringWait = [&] {
       clock.Advance(29999);
-      stillWaitingAt29999 = m_wait->IsWaiting() && !f.ch.PortOpen();
+      stillWaitingAt29999 = m_waits->wait->IsWaiting() && !f.ch.PortOpen();
       clock.Advance(1);
     };
     f.ch.setPortOpen(true);
     QVERIFY(stillWaitingAt29999);
-    QVERIFY(!m_wait->IsWaiting());
+    QVERIFY(!m_waits->wait->IsWaiting());
   }
 
   void whatTheUserDoesDuringTheWait_data() {
@@ -230,18 +181,18 @@ class tst_clsTcpClientPort : public QObject {
     clsTestClock clock;
     Fixture f(quiet.port());
     EventRecorder rec(&f.ch);
-    m_duringWait = [&] {
+    m_waits->duringWait = [&] {
       if (action == 0) f.ch.setPortOpen(false);
       if (action == 1) f.ch.setPort(quiet.port() + 1);
       if (action == 2) f.ch.setSettings("localhost");
       if (action == 3) {
         f.ch.setPortOpen(true);  // returns at once, no second wait
-        QVERIFY(m_wait->IsWaiting());
+        QVERIFY(m_waits->wait->IsWaiting());
         clock.Advance(30000);
       }
     };
     f.ch.setPortOpen(true);
-    QVERIFY(!m_wait->IsWaiting());
+    QVERIFY(!m_waits->wait->IsWaiting());
     QVERIFY(!f.ch.PortOpen());
     QCOMPARE(rec.events, events);
     clock.Advance(60000);  // no late time-out
@@ -254,11 +205,11 @@ class tst_clsTcpClientPort : public QObject {
     QPointer<clsTcpClientPort> ch = new clsTcpClientPort();
     ch->setSettings("127.0.0.1");
     ch->setPort(quiet.port());
-    m_duringWait = [&] { delete ch.data(); };
+    m_waits->duringWait = [&] { delete ch.data(); };
     ch->setPortOpen(true);
     QVERIFY(ch.isNull());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QVERIFY(m_wait.isNull());
+    QVERIFY(m_waits->wait.isNull());
   }
 
   void hostComparisonIsExact() {
@@ -348,12 +299,12 @@ class tst_clsTcpClientPort : public QObject {
     f.ch.setPortOpen(true);
     QVERIFY(!f.ch.PortOpen());
     QVERIFY(rec.events.isEmpty());
-    QVERIFY(m_wait.isNull());  // no wait was shown
+    QVERIFY(m_waits->wait.isNull());  // no wait was shown
     QCOMPARE(LogCount(f.log, logged), 1);
   }
 
   void theUserSeesTheWaitWindowAndCancelsIt() {
-    modConnectWait::SetFactory({});
+    m_waits.reset();
     UnansweredListener quiet;
     QVERIFY(quiet.ready());
     Fixture f(quiet.port());
