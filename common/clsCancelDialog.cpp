@@ -1,16 +1,17 @@
 #include "common/clsCancelDialog.h"
 
 #include "common/modLook.h"
+#include "common/modProgram.h"
 
-#include <QCloseEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QStatusBar>
 
-clsCancelDialog::clsCancelDialog(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                          Qt::WindowCloseButtonHint) {
-  modLook::ApplyDialogLook(this);
+clsCancelDialog::clsCancelDialog(QWidget* parent) : clsSmallDialog(parent) {
+  setWindowTitle(modProgram::Caption(QStringLiteral("Please Wait")));
+  lblPleaseWait = new QLabel(QStringLiteral("This may take a few moments.  Please wait or cancel."), this);
+  lblPleaseWait->setFont(modLook::Arial(9.75));
+  lneOKCancelSeperator = modLook::MakeSeparator(this);
   picTabIndex0 = new QWidget(this);
   picTabIndex0->setFocusPolicy(Qt::StrongFocus);
   cmdCancel = new QPushButton(QStringLiteral("Cancel"), this);
@@ -40,6 +41,16 @@ void clsCancelDialog::setStatusBold(bool bold) {
 
 void clsCancelDialog::enableCancel() { cmdCancel->setEnabled(true); }
 
+void clsCancelDialog::PlaceControls(int clientWidth, int clientHeight, int labelWidth, int lineY, int cancelLeft,
+                                    int cancelTop, const QRect& focusHolder) {
+  modLook::FixClientTwips(this, clientWidth, clientHeight);
+  modLook::PlaceTwips(lblPleaseWait, 120, 120, labelWidth, 255);
+  modLook::PlaceSeparator(lneOKCancelSeperator, lineY, width());
+  modLook::PlaceTwips(cmdCancel, cancelLeft, cancelTop, 1335, 375);
+  modLook::PlaceTwips(picTabIndex0, focusHolder.x(), focusHolder.y(), focusHolder.width(), focusHolder.height());
+  modLook::PlaceTwips(sbrStatus, 0, clientHeight - 375, clientWidth, 375);
+}
+
 void clsCancelDialog::Show(bool modal) {
   picTabIndex0->setFocus();
   if (modal)
@@ -48,26 +59,12 @@ void clsCancelDialog::Show(bool modal) {
     show();
 }
 
-void clsCancelDialog::Unload() {
-  m_unloading = true;
-  close();
-}
-
 void clsCancelDialog::cmdCancel_Click() {
   cmdCancel->setEnabled(false);
   emit Canceled();
 }
 
-void clsCancelDialog::reject() {
+void clsCancelDialog::CancelKeyPressed() {
   // Esc: only while the button can be pressed.
   if (cmdCancel->isEnabled()) cmdCancel_Click();
-}
-
-void clsCancelDialog::closeEvent(QCloseEvent* e) {
-  if (m_unloading) {
-    e->accept();
-    return;
-  }
-  e->ignore();
-  cmdCancel_Click();
 }

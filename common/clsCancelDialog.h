@@ -6,14 +6,14 @@
 // Cancel (button, Esc, close box) disables the button, then raises
 // Canceled; the window stays up until the owner calls CloseWindow. The
 // close box raises Canceled on every use, even with the button greyed.
-// Only Unload() (or destruction) really closes the window.
-#include <QDialog>
+#include "common/clsSmallDialog.h"
 
+class QFrame;
 class QLabel;
 class QPushButton;
 class QStatusBar;
 
-class clsCancelDialog : public QDialog {
+class clsCancelDialog : public clsSmallDialog {
   Q_OBJECT
  public:
   explicit clsCancelDialog(QWidget* parent = nullptr);
@@ -24,8 +24,6 @@ class clsCancelDialog : public QDialog {
   bool CancelEnabled() const;
   // Shows the window; modal shows return once CloseWindow hides it.
   void Show(bool modal = true);
-  // Closes the window for good (not the close box).
-  void Unload();
 
  signals:
   void Canceled();
@@ -34,17 +32,20 @@ class clsCancelDialog : public QDialog {
   void cmdCancel_Click();
 
  protected:
-  void reject() override;
-  void closeEvent(QCloseEvent* e) override;
+  void CloseBoxPressed() override { cmdCancel_Click(); }
+  void CancelKeyPressed() override;
   void setStatusLine(const QString& text);
   void setStatusBold(bool bold);
   void enableCancel();
+  // Client size, the width of the "Please wait" text, the separator's
+  // height, where Cancel and the focus holder go; all in twips.
+  void PlaceControls(int clientWidth, int clientHeight, int labelWidth, int lineY, int cancelLeft, int cancelTop,
+                     const QRect& focusHolder);
 
+  QLabel* lblPleaseWait = nullptr;
+  QFrame* lneOKCancelSeperator = nullptr;
   QPushButton* cmdCancel = nullptr;
   QWidget* picTabIndex0 = nullptr;
   QStatusBar* sbrStatus = nullptr;
   QLabel* sbrPanel1 = nullptr;
-
- private:
-  bool m_unloading = false;
 };

@@ -1,13 +1,8 @@
 #include "common/frmWaitCancel.h"
 
 #include "common/clsXTimer.h"
-#include "common/modLook.h"
-#include "common/modProgram.h"
 
-#include <QFrame>
-#include <QLabel>
-#include <QPushButton>
-#include <QStatusBar>
+#include <QRect>
 
 namespace {
 constexpr int ClientWidth = 9135;
@@ -15,16 +10,7 @@ constexpr int ClientHeight = 1470;
 }  // namespace
 
 frmWaitCancel::frmWaitCancel(QWidget* parent) : clsCancelDialog(parent) {
-  setWindowTitle(modProgram::Caption(QStringLiteral("Please Wait")));
-  modLook::FixClientTwips(this, ClientWidth, ClientHeight);
-  lblPleaseWait = new QLabel(QStringLiteral("This may take a few moments.  Please wait or cancel."), this);
-  lblPleaseWait->setFont(modLook::Arial(9.75));
-  modLook::PlaceTwips(lblPleaseWait, 120, 120, 7095, 255);
-  lneOKCancelSeperator = modLook::MakeSeparator(this);
-  modLook::PlaceSeparator(lneOKCancelSeperator, 480, width());
-  modLook::PlaceTwips(cmdCancel, 7680, 600, 1335, 375);
-  modLook::PlaceTwips(picTabIndex0, 480, 600, 2055, 375);
-  modLook::PlaceTwips(sbrStatus, 0, ClientHeight - 375, ClientWidth, 375);
+  PlaceControls(ClientWidth, ClientHeight, 7095, 480, 7680, 600, QRect(480, 600, 2055, 375));
   tmrUpdateEllipsis = new clsXTimer(this);
   tmrUpdateEllipsis->setInterval(EllipsisIntervalMs);
   connect(tmrUpdateEllipsis, &clsXTimer::Tick, this, &frmWaitCancel::tmrUpdateEllipsis_Tick);

@@ -22,8 +22,6 @@
 #include "common/clsCancelDialog.h"
 
 class clsXTimer;
-class QLabel;
-class QFrame;
 
 class frmWaitCancel : public clsCancelDialog {
   Q_OBJECT
@@ -43,8 +41,6 @@ class frmWaitCancel : public clsCancelDialog {
   void tmrUpdateEllipsis_Tick();
 
  private:
-  QLabel* lblPleaseWait = nullptr;
-  QFrame* lneOKCancelSeperator = nullptr;
   clsXTimer* tmrUpdateEllipsis = nullptr;
   QString m_status;
   int m_dots = 1;
