@@ -48,12 +48,10 @@ Nth of them). Names and what they touch:
 import argparse
 import json
 import os
-import selectors
-import socket
 import struct
 import sys
-import time
-import tty
+
+from peer_support import add_transport_arguments, parse_faults, run_transport
 
 ESCAPE, SOT, EOT, SOB, EOB = 0x9F, 0x9D, 0x9B, 0x99, 0x97
 ACK, NACK, ERR, BAD_DATA, LEAVE = 0x95, 0x93, 0x91, 0x8F, 0x1B
@@ -191,23 +189,6 @@ def faultwarn_image(table):
 
 
 # ---------------------------------------------------------------- faults
-
-class Fault:
-    def __init__(self, rule):
-        self.kind, _, n = rule.partition(":")
-        self.n = int(n) if n else 0
-        self.seen = 0
-
-    def hit(self):
-        self.seen += 1
-        if self.kind == "all":
-            return True
-        if self.kind == "first":
-            return self.seen <= self.n
-        if self.kind == "every":
-            return self.n > 0 and self.seen % self.n == 0
-        raise ValueError("unknown fault rule " + self.kind)
-
 
 FAULT_NAMES = ("drop-byte", "bad-checksum", "stray-after-eot", "err", "bad-data", "silent",
                "block-nack", "block-bad-checksum", "single-eot")
@@ -494,7 +475,7 @@ class Unit:
 
 # ---------------------------------------------------------------- transports
 
-def serve_fd(unit, fd, sel_timeout=0.5):
+def serve_fd(unit, fd):
     """Runs the unit on one file descriptor until it closes."""
     while True:
         try:
@@ -514,38 +495,10 @@ def serve_fd(unit, fd, sel_timeout=0.5):
                 out = out[n:]
 
 
-def run_pty(unit):
-    master, slave = os.openpty()
-    tty.setraw(slave)
-    tty.setraw(master)
-    print("PTY " + os.ttyname(slave), flush=True)
-    # Keep the slave open so that the program may close and reopen its end.
-    while True:
-        serve_fd(unit, master)
-        time.sleep(0.05)
-
-
-def run_tcp(unit_factory, port):
-    srv = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
-    srv.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
-    srv.bind(("127.0.0.1", port))
-    srv.listen(1)
-    print("PORT %d" % srv.getsockname()[1], flush=True)
-    while True:
-        conn, _ = srv.accept()
-        conn.setsockopt(socket.IPPROTO_TCP, socket.TCP_NODELAY, 1)
-        with conn:
-            serve_fd(unit_factory(), conn.fileno())
-
-
 def main(argv=None):
     ap = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
-    mode = ap.add_mutually_exclusive_group()
-    mode.add_argument("--tcp", action="store_true", help="listen on 127.0.0.1 (default)")
-    mode.add_argument("--pty", action="store_true", help="hold the master side of a new pty")
-    ap.add_argument("--port", type=int, default=0, help="TCP port (default: any free one)")
+    add_transport_arguments(ap)
     ap.add_argument("--table", help="command table as JSON (default: built in)")
-    ap.add_argument("--fault", action="append", default=[], metavar="NAME[=RULE]")
     ap.add_argument("--dump-images", metavar="DIR", help="write getput.bin and faultwarn.bin, then exit")
     ap.add_argument("--download-sink", metavar="FILE", help="append every downloaded image to FILE")
     ap.add_argument("--verbose", action="store_true", help="log to stderr")
@@ -563,12 +516,7 @@ def main(argv=None):
             f.write(faultwarn_image(table))
         return 0
 
-    faults = {}
-    for spec in args.fault:
-        name, _, rule = spec.partition("=")
-        if name not in FAULT_NAMES:
-            ap.error("unknown fault " + name)
-        faults[name] = Fault(rule or "all")
+    faults = parse_faults(ap, args.fault, FAULT_NAMES)
 
     def log(text):
         if args.verbose:
@@ -579,13 +527,11 @@ def main(argv=None):
         u.download_sink = args.download_sink
         return u
 
-    try:
-        if args.pty:
-            run_pty(make_unit())
-        else:
-            run_tcp(make_unit, args.port)
-    except KeyboardInterrupt:
-        pass
+    def make_serve():
+        unit = make_unit()
+        return lambda fd: serve_fd(unit, fd)
+
+    run_transport(args, make_serve)
     return 0
 
 

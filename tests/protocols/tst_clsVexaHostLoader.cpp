@@ -105,7 +105,8 @@ struct UploadUnit {
 
 // The unit's side of a download: echoes, checks every block, records data.
 struct DownloadUnit {
-  int nacks = 0;  // NACK the first n blocks
+  int nacks = 0;    // NACK the first n blocks
+  int corrupt = 0;  // the line flips a bit in the first n blocks that arrive
   QByteArray received;
   QList<int> blockWireSizes;
   QByteArray wire;
@@ -129,6 +130,10 @@ struct DownloadUnit {
         case EOB: {
           inBlock = false;
           blockWireSizes.append(wire.size());
+          if (corrupt > 0 && !wire.isEmpty()) {
+            --corrupt;
+            wire[0] = char(quint8(wire[0]) ^ 0x02);
+          }
           QByteArray data;
           const bool ok = UnstuffWithChecksum(wire, data) && data.size() <= 256;
           if (ok && blocksSeen++ >= nacks) {
@@ -227,6 +232,24 @@ class tst_clsVexaHostLoader : public QObject {
     QVERIFY(r.Logged("clsVexaLoader: DownloadWaitForEOBACK - NACK Received"));
     QVERIFY(r.Logged("clsVexaLoader: DownloadSendSOB - Max Resend Block Count Reached"));
     QVERIFY(!r.loader.Loading());
+  }
+
+  // A block spoilt on the line fails the unit's checksum check; the unit
+  // refuses it and the resent block is taken.
+  void badChecksumThenAcceptedResendDownload() {
+    LoaderRig r;
+    DownloadUnit unit;
+    unit.corrupt = 1;
+    unit.Attach(r.ch);
+    const QByteArray image = Pattern(257, 3);
+    QVERIFY(r.loader.Download(image));
+    r.ch.Feed(One(ACK));
+    r.RunFor(100);
+    QCOMPARE(r.downloads, QList<bool>{true});
+    QCOMPARE(unit.blockWireSizes.size(), 3);
+    QCOMPARE(unit.received, image);
+    QVERIFY(r.Logged("clsVexaLoader: DownloadWaitForEOBACK - NACK Received"));
+    QCOMPARE(r.loader.DownloadBlocksSent(), 2);
   }
 
   void nackThenAcceptedResend() {
@@ -377,19 +400,35 @@ class tst_clsVexaHostLoader : public QObject {
     QCOMPARE(r.uploads[0].second, unit.image);
   }
 
+  void unitSendingMoreBlocksThanAnnouncedFails_data() {
+    QTest::addColumn<int>("announced");
+    QTest::addColumn<int>("imageSize");  // blocks of the image, then one unannounced full block
+    QTest::addColumn<int>("accepted");
+    QTest::newRow("300 announced, 256 + 256 sent") << 300 << 256 << 256;
+    QTest::newRow("256 announced, 256 + 256 sent") << 256 << 256 << 256;
+    QTest::newRow("512 announced, 3 x 256 sent") << 512 << 512 << 512;
+  }
   void unitSendingMoreBlocksThanAnnouncedFails() {
+    QFETCH(int, announced);
+    QFETCH(int, imageSize);
+    QFETCH(int, accepted);
     LoaderRig r;
     UploadUnit unit;
-    unit.image = Pattern(256);
-    unit.extraBlocks = 3;
+    unit.image = Pattern(imageSize);
+    unit.extraBlocks = 1;
     unit.Attach(r.ch);
-    QVERIFY(r.loader.Upload(300));  // 256 + 44 announced, the unit sends 256 + 256
+    QVERIFY(r.loader.Upload(announced));
     r.RunFor(100);
     QCOMPARE(r.uploads.size(), 1);
     QVERIFY(!r.uploads[0].first);
-    QCOMPARE(r.uploads[0].second.size(), 256);
-    QVERIFY(r.Logged("clsVexaLoader: tmrVexaLoad_Tick - More Upload Data Than Expected, Expected: 300, Received: 512"));
+    QCOMPARE(r.uploads[0].second, unit.image.left(accepted));
+    QVERIFY2(r.Logged(QStringLiteral("clsVexaLoader: tmrVexaLoad_Tick - More Upload Data Than Expected, Expected: %1, "
+                                     "Received: %2")
+                          .arg(announced)
+                          .arg(imageSize + 256)),
+             qPrintable(r.log->GetErrorLog()));
     QCOMPARE(r.Sent(ERR), 1);
+    QVERIFY(!r.loader.Loading());
   }
 
   void malformedBlocks_data() {
@@ -444,6 +483,31 @@ class tst_clsVexaHostLoader : public QObject {
     QTest::addColumn<bool>("fire");
     QTest::newRow("without event") << false;
     QTest::newRow("with event") << true;
+  }
+
+  void cancelDownload_data() { cancelLoad_data(); }
+  void cancelDownload() {
+    QFETCH(bool, fire);
+    LoaderRig r;
+    DownloadUnit unit;
+    unit.Attach(r.ch);
+    QVERIFY(r.loader.Download(Pattern(600)));
+    r.ch.Feed(One(ACK));
+    for (int i = 0; i < 100 && r.loader.DownloadBlocksSent() < 2; ++i) r.clock.Advance(1);
+    QCOMPARE(r.loader.DownloadBlocksSent(), 2);
+    r.ch.OnSend = nullptr;
+    r.loader.CancelLoad(fire);
+    QVERIFY(!r.loader.Loading());
+    QCOMPARE(r.Sent(ERR), 1);
+    QVERIFY(r.Logged("clsVexaLoader: CancelLoad"));
+    QCOMPARE(r.downloads, fire ? QList<bool>{false} : QList<bool>{});
+    r.ch.Feed(One(ACK));  // a late answer is not taken
+    r.RunFor(20000);
+    QCOMPARE(r.downloads.size(), fire ? 1 : 0);
+    QCOMPARE(r.loader.DownloadBlocksSent(), 2);
+    QCOMPARE(r.clock.RunningTimers(), 0);
+    // Idle again: a new download starts.
+    QVERIFY(r.loader.Download(Pattern(5)));
   }
   void cancelLoad() {
     QFETCH(bool, fire);
@@ -516,15 +580,26 @@ class tst_clsVexaHostLoader : public QObject {
     QVERIFY(r.Logged("clsVexaLoader: Upload - Byte Count Out Of Range: " + QString::number(count)));
   }
 
+  void closedPortTimesOut_data() {
+    QTest::addColumn<bool>("download");
+    QTest::addColumn<int>("waitMs");
+    QTest::addColumn<QString>("logLine");
+    QTest::newRow("upload") << false << 10000 << "clsVexaLoader: UploadWaitForSOT - Timed Out";
+    QTest::newRow("download") << true << 3000 << "clsVexaLoader: DownloadWaitForACK - Timed Out";
+  }
   void closedPortTimesOut() {
+    QFETCH(bool, download);
+    QFETCH(int, waitMs);
+    QFETCH(QString, logLine);
     LoaderRig r;
     r.ch.setPortOpen(false);
-    QVERIFY(r.loader.Upload(10));
-    r.RunFor(10000);
-    QVERIFY(r.uploads.isEmpty());
+    QVERIFY(download ? r.loader.Download(Pattern(10)) : r.loader.Upload(10));
+    r.RunFor(waitMs);
+    QVERIFY(r.uploads.isEmpty() && r.downloads.isEmpty());
     r.RunFor(2);
-    QCOMPARE(r.uploads.size(), 1);
-    QVERIFY(r.Logged("clsVexaLoader: UploadWaitForSOT - Timed Out"));
+    QCOMPARE(r.uploads.size() + r.downloads.size(), 1);
+    QVERIFY(r.Logged(logLine));
+    QVERIFY(!r.loader.Loading());
   }
 
   void timeoutsCountFromTheLastBytesOfABlock() {
