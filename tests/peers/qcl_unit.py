@@ -1,0 +1,183 @@
+#!/usr/bin/python3
+"""A simulated QCL unit: a text command line for tests and for trying the
+program by hand.
+
+The unit echoes every byte it receives as it arrives (CR is echoed as CR LF)
+and answers each command with zero or more lines, each ended by CR LF, and
+then its prompt "*". A command ends at CR; the one-letter commands "T" and
+"Z" and the key command "k" + three characters need no CR and run as soon as
+they are complete. A CR on its own just shows the prompt again.
+
+Commands:
+  WHO          one line naming the unit
+  SER          the serial number
+  ECHO <text>  the text
+  CNT          how many commands the unit has run, this one included
+  LINES <n>    n numbered lines (n up to 1000)
+  T            a status line of eleven fields
+  Z            the revision line
+  k<key>       the service key: accepted (no answer lines) when it equals
+               --key, else "?" (no prompt)
+  anything else: "?" and no prompt
+
+Transport (first line printed on stdout):
+  --tcp            listen on 127.0.0.1, port 0 unless --port; prints "PORT <n>"
+  --pty            hold the master of a new pty; prints "PTY <slave path>"
+
+Misbehaviour: --fault NAME[=RULE], repeatable. RULE is "all" (default),
+"first:N" (the first N commands) or "every:N" (every Nth command).
+  question         answer "?" with no prompt
+  question-prompt  answer "?" CR LF and the prompt in one write
+  silent           neither echo nor answer nor prompt
+  no-echo          the answer and prompt without the echo
+Split replies: --split N writes every answer in pieces of N bytes, with
+--split-delay MS (default 2) between them.
+"""
+import argparse
+import os
+import sys
+import time
+
+from peer_support import add_transport_arguments, parse_faults, run_transport
+
+CR, LF = 0x0D, 0x0A
+IMMEDIATE = {"T", "Z"}
+
+
+FAULT_NAMES = ("question", "question-prompt", "silent", "no-echo")
+
+
+class Unit:
+    """The unit's side. feed() takes received bytes and returns the writes
+    to make, in order, as (bytes, is_answer) pairs."""
+
+    def __init__(self, faults, key, log):
+        self.faults = faults
+        self.key = key
+        self.log = log
+        self.line = bytearray()
+        self.count = 0
+        self.pending = None  # faults drawn for the command being typed
+
+    def draw_faults(self):
+        # One draw per command, when its first byte arrives.
+        return {name for name, f in self.faults.items() if f.hit()}
+
+    def feed(self, data):
+        writes = []
+        for b in data:
+            if self.pending is None:
+                self.pending = self.draw_faults()
+            faults = self.pending
+            echo = "silent" not in faults and "no-echo" not in faults
+            if b == CR:
+                if echo:
+                    writes.append((b"\r\n", False))
+                writes += [(w, True) for w in self.run(bytes(self.line).decode("latin-1"), faults)]
+                continue
+            if b == LF:
+                continue
+            self.line.append(b)
+            if echo:
+                writes.append((bytes([b]), False))
+            text = bytes(self.line).decode("latin-1")
+            if text in IMMEDIATE or (text.startswith("k") and len(text) == 4):
+                if echo:
+                    writes.append((b"\r\n", False))
+                writes += [(w, True) for w in self.run(text, faults)]
+        return writes
+
+    def run(self, command, faults):
+        self.line = bytearray()
+        self.pending = None
+        if command == "":
+            return [] if "silent" in faults else [b"*"]
+        self.count += 1
+        self.log("command %r" % command)
+        if "silent" in faults:
+            return []
+        if "question" in faults:
+            return [b"?"]
+        if "question-prompt" in faults:
+            return [b"?\r\n*"]
+        lines = self.answer(command)
+        if lines is None:
+            return [b"?"]
+        return [b"".join(l.encode("latin-1") + b"\r\n" for l in lines) + b"*"]
+
+    def answer(self, command):
+        word, _, arg = command.partition(" ")
+        if command == "WHO":
+            return ["Arvelle 1200 Simulated Unit"]
+        if command == "SER":
+            return ["SN 000042"]
+        if word == "ECHO":
+            return [arg]
+        if command == "CNT":
+            return [str(self.count)]
+        if word == "LINES" and arg.isdigit() and int(arg) <= 1000:
+            return ["line %d" % i for i in range(1, int(arg) + 1)]
+        if command == "T":
+            return ["0 0 000150 000000 000000 1 0 000003 3E8 5DC 0"]
+        if command == "Z":
+            return ["Rev 4.2 FPGA 1.7"]
+        if command.startswith("k") and len(command) == 4:
+            return [] if self.key is not None and command[1:] == self.key else None
+        return None
+
+
+def write_all(fd, data, split, delay):
+    pieces = [data] if split <= 0 else [data[i:i + split] for i in range(0, len(data), split)]
+    for i, piece in enumerate(pieces):
+        if i:
+            time.sleep(delay)
+        while piece:
+            try:
+                n = os.write(fd, piece)
+            except OSError:
+                return False
+            piece = piece[n:]
+    return True
+
+
+def serve_fd(unit, fd, split, delay):
+    """Runs the unit on one file descriptor until it closes."""
+    while True:
+        try:
+            data = os.read(fd, 4096)
+        except OSError:
+            return
+        if not data:
+            return
+        for w, is_answer in unit.feed(data):
+            # Echoes go out at once; answers may go in pieces.
+            if not write_all(fd, w, split if is_answer else 0, delay):
+                return
+
+
+def main(argv=None):
+    ap = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    add_transport_arguments(ap)
+    ap.add_argument("--key", help="the service key the unit accepts after k (none by default)")
+    ap.add_argument("--split", type=int, default=0, metavar="N", help="write answers in pieces of N bytes")
+    ap.add_argument("--split-delay", type=float, default=2.0, metavar="MS", help="pause between pieces")
+    ap.add_argument("--verbose", action="store_true", help="log to stderr")
+    args = ap.parse_args(argv)
+
+    faults = parse_faults(ap, args.fault, FAULT_NAMES)
+
+    def log(text):
+        if args.verbose:
+            print("qcl_unit: " + text, file=sys.stderr, flush=True)
+
+    delay = args.split_delay / 1000.0
+    def make_serve():
+        unit = Unit(faults, args.key, log)
+        return lambda fd: serve_fd(unit, fd, args.split, delay)
+
+    run_transport(args, make_serve)
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
