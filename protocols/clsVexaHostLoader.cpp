@@ -98,7 +98,7 @@ bool clsVexaHostLoader::Upload(qint32 lngNumOfBytesToUpload) {
 }
 
 void clsVexaHostLoader::CancelLoad(bool boolFireFinishedEvent) {
-  if (!m_loading) return;
+  if (!m_loading || m_finishing) return;
   Log(QStringLiteral("CancelLoad"));
   KillLoad(boolFireFinishedEvent);
 }
@@ -110,18 +110,11 @@ void clsVexaHostLoader::KillLoad(bool boolFireFinishedEvent) {
   } catch (const std::exception& e) {
     Log(QStringLiteral("KillLoad - ") + QString::fromLocal8Bit(e.what()));
   }
-  QPointer<clsVexaHostLoader> self(this);
   if (boolFireFinishedEvent) {
-    try {
-      if (m_downloading)
-        emit DownloadFinished(false);
-      else
-        emit UploadFinished(false, m_upload);
-    } catch (...) {
-      // the owner's handler failed; the loader still ends
-    }
+    RaiseFinished(false);
+    return;
   }
-  if (self) m_loading = false;
+  m_loading = false;
 }
 
 void clsVexaHostLoader::Fail(const QString& line) {
@@ -131,19 +124,27 @@ void clsVexaHostLoader::Fail(const QString& line) {
 
 void clsVexaHostLoader::Succeed() {
   Disarm();
+  RaiseFinished(true);
+}
+
+void clsVexaHostLoader::RaiseFinished(bool boolSuccess) {
   QPointer<clsVexaHostLoader> self(this);
+  m_finishing = true;
   try {
     if (m_downloading)
-      emit DownloadFinished(true);
+      emit DownloadFinished(boolSuccess);
     else
-      emit UploadFinished(true, m_upload);
+      emit UploadFinished(boolSuccess, m_upload);
   } catch (...) {
+    // the owner's handler failed; the loader still ends
   }
-  if (self) m_loading = false;
+  if (!self) return;
+  m_finishing = false;
+  m_loading = false;
 }
 
 void clsVexaHostLoader::tmrVexaLoad_Tick() {
-  if (!m_loading) return;
+  if (!m_loading || m_finishing) return;
   Disarm();
   RunStep();
 }

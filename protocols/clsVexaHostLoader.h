@@ -40,7 +40,8 @@ class clsVexaHostLoader : public QObject {
   float MainTimeout() const { return 10.0f; }
 
   // Ends a running transfer (ERR sent; the Finished signal with failure when
-  // asked); nothing when none runs.
+  // asked); nothing when none runs, nor from a Finished handler (that
+  // transfer has ended already).
   void CancelLoad(bool boolFireFinishedEvent);
 
   // False when a transfer runs or the image is empty.
@@ -86,6 +87,9 @@ class clsVexaHostLoader : public QObject {
   void Fail(const QString& line);
   void KillLoad(bool boolFireFinishedEvent);
   void Succeed();
+  // Raises the Finished signal of the running direction, then marks the
+  // loader idle unless a handler destroyed it.
+  void RaiseFinished(bool boolSuccess);
   void GoTo(int state);  // sets the state and arms the timer
   void Arm();
   void Disarm();
@@ -100,6 +104,7 @@ class clsVexaHostLoader : public QObject {
   float m_retryTimeout = 3.0f;
 
   bool m_loading = false;
+  bool m_finishing = false;  // a Finished signal is being raised
   bool m_downloading = false;
   int m_state = 0;
   qint32 m_totalBlocks = 0;

@@ -565,6 +565,29 @@ class tst_clsVexaHostLoader : public QObject {
     QVERIFY(!r.loader.Loading());
   }
 
+  // The transfer has ended once its Finished signal is raised: a cancel
+  // from the handler neither raises a second signal nor sends ERR again.
+  void cancelFromAFinishedHandlerDoesNothing_data() {
+    QTest::addColumn<bool>("succeeds");
+    QTest::newRow("after success") << true;
+    QTest::newRow("after failure") << false;
+  }
+  void cancelFromAFinishedHandlerDoesNothing() {
+    QFETCH(bool, succeeds);
+    LoaderRig r;
+    UploadUnit unit;
+    unit.image = Pattern(20);
+    if (succeeds) unit.Attach(r.ch);
+    QObject::connect(&r.loader, &clsVexaHostLoader::UploadFinished, [&] { r.loader.CancelLoad(true); });
+    QVERIFY(r.loader.Upload(20));
+    r.RunFor(10100);
+    QCOMPARE(r.uploads.size(), 1);
+    QCOMPARE(r.uploads[0].first, succeeds);
+    QCOMPARE(r.Sent(ERR), succeeds ? 0 : 1);
+    QVERIFY(!r.Logged("clsVexaLoader: CancelLoad"));
+    QVERIFY(!r.loader.Loading());
+  }
+
   void uploadCountsAreChecked_data() {
     QTest::addColumn<qint32>("count");
     QTest::newRow("zero") << 0;
