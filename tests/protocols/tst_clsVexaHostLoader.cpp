@@ -368,6 +368,21 @@ class tst_clsVexaHostLoader : public QObject {
     QCOMPARE(seen, (QList<int>{0, 50, 100}));
   }
 
+  // Eight blocks: every odd eighth is a half, rounded to the even neighbour.
+  void progressRoundsHalvesToEven() {
+    LoaderRig r;
+    UploadUnit unit;
+    unit.image = Pattern(8 * 256 - 10);
+    unit.Attach(r.ch);
+    QVERIFY(r.loader.Upload(qint32(unit.image.size())));
+    QList<int> seen{r.loader.UploadPercentDone()};
+    for (int i = 0; i < 200 && r.uploads.isEmpty(); ++i) {
+      r.clock.Advance(1);
+      if (seen.last() != r.loader.UploadPercentDone()) seen.append(r.loader.UploadPercentDone());
+    }
+    QCOMPARE(seen, (QList<int>{0, 12, 25, 38, 50, 62, 75, 88, 100}));
+  }
+
   void badChecksumThenAcceptedResend() {
     LoaderRig r;
     UploadUnit unit;
