@@ -7,13 +7,13 @@
 // any use of its scroll bar gives it the focus, so scrolling back stops
 // the refresh until the focus leaves.
 #include "common/clsErrorLog.h"
+#include "terminal/clsScreenEngine.h"
 
 #include <QFrame>
 #include <QPointer>
 
 class ITerminalInputCommands;
 class QPlainTextEdit;
-class clsScreenEngine;
 class clsXTimer;
 
 class clsHistoryPane : public QFrame {
