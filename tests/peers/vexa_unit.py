@@ -40,7 +40,8 @@ Nth of them). Names and what they touch:
   stray-after-eot  get replies: one extra byte (0x00) follows EOT
   err              gets and puts: ERR instead of the answer
   bad-data         puts: BAD_DATA instead of ACK
-  silent           gets and puts: no answer at all
+  silent           gets and puts: no answer at all (a NACK is still answered)
+  mute             nothing is answered in VEXA mode, NACKs included
   block-nack       block downloads: the unit NACKs a block
   block-bad-checksum  block uploads: the block's checksum is off by one
   single-eot       block uploads: EOT only once after a last full block
@@ -190,7 +191,7 @@ def faultwarn_image(table):
 
 # ---------------------------------------------------------------- faults
 
-FAULT_NAMES = ("drop-byte", "bad-checksum", "stray-after-eot", "err", "bad-data", "silent",
+FAULT_NAMES = ("drop-byte", "bad-checksum", "stray-after-eot", "err", "bad-data", "silent", "mute",
                "block-nack", "block-bad-checksum", "single-eot")
 
 
@@ -257,7 +258,8 @@ class Unit:
         if b == SOT:
             self.frame = bytearray()
         elif b == NACK:
-            self.send([NACK])
+            if not self.fault("mute"):
+                self.send([NACK])
         elif b == LEAVE:
             self.vexa_mode = False
             self.log("leave VEXA mode")
@@ -280,8 +282,9 @@ class Unit:
             return
         payload = parsed[0]
         self.requests += 1
+        self.log("request " + payload.hex())
         code = payload[0]
-        if self.fault("silent"):
+        if self.fault("mute") or self.fault("silent"):
             return
         if code in (GET_SINGLE, GET_LIST):
             if self.fault("err"):
