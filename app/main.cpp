@@ -1,18 +1,58 @@
-#include "common/clsErrorLog.h"
 #include "common/modProgram.h"
+#include "terminal/clsCommandLine.h"
+#include "terminal/clsInstanceLock.h"
+#include "terminal/frmTerminal.h"
+#include "terminal/standins/modStandIns.h"
 
 #include <QApplication>
-#include <QMainWindow>
-#include <memory>
+#include <QSocketNotifier>
+#include <csignal>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace {
+// A termination request from outside (SIGTERM, SIGINT, SIGHUP) reaches the
+// window's message loop through a socket pair and runs the Exit command, so
+// the ports close in order as on the window's own close.
+int g_signalFds[2] = {-1, -1};
+
+void OnSignal(int) {
+  const char c = 1;
+  [[maybe_unused]] const auto n = ::write(g_signalFds[0], &c, 1);
+}
+
+void WatchTerminationSignals(frmTerminal& window) {
+  if (::socketpair(AF_UNIX, SOCK_STREAM, 0, g_signalFds) != 0) return;
+  auto* notifier = new QSocketNotifier(g_signalFds[1], QSocketNotifier::Read, &window);
+  QObject::connect(notifier, &QSocketNotifier::activated, &window, [&window] {
+    char c;
+    [[maybe_unused]] const auto n = ::read(g_signalFds[1], &c, 1);
+    window.mnuFileExit_Click();
+  });
+  struct sigaction sa {};
+  sa.sa_handler = OnSignal;
+  sigemptyset(&sa.sa_mask);
+  sa.sa_flags = SA_RESTART;
+  for (int s : {SIGTERM, SIGINT, SIGHUP}) sigaction(s, &sa, nullptr);
+}
+}  // namespace
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
   QApplication::setApplicationName(modProgram::ProgramTitle);
-  auto log = std::make_shared<clsErrorLog>();
-  QMainWindow w;
-  w.setWindowTitle(modProgram::ProgramTitle + QStringLiteral(" - ") + modProgram::CompanyName);
-  w.resize(800, 600);
-  w.show();
-  const int rc = QApplication::exec();
-  return rc;
+  // The terminal window ends the program when its unload step has run,
+  // whichever windows are still open or hidden.
+  QApplication::setQuitOnLastWindowClosed(false);
+
+  clsInstanceLock instance;
+  const bool other = instance.Acquire();
+
+  frmTerminal window(modStandIns::MakeNeighbours());
+  QObject::connect(&window, &frmTerminal::UnloadFinished, &app, &QCoreApplication::quit, Qt::QueuedConnection);
+  WatchTerminationSignals(window);
+  window.setOtherInstanceRunning(other);
+  window.setCommandLine(clsCommandLine::ArgumentText(QCoreApplication::arguments()));
+  window.Form_Load();
+  if (window.Unloaded()) return 0;
+  return QApplication::exec();
 }

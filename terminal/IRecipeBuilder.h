@@ -1,0 +1,37 @@
+#pragma once
+// What the terminal window needs of its recipe builder: the channel it
+// sends recipe steps over, the Halt that lends the shared port to a work
+// station while a recipe waits, and its Run and Stop buttons.
+#include "common/clsErrorLog.h"
+
+#include <QObject>
+#include <QString>
+#include <memory>
+
+class IIOChannel;
+class IMacroButtons;
+class QWidget;
+
+class IRecipeBuilder : public QObject {
+  Q_OBJECT
+ public:
+  using QObject::QObject;
+  ~IRecipeBuilder() override = default;
+
+  virtual QWidget* Window() = 0;
+  virtual void Load() = 0;
+  virtual void Unload() = 0;
+  virtual void setMacroButtonsObj(std::shared_ptr<IMacroButtons> objMacroButtons) = 0;
+  virtual void setErrorLogObj(ErrorLogPtr objNewErrorLog) = 0;
+  virtual void setIOChannelObj(IIOChannel* objNewIOChannel) = 0;
+  virtual bool Halt() const = 0;
+  virtual void setHalt(bool boolHalt) = 0;
+  virtual bool RecipeOpen(const QString& strFileName, bool boolQuiet, bool boolAskAppend) = 0;
+  virtual void cmdRun_Click() = 0;
+  virtual void cmdStop_Click() = 0;
+
+ signals:
+  void Activated();
+  void RecipeButtonsUpdated();
+  void RecipeStatusUpdated(const QString& strRecipeStatus);
+};

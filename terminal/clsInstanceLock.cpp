@@ -1,0 +1,31 @@
+#include "terminal/clsInstanceLock.h"
+
+#include "common/modProgram.h"
+
+#include <QDir>
+#include <QLockFile>
+#include <QStandardPaths>
+
+clsInstanceLock::clsInstanceLock(const QString& folder) : m_folder(folder) {
+  if (m_folder.isEmpty()) m_folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+  if (m_folder.isEmpty()) m_folder = QDir::tempPath();
+}
+
+clsInstanceLock::~clsInstanceLock() = default;
+
+bool clsInstanceLock::Acquire() {
+  QDir().mkpath(m_folder);
+  m_other = false;
+  for (int i = 0; i < Slots; ++i) {
+    auto lock = std::make_unique<QLockFile>(
+        QDir(m_folder).filePath(modProgram::ProgramTitle.toLower() + QStringLiteral("-instance-%1.lock").arg(i)));
+    lock->setStaleLockTime(0);  // only a dead owner makes a lock stale
+    if (lock->tryLock(0)) {
+      // A free slot: keep the first one, let the others go again.
+      if (!m_lock) m_lock = std::move(lock);
+      continue;
+    }
+    if (lock->error() == QLockFile::LockFailedError) m_other = true;
+  }
+  return m_other;
+}

@@ -1,0 +1,58 @@
+#include "terminal/clsPortHandOver.h"
+
+#include "common/clsXTimer.h"
+#include "io/frmDualPortSettings.h"
+#include "terminal/IArvelleWorkStation.h"
+#include "terminal/IRecipeBuilder.h"
+#include "terminal/IVexaWorkStation.h"
+#include "terminal/clsScreenEngine.h"
+
+clsPortHandOver::clsPortHandOver(QObject* parent) : QObject(parent), tmrActivate(new clsXTimer(this)) {
+  tmrActivate->setInterval(ActivateDelayMs);
+  connect(tmrActivate, &clsXTimer::Tick, this, &clsPortHandOver::tmrActivate_Timer);
+}
+
+bool clsPortHandOver::VexaSharesTerminalPort() const { return m_ports && m_ports->VexaIOIsTerminalIO(); }
+
+void clsPortHandOver::Form_Activate() {
+  // An activation while the delay runs does not restart it.
+  tmrActivate->setEnabled(true);
+}
+
+void clsPortHandOver::tmrActivate_Timer() {
+  tmrActivate->setEnabled(false);
+  if (Unloading && Unloading()) return;
+  if (m_arvelle && !m_arvelle->ActiveForm()) m_arvelle->Disconnect();
+  const bool shared = VexaSharesTerminalPort();
+  if (shared && m_vexa && !m_vexa->ActiveForm()) m_vexa->Disconnect();
+  if (!TerminalSideActive || !TerminalSideActive()) return;
+  if (!shared && m_vexa) m_vexa->InterfaceDisable();
+  if (m_engine) m_engine->StartReceive();
+  if (m_recipe) m_recipe->setHalt(false);
+}
+
+void clsPortHandOver::TakeFromTerminal() {
+  if (m_engine) m_engine->StopReceive();
+  if (m_recipe) m_recipe->setHalt(true);
+}
+
+void clsPortHandOver::frmVexaStation_Activated() {
+  if (SendTerminalToBack) SendTerminalToBack();
+  if (VexaSharesTerminalPort()) {
+    if (m_arvelle) m_arvelle->Disconnect();
+    TakeFromTerminal();
+  }
+  if (m_vexa) m_vexa->Connect(m_ports);
+}
+
+void clsPortHandOver::frmArvelleStation_Activated() {
+  if (SendTerminalToBack) SendTerminalToBack();
+  TakeFromTerminal();
+  if (VexaSharesTerminalPort() && m_vexa) m_vexa->Disconnect();
+  if (!m_arvelle) return;
+  if (m_ports && m_ports->PortOpen(frmDualPortSettings::TerminalPortIndex)) {
+    m_arvelle->Connect();
+  } else {
+    m_arvelle->Disconnect();
+  }
+}

@@ -1,0 +1,1015 @@
+#include "terminal/frmTerminal.h"
+
+#include "common/about/frmAbout.h"
+#include "common/clsXTimer.h"
+#include "common/frmPassword.h"
+#include "common/frmWaitCancelProgress.h"
+#include "common/modColor.h"
+#include "common/modDialogs.h"
+#include "common/modMain.h"
+#include "common/modNumeric.h"
+#include "common/modProgram.h"
+#include "common/modSettings.h"
+#include "io/IIOChannel.h"
+#include "io/frmDualPortSettings.h"
+#include "terminal/clsCommandLine.h"
+#include "terminal/clsPortHandOver.h"
+#include "terminal/clsScreenEngine.h"
+#include "terminal/modServicePassword.h"
+#include "terminal/modTerminalGeometry.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDeadlineTimer>
+#include <QEventLoop>
+#include <QFontMetrics>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <exception>
+
+namespace {
+using M = frmDualPortSettings;
+namespace G = modTerminalGeometry;
+
+// Runs one step of a sequence on its own: a step that fails is skipped.
+template <typename F>
+void Step(F&& f) {
+  try {
+    f();
+  } catch (const std::exception&) {
+  } catch (...) {
+  }
+}
+
+QString TrueFalse(bool b) { return b ? QStringLiteral("True") : QStringLiteral("False"); }
+bool ReadsTrue(const QString& section, const QString& key) {
+  return modSettings::GetSetting(section, key, QStringLiteral("False")).trimmed().compare(QLatin1String("True"),
+                                                                                         Qt::CaseInsensitive) == 0;
+}
+int Px(float twips) { return modNumeric::TwipsToPixels(twips); }
+float Twips(int px) { return float(modNumeric::PixelsToTwips(px)); }
+}  // namespace
+
+frmTerminal::frmTerminal(clsTerminalNeighbours objNeighbours, QWidget* parent)
+    : QMainWindow(parent), m_neighbours(std::move(objNeighbours)) {
+  setObjectName(QStringLiteral("frmTerminal"));
+  m_engine = new clsScreenEngine(this);
+  m_handOver = new clsPortHandOver(this);
+  tmrExit = new clsXTimer(this);
+  tmrExit->setInterval(ExitIntervalMs);
+  tmrUpdateHistory = new clsXTimer(this);
+  tmrUpdateHistory->setInterval(UpdateHistoryIntervalMs);
+  tmrOpenDefaultMacroButtons = new clsXTimer(this);
+  tmrOpenDefaultMacroButtons->setInterval(OpenDefaultMacroButtonsIntervalMs);
+  connect(tmrExit, &clsXTimer::Tick, this, &frmTerminal::tmrExit_Timer);
+  connect(tmrUpdateHistory, &clsXTimer::Tick, this, &frmTerminal::tmrUpdateHistory_Timer);
+  connect(tmrOpenDefaultMacroButtons, &clsXTimer::Tick, this, &frmTerminal::tmrOpenDefaultMacroButtons_Timer);
+
+  m_handOver->TerminalSideActive = [this] { return TerminalSideActive(); };
+  m_handOver->Unloading = [this] { return boolUnloading; };
+  m_handOver->SendTerminalToBack = [this] { lower(); };
+  m_handOver->setScreenEngine(m_engine);
+
+  BuildWindow();
+  BuildMenus();
+  m_engine->setScreenSink(this);
+}
+
+frmTerminal::~frmTerminal() {
+  if (m_loaded && !m_unloaded) Form_Unload();
+  m_engine->setScreenSink(nullptr);
+}
+
+const ErrorLogPtr& frmTerminal::ErrorLogObj() {
+  if (!m_errorLog) m_errorLog = std::make_shared<clsErrorLog>();
+  return m_errorLog;
+}
+
+std::shared_ptr<IMacroButtons> frmTerminal::MacroButtons() {
+  if (!m_macroButtons && !boolUnloading && m_neighbours.CreateMacroButtons) {
+    m_macroButtons = m_neighbours.CreateMacroButtons();
+  }
+  return m_macroButtons;
+}
+
+void frmTerminal::LogError(const QString& strProcedure, const QString& strDetail) {
+  ErrorLogObj()->LogError(QStringLiteral("frmTerminal: ") + strProcedure + QStringLiteral(" - ") + strDetail);
+}
+
+QAction* frmTerminal::Action(const QString& name) const { return findChild<QAction*>(name); }
+
+// ---------------------------------------------------------------------------
+// Window
+
+void frmTerminal::BuildWindow() {
+  setWindowTitle(modProgram::ProgramTitle + QStringLiteral(" - Build Steady... Run Steady - ") +
+                 modProgram::CompanyName);
+  resize(Px(G::DefaultWidth), Px(G::DefaultHeight));
+  auto* central = new QWidget(this);
+  auto* lay = new QVBoxLayout(central);
+  lay->setContentsMargins(0, 0, 0, 0);
+  lay->setSpacing(0);
+
+  fraMacro = new QWidget(central);
+  fraMacro->setObjectName(QStringLiteral("fraMacro"));
+  layMacro = new QHBoxLayout(fraMacro);
+  layMacro->setContentsMargins(2, 2, 2, 2);
+  layMacro->addStretch(1);
+  fraMacro->hide();
+
+  txtTerminal = new QPlainTextEdit(central);
+  txtTerminal->setObjectName(QStringLiteral("txtTerminal"));
+  txtTerminal->setLineWrapMode(QPlainTextEdit::NoWrap);
+  txtTerminal->setUndoRedoEnabled(false);
+
+  fraHistory = new QWidget(central);
+  fraHistory->setObjectName(QStringLiteral("fraHistory"));
+  auto* hl = new QVBoxLayout(fraHistory);
+  hl->setContentsMargins(0, 0, 0, 0);
+  hl->setSpacing(0);
+  lblHistoryCaption = new QLabel(QStringLiteral("History"), fraHistory);
+  lblHistoryCaption->setObjectName(QStringLiteral("lblHistoryCaption"));
+  txtHistory = new QPlainTextEdit(fraHistory);
+  txtHistory->setObjectName(QStringLiteral("txtHistory"));
+  txtHistory->setReadOnly(true);
+  txtHistory->setUndoRedoEnabled(false);
+  txtHistory->setLineWrapMode(QPlainTextEdit::NoWrap);
+  hl->addWidget(lblHistoryCaption);
+  hl->addWidget(txtHistory, 1);
+  fraHistory->hide();
+
+  lay->addWidget(fraMacro);
+  lay->addWidget(txtTerminal, 1);
+  lay->addWidget(fraHistory);
+  setCentralWidget(central);
+  setHistoryHeight(G::DefaultHistoryHeight);
+}
+
+void frmTerminal::BuildMenus() {
+  auto add = [this](QMenu* menu, const char* name, const QString& caption, const QKeySequence& key = {}) {
+    QAction* a = menu->addAction(caption);
+    a->setObjectName(QString::fromLatin1(name));
+    if (!key.isEmpty()) a->setShortcut(key);
+    return a;
+  };
+  QMenuBar* bar = menuBar();
+  mnuFile = bar->addMenu(QStringLiteral("&File"));
+  mnuFile->setObjectName(QStringLiteral("mnuFile"));
+  mnuEdit = bar->addMenu(QStringLiteral("&Edit"));
+  mnuEdit->setObjectName(QStringLiteral("mnuEdit"));
+  mnuView = bar->addMenu(QStringLiteral("&View"));
+  mnuView->setObjectName(QStringLiteral("mnuView"));
+  mnuTerminalPort = bar->addMenu(QStringLiteral("Te&rminal Port"));
+  mnuTerminalPort->setObjectName(QStringLiteral("mnuTerminalPort"));
+  mnuVexaPort = bar->addMenu(QStringLiteral("&VEXA Port"));
+  mnuVexaPort->setObjectName(QStringLiteral("mnuVexaPort"));
+  mnuTools = bar->addMenu(QStringLiteral("&Tools"));
+  mnuTools->setObjectName(QStringLiteral("mnuTools"));
+  mnuWorkStation = bar->addMenu(QStringLiteral("W&ork Station"));
+  mnuWorkStation->setObjectName(QStringLiteral("mnuWorkStation"));
+  mnuHelp = bar->addMenu(QStringLiteral("&Help"));
+  mnuHelp->setObjectName(QStringLiteral("mnuHelp"));
+
+  // The File menu's other items go in front of Exit.
+  mnuFileExit = add(mnuFile, "mnuFileExit", QStringLiteral("E&xit"));
+  connect(mnuFileExit, &QAction::triggered, this, &frmTerminal::mnuFileExit_Click);
+
+  connect(add(mnuTools, "mnuToolsResetTimerTick", QStringLiteral("Reset Ti&mer Tick to 0"), QKeySequence(Qt::CTRL | Qt::Key_M)),
+          &QAction::triggered, this, &frmTerminal::mnuToolsResetTimerTick_Click);
+  connect(add(mnuTools, "mnuToolsOptions", QStringLiteral("&Options..."), QKeySequence(Qt::CTRL | Qt::Key_O)),
+          &QAction::triggered, this, &frmTerminal::mnuToolsOptions_Click);
+  mnuToolsShowAdvancedOptions =
+      add(mnuTools, "mnuToolsShowAdvancedOptions", QStringLiteral("Show &Advanced Options..."), QKeySequence(Qt::Key_F8));
+  connect(mnuToolsShowAdvancedOptions, &QAction::triggered, this, &frmTerminal::mnuToolsShowAdvancedOptions_Click);
+  mnuToolsHideAdvancedOptions = add(mnuTools, "mnuToolsHideAdvancedOptions", QStringLiteral("&Hide Advanced Options"),
+                                    QKeySequence(Qt::SHIFT | Qt::Key_F8));
+  mnuToolsHideAdvancedOptions->setEnabled(false);
+  connect(mnuToolsHideAdvancedOptions, &QAction::triggered, this, &frmTerminal::mnuToolsHideAdvancedOptions_Click);
+  mnuToolsDash4 = mnuTools->addSeparator();
+  mnuToolsDash4->setObjectName(QStringLiteral("mnuToolsDash4"));
+  mnuToolsDash4->setVisible(false);
+  mnuToolsDownloadDeRUroDspSoftware =
+      add(mnuTools, "mnuToolsDownloadDeRUroDspSoftware",
+          QStringLiteral("Do&wnload Arvelle or Pyrance DE/RUro DSP Software..."), QKeySequence(Qt::CTRL | Qt::Key_Z));
+  mnuToolsDownloadDeRUroDspSoftware->setVisible(false);
+
+  connect(add(mnuWorkStation, "mnuWorkStationArvelle", QStringLiteral("Show Arv&elle Work Station"),
+              QKeySequence(Qt::CTRL | Qt::Key_I)),
+          &QAction::triggered, this, &frmTerminal::mnuWorkStationArvelle_Click);
+  connect(add(mnuWorkStation, "mnuWorkStationPyrance", QStringLiteral("Show &RF Work Station"),
+              QKeySequence(Qt::CTRL | Qt::Key_W)),
+          &QAction::triggered, this, &frmTerminal::mnuWorkStationPyrance_Click);
+  connect(add(mnuWorkStation, "mnuWorkStationVexa", QStringLiteral("Show &VEXA Work Station"),
+              QKeySequence(Qt::CTRL | Qt::Key_G)),
+          &QAction::triggered, this, &frmTerminal::mnuWorkStationVexa_Click);
+  connect(add(mnuWorkStation, "mnuWorkStationZephrel", QStringLiteral("Show &Zephrel Work Station"),
+              QKeySequence(Qt::CTRL | Qt::Key_U)),
+          &QAction::triggered, this, &frmTerminal::mnuWorkStationZephrel_Click);
+
+  connect(add(mnuHelp, "mnuHelpDebugLog", QStringLiteral("Show &Debug Log"), QKeySequence(Qt::Key_F9)),
+          &QAction::triggered, this, &frmTerminal::mnuHelpDebugLog_Click);
+  connect(add(mnuHelp, "mnuHelpClearDebugLog", QStringLiteral("&Clear Debug Log"), QKeySequence(Qt::SHIFT | Qt::Key_F9)),
+          &QAction::triggered, this, &frmTerminal::mnuHelpClearDebugLog_Click);
+  mnuHelp->addSeparator()->setObjectName(QStringLiteral("mnuHelpDash1"));
+  connect(add(mnuHelp, "mnuHelpCommandLineArguments", QStringLiteral("C&ommand Line Arguments Help")),
+          &QAction::triggered, this, &frmTerminal::mnuHelpCommandLineArguments_Click);
+  connect(add(mnuHelp, "mnuHelpAbout", QStringLiteral("&About Tessaline")), &QAction::triggered, this,
+          &frmTerminal::mnuHelpAbout_Click);
+
+  mnuPopupFormMacro = new QMenu(this);
+  mnuPopupFormMacro->setObjectName(QStringLiteral("mnuPopupFormMacro"));
+}
+
+// ---------------------------------------------------------------------------
+// Load step
+
+void frmTerminal::Form_Load() {
+  if (boolUnloading) {
+    // Something needed the window again after its unload began: run the
+    // exit once more, in order.
+    boolUnloading = false;
+    m_engine->setShuttingDown(false);
+    tmrExit->setEnabled(true);
+    return;
+  }
+  m_loaded = true;
+  const ErrorLogPtr& log = ErrorLogObj();
+  m_engine->setErrorLogObj(log);
+
+  Step([&] { modMain::SetWindowIcon(this, QStringLiteral("APPICON"), true, true, true); });
+
+  // Every work station gets the debug log before it loads, so failures of
+  // its load reach the shared log.
+  Step([&] {
+    if (!m_neighbours.CreateVexaWorkStation) return;
+    frmVexaStation = m_neighbours.CreateVexaWorkStation();
+    if (!frmVexaStation) return;
+    frmVexaStation->setErrorLogObj(log);
+    frmVexaStation->Load();
+  });
+  Step([&] {
+    if (!m_neighbours.CreateArvelleWorkStation) return;
+    frmArvelleStation = m_neighbours.CreateArvelleWorkStation();
+    if (!frmArvelleStation) return;
+    frmArvelleStation->setErrorLogObj(log);
+    frmArvelleStation->Load();
+  });
+  Step([&] {
+    if (!m_neighbours.CreateZephrelWorkStation) return;
+    frmZephrelStation = m_neighbours.CreateZephrelWorkStation();
+    if (!frmZephrelStation) return;
+    frmZephrelStation->setErrorLogObj(log);
+    frmZephrelStation->Load();
+  });
+  Step([&] {
+    frmPortSettings = std::make_unique<frmDualPortSettings>();
+    frmPortSettings->setErrorLogObj(log);
+    m_handOver->setPortSettings(frmPortSettings.get());
+    WireNeighbours();  // the port events of its load are handled already
+    frmPortSettings->Load();
+  });
+  Step([&] {
+    if (m_neighbours.CreateTerminalOptions) frmOptions = m_neighbours.CreateTerminalOptions();
+    if (frmOptions) connect(frmOptions.get(), &ITerminalOptionsDialog::Apply, this, &frmTerminal::frmOptions_Apply);
+    if (frmOptions)
+      connect(frmOptions.get(), &ITerminalOptionsDialog::ResetTimerTick, this, &frmTerminal::frmOptions_ResetTimerTick);
+    m_engine->setOptionsObj(frmOptions.get());
+  });
+  Step([&] {
+    if (m_neighbours.CreateRecipeBuilder) frmRecipe = m_neighbours.CreateRecipeBuilder();
+    if (!frmRecipe) return;
+    frmRecipe->setMacroButtonsObj(MacroButtons());
+    frmRecipe->setErrorLogObj(log);
+    connect(frmRecipe.get(), &IRecipeBuilder::Activated, m_handOver, &clsPortHandOver::Form_Activate);
+    m_handOver->setRecipeBuilder(frmRecipe.get());
+  });
+  Step([&] {
+    if (m_neighbours.CreateAddMacroButton) frmAddMacroButtons = m_neighbours.CreateAddMacroButton();
+    if (!frmAddMacroButtons) return;
+    frmAddMacroButtons->setMacroButtonsObj(MacroButtons());
+    frmAddMacroButtons->setErrorLogObj(log);
+    connect(frmAddMacroButtons.get(), &IAddMacroButton::ButtonAdded, this, &frmTerminal::frmAddMacroButtons_ButtonAdded);
+  });
+  Step([&] {
+    if (m_neighbours.CreateQclHost) objQclHost = m_neighbours.CreateQclHost();
+    if (objQclHost) objQclHost->setErrorLogObj(log);
+  });
+  Step([&] {
+    if (frmPortSettings) SetTerminalIOChannel(frmPortSettings->TerminalIOChannelObj());
+  });
+  Step([&] {
+    if (frmPortSettings) SetVexaIOChannel(frmPortSettings->VexaIOChannelObj());
+  });
+  Step([&] { HookWindows(); });
+  Step([&] { m_engine->Reset(); });
+  Step([&] { frmSendProgress = new frmWaitCancelProgress(this); });
+  Step([&] { setWindowState(Qt::WindowNoState); });
+  Step([&] { m_instanceCount = G::InstanceCount(m_otherInstance); });
+  Step([&] { RestoreGeometry(); });
+  Step([&] {
+    SetHistoryVisible(ReadsTrue(G::Section, QStringLiteral("HistoryOpen")));
+    const auto h = G::ReadNumber(QStringLiteral("HistoryHeight"), G::NumberText(G::DefaultHistoryHeight));
+    setHistoryHeight(h ? *h : G::DefaultHistoryHeight);
+  });
+  Step([&] { m_engine->ResetTimerTick(); });
+  Step([&] {
+    if (frmOptions) frmOptions->Load();
+  });
+  Step([&] {
+    if (frmRecipe) frmRecipe->Load();
+  });
+  Step([&] {
+    if (frmAddMacroButtons) frmAddMacroButtons->Load();
+  });
+  Step([&] {
+    if (ReadsTrue(G::Section, QStringLiteral("ShowAdvanced"))) SetAdvancedOptionsVisible(true);
+  });
+  Step([&] { ParseCommandLine(); });
+  Step([&] { tmrUpdateHistory->setEnabled(true); });
+  Step([&] { m_engine->StartReceive(); });
+  Step([&] { StartupWindows(); });
+  Step([&] { tmrOpenDefaultMacroButtons->setEnabled(true); });
+}
+
+void frmTerminal::WireNeighbours() {
+  M* ps = frmPortSettings.get();
+  connect(ps, &M::TerminalPortOpened, this, &frmTerminal::frmPortSettings_TerminalPortOpened);
+  connect(ps, &M::TerminalPortClosing, this, &frmTerminal::frmPortSettings_TerminalPortClosing);
+  connect(ps, &M::TerminalPortClosed, this, &frmTerminal::frmPortSettings_TerminalPortClosed);
+  connect(ps, &M::TerminalPortTypeChanged, this, &frmTerminal::frmPortSettings_TerminalPortTypeChanged);
+  connect(ps, &M::TerminalPortSettingsChanged, this, &frmTerminal::frmPortSettings_TerminalPortSettingsChanged);
+  connect(ps, &M::VexaPortOpened, this, &frmTerminal::frmPortSettings_VexaPortOpened);
+  connect(ps, &M::VexaPortClosing, this, &frmTerminal::frmPortSettings_VexaPortClosing);
+  connect(ps, &M::VexaPortClosed, this, &frmTerminal::frmPortSettings_VexaPortClosed);
+  connect(ps, &M::VexaPortTypeChanged, this, &frmTerminal::frmPortSettings_VexaPortTypeChanged);
+  connect(ps, &M::VexaPortSettingsChanged, this, &frmTerminal::frmPortSettings_VexaPortSettingsChanged);
+  connect(ps, &M::VexaTcpClientDataAvailable, this, &frmTerminal::frmPortSettings_VexaTcpClientDataAvailable);
+  connect(ps, &M::VexaCommPortDataAvailable, this, &frmTerminal::frmPortSettings_VexaCommPortDataAvailable);
+
+  if (IVexaWorkStation* v = frmVexaStation.get()) {
+    using V = IVexaWorkStation;
+    m_handOver->setVexaWorkStation(v);
+    connect(v, &V::Activated, m_handOver, &clsPortHandOver::frmVexaStation_Activated);
+    connect(v, &V::Closing, this, [this] {
+      if (isHidden()) tmrExit->setEnabled(true);
+    });
+    connect(v, &V::OpenPort, this, [this] { PortOpenCommand(M::VexaPortIndex); });
+    connect(v, &V::ClosePort, this, [this] { PortCloseCommand(M::VexaPortIndex); });
+    connect(v, &V::ShowPortSettings, this, [this] { PortSettingsCommand(M::VexaPortIndex); });
+    connect(v, &V::SetPortType, this, [this](int t) { PortTypeCommand(M::VexaPortIndex, t); });
+    connect(v, &V::CyclePortType, this, [this] { PortCycleTypeCommand(M::VexaPortIndex); });
+    connect(v, &V::SetPortNumber, this, [this](int n) {
+      if (frmPortSettings) frmPortSettings->setSerialPortNumber(M::VexaPortIndex, n);
+    });
+    connect(v, &V::SetBaudRate, this, [this](int b) {
+      if (frmPortSettings) frmPortSettings->setBaudRate(M::VexaPortIndex, b);
+    });
+    connect(v, &V::UpdateConnectionStatus, this, &frmTerminal::VexaConnectionStatusChanged);
+    connect(v, &V::ShowVexaWorkStation, this, &frmTerminal::mnuWorkStationVexa_Click);
+    connect(v, &V::ShowTerminal, this, &frmTerminal::ShowTerminalWindow);
+    connect(v, &V::ShowTerminalOptions, this, &frmTerminal::mnuToolsOptions_Click);
+    connect(v, &V::ShowAdvancedOptions, this, [this](bool b) {
+      if (b) {
+        mnuToolsShowAdvancedOptions_Click();
+      } else {
+        mnuToolsHideAdvancedOptions_Click();
+      }
+    });
+    connect(v, &V::SetRetryTimeout, this, [this] {
+      if (frmVexaStation && frmOptions) frmVexaStation->setVexaProtocolTimeout(frmOptions->VexaProtocolTimeout());
+    });
+  }
+  if (IArvelleWorkStation* a = frmArvelleStation.get()) {
+    using A = IArvelleWorkStation;
+    m_handOver->setArvelleWorkStation(a);
+    connect(a, &A::Activated, m_handOver, &clsPortHandOver::frmArvelleStation_Activated);
+    connect(a, &A::OpenPort, this, [this] { PortOpenCommand(M::TerminalPortIndex); });
+    connect(a, &A::ClosePort, this, [this] { PortCloseCommand(M::TerminalPortIndex); });
+    connect(a, &A::ShowPortSettings, this, [this] { PortSettingsCommand(M::TerminalPortIndex); });
+    connect(a, &A::SetPortType, this, [this](int t) { PortTypeCommand(M::TerminalPortIndex, t); });
+    connect(a, &A::CyclePortType, this, [this] { PortCycleTypeCommand(M::TerminalPortIndex); });
+    connect(a, &A::SetPortNumber, this, [this](int n) {
+      if (frmPortSettings) frmPortSettings->setSerialPortNumber(M::TerminalPortIndex, n);
+    });
+    connect(a, &A::SetBaudRate, this, [this](int b) {
+      if (frmPortSettings) frmPortSettings->setBaudRate(M::TerminalPortIndex, b);
+    });
+    connect(a, &A::GetFlowControl, this, [this](int& f) {
+      if (frmPortSettings) f = frmPortSettings->FlowControl(M::TerminalPortIndex);
+    });
+    connect(a, &A::SetFlowControlXOnXOff, this, [this] {
+      if (frmPortSettings) frmPortSettings->setFlowControl(M::TerminalPortIndex, M::FlowControlXOnXOff);
+    });
+    connect(a, &A::ShowTerminal, this, &frmTerminal::ShowTerminalWindow);
+    connect(a, &A::ShowArvelleWorkStation, this, &frmTerminal::mnuWorkStationArvelle_Click);
+  }
+  if (IZephrelWorkStation* z = frmZephrelStation.get()) {
+    connect(z, &IZephrelWorkStation::ShowTerminal, this, &frmTerminal::ShowTerminalWindow);
+  }
+}
+
+void frmTerminal::RestoreGeometry() {
+  G::ScreenRect s;
+  s.X = modMain::GetVirtualScreenLeft();
+  s.Y = modMain::GetVirtualScreenTop();
+  s.W = modMain::GetVirtualScreenWidth();
+  s.H = modMain::GetVirtualScreenHeight();
+  s.Valid = s.W > 0 && s.H > 0;
+  const G::StartGeometry g = G::ReadStartGeometry(m_instanceCount, s, Twips(width()), Twips(height()));
+  if (g.Width && g.Height) {
+    move(Px(g.Left), Px(g.Top));
+    resize(Px(*g.Width), Px(*g.Height));
+  }
+  if (g.WindowState == G::StateMaximized) {
+    setWindowState(Qt::WindowMaximized);
+    m_lastState = G::StateMaximized;
+  }
+}
+
+void frmTerminal::StartupWindows() {
+  ITerminalOptionsDialog* o = frmOptions.get();
+  if (!o || o->StartupWindowTerminal()) {
+    show();
+  } else {
+    hide();
+  }
+  if (!o) return;
+  Step([&] {
+    if (!o->StartupWindowRfWorkStation()) return;
+    boolStartupRfShown = true;
+    mnuWorkStationPyrance_Click();
+  });
+  Step([&] {
+    if (o->StartupWindowVexaWorkStation()) mnuWorkStationVexa_Click();
+  });
+  boolStartupRfShown = false;
+  IVexaWorkStation* v = frmVexaStation.get();
+  if (!v) return;
+  Step([&] {
+    if (o->StartupWindowVexaStripChart()) v->mnuToolsStripChart_Click();
+  });
+  Step([&] {
+    if (o->StartupWindowVexaScatterPlot()) v->mnuToolsScatterPlot_Click();
+  });
+  Step([&] {
+    if (o->StartupWindowVexaScope()) v->mnuToolsScope_Click();
+  });
+  Step([&] {
+    if (o->StartupWindowVexaDataLogging()) v->mnuToolsDataLogging_Click();
+  });
+}
+
+void frmTerminal::ParseCommandLine() {
+  if (!frmPortSettings) return;
+  clsDualPortCommandLinePorts ports(*frmPortSettings);
+  clsCommandLine::ParseCommandLine(m_commandLine, ports);
+}
+
+// ---------------------------------------------------------------------------
+// Channels
+
+void frmTerminal::SetTerminalIOChannel(IIOChannel* ch) {
+  m_terminalChannel = ch;
+  Step([&] { m_engine->setIOChannelObj(ch); });
+  Step([&] {
+    if (frmRecipe) frmRecipe->setIOChannelObj(ch);
+  });
+  Step([&] {
+    if (frmArvelleStation) frmArvelleStation->setIOChannelObj(ch);
+  });
+  Step([&] {
+    if (objQclHost) objQclHost->setIOChannelObj(ch);
+  });
+}
+
+void frmTerminal::SetVexaIOChannel(IIOChannel* ch) {
+  m_vexaChannel = ch;
+  Step([&] {
+    if (frmVexaStation) frmVexaStation->setIOChannelObj(ch);
+  });
+}
+
+// ---------------------------------------------------------------------------
+// Window hooks: the history pane's size changes and scrolls, the VEXA work
+// station's moves.
+
+void frmTerminal::HookWindows() {
+  txtHistory->installEventFilter(this);
+  connect(txtHistory->verticalScrollBar(), &QScrollBar::actionTriggered, this, [this](int) {
+    if (!boolUnloading) txtHistory->setFocus();
+  });
+  if (frmVexaStation && frmVexaStation->Window()) frmVexaStation->Window()->installEventFilter(this);
+}
+
+void frmTerminal::UnhookWindows() {
+  txtHistory->removeEventFilter(this);
+  disconnect(txtHistory->verticalScrollBar(), &QScrollBar::actionTriggered, this, nullptr);
+  if (frmVexaStation && frmVexaStation->Window()) frmVexaStation->Window()->removeEventFilter(this);
+}
+
+bool frmTerminal::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == txtHistory && event->type() == QEvent::Resize) {
+    Form_Resize();
+  } else if (frmVexaStation && watched == frmVexaStation->Window() && event->type() == QEvent::Move) {
+    frmVexaStation->Moved();
+  }
+  return QMainWindow::eventFilter(watched, event);
+}
+
+void frmTerminal::Form_Resize() {
+  // The panes follow the window through its layout.
+}
+
+// ---------------------------------------------------------------------------
+// Activation and the hub
+
+void frmTerminal::changeEvent(QEvent* event) {
+  QMainWindow::changeEvent(event);
+  if (event->type() == QEvent::ActivationChange && isActiveWindow() && !boolUnloading) {
+    m_handOver->Form_Activate();
+  } else if (event->type() == QEvent::WindowStateChange && !isMinimized()) {
+    m_lastState = isMaximized() ? G::StateMaximized : G::StateNormal;
+  }
+}
+
+bool frmTerminal::TerminalSideActive() const {
+  QWidget* active = QApplication::activeWindow();
+  if (!active) return false;
+  if (active == this) return true;
+  if (frmRecipe && active == frmRecipe->Window()) return true;
+  if (frmAddMacroButtons && active == frmAddMacroButtons->Window()) return true;
+  return frmOptions && active == frmOptions->Window();
+}
+
+void frmTerminal::ShowTerminalWindow() {
+  if (isHidden()) {
+    show();
+    tmrOpenDefaultMacroButtons_Timer();
+  }
+  setWindowState(m_lastState == G::StateMaximized ? Qt::WindowMaximized : Qt::WindowNoState);
+  raise();
+  activateWindow();
+}
+
+namespace {
+void ShowNormal(QWidget* w) {
+  if (!w) return;
+  w->show();
+  w->setWindowState(w->windowState() & ~(Qt::WindowMinimized | Qt::WindowMaximized));
+  w->raise();
+  w->activateWindow();
+}
+}  // namespace
+
+void frmTerminal::mnuWorkStationArvelle_Click() {
+  if (!frmArvelleStation) return;
+  Step([&] {
+    if (!m_terminalChannel || !m_terminalChannel->PortOpen()) PortOpenCommand(M::TerminalPortIndex);
+  });
+  QWidget* w = frmArvelleStation->Window();
+  if (!m_arvellePlaced && w) {
+    m_arvellePlaced = true;
+    w->move(pos() + QPoint(Px(900), Px(900)));
+  }
+  ShowNormal(w);
+}
+
+void frmTerminal::mnuWorkStationPyrance_Click() {
+  if (frmVexaStation) frmVexaStation->mnuWorkStationPyrance_Click();
+}
+
+void frmTerminal::mnuWorkStationVexa_Click() {
+  if (!frmVexaStation) return;
+  Step([&] {
+    if (!(m_vexaChannel && m_vexaChannel->PortOpen()) && !boolStartupRfShown) PortOpenCommand(M::VexaPortIndex);
+  });
+  if (QWidget* w = frmVexaStation->Window()) w->show();
+  frmVexaStation->Restore();
+}
+
+void frmTerminal::mnuWorkStationZephrel_Click() {
+  if (!frmZephrelStation) return;
+  Step([&] { frmZephrelStation->mnuZephrelPortOpen_Click(); });
+  QWidget* w = frmZephrelStation->Window();
+  if (!m_zephrelPlaced && w) {
+    m_zephrelPlaced = true;
+    w->move(pos() + QPoint(Px(1500), Px(1500)));
+  }
+  ShowNormal(w);
+}
+
+void frmTerminal::mnuToolsResetTimerTick_Click() { m_engine->ResetTimerTick(); }
+
+void frmTerminal::frmOptions_ResetTimerTick() { m_engine->ResetTimerTick(); }
+
+void frmTerminal::mnuToolsOptions_Click() {
+  if (frmOptions) frmOptions->ShowModal();
+}
+
+bool frmTerminal::CheckServicePassword(const QString& strPassword) const {
+  return modServicePassword::Check(strPassword);
+}
+
+void frmTerminal::mnuToolsShowAdvancedOptions_Click() {
+  bool ok = false;
+  bool save = false;
+  {
+    frmPassword prompt(this);
+    prompt.exec();
+    ok = !prompt.Canceled() && CheckServicePassword(prompt.Password());
+    save = prompt.SavePassword();
+  }
+  if (!ok) return;
+  if (save) modSettings::SaveSetting(G::Section, QStringLiteral("ShowAdvanced"), TrueFalse(true));
+  SetAdvancedOptionsVisible(true);
+}
+
+void frmTerminal::mnuToolsHideAdvancedOptions_Click() {
+  SetAdvancedOptionsVisible(false);
+  modSettings::SaveSetting(G::Section, QStringLiteral("ShowAdvanced"), TrueFalse(false));
+}
+
+void frmTerminal::SetAdvancedOptionsVisible(bool b) {
+  m_advancedVisible = b;
+  mnuToolsShowAdvancedOptions->setEnabled(!b);
+  mnuToolsHideAdvancedOptions->setEnabled(b);
+  mnuToolsDash4->setVisible(b);
+  mnuToolsDownloadDeRUroDspSoftware->setVisible(b);
+  Step([&] {
+    if (frmVexaStation) frmVexaStation->setShowAdvancedOptions(b);
+  });
+}
+
+// ---------------------------------------------------------------------------
+// Port commands and the port settings model's events
+
+void frmTerminal::PortOpenCommand(int p) {
+  if (frmPortSettings) frmPortSettings->setPortOpen(p, true);
+}
+
+void frmTerminal::PortCloseCommand(int p) {
+  if (frmPortSettings) frmPortSettings->setPortOpen(p, false);
+}
+
+void frmTerminal::PortTypeCommand(int p, int t) {
+  if (frmPortSettings) frmPortSettings->setPortType(p, t);
+}
+
+void frmTerminal::PortCycleTypeCommand(int p) {
+  if (!frmPortSettings) return;
+  const int t = p == M::VexaPortIndex ? frmPortSettings->VexaPortType() : frmPortSettings->PortType(p);
+  const int next = p == M::VexaPortIndex ? (t == M::SerialPortType ? M::TcpIpClientType
+                                                                   : t == M::TcpIpClientType ? M::UseTerminalPortType
+                                                                                             : M::SerialPortType)
+                                         : (t == M::SerialPortType ? M::TcpIpClientType : M::SerialPortType);
+  frmPortSettings->setPortType(p, next);
+}
+
+void frmTerminal::PortSettingsCommand(int p) {
+  if (!frmPortSettings) return;
+  frmPortSettings->ShowPortTab(p == M::VexaPortIndex ? 1 : 0);
+  emit PortSettingsRequested(p);
+}
+
+void frmTerminal::TerminalPortDisplay() {
+  Step([&] {
+    if (frmArvelleStation) frmArvelleStation->SetTerminalPortStatus(frmPortSettings.get());
+  });
+  emit PortDisplayChanged(M::TerminalPortIndex);
+}
+
+void frmTerminal::VexaPortDisplay() {
+  Step([&] {
+    if (frmVexaStation) frmVexaStation->SetVexaPortStatus(frmPortSettings.get());
+  });
+  emit PortDisplayChanged(M::VexaPortIndex);
+}
+
+void frmTerminal::frmPortSettings_TerminalPortOpened() {
+  TerminalPortDisplay();
+  Step([&] {
+    if (frmArvelleStation && frmArvelleStation->ActiveForm()) frmArvelleStation->Connect();
+  });
+}
+
+void frmTerminal::frmPortSettings_TerminalPortClosing() {
+  Step([&] {
+    if (frmVexaStation && frmPortSettings && frmPortSettings->VexaIOIsTerminalIO()) frmVexaStation->Disconnect();
+  });
+  Step([&] {
+    if (frmArvelleStation) frmArvelleStation->Disconnect();
+  });
+  Step([&] {
+    if (m_terminalChannel) m_terminalChannel->SendByte(27);
+  });
+}
+
+void frmTerminal::frmPortSettings_TerminalPortClosed() { TerminalPortDisplay(); }
+
+void frmTerminal::frmPortSettings_TerminalPortTypeChanged() {
+  Step([&] {
+    if (frmPortSettings) SetTerminalIOChannel(frmPortSettings->TerminalIOChannelObj());
+  });
+  TerminalPortDisplay();
+}
+
+void frmTerminal::frmPortSettings_TerminalPortSettingsChanged() { TerminalPortDisplay(); }
+
+void frmTerminal::frmPortSettings_VexaPortOpened() {
+  VexaPortDisplay();
+  Step([&] {
+    if (!frmVexaStation || !frmPortSettings) return;
+    if (frmVexaStation->ActiveForm() || !frmPortSettings->VexaIOIsTerminalIO())
+      frmVexaStation->Connect(frmPortSettings.get());
+  });
+}
+
+void frmTerminal::frmPortSettings_VexaPortClosing() {
+  Step([&] {
+    if (frmVexaStation) frmVexaStation->Disconnect();
+  });
+}
+
+void frmTerminal::frmPortSettings_VexaPortClosed() { VexaPortDisplay(); }
+
+void frmTerminal::frmPortSettings_VexaPortTypeChanged() {
+  Step([&] {
+    if (frmPortSettings) SetVexaIOChannel(frmPortSettings->VexaIOChannelObj());
+  });
+  VexaPortDisplay();
+}
+
+void frmTerminal::frmPortSettings_VexaPortSettingsChanged() { VexaPortDisplay(); }
+
+void frmTerminal::frmPortSettings_VexaTcpClientDataAvailable() {
+  if (frmVexaStation) frmVexaStation->RunVexaHost();
+}
+
+void frmTerminal::frmPortSettings_VexaCommPortDataAvailable() {
+  if (frmVexaStation) frmVexaStation->RunVexaHost();
+}
+
+// ---------------------------------------------------------------------------
+// Options and macro buttons
+
+void frmTerminal::frmOptions_Apply() {
+  ITerminalOptionsDialog* o = frmOptions.get();
+  if (!o) return;
+  auto step = [this](const char* what, auto&& f) {
+    try {
+      f();
+    } catch (const std::exception& e) {
+      LogError(QStringLiteral("frmOptions_Apply"), QString::fromLocal8Bit(e.what()));
+    } catch (...) {
+      LogError(QStringLiteral("frmOptions_Apply"), QString::fromLatin1(what));
+    }
+  };
+  step("VexaProtocolTimeout", [&] {
+    if (frmVexaStation) frmVexaStation->setVexaProtocolTimeout(o->VexaProtocolTimeout());
+  });
+  step("TerminalFontSize", [&] {
+    QFont f = txtTerminal->font();
+    f.setPointSize(qMax(1, int(o->TerminalFontSize())));
+    setFont(f);
+    txtTerminal->setFont(f);
+    txtHistory->setFont(f);
+    const QFontMetrics fm(f);
+    txtTerminal->setTabStopDistance(fm.averageCharWidth() * 4.0);
+    txtHistory->setTabStopDistance(fm.averageCharWidth() * 4.0);
+    m_engine->setLineCount(clsScreenEngine::LineCountFor(txtTerminal->viewport()->height(), fm.lineSpacing()));
+  });
+  step("Colors", [&] {
+    for (QPlainTextEdit* box : {txtTerminal, txtHistory}) {
+      QPalette pal = box->palette();
+      pal.setColor(QPalette::Base, modColor::ToQColor(o->BackgroundColor()));
+      pal.setColor(QPalette::Text, modColor::ToQColor(o->FontColor()));
+      box->setPalette(pal);
+    }
+  });
+  step("RefreshHistory", [&] { m_engine->RefreshHistory(true); });
+  step("Terminal", [&] {
+    const TerminalBuffer& t = m_engine->TerminalBuf();
+    SetBoxTextAndCaret(enmTerminalBox::Terminal, t.text, t.caret);
+  });
+}
+
+void frmTerminal::frmAddMacroButtons_ButtonAdded() {
+  const int n = int(cmdMacro.size());
+  auto* label = new QLabel(n < 9 ? QStringLiteral("Ctrl+%1").arg(n + 1) : QString(), fraMacro);
+  auto* button = new QPushButton(fraMacro);
+  button->setObjectName(QStringLiteral("cmdMacro%1").arg(n));
+  if (m_macroButtons) button->setText(m_macroButtons->ButtonCaption(n));
+  layMacro->insertWidget(layMacro->count() - 1, label);
+  layMacro->insertWidget(layMacro->count() - 1, button);
+  cmdMacro.append(button);
+  lblMacro.append(label);
+  fraMacro->show();
+  Form_Resize();
+}
+
+void frmTerminal::tmrOpenDefaultMacroButtons_Timer() {
+  tmrOpenDefaultMacroButtons->setEnabled(false);
+  if (boolUnloading) return;
+  if (!isVisible() || m_macroButtonsCreated) return;
+  m_macroButtonsCreated = true;
+  const qint32 n = m_macroButtons ? m_macroButtons->Size() : 0;
+  for (qint32 i = 0; i < n; ++i) frmAddMacroButtons_ButtonAdded();
+}
+
+void frmTerminal::tmrUpdateHistory_Timer() {
+  if (boolUnloading) {
+    tmrUpdateHistory->setEnabled(false);
+    return;
+  }
+  m_engine->RefreshHistory(false);
+}
+
+// ---------------------------------------------------------------------------
+// Panes
+
+void frmTerminal::SetBoxTextAndCaret(enmTerminalBox box, const QString& strText, qint32 lngCaret) {
+  QPlainTextEdit* edit = box == enmTerminalBox::Terminal ? txtTerminal : txtHistory;
+  // The panes show line ends as one break; the caret counts what is left.
+  QString shown = strText;
+  const qint32 crBefore = qint32(QStringView(strText).left(qBound(0, lngCaret, qint32(strText.size()))).count(u'\r'));
+  shown.remove(QLatin1Char('\r'));
+  edit->setPlainText(shown);
+  QTextCursor c = edit->textCursor();
+  c.setPosition(qBound(0, lngCaret - crBefore, qint32(shown.size())));
+  edit->setTextCursor(c);
+}
+
+void frmTerminal::UpdateReceiveBufferPanel(qint32 n) {
+  if (n == m_pendingShown) return;
+  m_pendingShown = n;
+  emit ReceiveBufferSizeChanged(n);
+}
+
+void frmTerminal::Beep() { QApplication::beep(); }
+
+bool frmTerminal::HistoryPaneActive() const { return txtHistory->hasFocus(); }
+
+bool frmTerminal::HistoryPaneVisible() const { return !fraHistory->isHidden(); }
+
+void frmTerminal::SetHistoryVisible(bool b) { fraHistory->setVisible(b); }
+
+bool frmTerminal::HistoryVisible() const { return !fraHistory->isHidden(); }
+
+void frmTerminal::setHistoryHeight(float twips) {
+  m_historyHeight = twips;
+  fraHistory->setFixedHeight(qMax(0, Px(twips)));
+}
+
+// ---------------------------------------------------------------------------
+// Help menu
+
+void frmTerminal::mnuHelpDebugLog_Click() { ErrorLogObj()->PrintMessageBoxErrorLog(); }
+
+void frmTerminal::mnuHelpClearDebugLog_Click() { ErrorLogObj()->ClearErrorLog(); }
+
+void frmTerminal::mnuHelpCommandLineArguments_Click() {
+  modDialogs::Service().MessageBox(this, IDialogService::Icon::Information,
+                                   modProgram::BoxTitle(QStringLiteral("Help - Command Line Arguments")),
+                                   clsCommandLine::HelpText());
+}
+
+void frmTerminal::mnuHelpAbout_Click() {
+  frmAbout about(this);
+  about.exec();
+}
+
+// ---------------------------------------------------------------------------
+// Exit
+
+void frmTerminal::mnuFileExit_Click() { tmrExit->setEnabled(true); }
+
+void frmTerminal::closeEvent(QCloseEvent* event) {
+  if (m_unloaded) {
+    event->accept();
+    return;
+  }
+  // A close the exit did not approve (the close box, the system menu, a
+  // close request from another program) runs the exit in order from its
+  // timer instead. Only a session that ends unloads at once.
+  if (!m_exitApproved && !qApp->isSavingSession()) {
+    event->ignore();
+    mnuFileExit_Click();
+    return;
+  }
+  Form_Unload();
+  event->accept();
+}
+
+void frmTerminal::WaitForPortClosed(int p, const QString& name) {
+  const QDeadlineTimer deadline(m_exitWaitLimitMs);
+  QPointer<frmTerminal> self(this);
+  while (self && frmPortSettings && frmPortSettings->PortOpen(p)) {
+    if (deadline.hasExpired()) {
+      LogError(QStringLiteral("tmrExit_Timer"),
+               name + QStringLiteral(" did not close within %1 ms; the exit goes on").arg(m_exitWaitLimitMs));
+      return;
+    }
+    QEventLoop loop;
+    QTimer::singleShot(5, &loop, &QEventLoop::quit);
+    loop.exec();
+  }
+}
+
+void frmTerminal::tmrExit_Timer() {
+  tmrExit->setEnabled(false);
+  if (boolUnloading) return;
+  QPointer<frmTerminal> self(this);
+  Step([&] {
+    if (!frmPortSettings || !frmPortSettings->PortOpen(M::VexaPortIndex)) return;
+    PortCloseCommand(M::VexaPortIndex);
+    WaitForPortClosed(M::VexaPortIndex, QStringLiteral("VEXA Port"));
+  });
+  if (!self || boolUnloading) return;
+  Step([&] {
+    if (!frmPortSettings || !frmPortSettings->PortOpen(M::TerminalPortIndex)) return;
+    PortCloseCommand(M::TerminalPortIndex);
+    WaitForPortClosed(M::TerminalPortIndex, QStringLiteral("Terminal Port"));
+  });
+  if (!self || boolUnloading) return;
+  m_exitApproved = true;
+  close();
+}
+
+void frmTerminal::SaveGeometry() {
+  const int state = isMinimized() ? G::StateMinimized : isMaximized() ? G::StateMaximized : G::StateNormal;
+  G::SaveGeometry(state, Twips(x()), Twips(y()), Twips(width()), Twips(height()));
+}
+
+void frmTerminal::Form_Unload() {
+  // A second unload while the first runs is ignored: ending the program at
+  // once would skip saving the macro buttons and closing the log.
+  if (boolUnloading) return;
+  boolUnloading = true;
+  m_engine->setShuttingDown(true);
+  Step([&] { m_engine->StopLog(); });
+  Step([&] { UnhookWindows(); });
+  m_handOver->setVexaWorkStation(nullptr);
+  m_handOver->setArvelleWorkStation(nullptr);
+  m_handOver->setRecipeBuilder(nullptr);
+  Step([&] {
+    if (frmVexaStation) frmVexaStation->Unload();
+    frmVexaStation.reset();
+  });
+  Step([&] {
+    if (frmArvelleStation) frmArvelleStation->Unload();
+    frmArvelleStation.reset();
+  });
+  Step([&] {
+    if (frmZephrelStation) frmZephrelStation->Unload();
+    frmZephrelStation.reset();
+  });
+  Step([&] {
+    if (frmRecipe) frmRecipe->Unload();
+    frmRecipe.reset();
+  });
+  Step([&] {
+    m_engine->setOptionsObj(nullptr);
+    if (frmOptions) frmOptions->Unload();
+    frmOptions.reset();
+  });
+  Step([&] {
+    if (frmAddMacroButtons) frmAddMacroButtons->Unload();
+    frmAddMacroButtons.reset();
+  });
+  Step([&] { m_macroButtons.reset(); });
+  Step([&] {
+    delete frmSendProgress;
+    frmSendProgress = nullptr;
+  });
+  Step([&] { SaveGeometry(); });
+  Step([&] { G::SaveHistory(HistoryVisible(), m_historyHeight); });
+  Step([&] {
+    objQclHost.reset();
+    m_engine->setIOChannelObj(nullptr);
+    m_terminalChannel = nullptr;
+    m_vexaChannel = nullptr;
+  });
+  Step([&] {
+    m_handOver->setPortSettings(nullptr);
+    if (frmPortSettings) {
+      frmPortSettings->disconnect(this);
+      frmPortSettings->Unload();
+    }
+    frmPortSettings.reset();
+  });
+  m_engine->StopReceive();
+  tmrUpdateHistory->setEnabled(false);
+  m_handOver->ActivateTimer()->setEnabled(false);
+  tmrOpenDefaultMacroButtons->setEnabled(false);
+  tmrExit->setEnabled(false);
+  Step([] { modSettings::Sync(); });
+  m_unloaded = true;
+  emit UnloadFinished();
+}

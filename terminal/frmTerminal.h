@@ -1,0 +1,258 @@
+#pragma once
+// The terminal window: the program's start object. Its load step creates
+// the shared debug log and every long-lived window and object (work
+// stations, port settings, options, recipe builder, macro buttons, QCL
+// host), lends the two port channels to whoever talks over them, restores
+// its geometry, applies the command line and starts the receive timer that
+// feeds the screen engine. Closing it runs the ordered exit: the VEXA port,
+// then the terminal port, each waited for with a time limit, then the
+// unload step.
+//
+// The window is built in parts: this file holds start-up, exit, the
+// channel hand-out, the work-station hub and the Help, Tools and Work
+// Station menus; the panes' keys and views, the port menus, status bars and
+// toolbar, sends, logging and printing attach to the members below.
+#include "common/clsErrorLog.h"
+#include "io/IIOChannel.h"
+#include "terminal/ITerminalScreenSink.h"
+#include "terminal/clsTerminalNeighbours.h"
+
+#include <QMainWindow>
+#include <QPointer>
+#include <memory>
+
+class QAction;
+class QHBoxLayout;
+class QLabel;
+class QMenu;
+class QPlainTextEdit;
+class QPushButton;
+class clsPortHandOver;
+class clsScreenEngine;
+class clsXTimer;
+class frmDualPortSettings;
+class frmWaitCancelProgress;
+
+class frmTerminal : public QMainWindow, public ITerminalScreenSink {
+  Q_OBJECT
+ public:
+  static constexpr int ExitIntervalMs = 1;
+  static constexpr int UpdateHistoryIntervalMs = 1500;
+  static constexpr int OpenDefaultMacroButtonsIntervalMs = 1;
+  // How long the exit waits for each port to report closed.
+  static constexpr int DefaultExitWaitLimitMs = 5000;
+
+  explicit frmTerminal(clsTerminalNeighbours objNeighbours, QWidget* parent = nullptr);
+  ~frmTerminal() override;
+
+  // ---- Start-up and exit ----
+  // The command line after the program name; read by ParseCommandLine.
+  void setCommandLine(const QString& strArguments) { m_commandLine = strArguments; }
+  // Whether another instance runs (decided by the caller before the load).
+  void setOtherInstanceRunning(bool boolOtherRunning) { m_otherInstance = boolOtherRunning; }
+  void Form_Load();
+  bool Unloading() const { return boolUnloading; }
+  bool Unloaded() const { return m_unloaded; }
+  int InstanceCount() const { return m_instanceCount; }
+  void setExitWaitLimitMs(int intLimitMs) { m_exitWaitLimitMs = intLimitMs; }
+  void ParseCommandLine();
+
+  // ---- Channels ----
+  void SetTerminalIOChannel(IIOChannel* objNewIOChannel);
+  void SetVexaIOChannel(IIOChannel* objNewIOChannel);
+  IIOChannel* TerminalIOChannel() const { return m_terminalChannel; }
+  IIOChannel* VexaIOChannel() const { return m_vexaChannel; }
+
+  // ---- What the window's parts work with ----
+  const ErrorLogPtr& ErrorLogObj();
+  clsScreenEngine* ScreenEngine() const { return m_engine; }
+  frmDualPortSettings* PortSettings() const { return frmPortSettings.get(); }
+  clsPortHandOver* HandOver() const { return m_handOver; }
+  IVexaWorkStation* VexaStation() const { return frmVexaStation.get(); }
+  IArvelleWorkStation* ArvelleStation() const { return frmArvelleStation.get(); }
+  IZephrelWorkStation* ZephrelStation() const { return frmZephrelStation.get(); }
+  ITerminalOptionsDialog* Options() const { return frmOptions.get(); }
+  IRecipeBuilder* RecipeBuilder() const { return frmRecipe.get(); }
+  IAddMacroButton* AddMacroButtons() const { return frmAddMacroButtons.get(); }
+  IQclHost* QclHost() const { return objQclHost.get(); }
+  std::shared_ptr<IMacroButtons> MacroButtons();
+  frmWaitCancelProgress* SendProgress() const { return frmSendProgress; }
+  QPlainTextEdit* TerminalPane() const { return txtTerminal; }
+  QPlainTextEdit* HistoryPane() const { return txtHistory; }
+  QWidget* HistoryFrame() const { return fraHistory; }
+  int MacroButtonCount() const { return int(cmdMacro.size()); }
+  bool AdvancedOptionsVisible() const { return m_advancedVisible; }
+  QAction* Action(const QString& strObjectName) const;
+
+  // ---- History pane (shown, height in twips) ----
+  void SetHistoryVisible(bool boolVisible);
+  bool HistoryVisible() const;
+  void setHistoryHeight(float fltTwips);
+  float HistoryHeight() const { return m_historyHeight; }
+  // The last window state other than minimised (0 normal, 2 maximised).
+  int LastWindowState() const { return m_lastState; }
+
+  // ---- Hub ----
+  void ShowTerminalWindow();
+  void SetAdvancedOptionsVisible(bool boolShowAdvanced);
+  // The windows whose activation gives the port back to the terminal.
+  bool TerminalSideActive() const;
+
+  // ---- ITerminalScreenSink ----
+  void SetBoxTextAndCaret(enmTerminalBox box, const QString& strText, qint32 lngCaret) override;
+  void UpdateReceiveBufferPanel(qint32 lngPendingLength) override;
+  void Beep() override;
+  bool HistoryPaneActive() const override;
+  bool HistoryPaneVisible() const override;
+
+ public slots:
+  void mnuFileExit_Click();
+  void tmrExit_Timer();
+  void tmrOpenDefaultMacroButtons_Timer();
+  void tmrUpdateHistory_Timer();
+  void Form_Resize();
+
+  void mnuHelpDebugLog_Click();
+  void mnuHelpClearDebugLog_Click();
+  void mnuHelpCommandLineArguments_Click();
+  void mnuHelpAbout_Click();
+
+  void mnuWorkStationArvelle_Click();
+  void mnuWorkStationPyrance_Click();
+  void mnuWorkStationVexa_Click();
+  void mnuWorkStationZephrel_Click();
+  void mnuToolsResetTimerTick_Click();
+  void mnuToolsOptions_Click();
+  void mnuToolsShowAdvancedOptions_Click();
+  void mnuToolsHideAdvancedOptions_Click();
+
+  // Port commands (p = 0 terminal, 1 VEXA), for menus, toolbar and relays.
+  void PortOpenCommand(int p);
+  void PortCloseCommand(int p);
+  void PortTypeCommand(int p, int ptPortType);
+  void PortCycleTypeCommand(int p);
+  void PortSettingsCommand(int p);
+
+  // The port settings model's twelve events.
+  void frmPortSettings_TerminalPortOpened();
+  void frmPortSettings_TerminalPortClosing();
+  void frmPortSettings_TerminalPortClosed();
+  void frmPortSettings_TerminalPortTypeChanged();
+  void frmPortSettings_TerminalPortSettingsChanged();
+  void frmPortSettings_VexaPortOpened();
+  void frmPortSettings_VexaPortClosing();
+  void frmPortSettings_VexaPortClosed();
+  void frmPortSettings_VexaPortTypeChanged();
+  void frmPortSettings_VexaPortSettingsChanged();
+  void frmPortSettings_VexaTcpClientDataAvailable();
+  void frmPortSettings_VexaCommPortDataAvailable();
+
+  void frmOptions_Apply();
+  void frmOptions_ResetTimerTick();
+  void frmAddMacroButtons_ButtonAdded();
+
+ signals:
+  // The unload step has run; the program ends when this is raised.
+  void UnloadFinished();
+  // The pending received text's length changed (the status bar shows it).
+  void ReceiveBufferSizeChanged(qint32 lngPendingLength);
+  // The port displays: the caption, menus, toolbar and status bars follow
+  // the port (p = 0 terminal, 1 VEXA).
+  void PortDisplayChanged(int p);
+  // The VEXA work station's connection status (the VEXA status bar shows it).
+  void VexaConnectionStatusChanged(const QString& strConnectionStatus);
+  // Port Settings asked for: the dialog on the port's tab, modal.
+  void PortSettingsRequested(int p);
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+  void changeEvent(QEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void BuildWindow();
+  void BuildMenus();
+  void WireNeighbours();
+  void Form_Unload();
+  void HookWindows();
+  void UnhookWindows();
+  void RestoreGeometry();
+  void SaveGeometry();
+  void StartupWindows();
+  // Processes events until the port reads closed or the limit passes.
+  void WaitForPortClosed(int p, const QString& strPortName);
+  void TerminalPortDisplay();
+  void VexaPortDisplay();
+  void LogError(const QString& strProcedure, const QString& strDetail);
+  bool CheckServicePassword(const QString& strPassword) const;
+
+  // The debug log is declared first so it outlives every object below that
+  // may log while it is unloaded.
+  ErrorLogPtr m_errorLog;
+
+  clsTerminalNeighbours m_neighbours;
+  std::unique_ptr<frmDualPortSettings> frmPortSettings;
+  std::unique_ptr<IVexaWorkStation> frmVexaStation;
+  std::unique_ptr<IArvelleWorkStation> frmArvelleStation;
+  std::unique_ptr<IZephrelWorkStation> frmZephrelStation;
+  std::unique_ptr<ITerminalOptionsDialog> frmOptions;
+  std::unique_ptr<IRecipeBuilder> frmRecipe;
+  std::unique_ptr<IAddMacroButton> frmAddMacroButtons;
+  std::unique_ptr<IQclHost> objQclHost;
+  std::shared_ptr<IMacroButtons> m_macroButtons;
+  QPointer<IIOChannel> m_terminalChannel;
+  QPointer<IIOChannel> m_vexaChannel;
+
+  clsScreenEngine* m_engine = nullptr;
+  clsPortHandOver* m_handOver = nullptr;
+  clsXTimer* tmrExit = nullptr;
+  clsXTimer* tmrUpdateHistory = nullptr;
+  clsXTimer* tmrOpenDefaultMacroButtons = nullptr;
+  frmWaitCancelProgress* frmSendProgress = nullptr;
+
+  // Panes and bars.
+  QPlainTextEdit* txtTerminal = nullptr;
+  QWidget* fraHistory = nullptr;
+  QLabel* lblHistoryCaption = nullptr;
+  QPlainTextEdit* txtHistory = nullptr;
+  QWidget* fraMacro = nullptr;
+  QHBoxLayout* layMacro = nullptr;
+  QList<QPushButton*> cmdMacro;
+  QList<QLabel*> lblMacro;
+
+ protected:
+  // Menus, for the window's parts to add their items to.
+  QMenu* mnuFile = nullptr;
+  QMenu* mnuEdit = nullptr;
+  QMenu* mnuView = nullptr;
+  QMenu* mnuTerminalPort = nullptr;
+  QMenu* mnuVexaPort = nullptr;
+  QMenu* mnuTools = nullptr;
+  QMenu* mnuWorkStation = nullptr;
+  QMenu* mnuHelp = nullptr;
+  QMenu* mnuPopupFormMacro = nullptr;
+  QAction* mnuFileExit = nullptr;
+  QAction* mnuToolsShowAdvancedOptions = nullptr;
+  QAction* mnuToolsHideAdvancedOptions = nullptr;
+  QAction* mnuToolsDash4 = nullptr;
+  QAction* mnuToolsDownloadDeRUroDspSoftware = nullptr;
+
+ private:
+  QString m_commandLine;
+  bool m_otherInstance = false;
+  bool boolUnloading = false;
+  bool m_unloaded = false;
+  bool m_loaded = false;
+  bool m_exitApproved = false;
+  bool boolStartupRfShown = false;
+  bool m_macroButtonsCreated = false;
+  bool m_arvellePlaced = false;
+  bool m_zephrelPlaced = false;
+  bool m_recipePlaced = false;
+  bool m_advancedVisible = false;
+  int m_instanceCount = 0;
+  int m_lastState = 0;
+  float m_historyHeight = 800.0f;
+  int m_exitWaitLimitMs = DefaultExitWaitLimitMs;
+  qint32 m_pendingShown = -1;
+};

@@ -1,0 +1,20 @@
+#pragma once
+// The service password that unlocks the advanced options. Only a salted
+// hash of it is kept, in the settings store (section "ServicePassword",
+// keys "Salt" and "Hash", both hexadecimal): Hash = SHA-256 of the salt's
+// bytes followed by the password's UTF-8 bytes. With no hash stored, no
+// entry unlocks. The lock keeps casual users out of the service menus; it
+// is no protection against someone who can edit the settings store.
+#include <QByteArray>
+#include <QString>
+
+namespace modServicePassword {
+inline const QString Section = QStringLiteral("ServicePassword");
+// Stores a new random salt and the hash of strPassword.
+void SetServicePassword(const QString& strPassword);
+void ClearServicePassword();
+bool IsSet();
+// True when strPassword is the service password (whole text, case-sensitive).
+bool Check(const QString& strPassword);
+QByteArray HashOf(const QByteArray& bytSalt, const QString& strPassword);
+}  // namespace modServicePassword

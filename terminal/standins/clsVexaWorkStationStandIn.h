@@ -1,0 +1,86 @@
+#pragma once
+// Stands in for the VEXA work station until it is built: a window, and a
+// connection state that follows Connect, Disconnect and InterfaceDisable
+// at once, so the terminal's hand-over can be used and watched.
+#include "terminal/IVexaWorkStation.h"
+
+#include "io/IIOChannel.h"
+
+#include <QPointer>
+#include <memory>
+#include <optional>
+
+class clsStandInWindow;
+
+class clsVexaWorkStationStandIn : public IVexaWorkStation {
+  Q_OBJECT
+ public:
+  clsVexaWorkStationStandIn();
+  ~clsVexaWorkStationStandIn() override;
+
+  QWidget* Window() override;
+  void Load() override {
+    m_loadedWithLog = m_log != nullptr;
+    m_loaded = true;
+  }
+  void Unload() override { m_loaded = false; }
+  void setErrorLogObj(ErrorLogPtr objNewErrorLog) override;
+  void setIOChannelObj(IIOChannel* objNewIOChannel) override;
+  void setVexaProtocolTimeout(float sngTimeout) override { m_timeout = sngTimeout; }
+  void setShowAdvancedOptions(bool boolShowAdvanced) override { m_advanced = boolShowAdvanced; }
+  bool ActiveForm() const override;
+  void Connect(frmDualPortSettings* objPortSettings) override;
+  void Disconnect() override;
+  void InterfaceDisable() override;
+  void RunVexaHost() override { ++m_hostRuns; }
+  void SetVexaPortStatus(frmDualPortSettings* objPortSettings) override;
+  void Restore() override;
+  void Moved() override { ++m_moves; }
+  void mnuWorkStationPyrance_Click() override;
+  void mnuToolsStripChart_Click() override { ++m_toolShows; }
+  void mnuToolsScatterPlot_Click() override { ++m_toolShows; }
+  void mnuToolsScope_Click() override { ++m_toolShows; }
+  void mnuToolsDataLogging_Click() override { ++m_toolShows; }
+
+  // ---- What a user (or a test) can see of it ----
+  bool Loaded() const { return m_loaded; }
+  bool LoadedWithLog() const { return m_loadedWithLog; }
+  ErrorLogPtr Log() const { return m_log; }
+  bool Connected() const { return m_connected; }
+  bool InterfaceEnabled() const { return m_interfaceEnabled; }
+  bool AutoEnable() const { return m_autoEnable; }
+  void setAutoEnable(bool b) { m_autoEnable = b; }
+  IIOChannel* IOChannel() const { return m_channel; }
+  float VexaProtocolTimeout() const { return m_timeout; }
+  bool AdvancedOptionsShown() const { return m_advanced; }
+  int ConnectCalls() const { return m_connectCalls; }
+  int DisconnectCalls() const { return m_disconnectCalls; }
+  int InterfaceDisableCalls() const { return m_disableCalls; }
+  int HostRuns() const { return m_hostRuns; }
+  int Moves() const { return m_moves; }
+  int ToolShows() const { return m_toolShows; }
+  QString PortStatus() const { return m_portStatus; }
+  // Fixes what ActiveForm answers (nothing: the real active window).
+  void setActiveOverride(std::optional<bool> b) { m_activeOverride = b; }
+
+ private:
+  std::unique_ptr<clsStandInWindow> m_window;
+  std::unique_ptr<clsStandInWindow> m_rfWindow;
+  ErrorLogPtr m_log;
+  QPointer<IIOChannel> m_channel;
+  std::optional<bool> m_activeOverride;
+  float m_timeout = 5.0f;
+  bool m_loaded = false;
+  bool m_loadedWithLog = false;
+  bool m_advanced = false;
+  bool m_connected = false;
+  bool m_interfaceEnabled = false;
+  bool m_autoEnable = true;
+  int m_connectCalls = 0;
+  int m_disconnectCalls = 0;
+  int m_disableCalls = 0;
+  int m_hostRuns = 0;
+  int m_moves = 0;
+  int m_toolShows = 0;
+  QString m_portStatus;
+};

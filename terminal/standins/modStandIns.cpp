@@ -1,0 +1,25 @@
+#include "terminal/standins/modStandIns.h"
+
+#include "terminal/standins/clsAddMacroButtonStandIn.h"
+#include "terminal/standins/clsArvelleWorkStationStandIn.h"
+#include "terminal/standins/clsMacroButtonsStandIn.h"
+#include "terminal/standins/clsQclHostStandIn.h"
+#include "terminal/standins/clsRecipeBuilderStandIn.h"
+#include "terminal/standins/clsTerminalOptionsStandIn.h"
+#include "terminal/standins/clsVexaWorkStationStandIn.h"
+#include "terminal/standins/clsZephrelWorkStationStandIn.h"
+
+namespace modStandIns {
+clsTerminalNeighbours MakeNeighbours() {
+  clsTerminalNeighbours n;
+  n.CreateVexaWorkStation = [] { return std::make_unique<clsVexaWorkStationStandIn>(); };
+  n.CreateArvelleWorkStation = [] { return std::make_unique<clsArvelleWorkStationStandIn>(); };
+  n.CreateZephrelWorkStation = [] { return std::make_unique<clsZephrelWorkStationStandIn>(); };
+  n.CreateTerminalOptions = [] { return std::make_unique<clsTerminalOptionsStandIn>(); };
+  n.CreateRecipeBuilder = [] { return std::make_unique<clsRecipeBuilderStandIn>(); };
+  n.CreateAddMacroButton = [] { return std::make_unique<clsAddMacroButtonStandIn>(); };
+  n.CreateQclHost = [] { return std::make_unique<clsQclHostStandIn>(); };
+  n.CreateMacroButtons = [] { return std::make_shared<clsMacroButtonsStandIn>(); };
+  return n;
+}
+}  // namespace modStandIns

@@ -1,0 +1,80 @@
+#pragma once
+// A loaded terminal window on stand-in neighbours, with the stand-ins at
+// hand, and a recorder of the port settings model's events.
+#include "io/frmDualPortSettings.h"
+#include "terminal/frmTerminal.h"
+#include "terminal/standins/clsArvelleWorkStationStandIn.h"
+#include "terminal/standins/clsMacroButtonsStandIn.h"
+#include "terminal/standins/clsRecipeBuilderStandIn.h"
+#include "terminal/standins/clsTerminalOptionsStandIn.h"
+#include "terminal/standins/clsVexaWorkStationStandIn.h"
+#include "terminal/standins/clsZephrelWorkStationStandIn.h"
+#include "terminal/standins/modStandIns.h"
+
+#include <QStringList>
+#include <functional>
+#include <memory>
+
+struct TerminalFixture {
+  std::unique_ptr<frmTerminal> w;
+  // Set before Load: what the stand-in options and macro list say.
+  std::function<void(clsTerminalOptionsStandIn&)> options;
+  QStringList macroCaptions;
+
+  void Load(const QString& commandLine = QString(), bool otherInstance = false) {
+    clsTerminalNeighbours n = modStandIns::MakeNeighbours();
+    auto opt = options;
+    n.CreateTerminalOptions = [opt] {
+      auto o = std::make_unique<clsTerminalOptionsStandIn>();
+      if (opt) opt(*o);
+      return o;
+    };
+    const QStringList captions = macroCaptions;
+    n.CreateMacroButtons = [captions] {
+      auto m = std::make_shared<clsMacroButtonsStandIn>();
+      m->Captions = captions;
+      return m;
+    };
+    w = std::make_unique<frmTerminal>(std::move(n));
+    w->setCommandLine(commandLine);
+    w->setOtherInstanceRunning(otherInstance);
+    w->Form_Load();
+  }
+  clsVexaWorkStationStandIn* Vexa() const { return dynamic_cast<clsVexaWorkStationStandIn*>(w->VexaStation()); }
+  clsArvelleWorkStationStandIn* Arvelle() const {
+    return dynamic_cast<clsArvelleWorkStationStandIn*>(w->ArvelleStation());
+  }
+  clsZephrelWorkStationStandIn* Zephrel() const {
+    return dynamic_cast<clsZephrelWorkStationStandIn*>(w->ZephrelStation());
+  }
+  clsRecipeBuilderStandIn* Recipe() const { return dynamic_cast<clsRecipeBuilderStandIn*>(w->RecipeBuilder()); }
+  clsTerminalOptionsStandIn* Options() const { return dynamic_cast<clsTerminalOptionsStandIn*>(w->Options()); }
+  frmDualPortSettings* Ports() const { return w->PortSettings(); }
+};
+
+// The model's port events (and what the stations saw), in order.
+class PortEventRecorder : public QObject {
+ public:
+  PortEventRecorder(frmDualPortSettings* m, clsVexaWorkStationStandIn* v, clsArvelleWorkStationStandIn* a)
+      : m_vexa(v), m_arvelle(a) {
+    using M = frmDualPortSettings;
+#define REC(sig) connect(m, &M::sig, this, [this] { Add(QStringLiteral(#sig)); })
+    REC(TerminalPortOpened);
+    REC(TerminalPortClosing);
+    REC(TerminalPortClosed);
+    REC(VexaPortOpened);
+    REC(VexaPortClosing);
+    REC(VexaPortClosed);
+#undef REC
+  }
+  QStringList events;
+
+ private:
+  void Add(const QString& e) {
+    // What the stations had seen when the event came (handlers run after).
+    events << e + QStringLiteral(" vexa=%1 arvelle=%2")
+                      .arg(m_vexa && m_vexa->Connected() ? "on" : "off", m_arvelle && m_arvelle->Connected() ? "on" : "off");
+  }
+  clsVexaWorkStationStandIn* m_vexa;
+  clsArvelleWorkStationStandIn* m_arvelle;
+};
