@@ -15,14 +15,13 @@
 #include "terminal/clsCommandLine.h"
 #include "terminal/clsPortHandOver.h"
 #include "terminal/clsScreenEngine.h"
+#include "terminal/modEventWait.h"
 #include "terminal/modServicePassword.h"
 #include "terminal/modTerminalGeometry.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
-#include <QDeadlineTimer>
-#include <QEventLoop>
 #include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -908,17 +907,12 @@ void frmTerminal::closeEvent(QCloseEvent* event) {
 }
 
 void frmTerminal::WaitForPortClosed(int p, const QString& name) {
-  const QDeadlineTimer deadline(m_exitWaitLimitMs);
   QPointer<frmTerminal> self(this);
-  while (self && frmPortSettings && frmPortSettings->PortOpen(p)) {
-    if (deadline.hasExpired()) {
-      LogError(QStringLiteral("tmrExit_Timer"),
-               name + QStringLiteral(" did not close within %1 ms; the exit goes on").arg(m_exitWaitLimitMs));
-      return;
-    }
-    QEventLoop loop;
-    QTimer::singleShot(5, &loop, &QEventLoop::quit);
-    loop.exec();
+  const bool closed = modEventWait::ProcessEventsUntil(
+      [&] { return !self || !frmPortSettings || !frmPortSettings->PortOpen(p); }, m_exitWaitLimitMs);
+  if (!closed && self) {
+    LogError(QStringLiteral("tmrExit_Timer"),
+             name + QStringLiteral(" did not close within %1 ms; the exit goes on").arg(m_exitWaitLimitMs));
   }
 }
 

@@ -1,0 +1,337 @@
+// The terminal window as the hub of the work stations: start-up windows,
+// show commands, the VEXA station's Closing, the advanced-options lock with
+// the service password kept as a salted hash, geometry through the window,
+// and the exit's time-limited waits.
+#include "common/modDialogs.h"
+#include "common/modSettings.h"
+#include "io/modSerialDevices.h"
+#include "terminal/modEventWait.h"
+#include "terminal/modServicePassword.h"
+#include "tests/terminal/TerminalWindowSupport.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QTimer>
+#include <QtTest>
+
+#include "common/frmPassword.h"
+
+using M = frmDualPortSettings;
+
+namespace {
+const QString S = QStringLiteral("TerminalStartup");
+
+// Answers the next password prompt: types the entry, ticks the save box if
+// asked, presses OK (or Cancel when entry is null).
+void AnswerPrompt(const QString& entry, bool save) {
+  QTimer::singleShot(0, [entry, save] {
+    auto* p = qobject_cast<frmPassword*>(QApplication::activeModalWidget());
+    if (!p) {
+      for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* c = qobject_cast<frmPassword*>(w); c && c->isVisible()) p = c;
+    }
+    QVERIFY(p);
+    if (entry.isNull()) {
+      p->cmdCancel_Click();
+      return;
+    }
+    p->findChild<QLineEdit*>()->setText(entry);
+    if (QCheckBox* box = p->findChild<QCheckBox*>()) box->setChecked(save);
+    p->cmdOK_Click();
+  });
+}
+}  // namespace
+
+class tst_frmTerminalHub : public QObject {
+  Q_OBJECT
+  std::unique_ptr<clsScriptedDialogService> m_boxes;
+
+ private slots:
+  void init() {
+    for (const char* s : {"TerminalStartup", "DualPortSettings", "MsCommPortSettings", "ServicePassword"})
+      modSettings::DeleteSetting(QString::fromLatin1(s));
+    m_boxes = std::make_unique<clsScriptedDialogService>();
+    // No serial port of this machine is touched: every number means a
+    // device that is not there, so an open fails with its box.
+    for (int n = 1; n <= 16; ++n) modSerialDevices::SetDeviceOverride(n, QStringLiteral("/nonexistent/tty%1").arg(n));
+  }
+  void cleanup() { m_boxes.reset(); }
+
+  void advancedOptionsLock_data() {
+    QTest::addColumn<QString>("entry");  // null: Cancel
+    QTest::addColumn<bool>("save");
+    QTest::addColumn<bool>("shown");
+    QTest::addColumn<QString>("stored");
+    QTest::newRow("right, save unticked") << "24681357" << false << true << "<none>";
+    QTest::newRow("right, save ticked") << "24681357" << true << true << "True";
+    QTest::newRow("wrong") << "24681358" << true << false << "<none>";
+    QTest::newRow("case and blanks count") << " 24681357" << false << false << "<none>";
+    QTest::newRow("empty") << "" << false << false << "<none>";
+    QTest::newRow("cancelled") << QString() << true << false << "<none>";
+  }
+  void advancedOptionsLock() {
+    QFETCH(QString, entry);
+    QFETCH(bool, save);
+    QFETCH(bool, shown);
+    QFETCH(QString, stored);
+    modServicePassword::SetServicePassword(QStringLiteral("24681357"));
+    TerminalFixture f;
+    f.Load();
+    QVERIFY(!f.w->AdvancedOptionsVisible());
+    AnswerPrompt(entry, save);
+    f.w->mnuToolsShowAdvancedOptions_Click();
+    QCOMPARE(f.w->AdvancedOptionsVisible(), shown);
+    QCOMPARE(f.w->Action("mnuToolsDownloadDeRUroDspSoftware")->isVisible(), shown);
+    QCOMPARE(f.w->Action("mnuToolsShowAdvancedOptions")->isEnabled(), !shown);
+    QCOMPARE(f.w->Action("mnuToolsHideAdvancedOptions")->isEnabled(), shown);
+    QCOMPARE(f.Vexa()->AdvancedOptionsShown(), shown);
+    QCOMPARE(modSettings::GetSetting(S, "ShowAdvanced", "<none>"), stored);
+    QVERIFY(m_boxes->boxes.isEmpty());  // no message either way
+  }
+
+  void passwordIsKeptOnlyAsASaltedHash() {
+    modServicePassword::SetServicePassword(QStringLiteral("13572468"));
+    const QString salt = modSettings::GetSetting(modServicePassword::Section, "Salt");
+    const QString hash = modSettings::GetSetting(modServicePassword::Section, "Hash");
+    QCOMPARE(salt.size(), 32);
+    QCOMPARE(hash.size(), 64);
+    for (const QString& k : modSettings::Keys(modServicePassword::Section))
+      QVERIFY(!modSettings::GetSetting(modServicePassword::Section, k).contains("13572468"));
+    QVERIFY(modServicePassword::Check("13572468"));
+    QVERIFY(!modServicePassword::Check("1357246"));
+    // The same password again gets a new salt, so a new hash.
+    modServicePassword::SetServicePassword(QStringLiteral("13572468"));
+    QVERIFY(modSettings::GetSetting(modServicePassword::Section, "Hash") != hash);
+    QVERIFY(modServicePassword::Check("13572468"));
+    // With nothing stored no entry unlocks.
+    modServicePassword::ClearServicePassword();
+    QVERIFY(!modServicePassword::IsSet());
+    QVERIFY(!modServicePassword::Check(""));
+    QVERIFY(!modServicePassword::Check("13572468"));
+  }
+
+  void showAdvancedStoredSkipsThePromptAndHideStoresFalse() {
+    modSettings::SaveSetting(S, "ShowAdvanced", "True");
+    TerminalFixture f;
+    f.Load();
+    QVERIFY(f.w->AdvancedOptionsVisible());
+    QVERIFY(f.Vexa()->AdvancedOptionsShown());
+    // The VEXA station's Hide item hides them everywhere, without a question.
+    emit f.Vexa()->ShowAdvancedOptions(false);
+    QVERIFY(!f.w->AdvancedOptionsVisible());
+    QVERIFY(!f.Vexa()->AdvancedOptionsShown());
+    QCOMPARE(modSettings::GetSetting(S, "ShowAdvanced"), QString("False"));
+  }
+
+  void vexaStationAsksForThePasswordThroughTheTerminal() {
+    modServicePassword::SetServicePassword(QStringLiteral("11223344"));
+    TerminalFixture f;
+    f.Load();
+    AnswerPrompt("11223344", false);
+    emit f.Vexa()->ShowAdvancedOptions(true);
+    QVERIFY(f.w->AdvancedOptionsVisible());
+  }
+
+  void vexaClosingExitsOnlyWhenTheTerminalIsHidden() {
+    TerminalFixture f;
+    f.Load();
+    QSignalSpy unloaded(f.w.get(), &frmTerminal::UnloadFinished);
+    emit f.Vexa()->Closing();
+    QVERIFY(!unloaded.wait(100));
+    f.w->hide();
+    emit f.Vexa()->Closing();
+    QVERIFY(unloaded.wait(5000));
+  }
+
+  void hiddenAtStartupMacroButtonsAppearWhenFirstShown() {
+    TerminalFixture f;
+    f.options = [](clsTerminalOptionsStandIn& o) {
+      o.StartTerminal = false;
+      o.StartVexa = true;
+    };
+    f.macroCaptions = {"Reset", "Status", "Run"};
+    f.Load();
+    QVERIFY(f.w->isHidden());
+    QTest::qWait(20);  // the 1 ms macro-button timer ran
+    QCOMPARE(f.w->MacroButtonCount(), 0);
+    f.w->showMaximized();
+    f.w->showNormal();
+    f.w->hide();
+    emit f.Arvelle()->ShowTerminal();
+    QVERIFY(f.w->isVisible());
+    QCOMPARE(f.w->MacroButtonCount(), 3);
+    emit f.Zephrel()->ShowTerminal();
+    QCOMPARE(f.w->MacroButtonCount(), 3);  // created once
+  }
+
+  void startupRfOpensTheVexaPortOnce() {
+    TerminalFixture f;
+    f.options = [](clsTerminalOptionsStandIn& o) {
+      o.StartRf = true;
+      o.StartVexa = true;
+      o.StartStripChart = true;
+      o.StartScope = true;
+    };
+    f.Load();
+    // The RF station asked for the port (it cannot open here: one error
+    // box); Show VEXA Work Station did not ask again.
+    QCOMPARE(m_boxes->boxes.size(), 1);
+    QCOMPARE(m_boxes->boxes[0].title, QString("Comm Port Open Error - Tessaline"));
+    QVERIFY(f.Vexa()->Window()->isVisible());
+    QCOMPARE(f.Vexa()->ToolShows(), 2);
+    // Later, Show VEXA Work Station opens a closed port itself.
+    f.w->mnuWorkStationVexa_Click();
+    QCOMPARE(m_boxes->boxes.size(), 2);
+  }
+
+  void showArvelleOpensTheTerminalPortAndPlacesItOnce() {
+    TerminalFixture f;
+    f.Load();
+    f.w->move(100, 80);
+    f.w->mnuWorkStationArvelle_Click();
+    QCOMPARE(m_boxes->boxes.size(), 1);  // the closed terminal port was asked to open
+    QWidget* a = f.Arvelle()->Window();
+    QVERIFY(a->isVisible());
+    QCOMPARE(a->pos(), QPoint(100 + 60, 80 + 60));
+    a->move(300, 300);
+    f.w->mnuWorkStationArvelle_Click();
+    QCOMPARE(a->pos(), QPoint(300, 300));
+  }
+
+  void showZephrelOpensItsPortAndPlacesItOnce() {
+    TerminalFixture f;
+    f.Load();
+    f.w->move(10, 20);
+    f.w->mnuWorkStationZephrel_Click();
+    QCOMPARE(f.Zephrel()->PortOpens(), 1);
+    QCOMPARE(f.Zephrel()->Window()->pos(), QPoint(10 + 100, 20 + 100));
+    f.Zephrel()->Window()->move(5, 5);
+    f.w->mnuWorkStationZephrel_Click();
+    QCOMPARE(f.Zephrel()->PortOpens(), 2);
+    QCOMPARE(f.Zephrel()->Window()->pos(), QPoint(5, 5));
+  }
+
+  void arvelleRelaysActOnTheTerminalPort() {
+    TerminalFixture f;
+    f.Load();
+    emit f.Arvelle()->SetBaudRate(9600);
+    QCOMPARE(f.Ports()->BaudRate(M::TerminalPortIndex), 9600);
+    emit f.Arvelle()->SetFlowControlXOnXOff();
+    int flow = -1;
+    emit f.Arvelle()->GetFlowControl(flow);
+    QCOMPARE(flow, 1);
+    emit f.Arvelle()->SetPortType(1);
+    QCOMPARE(f.Ports()->PortType(M::TerminalPortIndex), 1);
+    // The new channel went to every user of the terminal port.
+    QCOMPARE(f.Arvelle()->IOChannel(), f.Ports()->TerminalIOChannelObj());
+    QCOMPARE(f.Recipe()->IOChannel(), f.Ports()->TerminalIOChannelObj());
+    emit f.Arvelle()->CyclePortType();
+    QCOMPARE(f.Ports()->PortType(M::TerminalPortIndex), 0);
+  }
+
+  void vexaRelaysActOnTheVexaPort() {
+    TerminalFixture f;
+    f.Load();
+    emit f.Vexa()->SetPortNumber(4);
+    QCOMPARE(f.Ports()->SerialPortNumber(M::VexaPortIndex), 4);
+    QCOMPARE(f.Ports()->SerialPortNumber(M::TerminalPortIndex), 1);
+    emit f.Vexa()->CyclePortType();
+    emit f.Vexa()->CyclePortType();
+    QCOMPARE(f.Ports()->VexaPortType(), 2);
+    QCOMPARE(f.Vexa()->IOChannel(), f.Ports()->TerminalIOChannelObj());
+    emit f.Vexa()->CyclePortType();
+    QCOMPARE(f.Ports()->VexaPortType(), 0);
+    f.Options()->Timeout = 7.5f;
+    emit f.Vexa()->SetRetryTimeout();
+    QCOMPARE(f.Vexa()->VexaProtocolTimeout(), 7.5f);
+    QSignalSpy status(f.w.get(), &frmTerminal::VexaConnectionStatusChanged);
+    emit f.Vexa()->UpdateConnectionStatus("Connecting");
+    QCOMPARE(status.size(), 1);
+    emit f.Vexa()->ShowTerminalOptions();
+    QCOMPARE(f.Options()->ModalShows, 1);
+  }
+
+  void instanceOffsetThroughTheWindow_data() {
+    QTest::addColumn<bool>("other");
+    QTest::addColumn<QString>("count");
+    QTest::addColumn<QPoint>("pos");
+    QTest::newRow("alone") << false << "5" << QPoint(1500 / 15, 1200 / 15);
+    QTest::newRow("second") << true << "1" << QPoint(1830 / 15, 1530 / 15);
+    QTest::newRow("third") << true << "2" << QPoint(2160 / 15, 1860 / 15);
+  }
+  void instanceOffsetThroughTheWindow() {
+    QFETCH(bool, other);
+    QFETCH(QString, count);
+    QFETCH(QPoint, pos);
+    modSettings::SaveSetting(S, "WindowLeft", "1500");
+    modSettings::SaveSetting(S, "WindowTop", "1200");
+    modSettings::SaveSetting(S, "AppInstanceCount", count);
+    TerminalFixture f;
+    f.Load(QString(), other);
+    QCOMPARE(f.w->pos(), pos);
+  }
+
+  void exitSavesGeometryByWindowState_data() {
+    QTest::addColumn<int>("state");
+    QTest::addColumn<QStringList>("want");  // left, top, width, height, state
+    QTest::newRow("normal") << 0 << QStringList({"1500", "1200", "9000", "6000", "0"});
+    QTest::newRow("maximised") << 2 << QStringList({"?", "?", "111", "222", "2"});
+    QTest::newRow("minimised") << 1 << QStringList({"7", "8", "111", "222", "0"});
+  }
+  void exitSavesGeometryByWindowState() {
+    QFETCH(int, state);
+    QFETCH(QStringList, want);
+    modSettings::SaveSetting(S, "WindowLeft", "7");
+    modSettings::SaveSetting(S, "WindowTop", "8");
+    modSettings::SaveSetting(S, "WindowWidth", "111");
+    modSettings::SaveSetting(S, "WindowHeight", "222");
+    modSettings::SaveSetting(S, "WindowState", "0");
+    TerminalFixture f;
+    f.Load();
+    f.w->SetHistoryVisible(true);
+    f.w->setHistoryHeight(1500);
+    f.w->setGeometry(100, 80, 600, 400);
+    f.w->move(100, 80);
+    if (state == 2) f.w->setWindowState(Qt::WindowMaximized);
+    if (state == 1) f.w->setWindowState(Qt::WindowMinimized);
+    QSignalSpy unloaded(f.w.get(), &frmTerminal::UnloadFinished);
+    f.w->mnuFileExit_Click();
+    QVERIFY(unloaded.wait(5000));
+    QStringList got;
+    for (const char* k : {"WindowLeft", "WindowTop", "WindowWidth", "WindowHeight", "WindowState"})
+      got << modSettings::GetSetting(S, k);
+    if (want[0] == "?") {  // wherever the maximised window lies
+      want[0] = got[0];
+      want[1] = got[1];
+      QVERIFY(got[0] != "7");
+    }
+    QCOMPARE(got, want);
+    QCOMPARE(modSettings::GetSetting(S, "HistoryOpen"), QString("True"));
+    QCOMPARE(modSettings::GetSetting(S, "HistoryHeight"), QString("1500"));
+  }
+
+  void maximisedAtStartup() {
+    modSettings::SaveSetting(S, "WindowState", "2");
+    TerminalFixture f;
+    f.Load();
+    QVERIFY(f.w->isMaximized());
+    QCOMPARE(f.w->LastWindowState(), 2);
+  }
+
+  void eventWaitEndsAtItsLimit() {
+    QElapsedTimer t;
+    t.start();
+    QVERIFY(!modEventWait::ProcessEventsUntil([] { return false; }, 60));
+    QVERIFY(t.elapsed() >= 60);
+    bool flag = false;
+    QTimer::singleShot(10, [&] { flag = true; });
+    QVERIFY(modEventWait::ProcessEventsUntil([&] { return flag; }, 5000));
+    QVERIFY(modEventWait::ProcessEventsUntil([] { return true; }, 0));
+  }
+};
+
+QTEST_MAIN(tst_frmTerminalHub)
+#include "tst_frmTerminalHub.moc"
