@@ -127,8 +127,12 @@ void clsTextSendCommands::mnuFileSendTextFile_Click() {
                modProgram::Caption(QStringLiteral("Send Text File")));
 }
 
+bool clsTextSendCommands::CanceledBeforeStart() const {
+  return frmSendProgress && !frmSendProgress->CancelEnabled();
+}
+
 void clsTextSendCommands::tmrSendTextFile_Timer() {
-  if (boolUnloading) {
+  if (boolUnloading || CanceledBeforeStart()) {
     CloseProgress();
     return;
   }
@@ -159,7 +163,7 @@ void clsTextSendCommands::mnuEditPaste_Click() {
 }
 
 void clsTextSendCommands::tmrPaste_Timer() {
-  if (boolUnloading) {
+  if (boolUnloading || CanceledBeforeStart()) {
     CloseProgress();
     return;
   }

@@ -65,6 +65,9 @@ class clsTextSendCommands : public QObject {
   // CloseWindow once it returns. False when this object went away meanwhile.
   bool ShowProgress(const QString& strStatus, const QString& strCaption);
   void CloseProgress();
+  // Cancel was pressed after the window came up but before the send began
+  // (the send's own cancel flag starts cleared); the send is not started.
+  bool CanceledBeforeStart() const;
   // Why a send ended early, for the error boxes; empty when it did not.
   QString SendFailure(clsTextSender::enmSendResult result) const;
   void Warn(const QString& strTitle, const QString& strText);

@@ -222,6 +222,19 @@ class tst_clsTextSendCommands : public QObject {
     QCOMPARE(r.cmds->SendProgress()->Value(), 4);
   }
 
+  void cancelBeforeTheSendBeginsSendsNothing() {
+    Rig r;
+    r.dialogs->fileAnswers << r.WriteFile("never sent");
+    // Cancel as soon as the window is up, before its one-shot timer fires.
+    QObject::connect(r.cmds->SendProgress(), &QDialog::windowTitleChanged, r.cmds.get(), [&] {
+      QTimer::singleShot(0, r.cmds->SendProgress(), [&] { r.cmds->SendProgress()->cmdCancel_Click(); });
+    });
+    r.cmds->mnuFileSendTextFile_Click();
+    QVERIFY(r.Received().isEmpty());
+    QVERIFY(!r.cmds->SendProgress()->isVisible());
+    QVERIFY(r.cmds->SendProgress()->CancelEnabled());  // ready for the next send
+  }
+
   void portClosedAtStartShowsOnlyTheBox_data() {
     QTest::addColumn<bool>("paste");
     QTest::addColumn<QString>("text");
