@@ -19,9 +19,12 @@ const clsTransmitOptionValues& DefaultTransmitOptions() {
 }
 }  // namespace
 
-clsTextSendCommands::clsTextSendCommands(QWidget* parentWindow, QObject* parent)
-    : QObject(parent), m_parentWindow(parentWindow) {
-  frmSendProgress = new frmWaitCancelProgress(parentWindow);
+clsTextSendCommands::clsTextSendCommands(QWidget* parentWindow, frmWaitCancelProgress* objProgress, QObject* parent)
+    : QObject(parent), m_parentWindow(parentWindow), frmSendProgress(objProgress) {
+  if (!frmSendProgress) {
+    frmSendProgress = new frmWaitCancelProgress(parentWindow);
+    m_ownProgress = true;
+  }
   connect(frmSendProgress, &frmWaitCancelProgress::Update, this, &clsTextSendCommands::frmSendProgress_Update);
   connect(frmSendProgress, &frmWaitCancelProgress::Canceled, this, &clsTextSendCommands::frmSendProgress_Canceled);
   connect(&m_sender, &clsTextSender::SendStarted, this, [this](qint32 lngTotal) {
@@ -36,7 +39,7 @@ clsTextSendCommands::~clsTextSendCommands() {
   // The window may still be inside its modal show further up the stack.
   if (frmSendProgress) {
     frmSendProgress->CloseWindow();
-    frmSendProgress->deleteLater();
+    if (m_ownProgress) frmSendProgress->deleteLater();
   }
 }
 

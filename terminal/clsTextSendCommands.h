@@ -27,8 +27,10 @@ class QWidget;
 class clsTextSendCommands : public QObject {
   Q_OBJECT
  public:
-  // parentWindow (may be nullptr) parents the progress window and the boxes.
-  explicit clsTextSendCommands(QWidget* parentWindow, QObject* parent = nullptr);
+  // parentWindow (may be nullptr) parents the boxes, and the progress
+  // window when none is given; a given one stays its owner's.
+  explicit clsTextSendCommands(QWidget* parentWindow, frmWaitCancelProgress* objProgress = nullptr,
+                               QObject* parent = nullptr);
   ~clsTextSendCommands() override;
 
   void setErrorLogObj(ErrorLogPtr objNewErrorLog);
@@ -79,6 +81,7 @@ class clsTextSendCommands : public QObject {
 
   QPointer<QWidget> m_parentWindow;
   QPointer<frmWaitCancelProgress> frmSendProgress;
+  bool m_ownProgress = false;
   clsTextSender m_sender;
   clsErrorLogRef m_errorLog;
   const ITransmitOptions* m_options = nullptr;
