@@ -54,6 +54,7 @@ clsHistoryPane::~clsHistoryPane() = default;
 void clsHistoryPane::setErrorLogObj(ErrorLogPtr objNewErrorLog) { m_errorLog.Set(std::move(objNewErrorLog)); }
 
 void clsHistoryPane::SetTextAndCaret(const QString& strText, qint32 lngCaret) {
+  m_sourceText = strText;
   txtHistory->setPlainText(strText);
   QTextCursor c = txtHistory->textCursor();
   const int pos = modTerminalView::PanePosition(strText, lngCaret);

@@ -35,6 +35,9 @@ class clsHistoryPane : public QFrame {
   QPlainTextEdit* TextBox() const { return txtHistory; }
   void SetTextAndCaret(const QString& strText, qint32 lngCaret);
   QString Text() const;
+  // The text last given to SetTextAndCaret, line ends as they were (the box
+  // holds each as one break); saves and prints of a selection take it.
+  const QString& SourceText() const { return m_sourceText; }
   // The pane is the window's active control (its focused control).
   bool IsActiveControl() const;
 
@@ -71,4 +74,5 @@ class clsHistoryPane : public QFrame {
   int m_dragStartY = 0;
   int m_dragStartHeight = 0;
   bool m_dragging = false;
+  QString m_sourceText;
 };

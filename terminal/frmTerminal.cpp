@@ -12,6 +12,7 @@
 #include "common/modSettings.h"
 #include "io/IIOChannel.h"
 #include "io/frmDualPortSettings.h"
+#include "terminal/clsTerminalFileMenu.h"
 #include "terminal/clsCommandLine.h"
 #include "terminal/clsPortHandOver.h"
 #include "terminal/clsScreenEngine.h"
@@ -179,6 +180,7 @@ void frmTerminal::BuildMenus() {
   // The File menu's other items go in front of Exit.
   mnuFileExit = add(mnuFile, "mnuFileExit", QStringLiteral("E&xit"));
   connect(mnuFileExit, &QAction::triggered, this, &frmTerminal::mnuFileExit_Click);
+  m_fileMenu = new clsTerminalFileMenu(this, mnuFile, mnuFileExit, mnuEdit);
 
   connect(add(mnuTools, "mnuToolsResetTimerTick", QStringLiteral("Reset Ti&mer Tick to 0"), QKeySequence(Qt::CTRL | Qt::Key_M)),
           &QAction::triggered, this, &frmTerminal::mnuToolsResetTimerTick_Click);
@@ -309,6 +311,7 @@ void frmTerminal::Form_Load() {
   Step([&] { HookWindows(); });
   Step([&] { m_engine->Reset(); });
   Step([&] { frmSendProgress = new frmWaitCancelProgress(this); });
+  Step([&] { m_fileMenu->Load(frmSendProgress); });
   Step([&] { setWindowState(Qt::WindowNoState); });
   Step([&] { m_instanceCount = G::InstanceCount(m_otherInstance); });
   Step([&] { RestoreGeometry(); });
@@ -486,6 +489,7 @@ void frmTerminal::SetTerminalIOChannel(IIOChannel* ch) {
   Step([&] {
     if (objQclHost) objQclHost->setIOChannelObj(ch);
   });
+  Step([&] { m_fileMenu->setIOChannelObj(ch); });
 }
 
 void frmTerminal::SetVexaIOChannel(IIOChannel* ch) {
@@ -947,6 +951,7 @@ void frmTerminal::Form_Unload() {
   if (boolUnloading) return;
   boolUnloading = true;
   m_engine->setShuttingDown(true);
+  Step([&] { m_fileMenu->Unload(); });  // a send ends, the log is closed
   Step([&] { m_engine->StopLog(); });
   Step([&] { UnhookWindows(); });
   m_handOver->setVexaWorkStation(nullptr);

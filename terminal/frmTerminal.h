@@ -21,6 +21,7 @@
 #include <QPointer>
 #include <memory>
 
+class clsTerminalFileMenu;
 class QAction;
 class QHBoxLayout;
 class QLabel;
@@ -62,6 +63,8 @@ class frmTerminal : public QMainWindow, public ITerminalScreenSink {
   void SetVexaIOChannel(IIOChannel* objNewIOChannel);
   IIOChannel* TerminalIOChannel() const { return m_terminalChannel; }
   IIOChannel* VexaIOChannel() const { return m_vexaChannel; }
+  // The File and Edit items for logging, saving, printing and sending.
+  clsTerminalFileMenu* FileMenu() const { return m_fileMenu; }
 
   // ---- What the window's parts work with ----
   const ErrorLogPtr& ErrorLogObj();
@@ -202,6 +205,7 @@ class frmTerminal : public QMainWindow, public ITerminalScreenSink {
   std::shared_ptr<IMacroButtons> m_macroButtons;
   QPointer<IIOChannel> m_terminalChannel;
   QPointer<IIOChannel> m_vexaChannel;
+  clsTerminalFileMenu* m_fileMenu = nullptr;
 
   clsScreenEngine* m_engine = nullptr;
   clsPortHandOver* m_handOver = nullptr;
