@@ -14,7 +14,9 @@ clsTerminalLogFile::~clsTerminalLogFile() {
 }
 
 bool clsTerminalLogFile::Open(const QString& strTargetPath, QString* errorText) {
-  const QFileInfo target(strTargetPath);
+  // A link is followed: the log replaces the file it points to, not the link.
+  const QFileInfo chosen(strTargetPath);
+  const QFileInfo target(chosen.isSymLink() ? chosen.symLinkTarget() : strTargetPath);
   if (target.exists() && (!target.isFile() || !target.isWritable())) {
     if (errorText) *errorText = QStringLiteral("The file can not be written: ") + strTargetPath;
     return false;

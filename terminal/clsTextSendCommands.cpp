@@ -8,6 +8,7 @@
 #include "terminal/clsTransmitOptionValues.h"
 
 #include <QClipboard>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QTimer>
 #include <QWidget>
@@ -142,6 +143,15 @@ void clsTextSendCommands::tmrSendTextFile_Timer() {
   const QPointer<clsTextSendCommands> self(this);
   QString text;
   QString error;
+  const qint64 size = QFileInfo(m_sendFileName).size();
+  if (size > MaxSendFileBytes) {
+    Warn(QStringLiteral("Error Sending Text File"),
+         QStringLiteral("There was an error sending the text file.\r\n\r\nThe file holds ") + QString::number(size) +
+             QStringLiteral(" bytes; at most ") + QString::number(MaxSendFileBytes) +
+             QStringLiteral(" bytes can be sent."));
+    if (self) CloseProgress();
+    return;
+  }
   if (!modMain::ReadWholeFile(m_sendFileName, text, &error)) {  // under the hourglass
     Warn(QStringLiteral("Error Sending Text File"),
          QStringLiteral("There was an error sending the text file.\r\n\r\n") + error);

@@ -27,6 +27,10 @@ class QWidget;
 class clsTextSendCommands : public QObject {
   Q_OBJECT
  public:
+  // A text file is held whole in memory while it goes out; a larger one is
+  // refused (at 8 characters a millisecond it would take some nine hours).
+  static constexpr qint64 MaxSendFileBytes = qint64(256) * 1024 * 1024;
+
   // parentWindow (may be nullptr) parents the boxes, and the progress
   // window when none is given; a given one stays its owner's.
   explicit clsTextSendCommands(QWidget* parentWindow, frmWaitCancelProgress* objProgress = nullptr,

@@ -164,6 +164,24 @@ class tst_clsTerminalFileCommands : public QObject {
     QVERIFY(PartFiles().isEmpty());
   }
 
+  void aLogChosenThroughALinkReplacesTheLinkedFile() {
+    clsScreenEngine engine;
+    clsScriptedDialogService dialogs;
+    clsTerminalFileCommands cmds(nullptr);
+    cmds.setScreenEngine(&engine);
+    const QString real = Path("real-log.txt");
+    const QString link = Path("link-log.txt");
+    WriteBytes(real, "old");
+    QVERIFY(QFile::link(real, link));
+    dialogs.fileAnswers << link;
+    cmds.StartLogging();
+    QString pending = QStringLiteral("through the link");
+    engine.ProcessData(pending);
+    cmds.StopLogging();
+    QVERIFY(QFileInfo(link).isSymLink());
+    QCOMPARE(ReadAll(real), QByteArray("through the link"));
+  }
+
   void cancelledLogDialogChangesNothing() {
     clsScreenEngine engine;
     clsScriptedDialogService dialogs;

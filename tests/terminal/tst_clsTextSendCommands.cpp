@@ -315,6 +315,21 @@ class tst_clsTextSendCommands : public QObject {
     QVERIFY(!r.cmds->SendProgress()->isVisible());
   }
 
+  void aFileTooLargeToHoldIsRefused() {
+    Rig r;
+    const QString path = r.WriteFile("x");
+    QFile f(path);
+    QVERIFY(f.resize(clsTextSendCommands::MaxSendFileBytes + 1));  // sparse: takes no room
+    r.dialogs->fileAnswers << path;
+    r.cmds->mnuFileSendTextFile_Click();
+    QVERIFY(r.Received().isEmpty());
+    QCOMPARE(r.dialogs->boxes.size(), 1);
+    QCOMPARE(r.dialogs->boxes[0].text,
+             QString("There was an error sending the text file.\r\n\r\nThe file holds 268435457 bytes; at most "
+                     "268435456 bytes can be sent."));
+    QVERIFY(!r.cmds->SendProgress()->isVisible());
+  }
+
   void pasteSendsTheClipboardOnlyFromTheTerminalPane() {
     Rig r;
     r.options.lngTransmitDelayBytes = 5;
