@@ -1,3 +1,4 @@
+#include "app/clsQclHostAdapter.h"
 #include "common/modProgram.h"
 #include "terminal/clsCommandLine.h"
 #include "terminal/clsInstanceLock.h"
@@ -47,7 +48,9 @@ int main(int argc, char** argv) {
   clsInstanceLock instance;
   const bool other = instance.Acquire();
 
-  frmTerminal window(modStandIns::MakeNeighbours());
+  clsTerminalNeighbours neighbours = modStandIns::MakeNeighbours();
+  neighbours.CreateQclHost = [] { return std::make_unique<clsQclHostAdapter>(); };
+  frmTerminal window(std::move(neighbours));
   QObject::connect(&window, &frmTerminal::UnloadFinished, &app, &QCoreApplication::quit, Qt::QueuedConnection);
   WatchTerminationSignals(window);
   window.setOtherInstanceRunning(other);

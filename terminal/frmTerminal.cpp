@@ -27,6 +27,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenuBar>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
@@ -226,6 +227,12 @@ void frmTerminal::BuildMenus() {
 
   mnuPopupFormMacro = new QMenu(this);
   mnuPopupFormMacro->setObjectName(QStringLiteral("mnuPopupFormMacro"));
+  mnuPopupFormMacroAdd = add(mnuPopupFormMacro, "mnuPopupFormMacroAdd", QStringLiteral("Add Macro &Button..."));
+  connect(mnuPopupFormMacroAdd, &QAction::triggered, this, &frmTerminal::mnuToolsAddMacroButton_Click);
+  // Deleting all buttons belongs to the macro-button list, which has no
+  // real class yet; the item is there and does nothing until it has.
+  mnuPopupFormMacroDeleteAll =
+      add(mnuPopupFormMacro, "mnuPopupFormMacroDeleteAll", QStringLiteral("De&lete All Macro Buttons..."));
 }
 
 // ---------------------------------------------------------------------------
@@ -606,6 +613,23 @@ void frmTerminal::mnuWorkStationZephrel_Click() {
     w->move(pos() + QPoint(Px(1500), Px(1500)));
   }
   ShowNormal(w);
+}
+
+void frmTerminal::mnuToolsAddMacroButton_Click() {
+  if (!frmAddMacroButtons) return;
+  QWidget* w = frmAddMacroButtons->Window();
+  if (!w) return;
+  if (!m_addMacroPlaced) {
+    m_addMacroPlaced = true;
+    w->move(pos() + QPoint(Px(600), Px(600)));
+  }
+  ShowNormal(w);
+}
+
+void frmTerminal::mouseReleaseEvent(QMouseEvent* event) {
+  QMainWindow::mouseReleaseEvent(event);
+  if (event->button() != Qt::RightButton || boolUnloading) return;
+  mnuPopupFormMacro->popup(event->globalPosition().toPoint());
 }
 
 void frmTerminal::mnuToolsResetTimerTick_Click() { m_engine->ResetTimerTick(); }

@@ -86,6 +86,7 @@ class frmTerminal : public QMainWindow, public ITerminalScreenSink {
   int MacroButtonCount() const { return int(cmdMacro.size()); }
   bool AdvancedOptionsVisible() const { return m_advancedVisible; }
   QAction* Action(const QString& strObjectName) const;
+  QMenu* PopupFormMacro() const { return mnuPopupFormMacro; }
 
   // ---- History pane (shown, height in twips) ----
   void SetHistoryVisible(bool boolVisible);
@@ -128,6 +129,7 @@ class frmTerminal : public QMainWindow, public ITerminalScreenSink {
   void mnuToolsOptions_Click();
   void mnuToolsShowAdvancedOptions_Click();
   void mnuToolsHideAdvancedOptions_Click();
+  void mnuToolsAddMacroButton_Click();
 
   // Port commands (p = 0 terminal, 1 VEXA), for menus, toolbar and relays.
   void PortOpenCommand(int p);
@@ -169,6 +171,9 @@ class frmTerminal : public QMainWindow, public ITerminalScreenSink {
 
  protected:
   void closeEvent(QCloseEvent* event) override;
+  // Form_MouseUp: the right button over the window's own surface shows the
+  // macro-button pop-up menu.
+  void mouseReleaseEvent(QMouseEvent* event) override;
   void changeEvent(QEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -235,6 +240,8 @@ class frmTerminal : public QMainWindow, public ITerminalScreenSink {
   QMenu* mnuWorkStation = nullptr;
   QMenu* mnuHelp = nullptr;
   QMenu* mnuPopupFormMacro = nullptr;
+  QAction* mnuPopupFormMacroAdd = nullptr;
+  QAction* mnuPopupFormMacroDeleteAll = nullptr;
   QAction* mnuFileExit = nullptr;
   QAction* mnuToolsShowAdvancedOptions = nullptr;
   QAction* mnuToolsHideAdvancedOptions = nullptr;
@@ -253,6 +260,7 @@ class frmTerminal : public QMainWindow, public ITerminalScreenSink {
   bool m_arvellePlaced = false;
   bool m_zephrelPlaced = false;
   bool m_recipePlaced = false;
+  bool m_addMacroPlaced = false;
   bool m_advancedVisible = false;
   int m_instanceCount = 0;
   int m_lastState = 0;

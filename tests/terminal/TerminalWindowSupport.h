@@ -1,6 +1,7 @@
 #pragma once
 // A loaded terminal window on stand-in neighbours, with the stand-ins at
 // hand, and a recorder of the port settings model's events.
+#include "common/modSettings.h"
 #include "io/frmDualPortSettings.h"
 #include "terminal/frmTerminal.h"
 #include "terminal/standins/clsArvelleWorkStationStandIn.h"
@@ -14,6 +15,12 @@
 #include <QStringList>
 #include <functional>
 #include <memory>
+
+// Empties the sections the terminal window reads and writes.
+inline void ResetTerminalStore() {
+  for (const char* s : {"TerminalStartup", "DualPortSettings", "MsCommPortSettings", "ServicePassword"})
+    modSettings::DeleteSetting(QString::fromLatin1(s));
+}
 
 struct TerminalFixture {
   std::unique_ptr<frmTerminal> w;

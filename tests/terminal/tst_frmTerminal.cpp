@@ -23,8 +23,7 @@ class tst_frmTerminal : public QObject {
 
  private slots:
   void init() {
-    for (const char* s : {"TerminalStartup", "DualPortSettings", "MsCommPortSettings", "ServicePassword"})
-      modSettings::DeleteSetting(QString::fromLatin1(s));
+    ResetTerminalStore();
     m_boxes = std::make_unique<clsScriptedDialogService>();
   }
   void cleanup() { m_boxes.reset(); }

@@ -14,6 +14,7 @@
 #include <QCheckBox>
 #include <QElapsedTimer>
 #include <QLineEdit>
+#include <QMenu>
 #include <QTimer>
 #include <QtTest>
 
@@ -51,8 +52,7 @@ class tst_frmTerminalHub : public QObject {
 
  private slots:
   void init() {
-    for (const char* s : {"TerminalStartup", "DualPortSettings", "MsCommPortSettings", "ServicePassword"})
-      modSettings::DeleteSetting(QString::fromLatin1(s));
+    ResetTerminalStore();
     m_boxes = std::make_unique<clsScriptedDialogService>();
     // No serial port of this machine is touched: every number means a
     // device that is not there, so an open fails with its box.
@@ -319,6 +319,23 @@ class tst_frmTerminalHub : public QObject {
     f.Load();
     QVERIFY(f.w->isMaximized());
     QCOMPARE(f.w->LastWindowState(), 2);
+  }
+
+  void rightClickOnTheWindowShowsTheMacroMenu() {
+    TerminalFixture f;
+    f.Load();
+    QStringList items;
+    for (QAction* a : f.w->PopupFormMacro()->actions()) items << a->text();
+    QCOMPARE(items, QStringList({"Add Macro &Button...", "De&lete All Macro Buttons..."}));
+    QTest::mouseRelease(f.w.get(), Qt::LeftButton, {}, QPoint(2, 2));
+    QVERIFY(!f.w->PopupFormMacro()->isVisible());
+    QTest::mouseRelease(f.w.get(), Qt::RightButton, {}, QPoint(2, 2));
+    QVERIFY(f.w->PopupFormMacro()->isVisible());
+    f.w->PopupFormMacro()->hide();
+    f.w->move(40, 40);
+    f.w->PopupFormMacro()->actions().first()->trigger();
+    QCOMPARE(f.w->AddMacroButtons()->Window()->pos(), QPoint(80, 80));
+    QVERIFY(f.w->AddMacroButtons()->Window()->isVisible());
   }
 
   void eventWaitEndsAtItsLimit() {
