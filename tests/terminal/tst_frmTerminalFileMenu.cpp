@@ -13,6 +13,8 @@
 #include "tests/terminal/TerminalWindowSupport.h"
 
 #include <QAction>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
@@ -106,6 +108,20 @@ class tst_frmTerminalFileMenu : public QObject {
     QCOMPARE(chunks, (QList<qint32>{3, 3, 3}));
     // The window's own progress window did the showing.
     QCOMPARE(f.w->FileMenu()->SendCommands()->SendProgress(), f.w->SendProgress());
+    QVERIFY(m_dialogs->boxes.isEmpty());
+  }
+
+  void pasteGoesOutOnlyFromTheTerminalPane() {
+    TerminalFixture f;
+    LoadWithPort(f);
+    QGuiApplication::clipboard()->setText("pasted\r\n");
+    f.w->SetHistoryVisible(true);
+    f.w->HistoryPane()->setFocus();
+    f.w->FileMenu()->mnuEditPaste_Click();
+    QCOMPARE(m_pty->read(8, 300), QByteArray());
+    f.w->TerminalPane()->setFocus();
+    f.w->FileMenu()->mnuEditPaste_Click();
+    QCOMPARE(m_pty->read(8, 5000), QByteArray("pasted\r\n"));
     QVERIFY(m_dialogs->boxes.isEmpty());
   }
 
