@@ -38,11 +38,22 @@ bool HostAndPort(const QString& value, QString& host, qint32& port) {
 }
 }  // namespace
 
-void clsDualPortCommandLinePorts::setPortType(int p, int t) { m_model.setPortType(p, t); }
-void clsDualPortCommandLinePorts::setSerialPortNumber(int p, int n) { m_model.setSerialPortNumber(p, n); }
-void clsDualPortCommandLinePorts::setBaudRate(int p, int b) { m_model.setBaudRate(p, b); }
-void clsDualPortCommandLinePorts::TcpIpHost(int p, const QString& h, qint32 n) { m_model.TcpIpHost(p, h, n); }
-void clsDualPortCommandLinePorts::setPortOpen(int p, bool b) { m_model.setPortOpen(p, b); }
+clsDualPortCommandLinePorts::clsDualPortCommandLinePorts(frmDualPortSettings* objModel) : m_model(objModel) {}
+void clsDualPortCommandLinePorts::setPortType(int p, int t) {
+  if (m_model) m_model->setPortType(p, t);
+}
+void clsDualPortCommandLinePorts::setSerialPortNumber(int p, int n) {
+  if (m_model) m_model->setSerialPortNumber(p, n);
+}
+void clsDualPortCommandLinePorts::setBaudRate(int p, int b) {
+  if (m_model) m_model->setBaudRate(p, b);
+}
+void clsDualPortCommandLinePorts::TcpIpHost(int p, const QString& h, qint32 n) {
+  if (m_model) m_model->TcpIpHost(p, h, n);
+}
+void clsDualPortCommandLinePorts::setPortOpen(int p, bool b) {
+  if (m_model) m_model->setPortOpen(p, b);
+}
 
 QString clsCommandLine::ArgumentText(const QStringList& arguments) {
   return arguments.mid(1).join(QLatin1Char(' '));

@@ -11,7 +11,10 @@
 // Numbers may carry blanks and decimals and are rounded halves to even. A
 // piece that does not meet its form, or whose number does not fit its
 // setting, is skipped whole.
+#include "io/frmDualPortSettings.h"
+
 #include <QList>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 
@@ -26,12 +29,12 @@ class ICommandLinePorts {
   virtual void setPortOpen(int piPortIndex, bool boolOpen) = 0;
 };
 
-class frmDualPortSettings;
-
-// ICommandLinePorts over the port settings model.
+// ICommandLinePorts over the port settings model. Opening a TCP port waits
+// with the event loop running, so the model may be gone afterwards (the
+// program exits meanwhile): every later call then does nothing.
 class clsDualPortCommandLinePorts : public ICommandLinePorts {
  public:
-  explicit clsDualPortCommandLinePorts(frmDualPortSettings& objModel) : m_model(objModel) {}
+  explicit clsDualPortCommandLinePorts(frmDualPortSettings* objModel);
   void setPortType(int piPortIndex, int ptPortType) override;
   void setSerialPortNumber(int piPortIndex, int lngPortNumber) override;
   void setBaudRate(int piPortIndex, int lngBaudRate) override;
@@ -39,7 +42,7 @@ class clsDualPortCommandLinePorts : public ICommandLinePorts {
   void setPortOpen(int piPortIndex, bool boolOpen) override;
 
  private:
-  frmDualPortSettings& m_model;
+  QPointer<frmDualPortSettings> m_model;
 };
 
 class clsCommandLine {

@@ -249,6 +249,11 @@ void frmTerminal::Form_Load() {
   }
   m_loaded = true;
   const ErrorLogPtr& log = ErrorLogObj();
+  // A port opened here waits with the event loop running; an exit asked
+  // for meanwhile may unload the window, and then no later step runs.
+  auto Step = [this](auto&& f) {
+    if (!boolUnloading) ::Step(f);
+  };
   m_engine->setErrorLogObj(log);
 
   Step([&] { modMain::SetWindowIcon(this, QStringLiteral("APPICON"), true, true, true); });
@@ -477,7 +482,7 @@ void frmTerminal::StartupWindows() {
 
 void frmTerminal::ParseCommandLine() {
   if (!frmPortSettings) return;
-  clsDualPortCommandLinePorts ports(*frmPortSettings);
+  clsDualPortCommandLinePorts ports(frmPortSettings.get());
   clsCommandLine::ParseCommandLine(m_commandLine, ports);
 }
 

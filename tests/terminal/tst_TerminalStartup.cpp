@@ -3,6 +3,7 @@
 // sends, and on a termination request exits in order (ESC to the unit,
 // port closed, settings saved, exit code 0).
 #include "common/modSettings.h"
+#include "tests/io/ChannelTestSupport.h"
 
 #include <QDir>
 #include <QProcess>
@@ -59,6 +60,26 @@ class tst_TerminalStartup : public QObject {
     QCOMPARE(modSettings::GetSetting("DualPortSettings", "TcpPortNumber0"), QString::number(server.serverPort()));
     QCOMPARE(modSettings::GetSetting("TerminalStartup", "WindowState"), QString("0"));
     QCOMPARE(modSettings::GetSetting("TerminalStartup", "AppInstanceCount"), QString("1"));
+  }
+
+  void exitDuringTheStartupConnectWait() {
+    // A host that never answers keeps the start-up open in its connect
+    // wait; an exit asked for then must end the program cleanly.
+    UnansweredListener silent;
+    QVERIFY(silent.port() != 0);
+    modSettings::DeleteSetting("DualPortSettings");
+    modSettings::Sync();
+    QProcess program;
+    program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    program.start(Program(), {QStringLiteral("/TERMHOST=127.0.0.1:%1").arg(silent.port())});
+    QVERIFY(program.waitForStarted(10000));
+    // The switch has been applied (and saved) once the connect is under way.
+    QTRY_COMPARE_WITH_TIMEOUT((modSettings::Sync(), modSettings::GetSetting("DualPortSettings", "TcpPortNumber0")),
+                              QString::number(silent.port()), 20000);
+    program.terminate();
+    QVERIFY(program.waitForFinished(30000));
+    QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(program.exitCode(), 0);
   }
 };
 
