@@ -15,6 +15,8 @@
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPlainTextEdit>
+#include <QScrollBar>
 #include <QTimer>
 #include <QtTest>
 
@@ -336,6 +338,22 @@ class tst_frmTerminalHub : public QObject {
     f.w->PopupFormMacro()->actions().first()->trigger();
     QCOMPARE(f.w->AddMacroButtons()->Window()->pos(), QPoint(80, 80));
     QVERIFY(f.w->AddMacroButtons()->Window()->isVisible());
+  }
+
+  void hooksFollowTheVexaStationAndTheHistoryPane() {
+    TerminalFixture f;
+    f.Load();
+    QWidget* v = f.Vexa()->Window();
+    v->show();
+    const int before = f.Vexa()->Moves();
+    v->move(v->pos() + QPoint(25, 10));
+    QTRY_VERIFY(f.Vexa()->Moves() > before);
+    // A scroll of the history pane gives it the keyboard focus.
+    f.w->SetHistoryVisible(true);
+    f.w->TerminalPane()->setFocus();
+    f.w->HistoryPane()->setPlainText(QString("line\n").repeated(500));
+    f.w->HistoryPane()->verticalScrollBar()->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+    QCOMPARE(f.w->focusWidget(), static_cast<QWidget*>(f.w->HistoryPane()));
   }
 
   void eventWaitEndsAtItsLimit() {
