@@ -505,7 +505,7 @@ void clsScreenEngine::RemoveExtraTermText() {
     const QChar* d = m_term.text.constData();
     qint32 seen = 0;
     for (qsizetype i = m_term.text.size() - 1; i >= 0; --i) {
-      if (d[i] == kLf && ++seen == n + 1) {
+      if (d[i] == kLf && ++seen > n) {  // n + 1 would overflow for the largest N
         m_term.CutFront(qint32(i + 1), false);
         return;
       }

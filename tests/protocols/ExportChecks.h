@@ -28,15 +28,21 @@ inline QByteArray Golden(const QString& name, const QByteArray& actual) {
 }
 
 // The rows behind the "<DATA>" line as Python's csv reader splits them,
-// each row's fields joined by "|"; empty on failure.
-inline QStringList CsvRowsFromPython(const QString& path) {
+// each row's fields joined by "|"; empty on failure. By default the file is
+// cut into lines first; wholeStream hands the reader the text as one stream,
+// so a quoted field may hold a line break.
+inline QStringList CsvRowsFromPython(const QString& path, bool wholeStream = false) {
   QProcess py;
+  const QString lines = QStringLiteral(
+      "lines=open(sys.argv[1],encoding='latin-1',newline='').read().split('\\r\\n')\n"
+      "body=lines[lines.index('<DATA>')+1:]\n");
+  const QString stream = QStringLiteral(
+      "text=open(sys.argv[1],encoding='latin-1',newline='').read()\n"
+      "body=io.StringIO(text[text.index('<DATA>\\r\\n')+8:],newline='')\n");
   py.start(QStringLiteral("/usr/bin/python3"),
            {QStringLiteral("-c"),
-            QStringLiteral("import csv,json,sys\n"
-                           "lines=open(sys.argv[1],encoding='latin-1',newline='').read().split('\\r\\n')\n"
-                           "body=lines[lines.index('<DATA>')+1:]\n"
-                           "print(json.dumps(list(csv.reader(body))))\n"),
+            QStringLiteral("import csv,io,json,sys\n") + (wholeStream ? stream : lines) +
+                QStringLiteral("print(json.dumps(list(csv.reader(body))))\n"),
             path});
   if (!py.waitForFinished(20000) || py.exitCode() != 0) return {};
   QStringList got;

@@ -7,6 +7,7 @@
 #include "common/modClock.h"
 #include "common/modDialogs.h"
 #include "protocols/clsVexaCommandTable.h"
+#include "protocols/clsVexaFltWrnTable.h"
 
 using VexaImages::Command;
 
@@ -334,6 +335,30 @@ class tst_clsVexaCommandTable : public QObject {
     QCOMPARE(got.mid(0, expected.size()), expected);
     QVERIFY(got.contains(QStringLiteral("2|Float|Multi|2|9|False|Gain Pair")));
     QVERIFY(got.contains(QStringLiteral("12|Signed Integer|24|0|255|True|Phase \"Offset\"")));
+  }
+
+  // A unit's description may hold any byte but zero: a line break stays
+  // inside its quoted field, in both tables' exports.
+  void csvKeepsLineBreaksInTheirField() {
+    clsTestClock clock;
+    clsVexaCommandTable commands;
+    QVERIFY(commands.LoadGetPutTables(VexaImages::CommandImage(
+        {{1, 1, 1, 0, 0, 1, "Two\r\nLines"}, {2, 2, 2, 0, 0, 1, "Cr\rOnly, \"Lf\"\nToo"}}, {})));
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("c.csv"));
+    QVERIFY(commands.WriteVexaTableToCsv(path, true));
+    QCOMPARE(ExportChecks::CsvRowsFromPython(path, true),
+             (QStringList{"Get Table:", "Index|Type|Width|Words|Description", "1|Boolean|8|0|Two\r\nLines",
+                          "2|Unsigned Integer|16|0|Cr\rOnly, \"Lf\"\nToo", "", "Put Table:",
+                          "Index|Type|Width|Words|Description"}));
+
+    clsVexaFltWrnTable faults;
+    QVERIFY(faults.LoadFaultWarningTables(VexaImages::FltWrnImage({{0, 1, "Door\r\nOpen"}}, {})));
+    const QString fpath = dir.filePath(QStringLiteral("f.csv"));
+    QVERIFY(faults.WriteVEXAFaultWarningTableToCSV(fpath));
+    QCOMPARE(ExportChecks::CsvRowsFromPython(fpath, true),
+             (QStringList{"Fault Table:", "Index|Word|Bit Mask|Description", "0|0|0x00000001|Door\r\nOpen", "",
+                          "Warning Table:", "Index|Word|Bit Mask|Description"}));
   }
 
   void saveDialogPicksTheWriter_data() {

@@ -34,6 +34,7 @@ class tst_clsScreenEngine : public QObject {
     QTest::newRow("5 by control") << QByteArray("\x1b[\x01;\t") << "[;\t" << "";
     QTest::newRow("5 by ESC") << QByteArray("\x1b[\x01;\x1bx") << "[;x" << "";
     QTest::newRow("6 by printable") << QByteArray("\x1b[\x01;\x01x") << "[;x" << "";
+    QTest::newRow("6 by control") << QByteArray("ab\x1b[\x01;\x01\rX") << "Xb[;" << "";
     QTest::newRow("6 by control 0x01") << QByteArray("\x1b[\x01;\x01\x01") << "[;" << "";
     QTest::newRow("6 by ESC") << QByteArray("\x1b[\x01;\x01\x1bx") << "[;x" << "";
     QTest::newRow("7 by printable") << QByteArray("\x1b[\x01;\x01;x") << "[;;x" << "";
@@ -218,6 +219,8 @@ class tst_clsScreenEngine : public QObject {
     QTest::newRow("N=1") << 1 << QByteArray("1\r\n2\r\n3\r\n4") << "3|4";
     QTest::newRow("N=0 counts as 1") << 0 << QByteArray("1\r\n2\r\n3\r\n4") << "3|4";
     QTest::newRow("N<0 counts as 1") << -3 << QByteArray("1\r\n2\r\n3\r\n4") << "3|4";
+    QTest::newRow("N at its largest") << std::numeric_limits<int>::max() << QByteArray("1\r\n2\r\n3\r\n4")
+                                      << "1|2|3|4";
     QTest::newRow("fewer lines than N") << 5 << QByteArray("1\r\n2\r\n3\r\n4") << "1|2|3|4";
     QTest::newRow("line in progress empty") << 1 << QByteArray("1\r\n2\r\n") << "2|";
   }
