@@ -482,6 +482,66 @@ class tst_VexaHostLive : public QObject {
     QCOMPARE(live.Requests(), 0);
   }
 
+  // The owner hands the host another channel while a get waits for a reply
+  // that will never come on the old one: the wait runs out on the new
+  // channel, whose unit answers the NACK, and the resent get succeeds there.
+  void channelReplacedMidGet_data() { AddTransportRows(); }
+  void channelReplacedMidGet() {
+    QFETCH(QString, transport);
+    const QString other = transport == QLatin1String("tcp") ? QStringLiteral("pty") : QStringLiteral("tcp");
+    Live oldUnit, newUnit;
+    QString why = oldUnit.Start(transport, m_tablePath, {QStringLiteral("mute")}, true);
+    QVERIFY2(why.isEmpty(), qPrintable(why));
+    why = newUnit.Start(other, m_tablePath, {}, true);
+    QVERIFY2(why.isEmpty(), qPrintable(why));
+    newUnit.host.reset();  // only its channel is wanted
+
+    clsVexaHost& host = *oldUnit.host;
+    host.setRetryTimeout(0.2f);
+    QCOMPARE(host.GetSingle(3, 4), qint16(clsVexaHost::Queued));
+    QVERIFY(WaitUntil([&] { return oldUnit.Requests() >= 1; }, 10000));
+    QObject::disconnect(oldUnit.channel.get(), nullptr, &host, nullptr);
+    host.setIOChannelObj(newUnit.channel.get());
+    QObject::connect(newUnit.channel.get(), &IIOChannel::DataAvailable, &host, &clsVexaHost::objVexaTimer_Tick);
+
+    QVERIFY(WaitUntil([&] { return !oldUnit.events.isEmpty(); }, 10000));
+    QVERIFY2(oldUnit.events[0].ok, qPrintable(oldUnit.log->GetErrorLog()));
+    QCOMPARE(oldUnit.events[0].data, Hex("9F 9D 9B 99"));
+    QCOMPARE(HostLines(*oldUnit.log),
+             (QStringList{"GetWaitForSOT - Timed Out, Index: 3", "GetWaitForNACK - NACK Received, Index: 3"}));
+    QCOMPARE(oldUnit.Requests(), 1);
+    QVERIFY(WaitUntil([&] { return newUnit.Requests() >= 1; }, 10000));
+    QCOMPARE(newUnit.Requests(), 1);
+  }
+
+  // The unit process ends while a get runs and a put waits. The host does
+  // not watch the port: the get and then the put fail through their
+  // time-outs and the resend limit, one Finished event each.
+  void unitGoesAwayMidCommand_data() { AddTransportRows(); }
+  void unitGoesAwayMidCommand() {
+    QFETCH(QString, transport);
+    Live live;
+    const QString why = live.Start(transport, m_tablePath, {QStringLiteral("mute")}, true);
+    QVERIFY2(why.isEmpty(), qPrintable(why));
+    live.host->setRetryTimeout(0.2f);
+    QCOMPARE(live.host->GetSingle(0, 2), qint16(clsVexaHost::Queued));
+    QCOMPARE(live.host->PutSingle(1, Hex("01")), qint16(clsVexaHost::Queued));
+    QVERIFY(WaitUntil([&] { return live.Requests() >= 1; }, 10000));
+    live.peer.stop();
+
+    QVERIFY(WaitUntil([&] { return live.events.size() >= 2; }, 20000));
+    QCOMPARE(live.events.size(), 2);
+    QCOMPARE(live.events[0].kind, 1);
+    QVERIFY(!live.events[0].ok);
+    QCOMPARE(live.events[1].kind, 3);
+    QVERIFY(!live.events[1].ok);
+    const QStringList lines = HostLines(*live.log);
+    QCOMPARE(lines.count(QStringLiteral("GetPutTransmit - Max Resend Count Reached")), 2);
+    QCOMPARE(lines.count(QStringLiteral("GetWaitForSOT - Timed Out, Index: 0")), 3);
+    QCOMPARE(lines.count(QStringLiteral("PutWaitForACK - Timed Out")), 3);
+    QCOMPARE(live.host->CommandQueueSize(), qint16(0));
+  }
+
   // Leaving VEXA mode during a get: ERR, then ESC, the get fails, and the
   // unit ignores frames until it is switched back.
   void exitVexaModeDuringAGet_data() { AddTransportRows(); }
