@@ -42,6 +42,8 @@ Nth of them). Names and what they touch:
   bad-data         puts: BAD_DATA instead of ACK
   silent           gets and puts: no answer at all (a NACK is still answered)
   mute             nothing is answered in VEXA mode, NACKs included
+  trickle          get replies: sent one byte a write, 1 ms apart, as a slow
+                   line hands them over
   block-nack       block downloads: the unit NACKs a block
   block-bad-checksum  block uploads: the block's checksum is off by one
   single-eot       block uploads: EOT only once after a last full block
@@ -51,6 +53,7 @@ import json
 import os
 import struct
 import sys
+import time
 
 from peer_support import add_transport_arguments, parse_faults, run_transport
 
@@ -191,7 +194,7 @@ def faultwarn_image(table):
 
 # ---------------------------------------------------------------- faults
 
-FAULT_NAMES = ("drop-byte", "bad-checksum", "stray-after-eot", "err", "bad-data", "silent", "mute",
+FAULT_NAMES = ("drop-byte", "bad-checksum", "stray-after-eot", "err", "bad-data", "silent", "mute", "trickle",
                "block-nack", "block-bad-checksum", "single-eot")
 
 
@@ -206,6 +209,7 @@ class Unit:
         self.faults = faults
         self.log = log
         self.out = bytearray()
+        self.pace = 0.0            # seconds between the bytes of the next answer
         self.vexa_mode = False
         self.frame = None          # bytes of a request frame being received
         self.values = [encode_value(e) for e in table["gets"]]
@@ -375,6 +379,8 @@ class Unit:
             del wire[1]
         if self.fault("stray-after-eot"):
             wire.append(0x00)
+        if self.fault("trickle"):
+            self.pace = 0.001
         self.send(wire)
 
     # -------------------------------------------------- block transfers
@@ -490,12 +496,15 @@ def serve_fd(unit, fd):
         unit.feed(data)
         if unit.out:
             out, unit.out = bytes(unit.out), bytearray()
+            pace, unit.pace = unit.pace, 0.0
             while out:
                 try:
-                    n = os.write(fd, out)
+                    n = os.write(fd, out[:1] if pace else out)
                 except OSError:
                     return
                 out = out[n:]
+                if pace and out:
+                    time.sleep(pace)
 
 
 def main(argv=None):

@@ -324,6 +324,26 @@ class tst_VexaHostLive : public QObject {
     QCOMPARE(live.Requests(), count);  // one transmission each
   }
 
+  // Replies handed over a byte at a time, as a slow line does: the receive
+  // step gathers each frame over many reads (an escape and the byte it
+  // stuffs may come in different reads) and nothing is rejected.
+  void trickledReplies_data() {
+    QTest::addColumn<QString>("transport");
+    QTest::addColumn<bool>("relay");
+    QTest::newRow("tcp") << "tcp" << true;
+    QTest::newRow("pty") << "pty" << true;
+    QTest::newRow("tcp, timer only") << "tcp" << false;
+    QTest::newRow("pty, timer only") << "pty" << false;
+  }
+  void trickledReplies() {
+    QFETCH(QString, transport);
+    QFETCH(bool, relay);
+    Live live;
+    const QString why = live.Start(transport, m_tablePath, {QStringLiteral("trickle")}, relay);
+    QVERIFY2(why.isEmpty(), qPrintable(why));
+    MixedRun(live, 60, 31u, false);
+  }
+
   // Bad replies now and then, never three in a row for one command: every
   // command still succeeds with the right data, through NACK and resend.
   void intermittentBadRepliesRecover_data() { AddTransportRows(); }
