@@ -17,7 +17,11 @@ QString Path(const QString& section, const QString& key) { return section + QLat
 namespace modSettings {
 QString GetSetting(const QString& section, const QString& key, const QString& defaultValue) {
   const QVariant v = Store().value(Path(section, key));
-  return v.isValid() ? v.toString() : defaultValue;
+  if (!v.isValid()) return defaultValue;
+  // An INI line with unquoted commas (edited by hand) reads back as a list;
+  // it is still the one text that was written.
+  if (v.typeId() == QMetaType::QStringList) return v.toStringList().join(QLatin1Char(','));
+  return v.toString();
 }
 
 void SaveSetting(const QString& section, const QString& key, const QString& value) {
