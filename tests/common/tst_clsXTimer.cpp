@@ -194,6 +194,82 @@ class tst_clsXTimer : public QObject {
     QCOMPARE(ticks, 1);
   }
 
+  void otherTimersTickWhileOneIsBusy() {
+    clsTestClock clock;
+    clsXTimer busy, other;
+    int busyTicks = 0, otherTicks = 0, otherDuringBusy = 0;
+    bool inBusy = false;
+    connect(&busy, &clsXTimer::Tick, [&] {
+      ++busyTicks;
+      if (busyTicks == 1) {
+        inBusy = true;
+        clock.Advance(100);  // a nested wait inside the handler
+        inBusy = false;
+      }
+    });
+    connect(&other, &clsXTimer::Tick, [&] {
+      ++otherTicks;
+      if (inBusy) ++otherDuringBusy;
+    });
+    busy.setInterval(10);
+    other.setInterval(20);
+    busy.setEnabled(true);
+    other.setEnabled(true);
+    clock.Advance(10);
+    QCOMPARE(busyTicks, 1);        // its own ticks were dropped meanwhile
+    QCOMPARE(otherDuringBusy, 5);  // 20, 40, ... 100 ms after it began
+    clock.Advance(10);
+    QCOMPARE(busyTicks, 2);  // and it ticks again once the handler returned
+  }
+
+  void realTimersDropNestedTicksButServeOthers() {
+    // The same rule on real QTimers: a handler that runs a nested event
+    // loop gets no second tick of its own, other timers keep ticking.
+    clsXTimer busy, other;
+    int busyTicks = 0, otherDuringBusy = 0, busyTicksSeenInside = -1;
+    bool inBusy = false;
+    QEventLoop nested;
+    connect(&busy, &clsXTimer::Tick, [&] {
+      if (++busyTicks > 1) return;
+      inBusy = true;
+      nested.exec();
+      inBusy = false;
+    });
+    connect(&other, &clsXTimer::Tick, [&] {
+      if (inBusy && ++otherDuringBusy == 5) {
+        busyTicksSeenInside = busyTicks;
+        nested.quit();
+      }
+    });
+    other.setInterval(3);
+    other.setEnabled(true);
+    busy.setInterval(2);
+    busy.setEnabled(true);
+    QTRY_COMPARE(otherDuringBusy, 5);
+    QCOMPARE(busyTicksSeenInside, 1);  // 15 ms of its own ticks were dropped
+    QTRY_VERIFY(busyTicks >= 2);       // then it ticks again
+    busy.setEnabled(false);
+    other.setEnabled(false);
+  }
+
+  void realTimerHandlerFailureStops() {
+    clsXTimer t;
+    int ticks = 0;
+    connect(&t, &clsXTimer::Tick, [&] {
+      ++ticks;
+      throw std::runtime_error("handler failed");
+    });
+    t.setInterval(1);
+    t.setEnabled(true);
+    QTRY_COMPARE(ticks, 1);
+    QVERIFY(!t.Enabled());
+    QVERIFY(!t.Running());
+    // No further tick arrives on the real timer either.
+    QSignalSpy spy(&t, &clsXTimer::Tick);
+    QVERIFY(!spy.wait(50));
+    QCOMPARE(ticks, 1);
+  }
+
   void realTimerTicks() {
     clsXTimer t;
     QSignalSpy spy(&t, &clsXTimer::Tick);
