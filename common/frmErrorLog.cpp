@@ -1,5 +1,6 @@
 #include "common/frmErrorLog.h"
 
+#include "common/modDialogs.h"
 #include "common/modLook.h"
 #include "common/modNumeric.h"
 #include "common/modProgram.h"
@@ -80,7 +81,15 @@ void frmErrorLog::cmdCopy_Click() {
 void frmErrorLog::cmdSaveAs_Click() {
   const auto r = modMain::ShowSaveDialog(cdlFiles, modProgram::BoxTitle(QStringLiteral("Save Debug Log As")),
                                          QStringLiteral("Text Files (*.txt)|*.txt|All Files (*.*)|*.*"), false);
-  if (r != modMain::DialogResult::Chosen) return;  // a cancel ends the command silently
+  if (r == modMain::DialogResult::Canceled) return;  // a cancel ends the command silently
+  if (r == modMain::DialogResult::NoFileName) {
+    // The dialog came back with a folder, not a file: say so rather than
+    // leave the user thinking the log was saved.
+    modDialogs::Service().MessageBox(this, IDialogService::Icon::Warning,
+                                     modProgram::BoxTitle(QStringLiteral("Error Saving Text File")),
+                                     QStringLiteral("There was an error saving the text file.\r\n\r\n0: No file name was chosen."));
+    return;
+  }
   modMain::WriteWholeFile(cdlFiles.FileName, MessageForSaving());
 }
 

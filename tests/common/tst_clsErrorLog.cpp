@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QDir>
 #include <QFile>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -174,6 +175,20 @@ class tst_clsErrorLog : public QObject {
     w.cmdSaveAs_Click();
     QCOMPARE(dialogs.boxes.size(), 1);
     QCOMPARE(dialogs.boxes[0].title, QStringLiteral("Save To File Error - Tessaline"));
+  }
+
+  void saveAsWithoutAFileNameSaysSo() {
+    QTemporaryDir tmp;
+    frmErrorLog w;
+    w.setMessage(QStringLiteral("x\r\n"));
+    clsScriptedDialogService dialogs;
+    dialogs.fileAnswers << tmp.path() + QStringLiteral("/");  // a folder came back
+    w.cmdSaveAs_Click();
+    QCOMPARE(dialogs.boxes.size(), 1);
+    QCOMPARE(dialogs.boxes[0].icon, IDialogService::Icon::Warning);
+    QCOMPARE(dialogs.boxes[0].title, QStringLiteral("Error Saving Text File - Tessaline"));
+    QVERIFY(dialogs.boxes[0].text.startsWith(QStringLiteral("There was an error saving the text file.\r\n\r\n")));
+    QVERIFY(QDir(tmp.path()).entryList(QDir::Files).isEmpty());
   }
 
   void selectAllAndCopy() {
