@@ -8,6 +8,11 @@
 // the channel closes, so a flooding peer is cut off instead of exhausting
 // memory. The owner sees the usual PortClosing/PortClosed and decides what
 // to do next; the buffered bytes stay readable.
+//
+// Bytes buffered before a close stay readable until the next connection is
+// made; a new connection starts with an empty buffer (what was left unread
+// is dropped with the ClearReceiveBuffers log line), so it never sees bytes
+// of the one before.
 #include "io/IIOChannel.h"
 
 class QIODevice;

@@ -151,8 +151,10 @@ void clsMsCommPort::OpenPort() {
     LogLine(QStringLiteral("Open Port - Port Didn't Open!"));
     return;
   }
-  // What the device queued while no one had it open belongs to no session.
+  // What the device queued while no one had it open, and what the last
+  // session left unread, belong to no new session.
   m_port->clear(QSerialPort::Input);
+  ClearReceiveBuffers();
   modSettings::SaveSetting(kSection, kHandleKey, QString::number(qint64(m_port->handle())));
   emit PortOpened();
 }

@@ -119,6 +119,8 @@ void clsTcpClientPort::sckClient_Connect() {
   if (!m_session) return;
   m_connectCanceled = false;
   tmrConnectTimeout->setEnabled(false);
+  // A new connection starts empty: what the last one left unread is dropped.
+  ClearReceiveBuffers();
   emit PortOpened();
   EndWait();
 }

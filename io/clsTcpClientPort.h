@@ -11,9 +11,9 @@
 // at once, and the channel may even be destroyed (the call then returns
 // without touching it).
 //
-// Bytes received before a close stay readable; the socket's own buffers
-// are drained into the receive buffer before it closes and nothing of an
-// old connection is delivered after it.
+// Bytes received before a close stay readable until the next connection
+// is made; the socket's own buffers are drained into the receive buffer
+// before it closes, and a new connection starts with an empty buffer.
 #include "io/clsChannelBase.h"
 
 #include <QAbstractSocket>

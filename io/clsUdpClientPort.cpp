@@ -51,6 +51,8 @@ void clsUdpClientPort::OpenPort() {
     m_socket->abort();
     return;
   }
+  // Datagrams left unread from the last binding are not this one's.
+  ClearReceiveBuffers();
   emit PortOpened();
 }
 

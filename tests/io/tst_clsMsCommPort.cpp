@@ -107,6 +107,21 @@ class tst_clsMsCommPort : public QObject {
     QCOMPARE(got, QByteArray("new"));
   }
 
+  void unreadBytesOfTheLastSessionAreDroppedAtTheNext() {
+    Fixture f;
+    f.ch.setPortOpen(true);
+    QVERIFY(f.pty.write("old"));
+    QTRY_COMPARE(f.ch.BytesBuffered(), 3);
+    f.ch.setPortOpen(false);
+    QCOMPARE(f.ch.BytesBuffered(), 3);
+    int bufferedAtOpened = -1;
+    connect(&f.ch, &IIOChannel::PortOpened, this, [&] { bufferedAtOpened = int(f.ch.BytesBuffered()); });
+    f.ch.setPortOpen(true);
+    QVERIFY(f.ch.PortOpen());
+    QCOMPARE(bufferedAtOpened, 0);
+    QCOMPARE(LogCount(f.log, "clsMsCommPort: ClearReceiveBuffers - Byte Count Cleared: 3"), 1);
+  }
+
   void settings_data() {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("readBack");
@@ -345,6 +360,43 @@ class tst_clsMsCommPort : public QObject {
     QCOMPARE(f.ch.BytesBuffered(), 1000);
     QCOMPARE(LogCount(f.log, "clsMsCommPort: Receive Buffer Full - Limit: 1000 Bytes"), 1);
     QVERIFY(!f.ch.ReopenPending());
+  }
+
+  void destroyingAnOpenChannelRaisesNothing() {
+    PtyPair pty;
+    pty.holdSlaveOpen();
+    modSerialDevices::SetDeviceOverride(8, pty.slavePath());
+    auto* ch = new clsMsCommPort();
+    ch->setPort(8);
+    ch->setPortOpen(true);
+    QVERIFY(ch->PortOpen());
+    EventRecorder rec(ch);
+    delete ch;
+    QVERIFY(rec.events.isEmpty());
+    QCOMPARE(modSettings::GetSetting("MsCommPortSettings", "PortHandle"), QString("-1"));
+    modSerialDevices::SetDeviceOverride(8, QString());
+  }
+
+  void vanishedDeviceClosesWithoutReopen() {
+    clsTestClock clock;
+    auto pty = std::make_unique<PtyPair>();
+    QVERIFY(pty->isValid());
+    modSerialDevices::SetDeviceOverride(7, pty->slavePath());
+    auto log = std::make_shared<clsErrorLog>();
+    clsMsCommPort ch;
+    ch.setErrorLogObj(log);
+    ch.setPort(7);
+    ch.setPortOpen(true);
+    QVERIFY(ch.PortOpen());
+    EventRecorder rec(&ch);
+    pty.reset();  // the other end hangs up, as a pulled adapter does
+    QTRY_VERIFY(!ch.PortOpen());
+    QCOMPARE(rec.events, QStringList({"Closing", "Closed"}));
+    QCOMPARE(LogCount(log, "clsMsCommPort: comPort_OnComm - "), 1);
+    QVERIFY(!ch.ReopenPending());
+    clock.Advance(2000);
+    QCOMPARE(rec.events.size(), 2);
+    modSerialDevices::SetDeviceOverride(7, QString());
   }
 
   void sendsFailWhenClosed() {

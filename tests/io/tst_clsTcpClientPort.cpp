@@ -2,6 +2,7 @@
 // that accepts, a closed port that refuses, and a listener whose accept
 // queue is full so a connect stays unanswered.
 #include "common/modClock.h"
+#include "common/modDialogs.h"
 #include "common/frmWaitCancel.h"
 #include "io/clsEventLoopWait.h"
 #include "io/clsTcpClientPort.h"
@@ -118,8 +119,10 @@ class tst_clsTcpClientPort : public QObject {
     QVERIFY(quiet.ready());
     Fixture f(quiet.port());
     EventRecorder rec(&f.ch);
+    clsScriptedDialogService dialogs;
     m_waits->duringWait = [this] { emit m_waits->wait->Canceled(); };
     f.ch.setPortOpen(true);
+    QVERIFY(dialogs.boxes.isEmpty());  // a cancel is silent
     QVERIFY(f.ch.ConnectCanceled());
     QVERIFY(!f.ch.PortOpen());
     QCOMPARE(rec.events, QStringList({"Closing", "Closed"}));
@@ -241,22 +244,40 @@ class tst_clsTcpClientPort : public QObject {
     QTRY_VERIFY(b.hasPendingConnections());
   }
 
+  void nothingOfAnOldConnectionReachesTheNext_data() {
+    QTest::addColumn<bool>("reported");
+    QTest::newRow("closed before the bytes were reported") << false;
+    QTest::newRow("bytes buffered and left unread") << true;
+  }
   void nothingOfAnOldConnectionReachesTheNext() {
+    QFETCH(bool, reported);
     QTcpServer server;
     QVERIFY(server.listen(QHostAddress::LocalHost, 0));
-    Fixture f(server.serverPort());
+    const quint16 port = server.serverPort();
+    Fixture f(port);
     f.ch.setPortOpen(true);
     QTRY_VERIFY(server.hasPendingConnections());
     QTcpSocket* old = server.nextPendingConnection();
     old->write("stale");
     old->flush();
-    // Closed before the bytes were reported to the channel.
+    if (reported) QTRY_COMPARE(f.ch.BytesBuffered(), 5);
     f.ch.setPortOpen(false);
+    const int kept = reported ? 5 : 0;
+    QCOMPARE(f.ch.BytesBuffered(), kept);  // still readable while closed
+    // A failed attempt is no new connection: the bytes stay.
+    f.ch.setPort(FreePort());
+    f.ch.setPortOpen(true);
+    QVERIFY(!f.ch.PortOpen());
+    QCOMPARE(f.ch.BytesBuffered(), kept);
+    f.ch.setPort(port);
+    int bufferedAtOpened = -1;
+    connect(&f.ch, &IIOChannel::PortOpened, this, [&] { bufferedAtOpened = int(f.ch.BytesBuffered()); });
     f.ch.setPortOpen(true);
     QVERIFY(f.ch.PortOpen());
+    QCOMPARE(bufferedAtOpened, 0);
+    QCOMPARE(LogCount(f.log, "clsTcpClientPort: ClearReceiveBuffers - Byte Count Cleared: 5"), reported ? 1 : 0);
     QTRY_VERIFY(server.hasPendingConnections());
-    QTcpSocket* fresh = server.nextPendingConnection();
-    fresh->write("fresh");
+    server.nextPendingConnection()->write("fresh");
     QTRY_COMPARE(f.ch.BytesBuffered(), 5);
     QByteArray got;
     QVERIFY(f.ch.ReadBytes(got));
@@ -333,6 +354,46 @@ class tst_clsTcpClientPort : public QObject {
     f.ch.setPortOpen(true);
     QVERIFY(f.ch.PortOpen());
     QVERIFY(!f.ch.ConnectCanceled());
+  }
+
+  void destroyingAConnectedChannelRaisesNothing() {
+    QTcpServer server;
+    QVERIFY(server.listen(QHostAddress::LocalHost, 0));
+    auto* ch = new clsTcpClientPort();
+    ch->setSettings("127.0.0.1");
+    ch->setPort(server.serverPort());
+    ch->setPortOpen(true);
+    QVERIFY(ch->PortOpen());
+    QTRY_VERIFY(server.hasPendingConnections());
+    QTcpSocket* peer = server.nextPendingConnection();
+    EventRecorder rec(ch);
+    delete ch;
+    QVERIFY(rec.events.isEmpty());
+    QTRY_COMPARE(peer->state(), QAbstractSocket::UnconnectedState);  // the socket was closed
+  }
+
+  void channelDestroyedWhileTheWaitWindowIsUp() {
+    m_waits.reset();  // the program's own wait window
+    UnansweredListener quiet;
+    QVERIFY(quiet.ready());
+    QPointer<clsTcpClientPort> ch = new clsTcpClientPort();
+    ch->setSettings("127.0.0.1");
+    ch->setPort(quiet.port());
+    QPointer<frmWaitCancel> window;
+    QTimer poll;
+    connect(&poll, &QTimer::timeout, this, [&] {
+      auto* w = qobject_cast<frmWaitCancel*>(QApplication::activeModalWidget());
+      if (!w) return;
+      poll.stop();
+      window = w;
+      delete ch.data();  // the program exits during the connect
+    });
+    poll.start(5);
+    ch->setPortOpen(true);
+    QVERIFY(ch.isNull());
+    QVERIFY(!QApplication::activeModalWidget());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(window.isNull());
   }
 
   void sendsFailWhenClosed() {

@@ -142,6 +142,38 @@ class tst_clsUdpClientPort : public QObject {
     QCOMPARE(s, QString("kept"));
   }
 
+  void unreadDatagramsAreDroppedAtTheNextBinding() {
+    Fixture f;
+    f.ch.setPortOpen(true);
+    f.send(Packet('o'));
+    QTRY_COMPARE(f.ch.PendingDatagrams(), 1);
+    f.ch.setPortOpen(false);
+    QCOMPARE(f.ch.BytesBuffered(), 560);
+    f.ch.setPortOpen(true);
+    QVERIFY(f.ch.PortOpen());
+    QCOMPARE(f.ch.BytesBuffered(), 0);
+    QCOMPARE(f.ch.PendingDatagrams(), 0);
+    QCOMPARE(LogCount(f.log, "clsUdpClientPort: ClearReceiveBuffers - Byte Count Cleared: 560"), 1);
+    f.send(Packet('n'));
+    QTRY_COMPARE(f.ch.PendingDatagrams(), 1);
+    QByteArray d;
+    QVERIFY(f.ch.ReadDatagram(d));
+    QCOMPARE(d, Packet('n'));
+  }
+
+  void destroyingABoundChannelRaisesNothing() {
+    auto* ch = new clsUdpClientPort();
+    ch->setPort(0);
+    ch->setPortOpen(true);
+    QVERIFY(ch->PortOpen());
+    const quint16 port = quint16(ch->Port());
+    EventRecorder rec(ch);
+    delete ch;
+    QVERIFY(rec.events.isEmpty());
+    QUdpSocket again;  // the port is free once more
+    QVERIFY(again.bind(QHostAddress::Any, port, QAbstractSocket::DontShareAddress));
+  }
+
   void floodIsCutOffWithWholeDatagramsOnly() {
     Fixture f;
     f.ch.setReceiveBufferLimit(1500);
