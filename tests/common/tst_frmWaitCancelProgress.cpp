@@ -20,6 +20,12 @@ class tst_frmWaitCancelProgress : public QObject {
     QTest::newRow("1 of 8") << 0 << 8 << 1 << 1 << "Sending: 12%";
     QTest::newRow("3 of 8 half to even") << 0 << 8 << 3 << 3 << "Sending: 38%";
     QTest::newRow("5 of 8 half to even") << 0 << 8 << 5 << 5 << "Sending: 62%";
+    QTest::newRow("23 of 40 exact half") << 0 << 40 << 23 << 23 << "Sending: 58%";
+    QTest::newRow("11 of 40 exact half") << 0 << 40 << 11 << 11 << "Sending: 28%";
+    QTest::newRow("1 of 3") << 0 << 3 << 1 << 1 << "Sending: 33%";
+    QTest::newRow("2 of 3") << 0 << 3 << 2 << 2 << "Sending: 67%";
+    QTest::newRow("negative range") << -200 << 0 << -50 << -50 << "Sending: 0%";
+    QTest::newRow("negative max") << -200 << -100 << -150 << -150 << "Sending: 150%";
     QTest::newRow("zero") << 0 << 8 << 0 << 0 << "Sending: 0%";
     QTest::newRow("minimum ignored") << 10 << 20 << 15 << 15 << "Sending: 75%";
     QTest::newRow("below min") << 0 << 200 << -5 << 0 << "Sending: 0%";
