@@ -132,6 +132,8 @@ class tst_clsChannelBase : public QObject {
     ch.failWrites = true;
     QVERIFY(!ch.SendString(QStringLiteral("secret-password")));
     QVERIFY(!ch.SendBytes("x"));
+    QVERIFY(!ch.SendByte(0x41));
+    QCOMPARE(LogCount(log, "ArrayChannel: SendByte - write refused"), 1);
     QCOMPARE(LogCount(log, "ArrayChannel: SendString: write refused"), 1);
     QCOMPARE(LogCount(log, "ArrayChannel: SendBytes - write refused"), 1);
     QVERIFY(!log->GetErrorLog().contains("secret"));

@@ -161,6 +161,23 @@ class tst_clsUdpClientPort : public QObject {
     QCOMPARE(d, Packet('n'));
   }
 
+  void socketErrorIsLoggedAndCloses() {
+    // A receive-only socket on loopback has no error to give; the socket's
+    // error report is raised here directly.
+    Fixture f;
+    f.ch.setPortOpen(true);
+    EventRecorder rec(&f.ch);
+    emit f.ch.WinsockObject()->errorOccurred(QAbstractSocket::NetworkError);
+    QCOMPARE(LogCount(f.log, "clsUdpClientPort: sckClient_Error - Number: " +
+                                 QString::number(int(QAbstractSocket::NetworkError)) + ", Description: "),
+             1);
+    QCOMPARE(rec.events, QStringList({"Closing", "Closed"}));
+    QVERIFY(!f.ch.PortOpen());
+    // Closed, a further report is nobody's.
+    emit f.ch.WinsockObject()->errorOccurred(QAbstractSocket::NetworkError);
+    QCOMPARE(rec.events.size(), 2);
+  }
+
   void destroyingABoundChannelRaisesNothing() {
     auto* ch = new clsUdpClientPort();
     ch->setPort(0);
