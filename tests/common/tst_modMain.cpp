@@ -28,6 +28,11 @@ void PutBytes(const QString& path, const QByteArray& b) {
   QVERIFY(f.open(QIODevice::WriteOnly));
   f.write(b);
 }
+bool OwnerOnly(QFileDevice::Permissions p) {
+  const auto groupOrOther = QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther |
+                            QFile::WriteOther | QFile::ExeOther;
+  return (p & groupOrOther) == 0 && (p & QFile::ReadOwner) && (p & QFile::WriteOwner);
+}
 }  // namespace
 
 class tst_modMain : public QObject {
@@ -101,6 +106,24 @@ class tst_modMain : public QObject {
     clsScriptedDialogService dialogs;
     QVERIFY(modMain::WriteWholeFile(path, text));
     QCOMPARE(ReadBytes(path), bytes);
+  }
+
+  void replacingKeepsLinkAndPermissions() {
+    QTemporaryDir tmp;
+    const QString target = tmp.filePath(QStringLiteral("real.txt"));
+    const QString link = tmp.filePath(QStringLiteral("link.txt"));
+    PutBytes(target, "old");
+    QVERIFY(QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner));
+    QVERIFY(QFile::link(target, link));
+    clsScriptedDialogService dialogs;
+    QVERIFY(modMain::WriteWholeFile(link, QStringLiteral("new text")));
+    // Saved through the link: the link stays a link, the file it names
+    // gets the text and keeps its owner-only permissions.
+    QVERIFY(QFileInfo(link).isSymLink());
+    QCOMPARE(ReadBytes(target), QByteArray("new text"));
+    QVERIFY(OwnerOnly(QFile::permissions(target)));
+    QVERIFY(modMain::WriteWholeFile(target, QStringLiteral("again")));
+    QVERIFY(OwnerOnly(QFile::permissions(target)));
   }
 
   void readMissingFileFails() {
