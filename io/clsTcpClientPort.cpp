@@ -71,7 +71,9 @@ void clsTcpClientPort::OpenPort() {
   m_socket->abort();
   m_session = true;
   m_socket->connectToHost(m_remoteHost.trimmed(), quint16(m_remotePort));
-  if (!m_session) return;  // ended at once (the socket refused the request)
+  // Ended at once (the socket refused the request), or connected at once
+  // (PortOpened has been raised): there is nothing to wait for.
+  if (!m_session || PortOpen()) return;
   tmrConnectTimeout->setInterval(m_timeoutMs);
   tmrConnectTimeout->setEnabled(true);
   if (!frmConnectWait) {
