@@ -25,7 +25,7 @@ inline std::optional<int64_t> RoundHalfEven(double x, int64_t lo = std::numeric_
   return v;
 }
 
-// Rounds halves to even without a range check, saturating at the int64 range.
+// Rounds halves to even without a range check; the result stays a double.
 inline double RoundHalfEvenDouble(double x) {
   const int saved = std::fegetround();
   std::fesetround(FE_TONEAREST);
