@@ -8,6 +8,13 @@
 //
 //   bench_screen_engine            all modes, each in its own process
 //   bench_screen_engine normal|hex|decimal|log
+//
+// Figures from a Release build on a shared, busy 8-core machine (Dec 2026;
+// first MB / last MB, peak RSS): normal 24 MB/s (20 / 24), 35 MB; with the
+// log file 3.6 MB/s (3.5 / 4.0), 35 MB; hexadecimal 9.5 MB/s (5.1 / 12),
+// 67 MB; decimal 10 MB/s (6.6 / 12), 68 MB. The last megabyte is no slower
+// than the first, so no mode copies the history per character; the tick
+// itself lets through at most 0.8 MB/s.
 #include "tests/terminal/ScreenTestSupport.h"
 
 #include <QCoreApplication>

@@ -5,8 +5,10 @@
 
 bool clsTerminalLog::Start(QIODevice* objDevice) {
   Stop();
+  // A device in append mode writes every byte at its end, whatever the
+  // position: a carriage return or Home could not overwrite the file.
   if (!objDevice || !objDevice->isOpen() || objDevice->isSequential() || !objDevice->isReadable() ||
-      !objDevice->isWritable())
+      !objDevice->isWritable() || (objDevice->openMode() & QIODevice::Append))
     return false;
   if (auto* f = qobject_cast<QFileDevice*>(objDevice)) {
     if (!f->resize(0)) return false;

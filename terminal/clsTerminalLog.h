@@ -15,9 +15,9 @@ class clsTerminalLog {
  public:
   using HeaderFn = std::function<QString()>;
 
-  // The device must be open for reading and writing and random-access; it
-  // is emptied (a file or buffer) or must be empty. The caller keeps it and
-  // closes it after Stop().
+  // The device must be open for reading and writing (not appending) and
+  // random-access; it is emptied (a file or buffer) or must be empty. The
+  // caller keeps it and closes it after Stop().
   bool Start(QIODevice* objDevice);
   void Stop();
   bool Active() const { return m_active; }

@@ -282,6 +282,27 @@ class tst_clsVexaParser : public QObject {
     QVERIFY(records.isEmpty());
   }
 
+  // Items without data bytes take none of the reply; Multi and text items
+  // take their whole field, in list order.
+  void splitReadsMultiTextAndEmptyItems() {
+    for (qint16 i : {17, 14, 0, 13, 12}) QVERIFY(m_parser->AddItemToGetListByIndex(0, i));
+    QCOMPARE(m_parser->GetListWidth(0), qint16(8 + 12 + 32));
+    const QByteArray reply = Hex("00 00 80 3F 00 00 00 40") + Hex("01 00 00 00 FF FF FF FF 00 00 00 80") +
+                             QByteArray("Unit 7") + QByteArray(26, '\0');
+    QList<VexaListValue> records;
+    QVERIFY(m_parser->GetListBytesToData(0, reply, records));
+    QCOMPARE(records.size(), 5);
+    const QList<qint16> order{0, 12, 13, 14, 17};
+    for (int k = 0; k < 5; ++k) QCOMPARE(records[k].CommandIndex, order[k]);
+    QVERIFY(records[0].Value.IsEmpty());
+    QVERIFY(records[1].Value == Variant(QList<float>{1.0f, 2.0f}));
+    QVERIFY(records[2].Value == Variant(QList<qint32>{1, -1, INT32_MIN}));
+    QVERIFY(records[3].Value == Variant("Unit 7"));
+    QVERIFY(records[4].Value.IsNull());
+    QCOMPARE(m_log->GetErrorLog().count(QStringLiteral("\r\n")), 1);
+    QVERIFY(m_log->GetErrorLog().contains(QStringLiteral("clsVexaParser: ParseBytesToLong - Bad Integer Width: 0")));
+  }
+
   // ---- faults and warnings ----
 
   void activeFaults_data() {

@@ -502,6 +502,12 @@ class tst_clsScreenEngine : public QObject {
     QVERIFY(!e.StartLog(&closed));
     QVERIFY(!e.StartLog(nullptr));
     QVERIFY(!e.Logging());
+    // A file in append mode would take every byte at its end.
+    QTemporaryDir dir;
+    QFile appending(dir.filePath(QStringLiteral("a.log")));
+    QVERIFY(appending.open(QIODevice::ReadWrite | QIODevice::Append));
+    QVERIFY(!e.StartLog(&appending));
+    QVERIFY(!e.Logging());
   }
 
   void logFileOnDisk() {
