@@ -44,6 +44,7 @@ Nth of them). Names and what they touch:
   mute             nothing is answered in VEXA mode, NACKs included
   trickle          get replies: sent one byte a write, 1 ms apart, as a slow
                    line hands them over
+  late             gets and puts: the answer goes out 0.5 s late
   block-nack       block downloads: the unit NACKs a block
   block-bad-checksum  block uploads: the block's checksum is off by one
   single-eot       block uploads: EOT only once after a last full block
@@ -194,7 +195,7 @@ def faultwarn_image(table):
 
 # ---------------------------------------------------------------- faults
 
-FAULT_NAMES = ("drop-byte", "bad-checksum", "stray-after-eot", "err", "bad-data", "silent", "mute", "trickle",
+FAULT_NAMES = ("drop-byte", "bad-checksum", "stray-after-eot", "err", "bad-data", "silent", "mute", "trickle", "late",
                "block-nack", "block-bad-checksum", "single-eot")
 
 
@@ -210,6 +211,7 @@ class Unit:
         self.log = log
         self.out = bytearray()
         self.pace = 0.0            # seconds between the bytes of the next answer
+        self.delay = 0.0           # seconds before the next answer goes out
         self.vexa_mode = False
         self.frame = None          # bytes of a request frame being received
         self.values = [encode_value(e) for e in table["gets"]]
@@ -290,6 +292,8 @@ class Unit:
         code = payload[0]
         if self.fault("mute") or self.fault("silent"):
             return
+        if self.fault("late"):
+            self.delay = 0.5
         if code in (GET_SINGLE, GET_LIST):
             if self.fault("err"):
                 self.send([ERR])
@@ -497,6 +501,9 @@ def serve_fd(unit, fd):
         if unit.out:
             out, unit.out = bytes(unit.out), bytearray()
             pace, unit.pace = unit.pace, 0.0
+            if unit.delay:
+                time.sleep(unit.delay)
+                unit.delay = 0.0
             while out:
                 try:
                     n = os.write(fd, out[:1] if pace else out)
