@@ -10,7 +10,10 @@
 namespace {
 // Printable runs, line ends, the other controls, the three sequences and
 // loose sequence bytes that leave the escape machine in every state.
-QByteArray Traffic(QRandomGenerator& rng, int bytes, int longRunEvery = 0) {
+QByteArray Traffic(QRandomGenerator& rng, int bytes, int longRunEvery = 0, bool clears = true) {
+  // Without clears: no FF and no "J" anywhere, so neither erase nor clear.
+  static const char* const calm[] = {"\r\n", "\r", "\n", "\b", "\b\b\b", "\t", "\x07", "\x0b", "\x1b[\x01;\x01;H",
+                                     "\x1b", "[", "2", "\x01", ";", "H", "\x1b[\x01", "\x1b[\x01;\x01", "\x1b[2"};
   static const char* const pieces[] = {"\r\n", "\r", "\n", "\b", "\b\b\b", "\t", "\x07", "\x0b", "\x0c",
                                        "\x1b[J", "\x1b[2J", "\x1b[\x01;\x01;H", "\x1b", "[", "2", "J",
                                        "\x01", ";", "H", "\x1b[\x01", "\x1b[\x01;\x01", "\x1b[2"};
@@ -19,11 +22,16 @@ QByteArray Traffic(QRandomGenerator& rng, int bytes, int longRunEvery = 0) {
     const quint32 pick = rng.bounded(100);
     if (pick < 45) {
       const int n = 1 + int(rng.bounded(30));
-      for (int i = 0; i < n; ++i) out += char(32 + rng.bounded(224));
+      for (int i = 0; i < n; ++i) {
+        const char c = char(32 + rng.bounded(224));
+        out += !clears && c == 'J' ? 'j' : c;
+      }
     } else if (longRunEvery > 0 && pick < 46 && rng.bounded(longRunEvery) == 0) {
       out += QByteArray(20000 + int(rng.bounded(15000)), 'L');
-    } else {
+    } else if (clears) {
       out += pieces[rng.bounded(int(std::size(pieces)))];
+    } else {
+      out += calm[rng.bounded(int(std::size(calm)))];
     }
   }
   return out;
@@ -41,11 +49,9 @@ struct Modes {
 QStringList State(const ScreenRig& r) {
   QStringList s;
   auto buf = [&](const char* name, const TerminalBuffer& b) {
-    s << QStringLiteral("%1: %2 caret %3 line %4 home %5")
-             .arg(QLatin1String(name), Shown(b.text))
-             .arg(b.caret)
-             .arg(b.lineStart)
-             .arg(b.homeMark);
+    // Joined, not formatted: the received text may hold "%1" and the like.
+    s << QLatin1String(name) + QStringLiteral(": ") + Shown(b.text) +
+             QStringLiteral(" caret %1 line %2 home %3").arg(b.caret).arg(b.lineStart).arg(b.homeMark);
   };
   buf("terminal", r.engine.TerminalBuf());
   for (int m = 0; m <= 2; ++m) buf("history", *r.engine.HistoryBuffer(m));
@@ -135,6 +141,30 @@ class tst_ScreenEngineRandom : public QObject {
       for (int i = 0; i < a.size(); ++i) QVERIFY2(a[i] == b[i], qPrintable(QStringLiteral("seed %1").arg(seed)));
       QVERIFY(whole.DebugLines().isEmpty());
       QVERIFY(cut.DebugLines().isEmpty());
+    }
+  }
+
+  // Until something clears or erases the screen, the normal history and
+  // the log hold exactly the screen's text: the three follow one model.
+  void historyAndLogFollowTheScreen() {
+    for (quint32 seed = 50; seed < 80; ++seed) {
+      QRandomGenerator rng(seed);
+      ScreenRig r;
+      r.options.boolCarriageReturnPrintLineFeed = seed % 3 == 0;
+      QVERIFY(r.StartLog());
+      const QByteArray traffic = Traffic(rng, 3000, 0, false);
+      for (qsizetype at = 0; at < traffic.size();) {
+        const qsizetype n = std::min<qsizetype>(1 + rng.bounded(300), traffic.size() - at);
+        r.Feed(traffic.mid(at, n), false);
+        at += n;
+        const QString screen = r.Screen();
+        QVERIFY2(r.History() == screen, qPrintable(QStringLiteral("seed %1 at %2").arg(seed).arg(at)));
+        QVERIFY2(r.LogText() == screen, qPrintable(QStringLiteral("seed %1 at %2").arg(seed).arg(at)));
+        const TerminalBuffer& t = r.engine.TerminalBuf();
+        const clsTerminalLog& log = r.engine.Log();
+        QCOMPARE(log.WritePosition(), qint64(t.caret) + 1);
+        QCOMPARE(log.LineStartPosition(), qint64(t.lineStart) + 1);
+      }
     }
   }
 
