@@ -20,6 +20,10 @@ class clsSmallDialog : public QDialog {
   virtual void CancelKeyPressed() { CloseBoxPressed(); }
 
   void reject() override;
+  // For a window's key filter: Ctrl alone with A selects the whole text of
+  // the focused text or combo box, and the key goes no further. True when
+  // the filter must swallow the event.
+  static bool SelectAllOnCtrlA(QEvent* event);
   void closeEvent(QCloseEvent* e) override;
 
  private:

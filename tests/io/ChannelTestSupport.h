@@ -4,6 +4,7 @@
 #include "common/clsErrorLog.h"
 #include "io/IIOChannel.h"
 #include "io/clsEventLoopWait.h"
+#include "io/frmDualPortSettings.h"
 
 #include <QObject>
 #include <QPointer>
@@ -92,4 +93,26 @@ class ScriptedConnectWait : public QObject {
   ~ScriptedConnectWait() override { modConnectWait::SetFactory({}); }
   QPointer<clsEventLoopWait> wait;
   std::function<void()> duringWait;
+};
+
+// Every signal of the model, by name, in order.
+class ModelRecorder : public QObject {
+ public:
+  explicit ModelRecorder(frmDualPortSettings* m) {
+#define REC(sig) connect(m, &frmDualPortSettings::sig, this, [this] { events << QStringLiteral(#sig); })
+    REC(TerminalPortOpened);
+    REC(TerminalPortClosing);
+    REC(TerminalPortClosed);
+    REC(TerminalPortTypeChanged);
+    REC(TerminalPortSettingsChanged);
+    REC(VexaPortOpened);
+    REC(VexaPortClosing);
+    REC(VexaPortClosed);
+    REC(VexaPortTypeChanged);
+    REC(VexaPortSettingsChanged);
+    REC(VexaTcpClientDataAvailable);
+    REC(VexaCommPortDataAvailable);
+#undef REC
+  }
+  QStringList events;
 };

@@ -22,28 +22,6 @@ using M = frmDualPortSettings;
 namespace {
 const QString S = QStringLiteral("DualPortSettings");
 
-// Every signal of the model, by name, in order.
-class ModelRecorder : public QObject {
- public:
-  explicit ModelRecorder(M* m) {
-#define REC(sig) connect(m, &M::sig, this, [this] { events << QStringLiteral(#sig); })
-    REC(TerminalPortOpened);
-    REC(TerminalPortClosing);
-    REC(TerminalPortClosed);
-    REC(TerminalPortTypeChanged);
-    REC(TerminalPortSettingsChanged);
-    REC(VexaPortOpened);
-    REC(VexaPortClosing);
-    REC(VexaPortClosed);
-    REC(VexaPortTypeChanged);
-    REC(VexaPortSettingsChanged);
-    REC(VexaTcpClientDataAvailable);
-    REC(VexaCommPortDataAvailable);
-#undef REC
-  }
-  QStringList events;
-};
-
 QMap<QString, QString> Store() {
   QMap<QString, QString> m;
   for (const QString& k : modSettings::Keys(S)) m[k] = modSettings::GetSetting(S, k);
@@ -142,6 +120,29 @@ class tst_frmDualPortSettings : public QObject {
     rec.events.clear();
     f.model.setPortOpen(1, false);
     QCOMPARE(rec.events, QStringList({"TerminalPortClosing", "VexaPortClosing", "TerminalPortClosed", "VexaPortClosed"}));
+  }
+
+  // While the VEXA port shares, each terminal-port event has its twin,
+  // type and settings changes too.
+  void sharedPortTwinsTypeAndSettingsEvents() {
+    modSettings::SaveSetting(S, "PortType1", "2");
+    Fixture f;
+    f.model.Load();
+    f.model.setPortOpen(0, true);
+    QVERIFY(f.model.PortOpen(0));
+    ModelRecorder rec(&f.model);
+    f.model.setBaudRate(1, 9600);  // acts on the terminal port
+    QCOMPARE(rec.events, QStringList({"TerminalPortClosing", "VexaPortClosing", "TerminalPortClosed", "VexaPortClosed",
+                                      "TerminalPortSettingsChanged", "VexaPortSettingsChanged"}));
+    QCOMPARE(f.model.BaudRate(0), 9600);
+    QCOMPARE(modSettings::GetSetting(S, "CommBaudRate0"), QString("9600"));
+    QCOMPARE(modSettings::GetSetting(S, "CommBaudRate1"), QString("115200"));
+    rec.events.clear();
+    f.model.setPortType(0, 1);
+    QCOMPARE(rec.events, QStringList({"TerminalPortTypeChanged", "VexaPortTypeChanged"}));
+    QCOMPARE(f.model.PortType(1), 1);
+    QCOMPARE(f.model.VexaPortType(), 2);
+    QCOMPARE(f.model.VexaIOChannelObj(), static_cast<IIOChannel*>(f.model.TcpChannel(0)));
   }
 
   void serialToSharedWithTheTerminalPortOpen() {
