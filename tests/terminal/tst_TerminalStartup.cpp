@@ -48,7 +48,8 @@ class tst_TerminalStartup : public QObject {
     got += unit->readAll();
     QCOMPARE(got, QByteArray("\x1b"));
     QTRY_COMPARE_WITH_TIMEOUT(unit->state(), QAbstractSocket::UnconnectedState, 20000);
-    QVERIFY(program.waitForFinished(30000));
+    // The program may already have ended while the loop above ran.
+    QVERIFY(program.state() == QProcess::NotRunning || program.waitForFinished(30000));
     QCOMPARE(program.exitStatus(), QProcess::NormalExit);
     QCOMPARE(program.exitCode(), 0);
 
@@ -77,7 +78,8 @@ class tst_TerminalStartup : public QObject {
     QTRY_COMPARE_WITH_TIMEOUT((modSettings::Sync(), modSettings::GetSetting("DualPortSettings", "TcpPortNumber0")),
                               QString::number(silent.port()), 20000);
     program.terminate();
-    QVERIFY(program.waitForFinished(30000));
+    // The program may already have ended while the loop above ran.
+    QVERIFY(program.state() == QProcess::NotRunning || program.waitForFinished(30000));
     QCOMPARE(program.exitStatus(), QProcess::NormalExit);
     QCOMPARE(program.exitCode(), 0);
   }
