@@ -29,6 +29,7 @@ class clsTerminalLayouter : public QObject {
 
   explicit clsTerminalLayouter(const Parts& parts, QObject* parent = nullptr);
 
+  void setMacroBar(QWidget* fraMacro) { m_parts.MacroBar = fraMacro; }
   // Whether the bar holds buttons, and the height of one line of the
   // terminal font; asked at each pass.
   void setMacroButtonsShown(std::function<bool()> fn) { m_macroShown = std::move(fn); }

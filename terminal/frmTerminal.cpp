@@ -15,10 +15,14 @@
 #include "terminal/clsTerminalFileMenu.h"
 #include "terminal/clsCommandLine.h"
 #include "terminal/clsPortHandOver.h"
+#include "terminal/clsHistoryPane.h"
 #include "terminal/clsScreenEngine.h"
+#include "terminal/clsTerminalInput.h"
+#include "terminal/clsTerminalUi.h"
 #include "terminal/modEventWait.h"
 #include "terminal/modServicePassword.h"
 #include "terminal/modTerminalGeometry.h"
+#include "terminal/modTerminalView.h"
 
 #include <QAction>
 #include <QApplication>
@@ -65,12 +69,9 @@ frmTerminal::frmTerminal(clsTerminalNeighbours objNeighbours, QWidget* parent)
   m_handOver = new clsPortHandOver(this);
   tmrExit = new clsXTimer(this);
   tmrExit->setInterval(ExitIntervalMs);
-  tmrUpdateHistory = new clsXTimer(this);
-  tmrUpdateHistory->setInterval(UpdateHistoryIntervalMs);
   tmrOpenDefaultMacroButtons = new clsXTimer(this);
   tmrOpenDefaultMacroButtons->setInterval(OpenDefaultMacroButtonsIntervalMs);
   connect(tmrExit, &clsXTimer::Tick, this, &frmTerminal::tmrExit_Timer);
-  connect(tmrUpdateHistory, &clsXTimer::Tick, this, &frmTerminal::tmrUpdateHistory_Timer);
   connect(tmrOpenDefaultMacroButtons, &clsXTimer::Tick, this, &frmTerminal::tmrOpenDefaultMacroButtons_Timer);
 
   m_handOver->TerminalSideActive = [this] { return TerminalSideActive(); };
@@ -86,6 +87,9 @@ frmTerminal::frmTerminal(clsTerminalNeighbours objNeighbours, QWidget* parent)
 frmTerminal::~frmTerminal() {
   if (m_loaded && !m_unloaded) Form_Unload();
   m_engine->setScreenSink(nullptr);
+  // The panes' handlers must not reach this window while its widgets go.
+  delete m_ui;
+  m_ui = nullptr;
 }
 
 const ErrorLogPtr& frmTerminal::ErrorLogObj() {
@@ -110,13 +114,10 @@ QAction* frmTerminal::Action(const QString& name) const { return findChild<QActi
 // Window
 
 void frmTerminal::BuildWindow() {
-  setWindowTitle(modProgram::ProgramTitle + QStringLiteral(" - Build Steady... Run Steady - ") +
-                 modProgram::CompanyName);
+  setWindowTitle(modTerminalView::TerminalCaption(false, QString()));
   resize(Px(G::DefaultWidth), Px(G::DefaultHeight));
-  auto* central = new QWidget(this);
-  auto* lay = new QVBoxLayout(central);
-  lay->setContentsMargins(0, 0, 0, 0);
-  lay->setSpacing(0);
+  m_ui = new clsTerminalUi(this);
+  QWidget* central = m_ui->Client();
 
   fraMacro = new QWidget(central);
   fraMacro->setObjectName(QStringLiteral("fraMacro"));
@@ -124,31 +125,18 @@ void frmTerminal::BuildWindow() {
   layMacro->setContentsMargins(2, 2, 2, 2);
   layMacro->addStretch(1);
   fraMacro->hide();
+  m_ui->setMacroBar(fraMacro);
+  // The stored height follows the pane once it is shown at another size
+  // (dragged, or grown to its minimum).
+  connect(m_ui, &clsTerminalUi::LaidOut, this, [this] {
+    if (!fraHistory->isHidden() && fraHistory->height() != Px(m_historyHeight))
+      m_historyHeight = Twips(fraHistory->height());
+  });
 
-  txtTerminal = new QPlainTextEdit(central);
-  txtTerminal->setObjectName(QStringLiteral("txtTerminal"));
-  txtTerminal->setLineWrapMode(QPlainTextEdit::NoWrap);
-  txtTerminal->setUndoRedoEnabled(false);
-
-  fraHistory = new QWidget(central);
-  fraHistory->setObjectName(QStringLiteral("fraHistory"));
-  auto* hl = new QVBoxLayout(fraHistory);
-  hl->setContentsMargins(0, 0, 0, 0);
-  hl->setSpacing(0);
-  lblHistoryCaption = new QLabel(QStringLiteral("History"), fraHistory);
-  lblHistoryCaption->setObjectName(QStringLiteral("lblHistoryCaption"));
-  txtHistory = new QPlainTextEdit(fraHistory);
-  txtHistory->setObjectName(QStringLiteral("txtHistory"));
-  txtHistory->setReadOnly(true);
-  txtHistory->setUndoRedoEnabled(false);
-  txtHistory->setLineWrapMode(QPlainTextEdit::NoWrap);
-  hl->addWidget(lblHistoryCaption);
-  hl->addWidget(txtHistory, 1);
-  fraHistory->hide();
-
-  lay->addWidget(fraMacro);
-  lay->addWidget(txtTerminal, 1);
-  lay->addWidget(fraHistory);
+  txtTerminal = m_ui->TerminalPane();
+  fraHistory = m_ui->HistoryPane();
+  txtHistory = m_ui->HistoryPane()->TextBox();
+  lblHistoryCaption = m_ui->HistoryLabel();
   setCentralWidget(central);
   setHistoryHeight(G::DefaultHistoryHeight);
 }
@@ -224,6 +212,8 @@ void frmTerminal::BuildMenus() {
           &QAction::triggered, this, &frmTerminal::mnuHelpCommandLineArguments_Click);
   connect(add(mnuHelp, "mnuHelpAbout", QStringLiteral("&About Tessaline")), &QAction::triggered, this,
           &frmTerminal::mnuHelpAbout_Click);
+
+  m_ui->BuildMenus(mnuView, mnuTerminalPort, mnuVexaPort);
 
   mnuPopupFormMacro = new QMenu(this);
   mnuPopupFormMacro->setObjectName(QStringLiteral("mnuPopupFormMacro"));
@@ -346,10 +336,11 @@ void frmTerminal::Form_Load() {
     if (ReadsTrue(G::Section, QStringLiteral("ShowAdvanced"))) SetAdvancedOptionsVisible(true);
   });
   Step([&] { ParseCommandLine(); });
-  Step([&] { tmrUpdateHistory->setEnabled(true); });
+  Step([&] { m_ui->HistoryPane()->StartRefreshTimer(); });
   Step([&] { m_engine->StartReceive(); });
   Step([&] { StartupWindows(); });
   Step([&] { tmrOpenDefaultMacroButtons->setEnabled(true); });
+  Step([&] { m_ui->Loaded(); });
 }
 
 void frmTerminal::WireNeighbours() {
@@ -492,6 +483,7 @@ void frmTerminal::ParseCommandLine() {
 void frmTerminal::SetTerminalIOChannel(IIOChannel* ch) {
   m_terminalChannel = ch;
   Step([&] { m_engine->setIOChannelObj(ch); });
+  Step([&] { m_ui->Input()->setIOChannelObj(ch); });
   Step([&] {
     if (frmRecipe) frmRecipe->setIOChannelObj(ch);
   });
@@ -516,30 +508,25 @@ void frmTerminal::SetVexaIOChannel(IIOChannel* ch) {
 // station's moves.
 
 void frmTerminal::HookWindows() {
-  txtHistory->installEventFilter(this);
-  connect(txtHistory->verticalScrollBar(), &QScrollBar::actionTriggered, this, [this](int) {
-    if (!boolUnloading) txtHistory->setFocus();
-  });
+  // The history pane reports its own size changes to the layout and takes
+  // the focus when its scroll bar is used (clsHistoryPane).
   if (frmVexaStation && frmVexaStation->Window()) frmVexaStation->Window()->installEventFilter(this);
 }
 
 void frmTerminal::UnhookWindows() {
-  txtHistory->removeEventFilter(this);
-  disconnect(txtHistory->verticalScrollBar(), &QScrollBar::actionTriggered, this, nullptr);
   if (frmVexaStation && frmVexaStation->Window()) frmVexaStation->Window()->removeEventFilter(this);
 }
 
 bool frmTerminal::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == txtHistory && event->type() == QEvent::Resize) {
-    Form_Resize();
-  } else if (frmVexaStation && watched == frmVexaStation->Window() && event->type() == QEvent::Move) {
+  if (frmVexaStation && watched == frmVexaStation->Window() && event->type() == QEvent::Move) {
     frmVexaStation->Moved();
   }
   return QMainWindow::eventFilter(watched, event);
 }
 
 void frmTerminal::Form_Resize() {
-  // The panes follow the window through its layout.
+  if (!m_ui) return;
+  Step([&] { m_ui->Layout(); });
 }
 
 // ---------------------------------------------------------------------------
@@ -697,10 +684,9 @@ void frmTerminal::PortTypeCommand(int p, int t) {
 void frmTerminal::PortCycleTypeCommand(int p) {
   if (!frmPortSettings) return;
   const int t = p == M::VexaPortIndex ? frmPortSettings->VexaPortType() : frmPortSettings->PortType(p);
-  const int next = p == M::VexaPortIndex ? (t == M::SerialPortType ? M::TcpIpClientType
-                                                                   : t == M::TcpIpClientType ? M::UseTerminalPortType
-                                                                                             : M::SerialPortType)
-                                         : (t == M::SerialPortType ? M::TcpIpClientType : M::SerialPortType);
+  const int next = p == M::VexaPortIndex
+                       ? modTerminalView::NextVexaPortType(t == M::SerialPortType, t == M::TcpIpClientType)
+                       : modTerminalView::NextTerminalPortType(t == M::SerialPortType);
   frmPortSettings->setPortType(p, next);
 }
 
@@ -825,6 +811,7 @@ void frmTerminal::frmOptions_Apply() {
       box->setPalette(pal);
     }
   });
+  step("View", [&] { m_ui->OptionsApplied(); });
   step("RefreshHistory", [&] { m_engine->RefreshHistory(true); });
   step("Terminal", [&] {
     const TerminalBuffer& t = m_engine->TerminalBuf();
@@ -844,6 +831,7 @@ void frmTerminal::frmAddMacroButtons_ButtonAdded() {
   lblMacro.append(label);
   fraMacro->show();
   Form_Resize();
+  Step([&] { m_ui->PortDisplay(M::TerminalPortIndex); });  // enabled and coloured by the port
 }
 
 void frmTerminal::tmrOpenDefaultMacroButtons_Timer() {
@@ -855,27 +843,22 @@ void frmTerminal::tmrOpenDefaultMacroButtons_Timer() {
   for (qint32 i = 0; i < n; ++i) frmAddMacroButtons_ButtonAdded();
 }
 
-void frmTerminal::tmrUpdateHistory_Timer() {
-  if (boolUnloading) {
-    tmrUpdateHistory->setEnabled(false);
-    return;
-  }
-  m_engine->RefreshHistory(false);
-}
+void frmTerminal::tmrUpdateHistory_Timer() { m_ui->HistoryPane()->tmrUpdateHistory_Timer(); }
 
 // ---------------------------------------------------------------------------
 // Panes
 
 void frmTerminal::SetBoxTextAndCaret(enmTerminalBox box, const QString& strText, qint32 lngCaret) {
-  QPlainTextEdit* edit = box == enmTerminalBox::Terminal ? txtTerminal : txtHistory;
-  // The panes show line ends as one break; the caret counts what is left.
-  QString shown = strText;
-  const qint32 crBefore = qint32(QStringView(strText).left(qBound(0, lngCaret, qint32(strText.size()))).count(u'\r'));
-  shown.remove(QLatin1Char('\r'));
-  edit->setPlainText(shown);
-  QTextCursor c = edit->textCursor();
-  c.setPosition(qBound(0, lngCaret - crBefore, qint32(shown.size())));
-  edit->setTextCursor(c);
+  if (box == enmTerminalBox::History) {
+    m_ui->HistoryPane()->SetTextAndCaret(strText, lngCaret);
+    return;
+  }
+  // The pane shows each line end as one break; the caret counts them so.
+  txtTerminal->setPlainText(strText);
+  QTextCursor c = txtTerminal->textCursor();
+  c.setPosition(qBound(0, int(modTerminalView::PanePosition(strText, lngCaret)),
+                       txtTerminal->document()->characterCount() - 1));
+  txtTerminal->setTextCursor(c);
 }
 
 void frmTerminal::UpdateReceiveBufferPanel(qint32 n) {
@@ -886,17 +869,18 @@ void frmTerminal::UpdateReceiveBufferPanel(qint32 n) {
 
 void frmTerminal::Beep() { QApplication::beep(); }
 
-bool frmTerminal::HistoryPaneActive() const { return txtHistory->hasFocus(); }
+bool frmTerminal::HistoryPaneActive() const { return m_ui->HistoryPane()->IsActiveControl(); }
 
 bool frmTerminal::HistoryPaneVisible() const { return !fraHistory->isHidden(); }
 
-void frmTerminal::SetHistoryVisible(bool b) { fraHistory->setVisible(b); }
+void frmTerminal::SetHistoryVisible(bool b) { m_ui->SetHistoryVisible(b); }
 
 bool frmTerminal::HistoryVisible() const { return !fraHistory->isHidden(); }
 
 void frmTerminal::setHistoryHeight(float twips) {
   m_historyHeight = twips;
-  fraHistory->setFixedHeight(qMax(0, Px(twips)));
+  // The layout that this size change starts keeps the pane at 800 twips or more.
+  fraHistory->resize(fraHistory->width(), qMax(0, Px(twips)));
 }
 
 // ---------------------------------------------------------------------------
@@ -1033,7 +1017,7 @@ void frmTerminal::Form_Unload() {
     frmPortSettings.reset();
   });
   m_engine->StopReceive();
-  tmrUpdateHistory->setEnabled(false);
+  m_ui->HistoryPane()->StopRefreshTimer();
   m_handOver->ActivateTimer()->setEnabled(false);
   tmrOpenDefaultMacroButtons->setEnabled(false);
   tmrExit->setEnabled(false);

@@ -30,6 +30,7 @@ class QPlainTextEdit;
 class QPushButton;
 class clsPortHandOver;
 class clsScreenEngine;
+class clsTerminalUi;
 class clsXTimer;
 class frmDualPortSettings;
 class frmWaitCancelProgress;
@@ -87,6 +88,8 @@ class frmTerminal : public QMainWindow, public ITerminalScreenSink {
   bool AdvancedOptionsVisible() const { return m_advancedVisible; }
   QAction* Action(const QString& strObjectName) const;
   QMenu* PopupFormMacro() const { return mnuPopupFormMacro; }
+  // The panes, bars, View and port menus (toolbar, status bars, layout).
+  clsTerminalUi* Ui() const { return m_ui; }
 
   // ---- History pane (shown, height in twips) ----
   void SetHistoryVisible(bool boolVisible);
@@ -215,11 +218,11 @@ class frmTerminal : public QMainWindow, public ITerminalScreenSink {
   clsScreenEngine* m_engine = nullptr;
   clsPortHandOver* m_handOver = nullptr;
   clsXTimer* tmrExit = nullptr;
-  clsXTimer* tmrUpdateHistory = nullptr;
   clsXTimer* tmrOpenDefaultMacroButtons = nullptr;
   frmWaitCancelProgress* frmSendProgress = nullptr;
 
   // Panes and bars.
+  clsTerminalUi* m_ui = nullptr;
   QPlainTextEdit* txtTerminal = nullptr;
   QWidget* fraHistory = nullptr;
   QLabel* lblHistoryCaption = nullptr;

@@ -70,19 +70,6 @@ QString FontSizeCaption(int size) {
   }
 }
 
-QString PortNumberCaption(int lngPortNumber) { return QStringLiteral("Port ") + QString::number(lngPortNumber); }
-
-QString BaudRateCaption(int lngBaudRate) { return QStringLiteral("Baud ") + QString::number(lngBaudRate); }
-
-QStringList TerminalPortTypeCaptions() {
-  return {QStringLiteral("&Serial Port (RS-232)"), QStringLiteral("&TCP/IP Client")};
-}
-
-QStringList VexaPortTypeCaptions() {
-  return {QStringLiteral("&Serial Port (RS-232)"), QStringLiteral("&TCP/IP Client"),
-          QStringLiteral("&Use the Terminal Port for VEXA Communications")};
-}
-
 qint32 PanePosition(const QString& strText, qint32 lngCaret) {
   const qint32 end = qBound(0, lngCaret, qint32(strText.size()));
   qint32 pos = 0;

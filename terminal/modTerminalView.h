@@ -37,11 +37,6 @@ int NextVexaPortType(bool boolSerialTicked, bool boolTcpTicked);
 QStringList PrintModeItemCaptions();
 const QList<int>& FontSizes();
 QString FontSizeCaption(int size);
-// The port menus' item captions: "Port 1" .. "Port 16", "Baud 300" ...
-QString PortNumberCaption(int lngPortNumber);
-QString BaudRateCaption(int lngBaudRate);
-QStringList TerminalPortTypeCaptions();
-QStringList VexaPortTypeCaptions();
 
 // A caret in the screen engine's text as a position in a text box holding
 // that text: the box keeps a CR LF pair (and a lone CR) as one line break.

@@ -23,9 +23,22 @@ clsVexaWorkStationStandIn::~clsVexaWorkStationStandIn() = default;
 
 QWidget* clsVexaWorkStationStandIn::Window() { return m_window.get(); }
 
-void clsVexaWorkStationStandIn::setErrorLogObj(ErrorLogPtr log) { m_log = std::move(log); }
+void clsVexaWorkStationStandIn::setErrorLogObj(ErrorLogPtr log) {
+  m_log = log;
+  objVexaHost.setErrorLogObj(std::move(log));
+}
 
-void clsVexaWorkStationStandIn::setIOChannelObj(IIOChannel* ch) { m_channel = ch; }
+void clsVexaWorkStationStandIn::setIOChannelObj(IIOChannel* ch) {
+  m_channel = ch;
+  objVexaHost.setIOChannelObj(ch);
+}
+
+void clsVexaWorkStationStandIn::RunVexaHost() {
+  ++m_hostRuns;
+  if (!m_connected) return;
+  ++m_hostSteps;
+  objVexaHost.objVexaTimer_Tick();
+}
 
 bool clsVexaWorkStationStandIn::ActiveForm() const {
   if (m_activeOverride) return *m_activeOverride;

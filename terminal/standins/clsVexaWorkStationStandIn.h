@@ -1,10 +1,13 @@
 #pragma once
 // Stands in for the VEXA work station until it is built: a window, and a
 // connection state that follows Connect, Disconnect and InterfaceDisable
-// at once, so the terminal's hand-over can be used and watched.
+// at once, so the terminal's hand-over can be used and watched. It holds a
+// real VEXA command host on the VEXA channel: the VEXA port's data event
+// runs one step of it while the station is connected.
 #include "terminal/IVexaWorkStation.h"
 
 #include "io/IIOChannel.h"
+#include "protocols/clsVexaHost.h"
 
 #include <QPointer>
 #include <memory>
@@ -26,13 +29,16 @@ class clsVexaWorkStationStandIn : public IVexaWorkStation {
   void Unload() override { m_loaded = false; }
   void setErrorLogObj(ErrorLogPtr objNewErrorLog) override;
   void setIOChannelObj(IIOChannel* objNewIOChannel) override;
-  void setVexaProtocolTimeout(float sngTimeout) override { m_timeout = sngTimeout; }
+  void setVexaProtocolTimeout(float sngTimeout) override {
+    m_timeout = sngTimeout;
+    objVexaHost.setRetryTimeout(sngTimeout);
+  }
   void setShowAdvancedOptions(bool boolShowAdvanced) override { m_advanced = boolShowAdvanced; }
   bool ActiveForm() const override;
   void Connect(frmDualPortSettings* objPortSettings) override;
   void Disconnect() override;
   void InterfaceDisable() override;
-  void RunVexaHost() override { ++m_hostRuns; }
+  void RunVexaHost() override;
   void SetVexaPortStatus(frmDualPortSettings* objPortSettings) override;
   void Restore() override;
   void Moved() override { ++m_moves; }
@@ -57,6 +63,9 @@ class clsVexaWorkStationStandIn : public IVexaWorkStation {
   int DisconnectCalls() const { return m_disconnectCalls; }
   int InterfaceDisableCalls() const { return m_disableCalls; }
   int HostRuns() const { return m_hostRuns; }
+  // The steps that RunVexaHost ran on the host (only while connected).
+  int HostSteps() const { return m_hostSteps; }
+  clsVexaHost& VexaHost() { return objVexaHost; }
   int Moves() const { return m_moves; }
   int ToolShows() const { return m_toolShows; }
   QString PortStatus() const { return m_portStatus; }
@@ -80,6 +89,8 @@ class clsVexaWorkStationStandIn : public IVexaWorkStation {
   int m_disconnectCalls = 0;
   int m_disableCalls = 0;
   int m_hostRuns = 0;
+  int m_hostSteps = 0;
+  clsVexaHost objVexaHost;
   int m_moves = 0;
   int m_toolShows = 0;
   QString m_portStatus;

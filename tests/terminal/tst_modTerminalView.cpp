@@ -80,8 +80,6 @@ class tst_modTerminalView : public QObject {
     QStringList sizes;
     for (int s : modTerminalView::FontSizes()) sizes << modTerminalView::FontSizeCaption(s);
     QCOMPARE(sizes, (QStringList{"&6", "&7", "&8", "&9", "&10", "1&2", "1&4", "2&0", "24"}));
-    QCOMPARE(modTerminalView::PortNumberCaption(16), QStringLiteral("Port 16"));
-    QCOMPARE(modTerminalView::BaudRateCaption(230400), QStringLiteral("Baud 230400"));
   }
 
   void panePosition_data() {

@@ -1,0 +1,442 @@
+#include "terminal/clsTerminalUi.h"
+
+#include "common/modColor.h"
+#include "common/modLook.h"
+#include "io/IIOChannel.h"
+#include "io/frmDualPortSettings.h"
+#include "terminal/clsHistoryPane.h"
+#include "terminal/clsPanelStatusBar.h"
+#include "terminal/clsScreenEngine.h"
+#include "terminal/clsTerminalInput.h"
+#include "terminal/clsTerminalLayouter.h"
+#include "terminal/clsTerminalPopupMenus.h"
+#include "terminal/clsTerminalPortMenus.h"
+#include "terminal/clsTerminalToolbar.h"
+#include "terminal/clsTerminalViewMenu.h"
+#include "terminal/frmTerminal.h"
+#include "terminal/modTerminalLayout.h"
+#include "terminal/modTerminalView.h"
+
+#include <QAction>
+#include <QFontMetricsF>
+#include <QLabel>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QStyle>
+#include <QToolButton>
+
+#include <exception>
+
+namespace {
+using M = frmDualPortSettings;
+
+// Each step of a display or command stands alone: one that fails is
+// skipped and the next runs.
+template <typename F>
+void Step(F&& f) {
+  try {
+    f();
+  } catch (const std::exception&) {
+  }
+}
+}  // namespace
+
+clsTerminalUi::clsTerminalUi(frmTerminal* frm) : QObject(frm), m_frm(frm) {
+  m_client = new QWidget(frm);
+  m_client->setObjectName(QStringLiteral("fraClient"));
+
+  tbrTerminal = new clsTerminalToolbar(m_client);
+  connect(tbrTerminal, &clsTerminalToolbar::ButtonClick, this, &clsTerminalUi::tbrTerminal_ButtonClick);
+
+  lblHistory = new QLabel(QStringLiteral(" History"), m_client);
+  lblHistory->setObjectName(QStringLiteral("lblHistory"));
+  lblHistory->setFont(modLook::Arial(12, true));
+  lblHistory->setFrameShape(QFrame::Box);
+  lblHistory->setAutoFillBackground(true);
+  cmdHistoryClose = new QToolButton(m_client);
+  cmdHistoryClose->setObjectName(QStringLiteral("cmdHistoryClose"));
+  cmdHistoryClose->setToolTip(QStringLiteral("Hide History"));
+  cmdHistoryClose->setIcon(m_client->style()->standardIcon(QStyle::SP_TitleBarCloseButton));
+  cmdHistoryClose->setAutoRaise(true);
+  connect(cmdHistoryClose, &QToolButton::clicked, this, [this] { SetHistoryVisible(false); });
+
+  txtHistory = new clsHistoryPane(m_client);
+  txtHistory->setObjectName(QStringLiteral("fraHistory"));
+  txtHistory->setErrorLogObj(frm->ErrorLogObj());
+  txtHistory->setScreenEngine(frm->ScreenEngine());
+  txtHistory->setCommands(this);
+  txtHistory->resize(400, modTerminalLayout::TwipsToPixels(modTerminalLayout::HistoryMinimumTwips));
+  connect(txtHistory, &clsHistoryPane::FocusChanged, this, [this](bool has) {
+    Step([&] {
+      for (const char* name : {"mnuEditCopy", "mnuEditSelectAll"})
+        if (QAction* a = m_frm->Action(QString::fromLatin1(name))) a->setEnabled(has && !txtHistory->isHidden());
+    });
+    Step([&] { UpdateHistoryLabel(); });
+  });
+
+  txtTerminal = new QPlainTextEdit(m_client);
+  txtTerminal->setObjectName(QStringLiteral("txtTerminal"));
+  txtTerminal->setProperty("Tag", QStringLiteral("txtTerminal"));
+  txtTerminal->setLineWrapMode(QPlainTextEdit::NoWrap);
+
+  QFont courier(QStringLiteral("Courier New"));
+  courier.setStyleHint(QFont::Monospace);
+  courier.setPointSizeF(8.25);
+  txtTerminal->setFont(courier);
+  txtHistory->TextBox()->setFont(courier);
+
+  sbrTerminalStatus = new clsPanelStatusBar({3, 3, 3, 2}, m_client);
+  sbrTerminalStatus->setObjectName(QStringLiteral("sbrTerminalStatus"));
+  sbrVexaStatus = new clsPanelStatusBar({2, 3}, m_client);
+  sbrVexaStatus->setObjectName(QStringLiteral("sbrVexaStatus"));
+  sbrTerminalStatus->setPanelText(2, QStringLiteral("Logging Stopped"));
+  UpdateReceiveBufferPanel(0);
+
+  m_input = new clsTerminalInput(this);
+  m_input->setErrorLogObj(frm->ErrorLogObj());
+  m_input->setCommands(this);
+  m_input->setMacroButtons(this);
+  m_input->AttachTerminalPane(txtTerminal);
+  m_input->AttachWindow(frm);
+
+  m_popups = new clsTerminalPopupMenus(frm);
+  using P = clsTerminalPopupMenus;
+  connect(m_popups, &P::HistoryCopy, this, [this] {
+    txtHistory->TextBox()->setFocus();
+    TriggerAction("mnuEditCopy");
+  });
+  connect(m_popups, &P::HistorySelectAll, this, [this] { TriggerAction("mnuEditSelectAll"); });
+  connect(m_popups, &P::TerminalPaste, this, [this] {
+    txtTerminal->setFocus();
+    Paste();
+  });
+  connect(m_popups, &P::ClearTerminal, this, &clsTerminalUi::ClearTerminal);
+  connect(m_popups, &P::ClearHistory, this, &clsTerminalUi::ClearHistory);
+  connect(m_popups, &P::ClearTerminalAndHistory, this, &clsTerminalUi::ClearTerminalAndHistory);
+  connect(m_popups, &P::PortSettings, this, [this] { m_frm->PortSettingsCommand(M::TerminalPortIndex); });
+  connect(m_popups, &P::Options, m_frm, &frmTerminal::mnuToolsOptions_Click);
+  connect(txtHistory, &clsHistoryPane::PopupRequested, this,
+          [this](const QPoint& at) { m_popups->mnuPopupHistory->popup(at); });
+
+  clsTerminalLayouter::Parts parts;
+  parts.Client = m_client;
+  parts.Toolbar = tbrTerminal;
+  parts.Label = lblHistory;
+  parts.CloseButton = cmdHistoryClose;
+  parts.History = txtHistory;
+  parts.Terminal = txtTerminal;
+  parts.TerminalStatus = sbrTerminalStatus;
+  parts.VexaStatus = sbrVexaStatus;
+  m_layouter = new clsTerminalLayouter(parts, this);
+  m_layouter->setMacroButtonsShown([this] { return MacroButtonCount() > 0; });
+  m_layouter->setLineHeight([this] { return LineHeight(); });
+  m_layouter->setAfterLayout([this] { emit LaidOut(); });
+  m_layouter->setLineCountSink([this](int n) {
+    if (m_frm->ScreenEngine()) m_frm->ScreenEngine()->setLineCount(n);
+  });
+
+  connect(frm, &frmTerminal::PortDisplayChanged, this, &clsTerminalUi::PortDisplay);
+  connect(frm, &frmTerminal::ReceiveBufferSizeChanged, this, &clsTerminalUi::UpdateReceiveBufferPanel);
+  connect(frm, &frmTerminal::VexaConnectionStatusChanged, this,
+          [this](const QString& s) { Step([&] { sbrVexaStatus->setPanelText(2, s); }); });
+  UpdateHistoryLabel();
+}
+
+clsTerminalUi::~clsTerminalUi() {
+  // The widgets outlive this object while the window is torn down.
+  txtHistory->setCommands(nullptr);
+  txtHistory->setScreenEngine(nullptr);
+}
+
+void clsTerminalUi::setMacroBar(QWidget* bar) {
+  fraMacro = bar;
+  if (bar && bar->parentWidget() != m_client) bar->setParent(m_client);
+  m_layouter->setMacroBar(bar);
+}
+
+void clsTerminalUi::BuildMenus(QMenu* mnuView, QMenu* mnuTerminalPort, QMenu* mnuVexaPort) {
+  m_view = new clsTerminalViewMenu(mnuView, this);
+  using V = clsTerminalViewMenu;
+  connect(m_view, &V::ShowHistory, this, [this] { SetHistoryVisible(true); });
+  connect(m_view, &V::HideHistory, this, [this] { SetHistoryVisible(false); });
+  connect(m_view, &V::ResetHistorySize, this, &clsTerminalUi::ResetHistorySize);
+  connect(m_view, &V::ClearTerminal, this, &clsTerminalUi::ClearTerminal);
+  connect(m_view, &V::ClearHistory, this, &clsTerminalUi::ClearHistory);
+  connect(m_view, &V::ClearTerminalAndHistory, this, &clsTerminalUi::ClearTerminalAndHistory);
+  connect(m_view, &V::TerminalPrintModeChosen, this, [this](int m) {
+    Step([&] {
+      if (m_frm->Options()) m_frm->Options()->setTerminalCharacterPrintMode(m);
+    });
+  });
+  connect(m_view, &V::HistoryPrintModeChosen, this, [this](int m) {
+    Step([&] {
+      if (m_frm->Options()) m_frm->Options()->setHistoryCharacterPrintMode(m);
+    });
+  });
+  connect(m_view, &V::FontSizeChosen, this, [this](int s) {
+    Step([&] {
+      if (m_frm->Options()) m_frm->Options()->setTerminalFontSize(s);
+    });
+  });
+  connect(m_view, &V::Colors, this, [this] {
+    Step([&] {
+      if (!m_frm->Options()) return;
+      m_frm->Options()->SelectColorsAndSizesTab();
+      m_frm->Options()->ShowModal();
+    });
+  });
+
+  m_ports = new clsTerminalPortMenus(mnuTerminalPort, mnuVexaPort, this);
+  using T = clsTerminalPortMenus;
+  connect(m_ports, &T::OpenPort, m_frm, &frmTerminal::PortOpenCommand);
+  connect(m_ports, &T::ClosePort, m_frm, &frmTerminal::PortCloseCommand);
+  connect(m_ports, &T::SetPortType, m_frm, &frmTerminal::PortTypeCommand);
+  connect(m_ports, &T::CyclePortType, m_frm, &frmTerminal::PortCycleTypeCommand);
+  connect(m_ports, &T::SetPortNumber, this, [this](int p, int n) {
+    Step([&] {
+      if (m_frm->PortSettings()) m_frm->PortSettings()->setSerialPortNumber(p, n);
+    });
+  });
+  connect(m_ports, &T::SetBaudRate, this, [this](int p, int b) {
+    Step([&] {
+      if (m_frm->PortSettings()) m_frm->PortSettings()->setBaudRate(p, b);
+    });
+  });
+  connect(m_ports, &T::PortSettings, m_frm, &frmTerminal::PortSettingsCommand);
+  connect(m_ports, &T::ClearReceiveBuffer, this, &clsTerminalUi::ClearReceiveBuffer);
+  connect(m_ports, &T::ChoiceHandled, this, &clsTerminalUi::PortDisplay);
+}
+
+// ---- layout and history ------------------------------------------------------
+
+void clsTerminalUi::Layout() { m_layouter->Layout(); }
+
+double clsTerminalUi::LineHeight() const { return QFontMetricsF(txtTerminal->font()).lineSpacing(); }
+
+void clsTerminalUi::SetHistoryVisible(bool boolShow) {
+  Step([&] {
+    txtHistory->setVisible(boolShow);
+    lblHistory->setVisible(boolShow);
+    cmdHistoryClose->setVisible(boolShow);
+  });
+  Step([&] {
+    if (m_view) m_view->SetHistoryShown(boolShow);
+    tbrTerminal->setButtonEnabled(QStringLiteral("showhistory"), !boolShow);
+    tbrTerminal->setButtonEnabled(QStringLiteral("hidehistory"), boolShow);
+  });
+  Step([&] {
+    const bool on = boolShow && txtHistory->IsActiveControl();
+    for (const char* name : {"mnuEditCopy", "mnuEditSelectAll"})
+      if (QAction* a = m_frm->Action(QString::fromLatin1(name))) a->setEnabled(on);
+  });
+  Step([&] { Layout(); });
+  Step([&] {
+    if (m_frm->ScreenEngine()) m_frm->ScreenEngine()->RefreshHistory(true);
+  });
+  if (!boolShow) Step([&] { txtTerminal->setFocus(); });
+}
+
+void clsTerminalUi::UpdateHistoryLabel() {
+  const int mode = m_frm->Options() ? m_frm->Options()->HistoryCharacterPrintMode() : 0;
+  const bool focused = txtHistory->IsActiveControl();
+  lblHistory->setText(modTerminalView::HistoryLabelCaption(mode, focused));
+  // The colours of an active title bar while the pane has the focus, of an
+  // inactive one otherwise.
+  QPalette pal = lblHistory->palette();
+  const QPalette& sys = m_client->palette();
+  const QPalette::ColorGroup g = focused ? QPalette::Active : QPalette::Inactive;
+  pal.setColor(QPalette::Window, focused ? sys.color(g, QPalette::Highlight) : sys.color(g, QPalette::Mid));
+  pal.setColor(QPalette::WindowText,
+               focused ? sys.color(g, QPalette::HighlightedText) : sys.color(g, QPalette::BrightText));
+  lblHistory->setPalette(pal);
+}
+
+void clsTerminalUi::OptionsApplied() {
+  ITerminalOptionsDialog* o = m_frm->Options();
+  if (o && m_view)
+    Step([&] {
+      m_view->ApplyOptions(o->AsciiPrintModesEnabled(), o->TerminalCharacterPrintMode(),
+                           o->HistoryCharacterPrintMode(), o->TerminalFontSize());
+    });
+  Step([&] { Layout(); });  // the line count follows the font
+  Step([&] { UpdateHistoryLabel(); });
+}
+
+void clsTerminalUi::Loaded() {
+  if (IRecipeBuilder* r = m_frm->RecipeBuilder())
+    connect(r, &IRecipeBuilder::RecipeStatusUpdated, this,
+            [this](const QString& s) { Step([&] { sbrTerminalStatus->setPanelText(3, s); }); });
+  for (const auto& [action, key] : {std::pair{"mnuFileStartLogging", "terminalstartlogging"},
+                                    std::pair{"mnuFileStopLogging", "terminalstoplogging"},
+                                    std::pair{"mnuToolsRecipeRun", "reciperun"},
+                                    std::pair{"mnuToolsRecipeStop", "recipestop"},
+                                    std::pair{"mnuFileOpenRecipe", "recipeopen"}})
+    FollowAction(action, QString::fromLatin1(key));
+}
+
+void clsTerminalUi::ResetHistorySize() {
+  txtHistory->resize(txtHistory->width(),
+                     modTerminalLayout::TwipsToPixels(modTerminalLayout::HistoryMinimumTwips));
+}
+
+void clsTerminalUi::ClearTerminal() {
+  if (m_frm->ScreenEngine()) m_frm->ScreenEngine()->ClearTerminal();
+}
+
+void clsTerminalUi::ClearHistory() {
+  if (m_frm->ScreenEngine()) m_frm->ScreenEngine()->ClearHistory();
+}
+
+void clsTerminalUi::ClearTerminalAndHistory() {
+  ClearTerminal();
+  ClearHistory();
+}
+
+void clsTerminalUi::ClearReceiveBuffer() {
+  Step([&] {
+    if (IIOChannel* ch = m_frm->TerminalIOChannel()) ch->ClearReceiveBuffers();
+  });
+  Step([&] {
+    if (m_frm->ScreenEngine()) m_frm->ScreenEngine()->ClearReceiveBuffer();
+  });
+}
+
+// ---- port displays -------------------------------------------------------------
+
+bool clsTerminalUi::TerminalChannelOpen() const {
+  IIOChannel* ch = m_frm->TerminalIOChannel();
+  return ch && ch->PortOpen();
+}
+
+bool clsTerminalUi::VexaChannelOpen() const {
+  IIOChannel* ch = m_frm->VexaIOChannel();
+  return ch && ch->PortOpen();
+}
+
+void clsTerminalUi::PortDisplay(int p) {
+  frmDualPortSettings* ps = m_frm->PortSettings();
+  if (!ps) return;
+  if (p == M::TerminalPortIndex) {
+    const bool open = TerminalChannelOpen();
+    Step([&] { m_frm->setWindowTitle(modTerminalView::TerminalCaption(open, ps->ShortPortStatusString(0))); });
+    Step([&] {
+      if (m_ports) m_ports->UpdateTerminalPort(*ps, open);
+    });
+    Step([&] {
+      tbrTerminal->setButtonEnabled(QStringLiteral("terminalportopen"), !open);
+      tbrTerminal->setButtonEnabled(QStringLiteral("terminalportclose"), open);
+    });
+    Step([&] { sbrTerminalStatus->setPanelText(1, ps->PortStatusString(0)); });
+    Step([&] { tbrTerminal->setButtonEnabled(QStringLiteral("terminalportclear"), open); });
+    Step([&] { UpdatePasteMenu(); });
+    Step([&] { UpdateMacroButtons(open); });
+  } else {
+    const bool open = VexaChannelOpen();
+    Step([&] {
+      if (m_ports) m_ports->UpdateVexaPort(*ps, open);
+    });
+    Step([&] {
+      tbrTerminal->setButtonEnabled(QStringLiteral("vexaportopen"), !open);
+      tbrTerminal->setButtonEnabled(QStringLiteral("vexaportclose"), open);
+    });
+    Step([&] { sbrVexaStatus->setPanelText(1, ps->PortStatusString(1)); });
+  }
+}
+
+void clsTerminalUi::UpdateReceiveBufferPanel(qint32 lngPendingLength) {
+  sbrTerminalStatus->setPanelText(4, modTerminalView::ReceiveBufferPanelText(lngPendingLength));
+}
+
+void clsTerminalUi::UpdatePasteMenu() {
+  if (QAction* a = m_frm->Action(QStringLiteral("mnuEditPaste"))) {
+    QWidget* active = m_frm->focusWidget();
+    a->setEnabled(active && active->property("Tag").toString() == QLatin1String("txtTerminal"));
+  }
+}
+
+void clsTerminalUi::UpdateMacroButtons(bool boolPortOpen) {
+  if (!fraMacro) return;
+  for (QPushButton* b : fraMacro->findChildren<QPushButton*>()) b->setEnabled(boolPortOpen);
+  const QColor c = modColor::ToQColor(boolPortOpen ? MacroLabelOpenColor : MacroLabelClosedColor);
+  for (QLabel* l : fraMacro->findChildren<QLabel*>()) {
+    QPalette pal = l->palette();
+    pal.setColor(QPalette::WindowText, c);
+    l->setPalette(pal);
+  }
+}
+
+// ---- toolbar -------------------------------------------------------------------
+
+void clsTerminalUi::TriggerAction(const char* name) {
+  if (QAction* a = m_frm->Action(QString::fromLatin1(name))) a->trigger();
+}
+
+void clsTerminalUi::FollowAction(const char* actionName, const QString& strKey) {
+  QAction* a = m_frm->Action(QString::fromLatin1(actionName));
+  QAction* button = tbrTerminal->Button(strKey);
+  if (!a || !button || button->property("follows").toBool()) return;
+  button->setProperty("follows", true);
+  button->setEnabled(a->isEnabled());
+  connect(a, &QAction::changed, button, [a, button] { button->setEnabled(a->isEnabled()); });
+}
+
+void clsTerminalUi::tbrTerminal_ButtonClick(const QString& k) {
+  Step([&] {
+    if (k == QLatin1String("arvelleworkstation")) m_frm->mnuWorkStationArvelle_Click();
+    else if (k == QLatin1String("pyranceworkstation")) m_frm->mnuWorkStationPyrance_Click();
+    else if (k == QLatin1String("vexaworkstation")) m_frm->mnuWorkStationVexa_Click();
+    else if (k == QLatin1String("zephrelworkstation")) m_frm->mnuWorkStationZephrel_Click();
+    else if (k == QLatin1String("terminalportopen")) m_frm->PortOpenCommand(M::TerminalPortIndex);
+    else if (k == QLatin1String("terminalportclose")) m_frm->PortCloseCommand(M::TerminalPortIndex);
+    else if (k == QLatin1String("terminalportsettings")) m_frm->PortSettingsCommand(M::TerminalPortIndex);
+    else if (k == QLatin1String("vexaportopen")) m_frm->PortOpenCommand(M::VexaPortIndex);
+    else if (k == QLatin1String("vexaportclose")) m_frm->PortCloseCommand(M::VexaPortIndex);
+    else if (k == QLatin1String("vexaportsettings")) m_frm->PortSettingsCommand(M::VexaPortIndex);
+    else if (k == QLatin1String("terminalportclear")) ClearReceiveBuffer();
+    else if (k == QLatin1String("options")) m_frm->mnuToolsOptions_Click();
+    else if (k == QLatin1String("terminalstartlogging")) TriggerAction("mnuFileStartLogging");
+    else if (k == QLatin1String("terminalstoplogging")) TriggerAction("mnuFileStopLogging");
+    else if (k == QLatin1String("sendtextfile")) TriggerAction("mnuFileSendTextFile");
+    else if (k == QLatin1String("showhistory")) SetHistoryVisible(true);
+    else if (k == QLatin1String("hidehistory")) SetHistoryVisible(false);
+    else if (k == QLatin1String("addmacro")) TriggerAction("mnuToolsAddMacroButton");
+    else if (k == QLatin1String("reciperun")) TriggerAction("mnuToolsRecipeRun");
+    else if (k == QLatin1String("recipestop")) TriggerAction("mnuToolsRecipeStop");
+    else if (k == QLatin1String("recipebuilder")) TriggerAction("mnuToolsRecipeBuilder");
+    else if (k == QLatin1String("recipeopen")) TriggerAction("mnuFileOpenRecipe");
+  });
+}
+
+// ---- pane commands ---------------------------------------------------------------
+
+void clsTerminalUi::OpenTerminalPort() { m_frm->PortOpenCommand(M::TerminalPortIndex); }
+void clsTerminalUi::Paste() { TriggerAction("mnuEditPaste"); }
+void clsTerminalUi::OpenRecipe() { TriggerAction("mnuFileOpenRecipe"); }
+void clsTerminalUi::ShowRecipeBuilder() { TriggerAction("mnuToolsRecipeBuilder"); }
+void clsTerminalUi::ResetTimerTick() { m_frm->mnuToolsResetTimerTick_Click(); }
+
+qint32 clsTerminalUi::TerminalCaret() const {
+  clsScreenEngine* e = m_frm->ScreenEngine();
+  if (!e) return 0;
+  return modTerminalView::PanePosition(e->TerminalBuf().text, e->TerminalBuf().caret);
+}
+
+void clsTerminalUi::ShowTerminalPopup(const QPoint& globalPos) { m_popups->mnuPopupTerminal->popup(globalPos); }
+
+void clsTerminalUi::TerminalFocusChanged(bool) { UpdatePasteMenu(); }
+
+// ---- macro bar -------------------------------------------------------------------
+
+int clsTerminalUi::MacroButtonCount() const { return m_frm->MacroButtonCount(); }
+
+bool clsTerminalUi::MacroButtonsEnabled() const {
+  if (!fraMacro) return false;
+  const QList<QPushButton*> buttons = fraMacro->findChildren<QPushButton*>();
+  return !buttons.isEmpty() && buttons.first()->isEnabled();
+}
+
+void clsTerminalUi::PressMacroButton(int index) {
+  if (!fraMacro) return;
+  if (auto* b = fraMacro->findChild<QPushButton*>(QStringLiteral("cmdMacro%1").arg(index))) b->click();
+}

@@ -1,0 +1,127 @@
+#pragma once
+// The terminal window's panes, bars and view commands, built into the
+// window and wired to it: the toolbar, the history caption bar, close
+// button and pane, the terminal pane with its keyboard, the two status
+// bars, the View menu, the port menus and the panes' pop-up menus. It
+// keeps the caption, menus, buttons and panels in step with both ports
+// whenever the window reports a port display, and lays the window out.
+#include "terminal/IMacroButtonPresser.h"
+#include "terminal/ITerminalInputCommands.h"
+
+#include <QObject>
+#include <QPointer>
+
+class QAction;
+class QLabel;
+class QMenu;
+class QPlainTextEdit;
+class QToolButton;
+class QWidget;
+class clsHistoryPane;
+class clsPanelStatusBar;
+class clsTerminalInput;
+class clsTerminalLayouter;
+class clsTerminalPopupMenus;
+class clsTerminalPortMenus;
+class clsTerminalToolbar;
+class clsTerminalViewMenu;
+class frmTerminal;
+
+class clsTerminalUi : public QObject, public ITerminalInputCommands, public IMacroButtonPresser {
+  Q_OBJECT
+ public:
+  // Builds the window's client area; the macro bar is the window's.
+  explicit clsTerminalUi(frmTerminal* frm);
+  ~clsTerminalUi() override;
+
+  QWidget* Client() const { return m_client; }
+  QPlainTextEdit* TerminalPane() const { return txtTerminal; }
+  clsHistoryPane* HistoryPane() const { return txtHistory; }
+  QLabel* HistoryLabel() const { return lblHistory; }
+  QToolButton* HistoryCloseButton() const { return cmdHistoryClose; }
+  clsTerminalToolbar* Toolbar() const { return tbrTerminal; }
+  clsPanelStatusBar* TerminalStatusBar() const { return sbrTerminalStatus; }
+  clsPanelStatusBar* VexaStatusBar() const { return sbrVexaStatus; }
+  clsTerminalViewMenu* ViewMenu() const { return m_view; }
+  clsTerminalPortMenus* PortMenus() const { return m_ports; }
+  clsTerminalPopupMenus* PopupMenus() const { return m_popups; }
+  clsTerminalInput* Input() const { return m_input; }
+  clsTerminalLayouter* Layouter() const { return m_layouter; }
+
+  // The macro bar (buttons and labels side by side), placed by the layout.
+  void setMacroBar(QWidget* fraMacro);
+  // Fills the View and port menus (after the window made them).
+  void BuildMenus(QMenu* mnuView, QMenu* mnuTerminalPort, QMenu* mnuVexaPort);
+
+  // ---- What the window's handlers call ----
+  void Layout();
+  void SetHistoryVisible(bool boolShow);
+  void UpdateHistoryLabel();
+  // The options were applied: View menu marks, fonts, line count, caption.
+  void OptionsApplied();
+  // The window's load step has made its neighbours: the recipe status
+  // reaches panel 3, and the toolbar's logging and recipe buttons follow
+  // their menu items.
+  void Loaded();
+  // The port displays (p = 0 terminal, 1 VEXA), less what the window does
+  // itself (the work stations' port status).
+  void PortDisplay(int p);
+  void UpdateReceiveBufferPanel(qint32 lngPendingLength);
+  void UpdatePasteMenu();
+  // Toolbar clicks by key.
+  void tbrTerminal_ButtonClick(const QString& strKey);
+
+  // View commands.
+  void ResetHistorySize();
+  void ClearTerminal();
+  void ClearHistory();
+  void ClearTerminalAndHistory();
+  void ClearReceiveBuffer();
+
+  // ---- ITerminalInputCommands ----
+  void OpenTerminalPort() override;
+  void Paste() override;
+  void OpenRecipe() override;
+  void ShowRecipeBuilder() override;
+  void ResetTimerTick() override;
+  qint32 TerminalCaret() const override;
+  void ShowTerminalPopup(const QPoint& globalPos) override;
+  void TerminalFocusChanged(bool hasFocus) override;
+
+  // ---- IMacroButtonPresser (the window's macro bar) ----
+  int MacroButtonCount() const override;
+  bool MacroButtonsEnabled() const override;
+  void PressMacroButton(int index) override;
+
+  // The macro labels' text colours (0x00BBGGRR) with the port open or closed.
+  static constexpr uint32_t MacroLabelOpenColor = 0x00FFFFFF;
+  static constexpr uint32_t MacroLabelClosedColor = 0x00BFD0D0;
+
+ signals:
+  // A layout pass ended (the window notes the history height).
+  void LaidOut();
+
+ private:
+  void TriggerAction(const char* name);
+  void FollowAction(const char* actionName, const QString& strKey);
+  void UpdateMacroButtons(bool boolPortOpen);
+  bool TerminalChannelOpen() const;
+  bool VexaChannelOpen() const;
+  double LineHeight() const;
+
+  frmTerminal* m_frm;
+  QWidget* m_client = nullptr;
+  clsTerminalToolbar* tbrTerminal = nullptr;
+  QLabel* lblHistory = nullptr;
+  QToolButton* cmdHistoryClose = nullptr;
+  clsHistoryPane* txtHistory = nullptr;
+  QPlainTextEdit* txtTerminal = nullptr;
+  clsPanelStatusBar* sbrTerminalStatus = nullptr;
+  clsPanelStatusBar* sbrVexaStatus = nullptr;
+  QPointer<QWidget> fraMacro;
+  clsTerminalViewMenu* m_view = nullptr;
+  clsTerminalPortMenus* m_ports = nullptr;
+  clsTerminalPopupMenus* m_popups = nullptr;
+  clsTerminalInput* m_input = nullptr;
+  clsTerminalLayouter* m_layouter = nullptr;
+};
