@@ -4,6 +4,7 @@
 #include "common/modLook.h"
 #include "io/IIOChannel.h"
 #include "io/frmDualPortSettings.h"
+#include "io/frmDualPortSettingsDialog.h"
 #include "terminal/clsHistoryPane.h"
 #include "terminal/clsPanelStatusBar.h"
 #include "terminal/clsScreenEngine.h"
@@ -137,6 +138,7 @@ clsTerminalUi::clsTerminalUi(frmTerminal* frm) : QObject(frm), m_frm(frm) {
   });
 
   connect(frm, &frmTerminal::PortDisplayChanged, this, &clsTerminalUi::PortDisplay);
+  connect(frm, &frmTerminal::PortSettingsRequested, this, &clsTerminalUi::ShowPortSettings);
   connect(frm, &frmTerminal::ReceiveBufferSizeChanged, this, &clsTerminalUi::UpdateReceiveBufferPanel);
   connect(frm, &frmTerminal::VexaConnectionStatusChanged, this,
           [this](const QString& s) { Step([&] { sbrVexaStatus->setPanelText(2, s); }); });
@@ -301,6 +303,16 @@ void clsTerminalUi::ClearReceiveBuffer() {
     if (m_frm->ScreenEngine()) m_frm->ScreenEngine()->ClearReceiveBuffer();
   });
 }
+
+void clsTerminalUi::ShowPortSettings(int) {
+  frmDualPortSettings* ps = m_frm->PortSettings();
+  if (!ps) return;
+  // The window asked the model for the port's tab before this.
+  if (!m_portDialog) m_portDialog = new frmDualPortSettingsDialog(ps, m_frm);
+  if (!m_portDialog->isVisible()) m_portDialog->exec();
+}
+
+void clsTerminalUi::ReleasePortSettingsDialog() { delete m_portDialog.data(); }
 
 // ---- port displays -------------------------------------------------------------
 

@@ -5,6 +5,7 @@
 // bars, the View menu, the port menus and the panes' pop-up menus. It
 // keeps the caption, menus, buttons and panels in step with both ports
 // whenever the window reports a port display, and lays the window out.
+#include "io/frmDualPortSettingsDialog.h"
 #include "terminal/IMacroButtonPresser.h"
 #include "terminal/ITerminalInputCommands.h"
 
@@ -68,6 +69,12 @@ class clsTerminalUi : public QObject, public ITerminalInputCommands, public IMac
   void PortDisplay(int p);
   void UpdateReceiveBufferPanel(qint32 lngPendingLength);
   void UpdatePasteMenu();
+  // Port Settings: the Port Settings window, modal, on the tab the model
+  // shows (made at its first use).
+  void ShowPortSettings(int p);
+  // Destroys that window; before the two-port model goes.
+  void ReleasePortSettingsDialog();
+  frmDualPortSettingsDialog* PortSettingsDialog() const { return m_portDialog; }
   // Toolbar clicks by key.
   void tbrTerminal_ButtonClick(const QString& strKey);
 
@@ -119,6 +126,7 @@ class clsTerminalUi : public QObject, public ITerminalInputCommands, public IMac
   clsPanelStatusBar* sbrTerminalStatus = nullptr;
   clsPanelStatusBar* sbrVexaStatus = nullptr;
   QPointer<QWidget> fraMacro;
+  QPointer<frmDualPortSettingsDialog> m_portDialog;
   clsTerminalViewMenu* m_view = nullptr;
   clsTerminalPortMenus* m_ports = nullptr;
   clsTerminalPopupMenus* m_popups = nullptr;

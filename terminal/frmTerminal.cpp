@@ -1010,6 +1010,7 @@ void frmTerminal::Form_Unload() {
   });
   Step([&] {
     m_handOver->setPortSettings(nullptr);
+    m_ui->ReleasePortSettingsDialog();  // the window goes before its model
     if (frmPortSettings) {
       frmPortSettings->disconnect(this);
       frmPortSettings->Unload();

@@ -24,6 +24,7 @@
 #include <QPushButton>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTimer>
 #include <QToolButton>
 #include <QtTest>
 
@@ -260,6 +261,31 @@ class tst_frmTerminalView : public QObject {
     // Shared: the VEXA menu follows the terminal port's serial type.
     QVERIFY(pm->Vexa.Number->menuAction()->isEnabled());
     QVERIFY(pm->Vexa.Open->isEnabled());
+  }
+
+  void portSettingsShowsTheWindowOnThePortsTab_data() {
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<int>("tab");
+    QTest::newRow("terminal menu") << "mnuTerminalPortSettings" << 0;
+    QTest::newRow("VEXA menu") << "mnuVexaPortSettings" << 1;
+    QTest::newRow("terminal pop-up") << "mnuPopupTerminalPortSettings" << 0;
+  }
+  void portSettingsShowsTheWindowOnThePortsTab() {
+    QFETCH(QString, item);
+    QFETCH(int, tab);
+    TerminalFixture f;
+    f.Load();
+    int shownTab = -1;
+    QTimer::singleShot(0, f.w.get(), [&] {
+      QWidget* modal = QApplication::activeModalWidget();
+      if (!modal) return;
+      shownTab = f.Ports()->SelectedTab();
+      if (auto* cancel = modal->findChild<QPushButton*>(QStringLiteral("cmdCancel"))) cancel->click();
+    });
+    f.w->findChild<QAction*>(item)->trigger();
+    QCOMPARE(shownTab, tab);
+    QVERIFY(Ui(f)->PortSettingsDialog());
+    QVERIFY(!Ui(f)->PortSettingsDialog()->isVisible());
   }
 
   void closingWithArvelleConnectedSendsEscFirst() {
