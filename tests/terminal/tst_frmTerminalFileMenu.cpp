@@ -6,7 +6,10 @@
 #include "common/modDialogs.h"
 #include "common/modSettings.h"
 #include "io/modSerialDevices.h"
+#include "terminal/clsPanelStatusBar.h"
 #include "terminal/clsScreenEngine.h"
+#include "terminal/clsTerminalToolbar.h"
+#include "terminal/clsTerminalUi.h"
 #include "terminal/clsTerminalFileMenu.h"
 #include "terminal/clsTextSendCommands.h"
 #include "tests/support/PtyPair.h"
@@ -130,12 +133,21 @@ class tst_frmTerminalFileMenu : public QObject {
     LoadWithPort(f);
     const QString log = m_dir.filePath("menu-log.txt");
     m_dialogs->fileAnswers << log;
+    clsPanelStatusBar* status = f.w->Ui()->TerminalStatusBar();
+    clsTerminalToolbar* bar = f.w->Ui()->Toolbar();
+    QCOMPARE(status->PanelText(2), QString("Logging Stopped"));
     f.w->Action("mnuFileStartLogging")->trigger();
     QVERIFY(!f.w->Action("mnuFileStartLogging")->isEnabled());
     QVERIFY(f.w->Action("mnuFileStopLogging")->isEnabled());
+    QCOMPARE(status->PanelText(2), QString("Logging Started: \"menu-log.txt\""));
+    QVERIFY(!bar->Button("terminalstartlogging")->isEnabled());
+    QVERIFY(bar->Button("terminalstoplogging")->isEnabled());
     QVERIFY(m_pty->write("unit says hi\r\n> "));
     QTRY_COMPARE(ReadAll(log), QByteArray("unit says hi\r\n> "));
     f.w->Action("mnuFileStopLogging")->trigger();
+    QCOMPARE(status->PanelText(2), QString("Logging Stopped"));
+    QVERIFY(bar->Button("terminalstartlogging")->isEnabled());
+    QVERIFY(!bar->Button("terminalstoplogging")->isEnabled());
     QVERIFY(f.w->Action("mnuFileStartLogging")->isEnabled());
     QVERIFY(!f.w->Action("mnuFileStopLogging")->isEnabled());
     QVERIFY(!f.w->ScreenEngine()->Logging());
