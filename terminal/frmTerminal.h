@@ -39,7 +39,6 @@ class frmTerminal : public QMainWindow, public ITerminalScreenSink {
   Q_OBJECT
  public:
   static constexpr int ExitIntervalMs = 1;
-  static constexpr int UpdateHistoryIntervalMs = 1500;
   static constexpr int OpenDefaultMacroButtonsIntervalMs = 1;
   // How long the exit waits for each port to report closed.
   static constexpr int DefaultExitWaitLimitMs = 5000;
