@@ -101,21 +101,7 @@ void frmPassword::showEvent(QShowEvent* e) {
 }
 
 bool frmPassword::eventFilter(QObject* watched, QEvent* event) {
-  const auto type = event->type();
-  if (type == QEvent::ShortcutOverride || type == QEvent::KeyPress) {
-    auto* k = static_cast<QKeyEvent*>(event);
-    if (k->key() == Qt::Key_A && k->modifiers() == Qt::ControlModifier) {
-      if (type == QEvent::ShortcutOverride) {
-        event->accept();
-        return false;
-      }
-      if (auto* box = qobject_cast<QLineEdit*>(watched)) {
-        modMain::SelectAllInTextBox(this, box);
-        return true;  // swallowed: nothing is typed
-      }
-    }
-  } else if (type == QEvent::FocusIn && watched == txtPassword) {
-    txtPassword->selectAll();
-  }
+  if (SelectAllOnCtrlA(event)) return true;  // swallowed: nothing is typed
+  if (event->type() == QEvent::FocusIn && watched == txtPassword) txtPassword->selectAll();
   return QDialog::eventFilter(watched, event);
 }

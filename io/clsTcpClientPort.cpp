@@ -7,7 +7,9 @@
 #include <QHostInfo>
 #include <QTcpSocket>
 
-clsTcpClientPort::clsTcpClientPort(QObject* parent) : clsChannelBase(QStringLiteral("clsTcpClientPort: "), parent) {
+clsTcpClientPort::clsTcpClientPort(QObject* parent) : clsTcpClientPort(QStringLiteral("clsTcpClientPort: "), parent) {}
+
+clsTcpClientPort::clsTcpClientPort(const QString& strLogPrefix, QObject* parent) : clsChannelBase(strLogPrefix, parent) {
   m_socket = new QTcpSocket(this);
   connect(m_socket, &QTcpSocket::connected, this, &clsTcpClientPort::sckClient_Connect);
   connect(m_socket, &QTcpSocket::errorOccurred, this, &clsTcpClientPort::sckClient_Error);
@@ -33,6 +35,8 @@ clsTcpClientPort::~clsTcpClientPort() {
       delete frmConnectWait.data();
   }
 }
+
+IConnectWait* clsTcpClientPort::ConnectWait() const { return frmConnectWait.data(); }
 
 void clsTcpClientPort::setPort(qint32 lngNewPortNumber) {
   if (lngNewPortNumber == m_remotePort) return;
@@ -83,8 +87,7 @@ void clsTcpClientPort::OpenPort() {
   QPointer<clsTcpClientPort> self(this);
   QPointer<IConnectWait> wait = frmConnectWait;
   wait->Run(QStringLiteral("Connecting to Server at ") + m_remoteHost,
-            QStringLiteral("Connecting To Server - ") + modProgram::ProgramTitle + QStringLiteral(" - ") +
-                modProgram::CompanyName);
+            modProgram::Caption(QStringLiteral("Connecting To Server")));
   if (!self) return;  // destroyed during the wait
 }
 
@@ -105,7 +108,7 @@ void clsTcpClientPort::CloseSteps() {
   // nothing of this connection reaches the next one.
   m_session = false;
   m_closing = true;
-  TakeArrived();
+  TakeArrived(false);
   m_closing = false;
   emit PortClosing();
   m_socket->abort();
@@ -121,8 +124,7 @@ void clsTcpClientPort::sckClient_Connect() {
   if (!m_session) return;
   m_connectCanceled = false;
   tmrConnectTimeout->setEnabled(false);
-  // A new connection starts empty: what the last one left unread is dropped.
-  ClearReceiveBuffers();
+  ConnectionMade();
   emit PortOpened();
   EndWait();
 }
@@ -143,15 +145,22 @@ void clsTcpClientPort::sckClient_Close() {
   if (m_session) CloseSteps();
 }
 
-void clsTcpClientPort::TakeArrived() {
-  if (m_socket->bytesAvailable() > 0) AppendReceived(m_socket->readAll());
+void clsTcpClientPort::ConnectionMade() {
+  // What the last connection left unread is dropped.
+  ClearReceiveBuffers();
+}
+
+bool clsTcpClientPort::TakeArrived(bool) {
+  if (m_socket->bytesAvailable() <= 0) return true;
+  return AppendReceived(m_socket->readAll());
+}
+
+void clsTcpClientPort::DataArrived() {
+  if (m_socket->bytesAvailable() > 0 && TakeArrived(true)) emit DataAvailable();
 }
 
 void clsTcpClientPort::sckClient_DataArrival() {
-  if (!m_session) return;
-  const QByteArray bytes = m_socket->readAll();
-  if (bytes.isEmpty()) return;
-  if (AppendReceived(bytes)) emit DataAvailable();
+  if (m_session) DataArrived();
 }
 
 void clsTcpClientPort::tmrConnectTimeout_Tick() {

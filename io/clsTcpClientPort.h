@@ -43,6 +43,8 @@ class clsTcpClientPort : public clsChannelBase {
   int ConnectTimeoutMs() const { return m_timeoutMs; }
   void setConnectTimeoutMs(int lngMs) { m_timeoutMs = lngMs > 0 ? lngMs : 1; }
   QTcpSocket* WinsockObject() const { return m_socket; }
+  // The wait of the current or last connect (none before the first).
+  IConnectWait* ConnectWait() const;
 
  public slots:
   void sckClient_Connect();
@@ -53,6 +55,19 @@ class clsTcpClientPort : public clsChannelBase {
   void frmConnectWait_Canceled();
 
  protected:
+  // For channels that speak a protocol over the connection; strLogPrefix
+  // starts their debug-log lines.
+  clsTcpClientPort(const QString& strLogPrefix, QObject* parent);
+
+  // A connection has just been made, before PortOpened: a new connection
+  // starts with an empty receive buffer.
+  virtual void ConnectionMade();
+  // Takes what the socket holds into the receive buffer; false when the
+  // channel closed for overflow. boolLive is false while closing.
+  virtual bool TakeArrived(bool boolLive);
+  // The socket has new bytes during a session.
+  virtual void DataArrived();
+
   bool WriteToPort(const QByteArray& bytBytes, const QString& strOperation) override;
   void CloseForOverflow() override;
   void OpenPort() override;
@@ -61,7 +76,6 @@ class clsTcpClientPort : public clsChannelBase {
  private:
   void EndWait();
   void CloseSteps();
-  void TakeArrived();
 
   QTcpSocket* m_socket = nullptr;
   clsXTimer* tmrConnectTimeout = nullptr;

@@ -269,7 +269,7 @@ class tst_clsTelnetPort : public QObject {
     FakeServer::Aim(port, hang.port);
     EventRecorder rec(&port);
     QTimer::singleShot(50, [&] {
-      clock.Advance(clsTelnetPort::ConnectTimeoutMs - 1);
+      clock.Advance(clsTelnetPort::DefaultConnectTimeoutMs - 1);
       QVERIFY(port.ConnectWait()->IsWaiting());
       clock.Advance(1);
     });
