@@ -20,7 +20,7 @@ fi
 # A cache keyed on paths relative to the source root, so clones elsewhere hit.
 export CCACHE_BASEDIR="$PWD" CCACHE_NOHASHDIR=1
 export CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
-jobs=$(nproc)
+jobs=${TESSALINE_JOBS:-$(nproc)}
 
 case "$mode" in
   run)
