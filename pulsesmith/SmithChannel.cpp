@@ -1,0 +1,79 @@
+#include "pulsesmith/SmithChannel.h"
+
+#include <QLocale>
+#include <QTime>
+#include <algorithm>
+
+namespace modSmith {
+
+bool DerivePoint(const SmithSlot& slot, SmithPoint& point) {
+  using namespace modComplex;
+  const Result<ComplexNumber> gamma = PolarToComplex(slot.GammaPolar);
+  const Result<double> gammaDegrees = RadiansToDegrees(slot.GammaPolar.Angle);
+  if (!gamma.Ok() || !gammaDegrees.Ok()) return false;
+  const Result<ComplexNumber> z = GammaToImpedance(gamma.Value, ReferenceImpedance);
+  if (z.IsFailed()) return false;
+  point.RelativeTime = slot.RelativeTime;
+  point.Gamma = gamma.Value;
+  point.GammaPolar = slot.GammaPolar;
+  point.GammaPhaseDegrees = gammaDegrees.Value;
+  point.ImpedanceInfinite = z.IsInfinite();
+  point.Impedance = ComplexNumber{};
+  point.ImpedancePolar = PolarNumber{};
+  point.ImpedancePhaseDegrees = 0.0;
+  if (z.Ok()) {
+    const Result<PolarNumber> zPolar = ComplexToPolar(z.Value);
+    if (!zPolar.Ok()) return false;
+    const Result<double> zDegrees = RadiansToDegrees(zPolar.Value.Angle);
+    if (!zDegrees.Ok()) return false;
+    point.Impedance = z.Value;
+    point.ImpedancePolar = zPolar.Value;
+    point.ImpedancePhaseDegrees = zDegrees.Value;
+  }
+  return true;
+}
+
+QString TimeOfDayText(qint32 msSinceMidnight) {
+  return QLocale::c().toString(QTime::fromMSecsSinceStartOfDay(msSinceMidnight), QStringLiteral("h:mm:ss AP"));
+}
+
+}  // namespace modSmith
+
+SmithChannel::SmithChannel(qint16 channel) : Channel(channel), m_points(size_t(modSmith::RingSlots)) {}
+
+void SmithChannel::CopyFrom(const SmithChannel& other) {
+  if (this == &other) return;
+  Channel = other.Channel;
+  DrawLines = other.DrawLines;
+  TailLength = other.TailLength;
+  TailStart = other.TailStart;
+  TailCount = other.TailCount;
+  m_oldestIndex = other.m_oldestIndex;
+  m_nextIndex = other.m_nextIndex;
+  std::copy(other.m_points.begin(), other.m_points.end(), m_points.begin());
+}
+
+qint32 SmithChannel::Count() const {
+  return (m_nextIndex - m_oldestIndex + modSmith::RingSlots) % modSmith::RingSlots;
+}
+
+SmithPoint SmithChannel::Points(qint32 index) const {
+  const SmithSlot& slot = Slot(index);
+  SmithPoint p{};
+  modSmith::DerivePoint(slot, p);
+  p.TimeText = modSmith::TimeOfDayText(slot.TimeOfDayMs);
+  return p;
+}
+
+ComplexNumber SmithChannel::Gamma(qint32 index) const {
+  const modComplex::Result<ComplexNumber> g = modComplex::PolarToComplex(Slot(index).GammaPolar);
+  return g.Value;
+}
+
+void ClearChannel(SmithChannel& record) {
+  record.m_oldestIndex = 0;
+  record.m_nextIndex = 0;
+  // The tail restarts as for an empty channel: its first point lands in slot 0.
+  record.TailStart = 1;
+  record.TailCount = 0;
+}
