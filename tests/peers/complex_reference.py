@@ -62,31 +62,22 @@ def angle_kind(x, y):
     return "ok"
 
 
-def complex_result(out, name, args, compute):
-    try:
-        z = compute()
-    except ZeroDivisionError:
-        emit(out, name, args, "zerodiv")
-        return
-    except (OverflowError, ValueError):
-        emit(out, name, args, "overflow")
-        return
-    if not finite(z.real, z.imag):
-        emit(out, name, args, "overflow")
-    else:
-        emit(out, name, args, "ok", (z.real, z.imag))
-
-
-def real_result(out, name, args, compute, kind="ok"):
+def result(out, name, args, compute, on_zero="zerodiv"):
+    """Emits compute()'s value, complex or real; a ZeroDivisionError
+    becomes on_zero."""
     try:
         v = compute()
     except ZeroDivisionError:
-        emit(out, name, args, "infinite")
+        emit(out, name, args, on_zero)
         return
     except (OverflowError, ValueError):
         emit(out, name, args, "overflow")
         return
-    emit(out, name, args, kind if finite(v) else "overflow", (v,) if finite(v) else ())
+    parts = (v.real, v.imag) if isinstance(v, complex) else (v,)
+    if finite(*parts):
+        emit(out, name, args, "ok", parts)
+    else:
+        emit(out, name, args, "overflow")
 
 
 def to_polar(out, re, im):
@@ -103,16 +94,8 @@ def atan2(out, x, y):
 
 
 def gamma_to_impedance(out, g, z0):
-    args = (g.real, g.imag, z0.real, z0.imag)
-    try:
-        z = z0 * (1 + g) / (1 - g)
-    except ZeroDivisionError:
-        emit(out, "GammaToImpedance", args, "infinite")
-        return
-    if not finite(z.real, z.imag):
-        emit(out, "GammaToImpedance", args, "overflow")
-    else:
-        emit(out, "GammaToImpedance", args, "ok", (z.real, z.imag))
+    result(out, "GammaToImpedance", (g.real, g.imag, z0.real, z0.imag),
+           lambda: z0 * (1 + g) / (1 - g), on_zero="infinite")
 
 
 def impedance_to_gamma(out, z, z0):
@@ -166,7 +149,7 @@ def boundary(out):
         atan2(out, x, y)
     for mag, ang in [(1.0, 0.0), (1.0, math.pi), (0.5, math.pi / 2), (2.0, -math.pi / 2),
                      (1e100, 1.0), (1e-100, -1.0), (1.0, 1e10), (0.0, 3.0), (-0.5, 0.25)]:
-        complex_result(out, "PolarToComplex", (mag, ang), lambda: cmath.rect(mag, ang))
+        result(out, "PolarToComplex", (mag, ang), lambda: cmath.rect(mag, ang))
     z0 = complex(50.0, 0.0)
     for g in [0j, 1 + 0j, -1 + 0j, 1j, -1j, 0.5j, complex(1.0, 1e-9), complex(1.0 - 1e-12, 0.0),
               complex(0.6, 0.8), complex(0.6, -0.8), complex(-0.6, 0.8), complex(2.0, 0.0),
@@ -178,19 +161,19 @@ def boundary(out):
     impedance_to_gamma(out, complex(75.0, 5.0), 0j)
     impedance_to_gamma(out, 0j, 0j)
     for g in [0.0, 0.5, 1.0, 2.0, -1.0, 1.0 - 1e-15, 1.0 + 1e-15, 0.999999, 1e100, -1e100]:
-        real_result(out, "GammaToSwr", (g,), lambda: (1 + g) / (1 - g))
+        result(out, "GammaToSwr", (g,), lambda: (1 + g) / (1 - g), on_zero="infinite")
     for x in [0.0, math.pi, -math.pi, 1.0, 1e300, 1e307, -1e-300]:
-        real_result(out, "RadiansToDegrees", (x,), lambda: math.degrees(x))
+        result(out, "RadiansToDegrees", (x,), lambda: math.degrees(x))
     for x in [0.0, 180.0, -90.0, 360.0, 1e300, 1e-300]:
-        real_result(out, "DegreesToRadians", (x,), lambda: math.radians(x))
+        result(out, "DegreesToRadians", (x,), lambda: math.radians(x))
     for a, b in [((1e308, 0.0), (1e308, 0.0)), ((-1e308, 1.0), (-1e308, 1.0))]:
-        complex_result(out, "ComplexAdd", a + b, lambda: complex(*a) + complex(*b))
+        result(out, "ComplexAdd", a + b, lambda: complex(*a) + complex(*b))
     for a, b in [((1e200, 0.0), (1e200, 0.0)), ((1e-200, 1e-200), (1e-200, 1e-200)),
                  ((0.0, 1.0), (0.0, 1.0)), ((3.0, -2.0), (0.0, 0.0))]:
-        complex_result(out, "ComplexMultiply", a + b, lambda: complex(*a) * complex(*b))
+        result(out, "ComplexMultiply", a + b, lambda: complex(*a) * complex(*b))
     for a, b in [((1.0, 2.0), (0.0, 0.0)), ((0.0, 0.0), (0.0, 0.0)), ((1.0, 0.0), (0.0, 1.0)),
                  ((1e100, 1e100), (1e-100, 0.0)), ((1e-100, 0.0), (1e100, 1e100))]:
-        complex_result(out, "ComplexDivide", a + b, lambda: complex(*a) / complex(*b))
+        result(out, "ComplexDivide", a + b, lambda: complex(*a) / complex(*b))
 
 
 def randomised(out, rng, count):
@@ -202,23 +185,23 @@ def randomised(out, rng, count):
         a = complex(part(rng), part(rng))
         b = complex(part(rng), part(rng))
         args = (a.real, a.imag, b.real, b.imag)
-        complex_result(out, "ComplexAdd", args, lambda: a + b)
-        complex_result(out, "ComplexSubtract", args, lambda: a - b)
-        complex_result(out, "ComplexMultiply", args, lambda: a * b)
-        complex_result(out, "ComplexDivide", args, lambda: a / b)
+        result(out, "ComplexAdd", args, lambda: a + b)
+        result(out, "ComplexSubtract", args, lambda: a - b)
+        result(out, "ComplexMultiply", args, lambda: a * b)
+        result(out, "ComplexDivide", args, lambda: a / b)
         mag = rng.choice([rng.uniform(0.0, 3.0), 10.0 ** rng.uniform(-100.0, 100.0)])
         ang = rng.uniform(-4.0 * math.pi, 4.0 * math.pi)
-        complex_result(out, "PolarToComplex", (mag, ang), lambda: cmath.rect(mag, ang))
+        result(out, "PolarToComplex", (mag, ang), lambda: cmath.rect(mag, ang))
         deg = rng.uniform(-720.0, 720.0)
         emit(out, "PolarDegreesToRadians", (mag, deg), "ok", (mag, math.radians(deg)))
         rad = rng.uniform(-10.0, 10.0)
-        real_result(out, "RadiansToDegrees", (rad,), lambda: math.degrees(rad))
-        real_result(out, "DegreesToRadians", (deg,), lambda: math.radians(deg))
+        result(out, "RadiansToDegrees", (rad,), lambda: math.degrees(rad))
+        result(out, "DegreesToRadians", (deg,), lambda: math.radians(deg))
         g = gamma_point(rng)
         z0 = rng.choice(z0s)
         gamma_to_impedance(out, g, z0)
         m = rng.choice([rng.uniform(0.0, 3.0), 1.0 + rng.choice([-1.0, 1.0]) * 10.0 ** rng.uniform(-15.0, -1.0)])
-        real_result(out, "GammaToSwr", (m,), lambda: (1 + m) / (1 - m))
+        result(out, "GammaToSwr", (m,), lambda: (1 + m) / (1 - m), on_zero="infinite")
         z = complex(rng.uniform(-500.0, 500.0), rng.uniform(-500.0, 500.0))
         impedance_to_gamma(out, z, z0)
 
