@@ -10,6 +10,7 @@
 #include <QtTest>
 #include <cmath>
 #include <limits>
+#include <stdexcept>
 
 namespace {
 
