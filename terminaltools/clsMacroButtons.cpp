@@ -119,8 +119,8 @@ bool clsMacroButtons::SaveXmlAs(const QString& strFileName) {
     return false;
   }
   QDomElement root = doc.documentElement();
-  QDomElement first = root.firstChildElement();
-  if (modPositionalXml::ChildElementCount(root) != 1 || modPositionalXml::ChildElementCount(first) < FieldCount) {
+  if (modPositionalXml::ChildElementCount(root) != 1 ||
+      modPositionalXml::ChildElementCount(root.firstChildElement()) < FieldCount) {
     Log(proc, QStringLiteral("The Template Must Hold One Button Element With Three Elements"));
     return false;
   }
@@ -138,20 +138,15 @@ bool clsMacroButtons::SaveXmlAs(const QString& strFileName) {
       }
     }
   }
-  auto fill = [](QDomElement& element, const Button& b) {
+  modPositionalXml::FillRepeated(root, 0, int(m_buttons.size()), [this](QDomElement& element, int i) {
+    const Button& b = m_buttons.at(i);
     QDomElement type = modPositionalXml::ChildElementAt(element, TypePosition);
     QDomElement caption = modPositionalXml::ChildElementAt(element, CaptionPosition);
     QDomElement data = modPositionalXml::ChildElementAt(element, DataPosition);
     modPositionalXml::SetElementText(type, b.Type);
     modPositionalXml::SetElementText(caption, b.Caption);
     modPositionalXml::SetElementText(data, b.Data);
-  };
-  fill(first, m_buttons.first());
-  for (int i = 1; i < m_buttons.size(); ++i) {
-    QDomElement copy = first.cloneNode(true).toElement();
-    fill(copy, m_buttons.at(i));
-    root.appendChild(copy);
-  }
+  });
   if (!modPositionalXml::SaveFile(doc, strFileName, reason)) {
     Log(proc, reason);
     return false;
@@ -213,9 +208,10 @@ void clsMacroButtons::CopyRecipeFile(const QString& strProcedure, const QString&
   // The place keeps no file rather than another button's recipe.
   const bool removed = !QFileInfo::exists(strTo) || QFile::remove(strTo);
   if (!boolReport && removed) return;
-  Log(strProcedure, QStringLiteral("Recipe File Not Copied: ") + QFileInfo(strFrom).fileName() +
-                        QStringLiteral(" To ") + QFileInfo(strTo).fileName() + QStringLiteral(" (") + error +
-                        (removed ? QStringLiteral("), The Old File Is Removed") : QStringLiteral("), The Old File Stays")));
+  Log(strProcedure,
+      QStringLiteral("Recipe File Not Copied: ") + QFileInfo(strFrom).fileName() + QStringLiteral(" To ") +
+          QFileInfo(strTo).fileName() + QStringLiteral(" (") + error +
+          (removed ? QStringLiteral("), The Old File Is Removed") : QStringLiteral("), The Old File Stays")));
 }
 
 void clsMacroButtons::RemoveButton(qint32 lngIndex) {
@@ -244,11 +240,15 @@ void clsMacroButtons::RemoveAllButtons() {
   DeleteListFile();
 }
 
-QString clsMacroButtons::ButtonType(qint32 lngIndex) const { return Valid(lngIndex) ? m_buttons.at(lngIndex).Type : QString(); }
+QString clsMacroButtons::ButtonType(qint32 lngIndex) const {
+  return Valid(lngIndex) ? m_buttons.at(lngIndex).Type : QString();
+}
 QString clsMacroButtons::ButtonCaption(qint32 lngIndex) const {
   return Valid(lngIndex) ? m_buttons.at(lngIndex).Caption : QString();
 }
-QString clsMacroButtons::ButtonData(qint32 lngIndex) const { return Valid(lngIndex) ? m_buttons.at(lngIndex).Data : QString(); }
+QString clsMacroButtons::ButtonData(qint32 lngIndex) const {
+  return Valid(lngIndex) ? m_buttons.at(lngIndex).Data : QString();
+}
 QString clsMacroButtons::ButtonTextData(qint32 lngIndex) const {
   return Valid(lngIndex) ? m_buttons.at(lngIndex).TextData : QString();
 }

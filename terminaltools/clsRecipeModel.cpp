@@ -101,8 +101,8 @@ void clsRecipeModel::RefusalBox(RecipeStepRefusal why, QString& strTitle, QStrin
       return;
     case RecipeStepRefusal::ByteInvalid:
       strTitle = modProgram::BoxTitle(T("Recipe Byte Invalid Or Out Of Range"));
-      strText = T("The byte is invalid or not in the available range of 0x") + T("00") + T(" to 0x") + T("FF") +
-                notAdded;
+      strText =
+          T("The byte is invalid or not in the available range of 0x") + T("00") + T(" to 0x") + T("FF") + notAdded;
       return;
   }
 }
@@ -184,6 +184,7 @@ bool clsRecipeModel::RecipeOpen(const QString& strFileName, bool boolQuiet, bool
   }
 
   if (!m_steps.isEmpty()) {
+    // Quiet asks nothing and replaces, as not asking does.
     bool replace = true;
     if (boolAskAppend && !boolQuiet) {
       const auto answer = modDialogs::Service().MessageBox(
@@ -221,36 +222,28 @@ bool clsRecipeModel::RecipeOpen(const QString& strFileName, bool boolQuiet, bool
     const QString type = typeElement.text();
     QString value = valueElement.text();
 
+    // A refused step is skipped with its log line and box; reading goes on.
+    auto skipped = [&](const char* logWhat, const char* title, const char* what, const char* label,
+                       const QString& shown) {
+      Log(T("OpenRecipe - ") + T(logWhat) + shown);
+      if (!boolQuiet) Box(Icon::Warning, modProgram::BoxTitle(T(title)), OpenStepBoxText(T(what), T(label), shown));
+    };
     if (type == QLatin1String("text")) {
       const qsizetype at = value.indexOf(RecipeStep::CarriageReturnMarker);
       const bool endsInMarker = at >= 0 && at == value.size() - RecipeStep::CarriageReturnMarker.size();
       setAppendCarriageReturn(endsInMarker);
       if (endsInMarker) value.chop(RecipeStep::CarriageReturnMarker.size());
-      if (!AddTextStep(value, true)) {
-        Log(T("OpenRecipe - Bad Text: ") + value);
-        if (!boolQuiet)
-          Box(Icon::Warning, modProgram::BoxTitle(T("Empty Recipe Text String")),
-              OpenStepBoxText(T("an empty text string"), T("Text"), value));
-      }
+      // One box serves every refused text value.
+      if (!AddTextStep(value, true))
+        skipped("Bad Text: ", "Empty Recipe Text String", "an empty text string", "Text", value);
     } else if (type == QLatin1String("delay")) {
-      if (!AddDelayStep(value, true)) {
-        Log(T("OpenRecipe - Bad Delay: ") + value);
-        if (!boolQuiet)
-          Box(Icon::Warning, modProgram::BoxTitle(T("Bad Recipe Delay String")),
-              OpenStepBoxText(T("a bad delay string"), T("Delay"), value));
-      }
+      if (!AddDelayStep(value, true))
+        skipped("Bad Delay: ", "Bad Recipe Delay String", "a bad delay string", "Delay", value);
     } else if (type == QLatin1String("byte")) {
-      if (!AddByteStep(value, true)) {
-        Log(T("OpenRecipe - Bad Byte: ") + value);
-        if (!boolQuiet)
-          Box(Icon::Warning, modProgram::BoxTitle(T("Bad Recipe Byte String")),
-              OpenStepBoxText(T("a bad byte string"), T("Byte"), value));
-      }
+      if (!AddByteStep(value, true))
+        skipped("Bad Byte: ", "Bad Recipe Byte String", "a bad byte string", "Byte", value);
     } else {
-      Log(T("OpenRecipe - Unknown Recipe Step Type: ") + type);
-      if (!boolQuiet)
-        Box(Icon::Warning, modProgram::BoxTitle(T("Unknown Recipe Step Type")),
-            OpenStepBoxText(T("an unknown type"), T("Type"), type));
+      skipped("Unknown Recipe Step Type: ", "Unknown Recipe Step Type", "an unknown type", "Type", type);
     }
   }
 
@@ -313,20 +306,14 @@ bool clsRecipeModel::RecipeSave(const QString& strFileName, bool boolQuiet) {
   if (modPositionalXml::ChildElementCount(root) != 3 || modPositionalXml::ChildElementCount(first) < 2)
     return saveFailure(T("The recipe template does not hold the loop flag, loop step and step elements"));
 
-  auto fillStep = [](QDomElement& stepElement, const RecipeStep& step) {
-    QDomElement type = modPositionalXml::ChildElementAt(stepElement, StepTypePosition);
-    QDomElement value = modPositionalXml::ChildElementAt(stepElement, StepValuePosition);
-    modPositionalXml::SetElementText(type, step.TypeName);
-    modPositionalXml::SetElementText(value, step.FileValue);
-  };
   modPositionalXml::SetElementText(loopFlag, m_loop ? T("True") : T("False"));
   modPositionalXml::SetElementText(loopStep, LoopStepText());
-  fillStep(first, m_steps.first());
-  for (int i = 1; i < m_steps.size(); ++i) {
-    QDomElement copy = first.cloneNode(true).toElement();
-    fillStep(copy, m_steps.at(i));
-    root.appendChild(copy);
-  }
+  modPositionalXml::FillRepeated(root, FirstStepPosition, int(m_steps.size()), [this](QDomElement& element, int i) {
+    QDomElement type = modPositionalXml::ChildElementAt(element, StepTypePosition);
+    QDomElement value = modPositionalXml::ChildElementAt(element, StepValuePosition);
+    modPositionalXml::SetElementText(type, m_steps.at(i).TypeName);
+    modPositionalXml::SetElementText(value, m_steps.at(i).FileValue);
+  });
 
   if (!modPositionalXml::SaveFile(doc, strFileName, reason)) return saveFailure(reason);
   return true;

@@ -50,6 +50,18 @@ void SetElementText(QDomElement& element, const QString& strText) {
     element.appendChild(doc.createTextNode(strText));
 }
 
+void FillRepeated(QDomElement& parent, int position, int count,
+                  const std::function<void(QDomElement& element, int item)>& fill) {
+  QDomElement first = ChildElementAt(parent, position);
+  if (first.isNull() || count < 1) return;
+  fill(first, 0);
+  for (int i = 1; i < count; ++i) {
+    QDomElement copy = first.cloneNode(true).toElement();
+    fill(copy, i);
+    parent.appendChild(copy);
+  }
+}
+
 int FirstUnstorableCharacter(const QString& strText) {
   for (int i = 0; i < strText.size(); ++i) {
     const char16_t c = strText.at(i).unicode();

@@ -34,6 +34,15 @@ inline QStringList LogLines(const ErrorLogPtr& log) {
   return lines;
 }
 
+// The dialog service showed exactly one box, with this icon, title and text.
+#define VERIFY_ONLY_BOX(dialogs, boxIcon, boxTitle, boxText) \
+  do {                                                      \
+    QCOMPARE((dialogs).boxes.size(), 1);                    \
+    QCOMPARE((dialogs).boxes[0].icon, boxIcon);             \
+    QCOMPARE((dialogs).boxes[0].title, QString(boxTitle));  \
+    QCOMPARE((dialogs).boxes[0].text, QString(boxText));    \
+  } while (0)
+
 // xmllint's answer to an XPath over the file; empty when the file is not
 // well-formed.
 #define XMLLINT_XPATH(path, xpath, result)                                                          \

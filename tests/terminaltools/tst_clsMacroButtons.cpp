@@ -228,8 +228,8 @@ class tst_clsMacroButtons : public QObject {
     m->RemoveButton(0);
     QCOMPARE(Contents(*m), QStringList{"recipe|kept|Recipe0.xml"});
     QVERIFY(!f.Has("Recipe0.xml"));
-    QVERIFY(LogLines(f.log).join('\n').contains("clsMacroButtons: RemoveButton - Recipe File Not Copied: Recipe1.xml To "
-                                                "Recipe0.xml"));
+    QVERIFY(LogLines(f.log).join('\n').contains(
+        "clsMacroButtons: RemoveButton - Recipe File Not Copied: Recipe1.xml To Recipe0.xml"));
   }
 
   void swappingTextAndRecipeMovesTheFile() {

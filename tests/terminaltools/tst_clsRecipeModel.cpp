@@ -245,13 +245,11 @@ class tst_clsRecipeModel : public QObject {
       QVERIFY(r.dialogs.boxes.isEmpty());
       return;
     }
-    QCOMPARE(r.dialogs.boxes.size(), 1);
-    QCOMPARE(r.dialogs.boxes[0].icon, Icon::Question);
-    QCOMPARE(r.dialogs.boxes[0].title, QStringLiteral("Open Recipe - Delete Current Recipe? - Tessaline"));
-    QCOMPARE(r.dialogs.boxes[0].text,
-             QStringLiteral("There are steps already in the recipe.  The new steps from the file will be appended to "
-                            "the end of the recipe.  Do you wish to delete the current recipe before adding the new "
-                            "recipe steps from the file?\r\n\r\nYes: Delete Recipe\r\nNo: Append To Recipe"));
+    VERIFY_ONLY_BOX(r.dialogs, Icon::Question, QStringLiteral("Open Recipe - Delete Current Recipe? - Tessaline"),
+                    QStringLiteral("There are steps already in the recipe.  The new steps from the file will be "
+                                   "appended to the end of the recipe.  Do you wish to delete the current recipe "
+                                   "before adding the new recipe steps from the file?\r\n\r\nYes: Delete "
+                                   "Recipe\r\nNo: Append To Recipe"));
   }
 
   void aStepWithoutItsValueEndsTheRead() {
@@ -262,13 +260,11 @@ class tst_clsRecipeModel : public QObject {
     QCOMPARE(r.model.Rows(), QStringList{"Step 1: Text = A"});  // the earlier step stays
     QVERIFY(!r.model.Loop());  // the loop settings were never reached
     QCOMPARE(LogLines(r.log), QStringList{"frmRecipeBuilder: OpenRecipe - Step 2 of the file has no value element"});
-    QCOMPARE(r.dialogs.boxes.size(), 1);
-    QCOMPARE(r.dialogs.boxes[0].icon, Icon::Warning);
-    QCOMPARE(r.dialogs.boxes[0].title, QStringLiteral("Recipe File Error - Tessaline"));
-    QCOMPARE(r.dialogs.boxes[0].text,
-             QStringLiteral("There was an error opening the recipe file.  The file may have been moved, may be in an "
-                            "incorrect format, or may contain invalid data.  Please check that the file exists and it "
-                            "is in the correct format.\r\n\r\n1: Step 2 of the file has no value element"));
+    VERIFY_ONLY_BOX(r.dialogs, Icon::Warning, QStringLiteral("Recipe File Error - Tessaline"),
+                    QStringLiteral("There was an error opening the recipe file.  The file may have been moved, may "
+                                   "be in an incorrect format, or may contain invalid data.  Please check that the "
+                                   "file exists and it is in the correct format.\r\n\r\n1: Step 2 of the file has "
+                                   "no value element"));
   }
 
   void aRootWithoutTheLoopStepEndsTheRead() {
@@ -301,10 +297,7 @@ class tst_clsRecipeModel : public QObject {
         QVERIFY(r.dialogs.boxes.isEmpty());
         continue;
       }
-      QCOMPARE(r.dialogs.boxes.size(), 1);
-      QCOMPARE(r.dialogs.boxes[0].icon, Icon::Warning);
-      QCOMPARE(r.dialogs.boxes[0].title, QStringLiteral("Recipe File Error - Tessaline"));
-      QCOMPARE(r.dialogs.boxes[0].text, LoadFailureText);
+      VERIFY_ONLY_BOX(r.dialogs, Icon::Warning, QStringLiteral("Recipe File Error - Tessaline"), LoadFailureText);
     }
   }
 
@@ -317,11 +310,9 @@ class tst_clsRecipeModel : public QObject {
         QVERIFY(r.dialogs.boxes.isEmpty());
         continue;
       }
-      QCOMPARE(r.dialogs.boxes.size(), 1);
-      QCOMPARE(r.dialogs.boxes[0].icon, Icon::Information);
-      QCOMPARE(r.dialogs.boxes[0].title, QStringLiteral("Recipe Is Empty - Tessaline"));
-      QCOMPARE(r.dialogs.boxes[0].text, QStringLiteral("The recipe is empty and can not be saved.  Please open a recipe "
-                                                       "or add steps to the recipe and try again."));
+      VERIFY_ONLY_BOX(r.dialogs, Icon::Information, QStringLiteral("Recipe Is Empty - Tessaline"),
+                      QStringLiteral("The recipe is empty and can not be saved.  Please open a recipe "
+                                     "or add steps to the recipe and try again."));
     }
   }
 
@@ -331,13 +322,10 @@ class tst_clsRecipeModel : public QObject {
     QVERIFY(r.model.AddTextStep(QStringLiteral("A"), false));
     QVERIFY(!r.model.RecipeSave(r.Path("f.tsr"), false));
     QVERIFY(!QFile::exists(r.Path("f.tsr")));
-    QCOMPARE(r.dialogs.boxes.size(), 1);
-    QCOMPARE(r.dialogs.boxes[0].icon, Icon::Warning);
-    QCOMPARE(r.dialogs.boxes[0].title, QStringLiteral("Recipe Template Error"));
-    QCOMPARE(r.dialogs.boxes[0].text,
-             QStringLiteral("There was an error opening the recipe template file.  The file may have been moved or "
-                            "may be in an incorrect format.  The recipe can not be saved.  Please contact the "
-                            "manufacturer or the responsible engineer."));
+    VERIFY_ONLY_BOX(r.dialogs, Icon::Warning, QStringLiteral("Recipe Template Error"),
+                    QStringLiteral("There was an error opening the recipe template file.  The file may have been "
+                                   "moved or may be in an incorrect format.  The recipe can not be saved.  Please "
+                                   "contact the manufacturer or the responsible engineer."));
     QVERIFY(LogLines(r.log).value(0).startsWith("frmRecipeBuilder: RecipeSave - XML Load Error - "));
   }
 
