@@ -4,6 +4,7 @@
 #include "terminal/clsInstanceLock.h"
 #include "terminal/frmTerminal.h"
 #include "terminal/standins/modStandIns.h"
+#include "terminaltools/clsMacroButtons.h"
 
 #include <QApplication>
 #include <QSocketNotifier>
@@ -50,6 +51,7 @@ int main(int argc, char** argv) {
 
   clsTerminalNeighbours neighbours = modStandIns::MakeNeighbours();
   neighbours.CreateQclHost = [] { return std::make_unique<clsQclHostAdapter>(); };
+  neighbours.CreateMacroButtons = [] { return std::make_shared<clsMacroButtons>(); };
   frmTerminal window(std::move(neighbours));
   QObject::connect(&window, &frmTerminal::UnloadFinished, &app, &QCoreApplication::quit, Qt::QueuedConnection);
   WatchTerminationSignals(window);

@@ -100,6 +100,7 @@ const ErrorLogPtr& frmTerminal::ErrorLogObj() {
 std::shared_ptr<IMacroButtons> frmTerminal::MacroButtons() {
   if (!m_macroButtons && !boolUnloading && m_neighbours.CreateMacroButtons) {
     m_macroButtons = m_neighbours.CreateMacroButtons();
+    if (m_macroButtons) m_macroButtons->setErrorLogObj(ErrorLogObj());
   }
   return m_macroButtons;
 }

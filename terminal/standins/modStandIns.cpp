@@ -2,7 +2,6 @@
 
 #include "terminal/standins/clsAddMacroButtonStandIn.h"
 #include "terminal/standins/clsArvelleWorkStationStandIn.h"
-#include "terminal/standins/clsMacroButtonsStandIn.h"
 #include "terminal/standins/clsQclHostStandIn.h"
 #include "terminal/standins/clsRecipeBuilderStandIn.h"
 #include "terminal/standins/clsTerminalOptionsStandIn.h"
@@ -19,7 +18,6 @@ clsTerminalNeighbours MakeNeighbours() {
   n.CreateRecipeBuilder = [] { return std::make_unique<clsRecipeBuilderStandIn>(); };
   n.CreateAddMacroButton = [] { return std::make_unique<clsAddMacroButtonStandIn>(); };
   n.CreateQclHost = [] { return std::make_unique<clsQclHostStandIn>(); };
-  n.CreateMacroButtons = [] { return std::make_shared<clsMacroButtonsStandIn>(); };
   return n;
 }
 }  // namespace modStandIns

@@ -5,7 +5,6 @@
 #include "io/frmDualPortSettings.h"
 #include "terminal/frmTerminal.h"
 #include "terminal/standins/clsArvelleWorkStationStandIn.h"
-#include "terminal/standins/clsMacroButtonsStandIn.h"
 #include "terminal/standins/clsRecipeBuilderStandIn.h"
 #include "terminal/standins/clsTerminalOptionsStandIn.h"
 #include "terminal/standins/clsVexaWorkStationStandIn.h"
@@ -15,6 +14,36 @@
 #include <QStringList>
 #include <functional>
 #include <memory>
+
+// A macro-button list of text buttons held in memory, one per caption.
+class FakeMacroButtons : public IMacroButtons {
+ public:
+  explicit FakeMacroButtons(QStringList captions) : Captions(std::move(captions)) {}
+  void setErrorLogObj(ErrorLogPtr) override {}
+  qint32 Size() const override { return qint32(Captions.size()); }
+  QString ButtonType(qint32 i) const override { return Has(i) ? QStringLiteral("text") : QString(); }
+  QString ButtonCaption(qint32 i) const override { return Has(i) ? Captions.at(i) : QString(); }
+  QString ButtonData(qint32 i) const override { return ButtonCaption(i); }
+  QString ButtonTextData(qint32 i) const override { return ButtonCaption(i); }
+  void AddTextButton(const QString& c, const QString&) override { Captions << c; }
+  void AddRecipeButton(const QString& c, const QString&) override { Captions << c; }
+  bool ReplaceRecipeButton(qint32 i, const QString& c, const QString&) override {
+    if (!Has(i)) return false;
+    Captions[i] = c;
+    return true;
+  }
+  void RemoveButton(qint32 i) override {
+    if (Has(i)) Captions.removeAt(i);
+  }
+  void RemoveAllButtons() override { Captions.clear(); }
+  void SwapButtons(IMacroButtonCaptionSink*, qint32 a, qint32 b) override {
+    if (Has(a) && Has(b)) Captions.swapItemsAt(a, b);
+  }
+  QStringList Captions;
+
+ private:
+  bool Has(qint32 i) const { return i >= 0 && i < Size(); }
+};
 
 // Empties the sections the terminal window reads and writes.
 inline void ResetTerminalStore() {
@@ -27,6 +56,8 @@ struct TerminalFixture {
   // Set before Load: what the stand-in options and macro list say.
   std::function<void(clsTerminalOptionsStandIn&)> options;
   QStringList macroCaptions;
+  // Set before Load: the macro-button list to use in place of the fake.
+  std::function<std::shared_ptr<IMacroButtons>()> macroButtons;
 
   void Load(const QString& commandLine = QString(), bool otherInstance = false) {
     clsTerminalNeighbours n = modStandIns::MakeNeighbours();
@@ -38,10 +69,9 @@ struct TerminalFixture {
     };
     const QStringList captions = macroCaptions;
     n.CreateMacroButtons = [captions] {
-      auto m = std::make_shared<clsMacroButtonsStandIn>();
-      m->Captions = captions;
-      return m;
+      return std::make_shared<FakeMacroButtons>(captions);
     };
+    if (macroButtons) n.CreateMacroButtons = macroButtons;
     w = std::make_unique<frmTerminal>(std::move(n));
     w->setCommandLine(commandLine);
     w->setOtherInstanceRunning(otherInstance);
