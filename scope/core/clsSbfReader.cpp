@@ -194,8 +194,8 @@ bool clsSbfReader::ParseHeader(Header& h, QString& fault) const {
   const QList<QByteArray> formats = formatsText.split(',');
 
   // The table: one slot per column plus one; "Time(s)" gives no slot.
-  const int slots = int(names.size()) + 1;
-  h.table.resize(slots);
+  const int slotCount = int(names.size()) + 1;
+  h.table.resize(slotCount);
   h.table[0].Name = TimeSlotName;
   h.table[0].Format = FormatSingle;
   h.table[1].Name = DeliveredSlotName;
@@ -211,7 +211,7 @@ bool clsSbfReader::ParseHeader(Header& h, QString& fault) const {
     }
     // Without any "Time(s)" the last column finds no slot; that is
     // reported below, once every format has been checked.
-    if (next >= slots) continue;
+    if (next >= slotCount) continue;
     h.table[next].Name = QString::fromLatin1(names[i]);
     h.table[next].Format = code;
     ++next;
@@ -288,7 +288,7 @@ void clsSbfReader::tmrParseFile_Tick() {
 
   const char* bytes = m_fileContents.constData();
   const qsizetype size = m_fileContents.size();
-  const int32_t slots = int32_t(m_table.size());
+  const int32_t slotCount = int32_t(m_table.size());
   ScopeChannel* table = m_table.data();
   // The fault, if any, stops the loop and fails the load after it.
   QString fault;
@@ -307,7 +307,7 @@ void clsSbfReader::tmrParseFile_Tick() {
                   .arg(size);
       break;
     }
-    if (m_currentChannel >= slots || table[m_currentChannel].Data.isEmpty()) {
+    if (m_currentChannel >= slotCount || table[m_currentChannel].Data.isEmpty()) {
       fault = QStringLiteral("Point %1 reaches slot %2, which has no data (the header names no data column, "
                              "or \"Time(s)\" more than once)")
                   .arg(m_currentPoint)
@@ -325,7 +325,7 @@ void clsSbfReader::tmrParseFile_Tick() {
     ch.Data.data()[m_currentPoint] = v;
     UpdateMinMax(ch, v);
     ++m_currentChannel;
-    if (m_currentChannel >= slots) {
+    if (m_currentChannel >= slotCount) {
       if (m_deliveredAvailable) {
         const double d = table[m_forwardChannel].Data.at(m_currentPoint) - table[m_reverseChannel].Data.at(m_currentPoint);
         table[1].Data.data()[m_currentPoint] = d;
@@ -397,10 +397,10 @@ int32_t clsSbfReader::FindTimePoint(double dblTime, int32_t lngStartPoint, bool 
   if (dblTime <= m_table[0].Min) return 0;
   if (!boolFindMinMax && dblTime >= m_table[0].Max) return m_points - 1;
   const int32_t start = lngStartPoint < 0 ? 0 : lngStartPoint;
-  const int32_t slots = int32_t(m_table.size());
+  const int32_t slotCount = int32_t(m_table.size());
   for (int32_t i = start; i < m_points; ++i) {
     if (boolFindMinMax) {
-      for (int32_t s = 1; s < slots; ++s) {
+      for (int32_t s = 1; s < slotCount; ++s) {
         ScopeChannel& ch = m_table[s];
         if (i >= ch.Data.size()) continue;
         const double v = ch.Data.at(i);
@@ -500,9 +500,9 @@ clsSbfReader::CsvResult clsSbfReader::WriteCsv(QIODevice& out, const std::functi
     cols.append(ch.Data.constData());
     lens.append(ch.Data.size());
   }
-  const qsizetype slots = table.size();
+  const qsizetype slotCount = table.size();
   for (int32_t i = 0; i < points; ++i) {
-    for (qsizetype s = 0; s < slots; ++s) {
+    for (qsizetype s = 0; s < slotCount; ++s) {
       if (s) buf.append(',');
       AppendCsvNumber(buf, i < lens[s] ? cols[s][i] : 0.0);
     }

@@ -1,6 +1,7 @@
 // The file side of the scope file reader: the open dialog, Save As by
 // extension, the CSV export behind its wait window, and the bitmap.
 #include "SbfFixture.h"
+#include "common/frmCapture.h"
 #include "common/frmWaitCancel.h"
 #include "common/modDialogs.h"
 #include "scope/clsSbfParser.h"
@@ -112,7 +113,7 @@ class tst_clsSbfParser : public QObject {
     QFETCH(QString, nextName);
     QDir(m_dir.path()).mkpath(QStringLiteral("d.e"));
     clsSbfParser p;
-    LoadFixture(p, QStringLiteral("source.sbf"), R"({"points": 20})");
+    LoadFixture(p, QStringLiteral("source.sbf"), R"j({"points": 20})j");
     QWidget window;
     window.resize(240, 160);
     window.show();
@@ -136,7 +137,7 @@ class tst_clsSbfParser : public QObject {
   // The dialog starts from the loaded file's name without its folder.
   void saveDialogStartsFromTheFileName() {
     clsSbfParser p;
-    LoadFixture(p, QStringLiteral("named.sbf"), R"({"points": 2})");
+    LoadFixture(p, QStringLiteral("named.sbf"), R"j({"points": 2})j");
     clsScriptedDialogService dialogs;  // cancels
     modMain::DialogState dlg;
     dlg.FileName = QStringLiteral("/elsewhere/old.csv");
@@ -152,9 +153,9 @@ class tst_clsSbfParser : public QObject {
   void csvReadBack() {
     clsSbfParser p;
     LoadFixture(p, QStringLiteral("csv.sbf"),
-                R"({"points": 150, "trigger": "-0.0001", "period": "0.000001",
+                R"j({"points": 150, "trigger": "-0.0001", "period": "0.000001",
                     "columns": ["Forward Power", "Time(s)", "Reverse Power", "Frequency", "Phase"],
-                    "formats": ["%f", "%lu", "%f", "%lu", "%ld"]})");
+                    "formats": ["%f", "%lu", "%f", "%lu", "%ld"]})j");
     clsScriptedDialogService dialogs;
     modMain::DialogState dlg;
     QPixmap picture;
@@ -182,7 +183,7 @@ class tst_clsSbfParser : public QObject {
   // the wait window shows.
   void csvStatusAndSavingFlag() {
     clsSbfParser p;
-    LoadFixture(p, QStringLiteral("c130.sbf"), R"({"points": 130})");
+    LoadFixture(p, QStringLiteral("c130.sbf"), R"j({"points": 130})j");
     QStringList statuses;
     QList<bool> saving;
     p.setCsvYieldHook([&] {
@@ -216,7 +217,7 @@ class tst_clsSbfParser : public QObject {
     QFETCH(bool, beforeWriting);
     QFETCH(int, lines);
     clsSbfParser p;
-    LoadFixture(p, QStringLiteral("c130.sbf"), R"({"points": 130})");
+    LoadFixture(p, QStringLiteral("c130.sbf"), R"j({"points": 130})j");
     std::unique_ptr<CancelOnShow> early;
     if (beforeWriting) early = std::make_unique<CancelOnShow>(p.SaveFileWait());
     int yields = 0;
@@ -242,7 +243,7 @@ class tst_clsSbfParser : public QObject {
     struct stat before {};
     QCOMPARE(stat("/dev/full", &before), 0);
     clsSbfParser p;
-    LoadFixture(p, QStringLiteral("full.sbf"), R"({"points": 300})");
+    LoadFixture(p, QStringLiteral("full.sbf"), R"j({"points": 300})j");
     clsScriptedDialogService dialogs;
     modMain::DialogState dlg;
     QPixmap picture;
@@ -277,7 +278,7 @@ class tst_clsSbfParser : public QObject {
   // would) shows the box and leaves the old file of that name as it was.
   void csvFailureKeepsTheOldFile() {
     clsSbfParser p;
-    LoadFixture(p, QStringLiteral("keep.sbf"), R"({"points": 5000})");
+    LoadFixture(p, QStringLiteral("keep.sbf"), R"j({"points": 5000})j");
     const QString target = Path(QStringLiteral("keep.csv"));
     const QByteArray old("an older table\r\n");
     {
@@ -306,7 +307,7 @@ class tst_clsSbfParser : public QObject {
 
   void csvOntoAFolder() {
     clsSbfParser p;
-    LoadFixture(p, QStringLiteral("dir.sbf"), R"({"points": 10})");
+    LoadFixture(p, QStringLiteral("dir.sbf"), R"j({"points": 10})j");
     const QString target = Path(QStringLiteral("folder.csv"));
     QVERIFY(QDir().mkpath(target));
     clsScriptedDialogService dialogs;
@@ -322,7 +323,7 @@ class tst_clsSbfParser : public QObject {
 
   void copyOfADeletedSource() {
     clsSbfParser p;
-    LoadFixture(p, QStringLiteral("gone.sbf"), R"({"points": 4})");
+    LoadFixture(p, QStringLiteral("gone.sbf"), R"j({"points": 4})j");
     QVERIFY(QFile::remove(Path(QStringLiteral("gone.sbf"))));
     clsScriptedDialogService dialogs;
     modMain::DialogState dlg;
@@ -340,7 +341,7 @@ class tst_clsSbfParser : public QObject {
 
   void copyOntoItself() {
     clsSbfParser p;
-    LoadFixture(p, QStringLiteral("self.sbf"), R"({"points": 4})");
+    LoadFixture(p, QStringLiteral("self.sbf"), R"j({"points": 4})j");
     const QByteArray before = ReadAll(Path(QStringLiteral("self.sbf")));
     clsScriptedDialogService dialogs;
     modMain::DialogState dlg;
@@ -354,7 +355,7 @@ class tst_clsSbfParser : public QObject {
 
   void copyReplacesAnOldFile() {
     clsSbfParser p;
-    LoadFixture(p, QStringLiteral("src.sbf"), R"({"points": 6})");
+    LoadFixture(p, QStringLiteral("src.sbf"), R"j({"points": 6})j");
     const QString target = Path(QStringLiteral("old.sbf"));
     {
       QFile f(target);
@@ -372,7 +373,7 @@ class tst_clsSbfParser : public QObject {
 
   void bitmapOfTheWindow() {
     clsSbfParser p;
-    LoadFixture(p, QStringLiteral("bmp.sbf"), R"({"points": 4})");
+    LoadFixture(p, QStringLiteral("bmp.sbf"), R"j({"points": 4})j");
     QWidget window;
     window.resize(321, 203);
     window.show();
@@ -384,7 +385,10 @@ class tst_clsSbfParser : public QObject {
     dialogs.fileAnswers << target;
     p.SaveFile(dlg, &window, picture);
     QCOMPARE(dialogs.boxes.size(), 0);
-    QCOMPARE(picture.size(), window.frameGeometry().size());
+    // The frame is in the picture where the platform lets it be read.
+    frmCapture probe;
+    probe.CaptureForm(&window);
+    QCOMPARE(picture.size(), probe.FrameIncluded() ? window.frameGeometry().size() : window.size());
     QProcess file;
     file.start(QStringLiteral("file"), {QStringLiteral("-b"), target});
     QVERIFY(file.waitForFinished());
@@ -396,8 +400,8 @@ class tst_clsSbfParser : public QObject {
   void openThroughTheDialog() {
     clsSbfParser p;
     p.setErrorLogObj(m_log);
-    QVERIFY(SbfFixture::Write(Path(QStringLiteral("open.sbf")), Spec(R"({"points": 8})")));
-    QVERIFY(SbfFixture::Write(Path(QStringLiteral("bad.sbf")), Spec(R"({"drop": ["end"]})")));
+    QVERIFY(SbfFixture::Write(Path(QStringLiteral("open.sbf")), Spec(R"j({"points": 8})j")));
+    QVERIFY(SbfFixture::Write(Path(QStringLiteral("bad.sbf")), Spec(R"j({"drop": ["end"]})j")));
     clsScriptedDialogService dialogs;
     modMain::DialogState dlg;
     QSignalSpy started(&p, &clsSbfReader::StartLoading);

@@ -55,7 +55,7 @@ class tst_clsSbfReader : public QObject {
  private slots:
   void initTestCase() {
     m_log = std::make_shared<clsErrorLog>();
-    m_good = SbfFixture::Bytes(Spec(R"({"points": 50, "columns": ["Time(s)", "Forward Power", "Reverse Power"]})"));
+    m_good = SbfFixture::Bytes(Spec(R"j({"points": 50, "columns": ["Time(s)", "Forward Power", "Reverse Power"]})j"));
     QVERIFY(!m_good.isEmpty());
   }
 
@@ -65,42 +65,42 @@ class tst_clsSbfReader : public QObject {
     auto row = [](const char* name, const char* json, const char* logged) {
       QTest::newRow(name) << Spec(json) << QString::fromLatin1(logged);
     };
-    row("no info tag", R"({"drop": ["info"]})", "ParseFile - No Info Tag");
-    row("no point count", R"({"drop": ["points"]})", "ParseFile - No Number Of Points");
-    row("no point count quote", R"({"drop": ["points_quote"]})", "ParseFile - No Number Of Points End Quote");
-    row("no column headers", R"({"drop": ["columns"]})", "ParseFile - No Column Headers");
-    row("no column headers CR", R"({"drop": ["columns_cr"]})", "ParseFile - No Column Headers End CR");
-    row("no trigger time", R"({"drop": ["trigger"]})", "ParseFile - No Trigger Time");
-    row("no trigger time end", R"({"drop": ["trigger_end"]})", "ParseFile - No Trigger Time End Tag");
-    row("no period", R"({"drop": ["period"]})", "ParseFile - No Time Between Samples");
-    row("no period end", R"({"drop": ["period_end"]})", "ParseFile - No Time Between Samples End Tag");
-    row("no formats", R"({"drop": ["formats"]})", "ParseFile - No Data Type Formats");
-    row("no formats CR", R"({"drop": ["formats_cr"]})", "ParseFile - No Data Type Formats End CR");
-    row("no end of header", R"({"drop": ["end"]})", "ParseFile - No Binary Data Tag");
-    row("unknown format", R"({"columns": ["Time(s)", "A"], "formats": ["%lu", "%d"]})",
+    row("no info tag", R"j({"drop": ["info"]})j", "ParseFile - No Info Tag");
+    row("no point count", R"j({"drop": ["points"]})j", "ParseFile - No Number Of Points");
+    row("no point count quote", R"j({"drop": ["points_quote"]})j", "ParseFile - No Number Of Points End Quote");
+    row("no column headers", R"j({"drop": ["columns"]})j", "ParseFile - No Column Headers");
+    row("no column headers CR", R"j({"drop": ["columns_cr"]})j", "ParseFile - No Column Headers End CR");
+    row("no trigger time", R"j({"drop": ["trigger"]})j", "ParseFile - No Trigger Time");
+    row("no trigger time end", R"j({"drop": ["trigger_end"]})j", "ParseFile - No Trigger Time End Tag");
+    row("no period", R"j({"drop": ["period"]})j", "ParseFile - No Time Between Samples");
+    row("no period end", R"j({"drop": ["period_end"]})j", "ParseFile - No Time Between Samples End Tag");
+    row("no formats", R"j({"drop": ["formats"]})j", "ParseFile - No Data Type Formats");
+    row("no formats CR", R"j({"drop": ["formats_cr"]})j", "ParseFile - No Data Type Formats End CR");
+    row("no end of header", R"j({"drop": ["end"]})j", "ParseFile - No Binary Data Tag");
+    row("unknown format", R"j({"columns": ["Time(s)", "A"], "formats": ["%lu", "%d"]})j",
         "ParseFile - Unknown Data Type Format: %d");
-    row("unknown format of Time(s)", R"({"columns": ["Time(s)", "A"], "formats": ["%s", "%f"]})",
+    row("unknown format of Time(s)", R"j({"columns": ["Time(s)", "A"], "formats": ["%s", "%f"]})j",
         "ParseFile - Unknown Data Type Format: %s");
-    row("format with blank", R"({"columns": ["Time(s)", "A"], "formats": ["%lu", " %f"]})",
+    row("format with blank", R"j({"columns": ["Time(s)", "A"], "formats": ["%lu", " %f"]})j",
         "ParseFile - Unknown Data Type Format:  %f");
-    row("fewer formats than columns", R"({"columns": ["Time(s)", "A", "B"], "formats": ["%lu", "%f"]})",
+    row("fewer formats than columns", R"j({"columns": ["Time(s)", "A", "B"], "formats": ["%lu", "%f"]})j",
         "ParseFile - Fewer Data Type Formats");
-    row("no Time(s) column", R"({"columns": ["Forward Power", "Reverse Power"], "formats": ["%f", "%f"]})",
+    row("no Time(s) column", R"j({"columns": ["Forward Power", "Reverse Power"], "formats": ["%f", "%f"]})j",
         "ParseFile - No Time(s) Column");
-    row("time(s) in lower case", R"({"columns": ["time(s)", "A"], "formats": ["%lu", "%f"]})",
+    row("time(s) in lower case", R"j({"columns": ["time(s)", "A"], "formats": ["%lu", "%f"]})j",
         "ParseFile - No Time(s) Column");
-    row("points 0", R"({"points": 0})", "ParseFile - Number Of Points Below 1");
-    row("points -1", R"({"points": -1, "written": 0})", "ParseFile - Number Of Points Below 1");
-    row("points abc", R"({"points": "abc", "written": 0})", "ParseFile - Number Of Points Is Not A Whole Number: abc");
-    row("points 1.5", R"({"points": "1.5", "written": 0})", "ParseFile - Number Of Points Is Not A Whole Number");
-    row("points empty", R"({"points": "", "written": 0})", "ParseFile - Number Of Points Is Not A Whole Number");
-    row("points 2000000000", R"({"points": 2000000000, "written": 1})", "ParseFile - Number Of Points Too Large");
-    row("points 2^40", R"({"points": 1099511627776, "written": 1})",
+    row("points 0", R"j({"points": 0})j", "ParseFile - Number Of Points Below 1");
+    row("points -1", R"j({"points": -1, "written": 0})j", "ParseFile - Number Of Points Below 1");
+    row("points abc", R"j({"points": "abc", "written": 0})j", "ParseFile - Number Of Points Is Not A Whole Number: abc");
+    row("points 1.5", R"j({"points": "1.5", "written": 0})j", "ParseFile - Number Of Points Is Not A Whole Number");
+    row("points empty", R"j({"points": "", "written": 0})j", "ParseFile - Number Of Points Is Not A Whole Number");
+    row("points 2000000000", R"j({"points": 2000000000, "written": 1})j", "ParseFile - Number Of Points Too Large");
+    row("points 2^40", R"j({"points": 1099511627776, "written": 1})j",
         "ParseFile - Number Of Points Does Not Fit 32 Bits");
-    row("points past the ceiling", R"({"points": 11184811, "written": 1})", "ParseFile - Number Of Points Too Large");
-    row("trigger time abc", R"({"trigger": "abc"})", "ParseFile - Trigger Time Is Not A Number: abc");
-    row("trigger time nan", R"({"trigger": "nan"})", "ParseFile - Trigger Time Is Not A Number");
-    row("period empty", R"({"period": ""})", "ParseFile - Time Between Samples Is Not A Number");
+    row("points past the ceiling", R"j({"points": 11184811, "written": 1})j", "ParseFile - Number Of Points Too Large");
+    row("trigger time abc", R"j({"trigger": "abc"})j", "ParseFile - Trigger Time Is Not A Number: abc");
+    row("trigger time nan", R"j({"trigger": "nan"})j", "ParseFile - Trigger Time Is Not A Number");
+    row("period empty", R"j({"period": ""})j", "ParseFile - Time Between Samples Is Not A Number");
     // Built here: the table is a test of the column ceiling, not of names.
     QJsonArray many{QStringLiteral("Time(s)")}, formats{QStringLiteral("%lu")};
     for (int i = 0; i < clsSbfReader::MaxColumns; ++i) {
@@ -176,7 +176,7 @@ class tst_clsSbfReader : public QObject {
     QFETCH(QString, format);
     QFETCH(QString, hex);
     QFETCH(double, value);
-    QJsonObject spec = Spec(R"({"points": 1, "columns": ["Time(s)", "X"]})");
+    QJsonObject spec = Spec(R"j({"points": 1, "columns": ["Time(s)", "X"]})j");
     spec.insert(QStringLiteral("formats"), QJsonArray{QStringLiteral("%lu"), format});
     spec.insert(QStringLiteral("raw_hex"), hex);
     clsSbfReader r;
@@ -225,8 +225,8 @@ class tst_clsSbfReader : public QObject {
   // The Part's four-column example: 12 bytes a point, Delivered Power
   // computed, Frequency in slot 4 and its kHz forms.
   void fourColumnExample() {
-    QJsonObject spec = Spec(R"({"points": 3, "columns": ["Time(s)", "Forward Power", "Reverse Power", "Frequency"],
-                                "formats": ["%lu", "%f", "%f", "%lu"]})");
+    QJsonObject spec = Spec(R"j({"points": 3, "columns": ["Time(s)", "Forward Power", "Reverse Power", "Frequency"],
+                                "formats": ["%lu", "%f", "%f", "%lu"]})j");
     spec = WithValues(spec, QJsonObject{{"Forward Power", QJsonArray{10.5, 20, 30}},
                                         {"Reverse Power", QJsonArray{0.5, 25, 1}},
                                         {"Frequency", QJsonArray{500, 13560000, 2000}}});
@@ -261,7 +261,7 @@ class tst_clsSbfReader : public QObject {
   }
 
   void gammaAndForwardOnly() {
-    QJsonObject spec = Spec(R"({"points": 2, "columns": ["Time(s)", "Forward Power", "Gamma Real", "Gamma Imag"]})");
+    QJsonObject spec = Spec(R"j({"points": 2, "columns": ["Time(s)", "Forward Power", "Gamma Real", "Gamma Imag"]})j");
     spec = WithValues(spec, QJsonObject{{"Forward Power", QJsonArray{7, 9}}});
     clsSbfReader r;
     Load(r, SbfFixture::Bytes(spec));
@@ -282,8 +282,8 @@ class tst_clsSbfReader : public QObject {
 
   // A name twice: FindChannel gives the first, the named fields the last.
   void repeatedName() {
-    QJsonObject spec = Spec(R"({"points": 1, "columns": ["Time(s)", "Frequency", "Forward Power", "Frequency"],
-                                "formats": ["%lu", "%lu", "%f", "%lu"]})");
+    QJsonObject spec = Spec(R"j({"points": 1, "columns": ["Time(s)", "Frequency", "Forward Power", "Frequency"],
+                                "formats": ["%lu", "%lu", "%f", "%lu"]})j");
     spec = WithValues(spec, QJsonObject{{"Frequency", QJsonArray{4000}}});
     clsSbfReader r;
     Load(r, SbfFixture::Bytes(spec));
@@ -297,7 +297,7 @@ class tst_clsSbfReader : public QObject {
     const QLocale before;
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
     clsSbfReader r;
-    Load(r, SbfFixture::Bytes(Spec(R"({"points": 4, "trigger": "1.5", "period": "2.5E-1"})")));
+    Load(r, SbfFixture::Bytes(Spec(R"j({"points": 4, "trigger": "1.5", "period": "2.5E-1"})j")));
     QLocale::setDefault(before);
     QCOMPARE(r.TriggerTime(), 1.5);
     QCOMPARE(r.TimeBetweenSamples(), 0.25);
@@ -308,7 +308,7 @@ class tst_clsSbfReader : public QObject {
   // differs from trigger + index * period for such a period.
   void timeIsARunningSum() {
     clsSbfReader r;
-    Load(r, SbfFixture::Bytes(Spec(R"({"points": 1000, "trigger": "0", "period": "0.1"})")));
+    Load(r, SbfFixture::Bytes(Spec(R"j({"points": 1000, "trigger": "0", "period": "0.1"})j")));
     double t = 0;
     for (int i = 1; i < 1000; ++i) t += 0.1;
     QCOMPARE(r.Data(0, 999), t);
@@ -320,7 +320,7 @@ class tst_clsSbfReader : public QObject {
     clsSbfReader r;
     r.setErrorLogObj(m_log);
     QSignalSpy done(&r, &clsSbfReader::DoneLoading);
-    QVERIFY(r.SetAndParseFile(QStringLiteral("a.sbf"), SbfFixture::Bytes(Spec(R"({"points": 1000})"))));
+    QVERIFY(r.SetAndParseFile(QStringLiteral("a.sbf"), SbfFixture::Bytes(Spec(R"j({"points": 1000})j"))));
     QVERIFY(r.Loading());
     QCOMPARE(done.count(), 0);
     QList<int> slices;
@@ -339,9 +339,9 @@ class tst_clsSbfReader : public QObject {
     clsSbfReader r;
     r.setErrorLogObj(m_log);
     QSignalSpy done(&r, &clsSbfReader::DoneLoading);
-    QVERIFY(r.SetAndParseFile(QStringLiteral("old.sbf"), SbfFixture::Bytes(Spec(R"({"points": 1000})"))));
+    QVERIFY(r.SetAndParseFile(QStringLiteral("old.sbf"), SbfFixture::Bytes(Spec(R"j({"points": 1000})j"))));
     r.Tick();
-    QVERIFY(r.SetAndParseFile(QStringLiteral("new.sbf"), SbfFixture::Bytes(Spec(R"({"points": 7})"))));
+    QVERIFY(r.SetAndParseFile(QStringLiteral("new.sbf"), SbfFixture::Bytes(Spec(R"j({"points": 7})j"))));
     QCOMPARE(done.count(), 0);
     DriveToEnd(r);
     QCOMPARE(done.count(), 1);
@@ -352,14 +352,14 @@ class tst_clsSbfReader : public QObject {
 
   void decodeFailures_data() {
     QTest::addColumn<QJsonObject>("spec");
-    QTest::newRow("one value too many") << Spec(R"({"points": 5, "extra_hex": "00000001"})");
-    QTest::newRow("a point too many") << Spec(R"({"points": 5, "written": 6})");
-    QTest::newRow("last value of 2 bytes") << Spec(R"({"points": 5, "extra_hex": "0000"})");
-    QTest::newRow("last value cut short") << Spec(R"({"points": 5, "written": 3, "cut": 1})");
-    QTest::newRow("Time(s) twice") << Spec(R"({"points": 2, "columns": ["Time(s)", "A", "Time(s)"]})");
-    QTest::newRow("only Time(s), with samples") << Spec(R"({"points": 2, "columns": ["Time(s)"], "raw_hex": "01020304"})");
+    QTest::newRow("one value too many") << Spec(R"j({"points": 5, "extra_hex": "00000001"})j");
+    QTest::newRow("a point too many") << Spec(R"j({"points": 5, "written": 6})j");
+    QTest::newRow("last value of 2 bytes") << Spec(R"j({"points": 5, "extra_hex": "0000"})j");
+    QTest::newRow("last value cut short") << Spec(R"j({"points": 5, "written": 3, "cut": 1})j");
+    QTest::newRow("Time(s) twice") << Spec(R"j({"points": 2, "columns": ["Time(s)", "A", "Time(s)"]})j");
+    QTest::newRow("only Time(s), with samples") << Spec(R"j({"points": 2, "columns": ["Time(s)"], "raw_hex": "01020304"})j");
     QTest::newRow("long file past a tick")
-        << Spec(R"({"points": 400, "written": 400, "extra_hex": "41"})");
+        << Spec(R"j({"points": 400, "written": 400, "extra_hex": "41"})j");
   }
 
   void decodeFailures() {
@@ -381,7 +381,7 @@ class tst_clsSbfReader : public QObject {
   // Fewer values than announced: success, the rest reads 0 and stays out
   // of Min and Max.
   void shortFileIsZeroFilled() {
-    QJsonObject spec = Spec(R"({"points": 6, "written": 3, "columns": ["Time(s)", "A"], "formats": ["%lu", "%f"]})");
+    QJsonObject spec = Spec(R"j({"points": 6, "written": 3, "columns": ["Time(s)", "A"], "formats": ["%lu", "%f"]})j");
     spec = WithValues(spec, QJsonObject{{"A", QJsonArray{5, 7, 6}}});
     clsSbfReader r;
     Load(r, SbfFixture::Bytes(spec));
@@ -395,7 +395,7 @@ class tst_clsSbfReader : public QObject {
 
   void emptySampleBlockWithinTheCeiling() {
     clsSbfReader r;
-    Load(r, SbfFixture::Bytes(Spec(R"({"points": 2000000, "written": 0})")));
+    Load(r, SbfFixture::Bytes(Spec(R"j({"points": 2000000, "written": 0})j")));
     QCOMPARE(r.Points(), 2000000);
     QCOMPARE(r.Data(2, 1999999), 0.0);
     QCOMPARE(r.Min(2), 0.0);
@@ -431,7 +431,7 @@ class tst_clsSbfReader : public QObject {
     QFETCH(int, point);
     QFETCH(double, rangeMin);
     QFETCH(double, rangeMax);
-    QJsonObject spec = Spec(R"({"points": 10, "trigger": "0", "period": "1", "columns": ["Time(s)", "A"], "formats": ["%lu", "%ld"]})");
+    QJsonObject spec = Spec(R"j({"points": 10, "trigger": "0", "period": "1", "columns": ["Time(s)", "A"], "formats": ["%lu", "%ld"]})j");
     spec = WithValues(spec, QJsonObject{{"A", QJsonArray{5, 3, 8, 1, 9, 2, 7, 4, 6, 0}}});
     clsSbfReader r;
     Load(r, SbfFixture::Bytes(spec));
@@ -457,7 +457,7 @@ class tst_clsSbfReader : public QObject {
     QCOMPARE(r.FindChannel(QStringLiteral("Time (sec)")), -1);
     QCOMPARE(r.ChannelName(0), QString());
     QCOMPARE(r.Data(0, 0), 0.0);
-    Load(r, SbfFixture::Bytes(Spec(R"({"points": 4})")));
+    Load(r, SbfFixture::Bytes(Spec(R"j({"points": 4})j")));
     QCOMPARE(r.FindChannel(QStringLiteral("Time (sec)")), 0);
     QCOMPARE(r.ChannelName(-1), QString());
     QCOMPARE(r.ChannelName(3), QString());
@@ -505,7 +505,7 @@ class tst_clsSbfReader : public QObject {
   // The writer alone: rows, line ends, yields and stopping.
   void csvWriterYieldsAndStops() {
     clsSbfReader r;
-    Load(r, SbfFixture::Bytes(Spec(R"({"points": 130, "trigger": "0", "period": "1", "columns": ["Time(s)", "A"], "formats": ["%lu", "%lu"]})")));
+    Load(r, SbfFixture::Bytes(Spec(R"j({"points": 130, "trigger": "0", "period": "1", "columns": ["Time(s)", "A"], "formats": ["%lu", "%lu"]})j")));
     QBuffer buf;
     buf.open(QIODevice::WriteOnly);
     QList<int> yields;
@@ -528,7 +528,7 @@ class tst_clsSbfReader : public QObject {
   void truncatedAtEveryByte() {
     clsSbfReader r;
     r.setErrorLogObj(m_log);
-    const QByteArray whole = SbfFixture::Bytes(Spec(R"({"points": 3, "columns": ["Time(s)", "Forward Power", "Reverse Power", "Frequency"]})"));
+    const QByteArray whole = SbfFixture::Bytes(Spec(R"j({"points": 3, "columns": ["Time(s)", "Forward Power", "Reverse Power", "Frequency"]})j"));
     for (qsizetype n = 0; n <= whole.size(); ++n) {
       const bool ok = r.SetAndParseFile(QStringLiteral("cut.sbf"), whole.left(n));
       DriveToEnd(r, 100);
@@ -545,7 +545,7 @@ class tst_clsSbfReader : public QObject {
     clsSbfReader r;
     r.setErrorLogObj(m_log);
     QRandomGenerator rng(20261217);
-    const QByteArray base = SbfFixture::Bytes(Spec(R"({"points": 40, "columns": ["Time(s)", "Forward Power", "Reverse Power", "Gamma Real", "Gamma Imag"]})"));
+    const QByteArray base = SbfFixture::Bytes(Spec(R"j({"points": 40, "columns": ["Time(s)", "Forward Power", "Reverse Power", "Gamma Real", "Gamma Imag"]})j"));
     for (int round = 0; round < 400; ++round) {
       QByteArray b = base;
       const int flips = 1 + int(rng.bounded(8));
@@ -563,7 +563,7 @@ class tst_clsSbfReader : public QObject {
     }
     // Files of random bytes from the fixture writer, some behind a header.
     for (int seed = 0; seed < 12; ++seed) {
-      QJsonObject spec = Spec(R"({"points": 100})");
+      QJsonObject spec = Spec(R"j({"points": 100})j");
       spec.insert(QStringLiteral("seed"), seed);
       r.SetAndParseFile(QStringLiteral("s.sbf"), SbfFixture::Bytes(spec));
       DriveToEnd(r, 1000);
