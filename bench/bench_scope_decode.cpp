@@ -22,6 +22,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
+#include <vector>
 
 #include "scope/core/clsSbfReader.h"
 
@@ -58,6 +60,14 @@ QByteArray MakeCapture(const QString& path) {
   return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
+// The CPU time of this thread: a tick preempted by another process on a
+// shared machine shows in wall time but not here.
+double ThreadCpuUs() {
+  timespec ts{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+  return ts.tv_sec * 1e6 + ts.tv_nsec / 1e3;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -73,17 +83,22 @@ int main(int argc, char** argv) {
   // Decode core, ticks back to back; per-tick times as they come.
   double bestRate = 0, meanTickUs = 0, worstTickUs = 0;
   long long ticks = 0;
+  std::vector<double> tickUs;
+  double worstCpuUs = 0;
   for (int k = 0; k < rounds; ++k) {
     if (!r.SetAndParseFile(QStringLiteral("bench.sbf"), file)) return 1;
     QElapsedTimer all, one;
     all.start();
     qint64 sumNs = 0;
     while (r.Loading()) {
+      const double cpu0 = ThreadCpuUs();
       one.start();
       r.Tick();
       const qint64 ns = one.nsecsElapsed();
+      worstCpuUs = std::max(worstCpuUs, ThreadCpuUs() - cpu0);
       sumNs += ns;
       worstTickUs = std::max(worstTickUs, ns / 1000.0);
+      tickUs.push_back(ns / 1000.0);
       ++ticks;
     }
     const double secs = all.nsecsElapsed() / 1e9;
@@ -93,8 +108,12 @@ int main(int argc, char** argv) {
   }
   meanTickUs /= ticks;
   std::printf("decode core: %.1f MB/s (best of %d; target >= 100)\n", bestRate, rounds);
-  std::printf("tick work: mean %.1f us, worst %.1f us over %lld ticks (target: every tick < 1000 us)\n",
-              meanTickUs, worstTickUs, ticks);
+  std::sort(tickUs.begin(), tickUs.end());
+  const long long over = std::count_if(tickUs.begin(), tickUs.end(), [](double us) { return us >= 1000; });
+  std::printf("tick work: mean %.1f us, 99th percentile %.1f us, worst %.1f us over %lld ticks; %lld at 1 ms or more "
+              "(target: every tick < 1000 us; on a shared machine a preempted tick counts too)\n",
+              meanTickUs, tickUs[size_t(tickUs.size() * 0.99)], worstTickUs, ticks, over);
+  std::printf("tick work in CPU time: worst %.1f us\n", worstCpuUs);
 
   // The load on the real 1 ms timer, against one tick a millisecond.
   const int tickCount = (Points + clsSbfReader::PointsPerTick - 1) / clsSbfReader::PointsPerTick;

@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QIODevice>
+#include <QVarLengthArray>
 #include <QtEndian>
 
 #include <bit>
@@ -48,17 +49,6 @@ bool ParseDecimal(const QByteArray& text, double& value) {
   bool ok = false;
   value = text.trimmed().toDouble(&ok);
   return ok && std::isfinite(value);
-}
-
-inline void UpdateMinMax(ScopeChannel& ch, double v) {
-  if (!ch.MinMaxSet) {
-    ch.Min = v;
-    ch.Max = v;
-    ch.MinMaxSet = true;
-    return;
-  }
-  if (v > ch.Max) ch.Max = v;
-  if (v < ch.Min) ch.Min = v;
 }
 
 }  // namespace
@@ -289,7 +279,29 @@ void clsSbfReader::tmrParseFile_Tick() {
   const char* bytes = m_fileContents.constData();
   const qsizetype size = m_fileContents.size();
   const int32_t slotCount = int32_t(m_table.size());
-  ScopeChannel* table = m_table.data();
+  // Each slot's array and running extremes, held here for the tick and
+  // written back after it: the loop then touches no shared array headers.
+  struct Slot {
+    double* data;
+    int32_t format;
+    bool set;
+    double min, max;
+  };
+  QVarLengthArray<Slot, 32> slot(slotCount);
+  for (int32_t s = 0; s < slotCount; ++s) {
+    ScopeChannel& ch = m_table[s];
+    slot[s] = {ch.Data.isEmpty() ? nullptr : ch.Data.data(), ch.Format, ch.MinMaxSet, ch.Min, ch.Max};
+  }
+  auto update = [](Slot& sl, double v) {
+    if (!sl.set) {
+      sl.min = sl.max = v;
+      sl.set = true;
+      return;
+    }
+    if (v > sl.max) sl.max = v;
+    if (v < sl.min) sl.min = v;
+  };
+
   // The fault, if any, stops the loop and fails the load after it.
   QString fault;
   int tickPoints = 0;
@@ -307,29 +319,29 @@ void clsSbfReader::tmrParseFile_Tick() {
                   .arg(size);
       break;
     }
-    if (m_currentChannel >= slotCount || table[m_currentChannel].Data.isEmpty()) {
+    if (m_currentChannel >= slotCount || !slot[m_currentChannel].data) {
       fault = QStringLiteral("Point %1 reaches slot %2, which has no data (the header names no data column, "
                              "or \"Time(s)\" more than once)")
                   .arg(m_currentPoint)
                   .arg(m_currentChannel);
       break;
     }
-    ScopeChannel& ch = table[m_currentChannel];
+    Slot& sl = slot[m_currentChannel];
     const quint32 raw = qFromBigEndian<quint32>(bytes + m_readPosition);
     double v;
-    switch (ch.Format) {
+    switch (sl.format) {
       case FormatSigned: v = double(int32_t(raw)); break;
       case FormatSingle: v = double(std::bit_cast<float>(raw)); break;
       default: v = double(raw); break;
     }
-    ch.Data.data()[m_currentPoint] = v;
-    UpdateMinMax(ch, v);
+    sl.data[m_currentPoint] = v;
+    update(sl, v);
     ++m_currentChannel;
     if (m_currentChannel >= slotCount) {
       if (m_deliveredAvailable) {
-        const double d = table[m_forwardChannel].Data.at(m_currentPoint) - table[m_reverseChannel].Data.at(m_currentPoint);
-        table[1].Data.data()[m_currentPoint] = d;
-        UpdateMinMax(table[1], d);
+        const double d = slot[m_forwardChannel].data[m_currentPoint] - slot[m_reverseChannel].data[m_currentPoint];
+        slot[1].data[m_currentPoint] = d;
+        update(slot[1], d);
       }
       m_currentChannel = 2;
       ++m_currentPoint;
@@ -337,6 +349,12 @@ void clsSbfReader::tmrParseFile_Tick() {
     }
     m_readPosition += 4;
     if (tickPoints >= PointsPerTick) break;
+  }
+  for (int32_t s = 0; s < slotCount; ++s) {
+    ScopeChannel& ch = m_table[s];
+    ch.MinMaxSet = slot[s].set;
+    ch.Min = slot[s].min;
+    ch.Max = slot[s].max;
   }
 
   if (!fault.isEmpty()) {
