@@ -126,12 +126,23 @@ bool clsSbfReader::ParseHeader(Header& h, QString& fault) const {
   const qsizetype anchor = f.indexOf(InfoMarker);
   if (anchor < 0) return fail(QStringLiteral("No Info Tag"));
 
-  qsizetype p = f.indexOf(PointsMarker, anchor);
-  if (p < 0) return fail(QStringLiteral("No Number Of Points"));
-  p += PointsMarker.size();
-  qsizetype e = f.indexOf('"', p);
-  if (e < 0) return fail(QStringLiteral("No Number Of Points End Quote"));
-  const QByteArray pointsText = f.mid(p, e - p);
+  // The text from after a marker (searched from the anchor) up to the
+  // next end character.
+  auto section = [&](const QByteArray& marker, char end, const QString& missing, const QString& noEnd,
+                     QByteArray& text) {
+    qsizetype at = f.indexOf(marker, anchor);
+    if (at < 0) return fail(missing);
+    at += marker.size();
+    const qsizetype e = f.indexOf(end, at);
+    if (e < 0) return fail(noEnd);
+    text = f.mid(at, e - at);
+    return true;
+  };
+
+  QByteArray pointsText;
+  if (!section(PointsMarker, '"', QStringLiteral("No Number Of Points"), QStringLiteral("No Number Of Points End Quote"),
+               pointsText))
+    return false;
   bool ok = false;
   const qlonglong points = pointsText.trimmed().toLongLong(&ok);
   if (!ok) return fail(QStringLiteral("Number Of Points Is Not A Whole Number: ") + Quoted(pointsText));
@@ -140,12 +151,10 @@ bool clsSbfReader::ParseHeader(Header& h, QString& fault) const {
     return fail(QStringLiteral("Number Of Points Does Not Fit 32 Bits: ") + Quoted(pointsText));
   h.points = int32_t(points);
 
-  p = f.indexOf(ColumnsMarker, anchor);
-  if (p < 0) return fail(QStringLiteral("No Column Headers"));
-  p += ColumnsMarker.size();
-  e = f.indexOf('\r', p);
-  if (e < 0) return fail(QStringLiteral("No Column Headers End CR"));
-  const QByteArray namesText = f.mid(p, e - p);
+  QByteArray namesText;
+  if (!section(ColumnsMarker, '\r', QStringLiteral("No Column Headers"), QStringLiteral("No Column Headers End CR"),
+               namesText))
+    return false;
   // Counted before the split, so a header of a million commas sizes nothing.
   if (namesText.count(',') >= MaxColumns)
     return fail(QStringLiteral("More Than %1 Columns").arg(MaxColumns));
@@ -153,12 +162,8 @@ bool clsSbfReader::ParseHeader(Header& h, QString& fault) const {
 
   auto number = [&](const QByteArray& marker, const QString& missing, const QString& noEnd, const QString& what,
                     double& value) {
-    qsizetype at = f.indexOf(marker, anchor);
-    if (at < 0) return fail(missing);
-    at += marker.size();
-    const qsizetype end = f.indexOf('<', at);
-    if (end < 0) return fail(noEnd);
-    const QByteArray text = f.mid(at, end - at);
+    QByteArray text;
+    if (!section(marker, '<', missing, noEnd, text)) return false;
     if (!ParseDecimal(text, value)) return fail(what + QStringLiteral(" Is Not A Number: ") + Quoted(text));
     return true;
   };
@@ -170,18 +175,21 @@ bool clsSbfReader::ParseHeader(Header& h, QString& fault) const {
               h.timeBetweenSamples))
     return false;
 
-  p = f.indexOf(FormatsMarker, anchor);
-  if (p < 0) return fail(QStringLiteral("No Data Type Formats"));
-  p += FormatsMarker.size();
-  e = f.indexOf('\r', p);
-  if (e < 0) return fail(QStringLiteral("No Data Type Formats End CR"));
-  const QByteArray formatsText = f.mid(p, e - p);
-  // Formats beyond the columns play no part.
-  if (formatsText.count(',') + 1 < names.size())
-    return fail(QStringLiteral("Fewer Data Type Formats (%1) Than Columns (%2)")
-                    .arg(formatsText.count(',') + 1)
-                    .arg(names.size()));
-  const QList<QByteArray> formats = formatsText.split(',');
+  QByteArray formatsText;
+  if (!section(FormatsMarker, '\r', QStringLiteral("No Data Type Formats"),
+               QStringLiteral("No Data Type Formats End CR"), formatsText))
+    return false;
+  // Only as many formats as columns are taken; the rest play no part and
+  // are never split, however many a header holds.
+  QList<QByteArray> formats;
+  for (qsizetype from = 0; formats.size() < names.size();) {
+    const qsizetype comma = formatsText.indexOf(',', from);
+    formats.append(formatsText.mid(from, comma < 0 ? -1 : comma - from));
+    if (comma < 0) break;
+    from = comma + 1;
+  }
+  if (formats.size() < names.size())
+    return fail(QStringLiteral("Fewer Data Type Formats (%1) Than Columns (%2)").arg(formats.size()).arg(names.size()));
 
   // The table: one slot per column plus one; "Time(s)" gives no slot.
   const int slotCount = int(names.size()) + 1;

@@ -28,9 +28,16 @@ inline bool RunScript(const QStringList& args, QString* output = nullptr) {
 }
 
 // Writes the scope file of spec (see sbf_file.py) to path.
+// The spec goes through a file: a command-line argument holds 128 KiB at most.
 inline bool Write(const QString& path, const QJsonObject& spec) {
-  return RunScript({QStringLiteral("write"), path,
-                    QString::fromUtf8(QJsonDocument(spec).toJson(QJsonDocument::Compact))});
+  const QString specPath = path + QStringLiteral(".json");
+  {
+    QFile f(specPath);
+    if (!f.open(QIODevice::WriteOnly) || f.write(QJsonDocument(spec).toJson(QJsonDocument::Compact)) < 0) return false;
+  }
+  const bool ok = RunScript({QStringLiteral("write"), path, specPath});
+  QFile::remove(specPath);
+  return ok;
 }
 
 // The bytes of the scope file of spec; empty when the script failed.

@@ -56,6 +56,16 @@ class CancelOnShow : public QObject {
   frmWaitCancel* m_w;
 };
 
+// One Save As at a time: the answered dialogs, the dialog state a window
+// keeps, the picture holder and a window to picture.
+struct SaveRun {
+  clsScriptedDialogService dialogs;
+  modMain::DialogState dlg;
+  QPixmap picture;
+  QWidget window;
+  void Save(clsSbfParser& p) { p.SaveFile(dlg, &window, picture); }
+};
+
 }  // namespace
 
 class tst_clsSbfParser : public QObject {
@@ -114,20 +124,17 @@ class tst_clsSbfParser : public QObject {
     QDir(m_dir.path()).mkpath(QStringLiteral("d.e"));
     clsSbfParser p;
     LoadFixture(p, QStringLiteral("source.sbf"), R"j({"points": 20})j");
-    QWidget window;
-    window.resize(240, 160);
-    window.show();
-    clsScriptedDialogService dialogs;
+    SaveRun run;
+    run.window.resize(240, 160);
+    run.window.show();
     const QString target = Path(chosen);
     QFile::remove(target);
-    dialogs.fileAnswers << target;
-    modMain::DialogState dlg;
-    QPixmap picture;
-    p.SaveFile(dlg, &window, picture);
-    QCOMPARE(dialogs.boxes.size(), 0);
-    QCOMPARE(dialogs.dialogTitles, QStringList{QStringLiteral("Save Scope File As - Tessaline")});
-    QCOMPARE(dialogs.dialogFilters.value(0), QStringLiteral("Scope Files (*.sbf)|*.sbf|Comma Separated Value (*.csv)|*.csv|Bitmap (*.bmp)|*.bmp|All Files (*.*)|*.*"));
-    QCOMPARE(dlg.FileName, Path(nextName));
+    run.dialogs.fileAnswers << target;
+    run.Save(p);
+    QCOMPARE(run.dialogs.boxes.size(), 0);
+    QCOMPARE(run.dialogs.dialogTitles, QStringList{QStringLiteral("Save Scope File As - Tessaline")});
+    QCOMPARE(run.dialogs.dialogFilters.value(0), QStringLiteral("Scope Files (*.sbf)|*.sbf|Comma Separated Value (*.csv)|*.csv|Bitmap (*.bmp)|*.bmp|All Files (*.*)|*.*"));
+    QCOMPARE(run.dlg.FileName, Path(nextName));
     const QByteArray written = ReadAll(target);
     if (form == "sbf") QCOMPARE(written, ReadAll(Path(QStringLiteral("source.sbf"))));
     if (form == "csv") QVERIFY(written.startsWith("Time (sec),Delivered Power,Forward Power\r\n"));
@@ -138,14 +145,11 @@ class tst_clsSbfParser : public QObject {
   void saveDialogStartsFromTheFileName() {
     clsSbfParser p;
     LoadFixture(p, QStringLiteral("named.sbf"), R"j({"points": 2})j");
-    clsScriptedDialogService dialogs;  // cancels
-    modMain::DialogState dlg;
-    dlg.FileName = QStringLiteral("/elsewhere/old.csv");
-    QPixmap picture;
-    QWidget window;
-    p.SaveFile(dlg, &window, picture);
-    QCOMPARE(dlg.FileName, QStringLiteral("named.sbf"));
-    QCOMPARE(dialogs.boxes.size(), 0);
+    SaveRun run;  // its dialog cancels
+    run.dlg.FileName = QStringLiteral("/elsewhere/old.csv");
+    run.Save(p);
+    QCOMPARE(run.dlg.FileName, QStringLiteral("named.sbf"));
+    QCOMPARE(run.dialogs.boxes.size(), 0);
   }
 
   // The CSV read back by Python's csv module equals the decoded doubles,
@@ -156,13 +160,10 @@ class tst_clsSbfParser : public QObject {
                 R"j({"points": 150, "trigger": "-0.0001", "period": "0.000001",
                     "columns": ["Forward Power", "Time(s)", "Reverse Power", "Frequency", "Phase"],
                     "formats": ["%f", "%lu", "%f", "%lu", "%ld"]})j");
-    clsScriptedDialogService dialogs;
-    modMain::DialogState dlg;
-    QPixmap picture;
-    QWidget window;
-    dialogs.fileAnswers << Path(QStringLiteral("plain.csv"));
-    p.SaveFile(dlg, &window, picture);
-    QCOMPARE(dialogs.boxes.size(), 0);
+    SaveRun run;
+    run.dialogs.fileAnswers << Path(QStringLiteral("plain.csv"));
+    run.Save(p);
+    QCOMPARE(run.dialogs.boxes.size(), 0);
     QString out;
     QVERIFY2(SbfFixture::RunScript({QStringLiteral("check-csv"), Path(QStringLiteral("plain.csv")), ExpectedJson(p)}, &out),
              qPrintable(out));
@@ -172,8 +173,8 @@ class tst_clsSbfParser : public QObject {
     const char* had = std::setlocale(LC_NUMERIC, nullptr);
     const std::string keep = had ? had : "C";
     std::setlocale(LC_NUMERIC, "de_DE.UTF-8");
-    dialogs.fileAnswers << Path(QStringLiteral("german.csv"));
-    p.SaveFile(dlg, &window, picture);
+    run.dialogs.fileAnswers << Path(QStringLiteral("german.csv"));
+    run.Save(p);
     std::setlocale(LC_NUMERIC, keep.c_str());
     QLocale::setDefault(before);
     QCOMPARE(ReadAll(Path(QStringLiteral("german.csv"))), ReadAll(Path(QStringLiteral("plain.csv"))));
@@ -190,13 +191,10 @@ class tst_clsSbfParser : public QObject {
       statuses << p.SaveFileWait()->Status();
       saving << p.SavingToCsv();
     });
-    clsScriptedDialogService dialogs;
-    modMain::DialogState dlg;
-    QPixmap picture;
-    QWidget window;
-    dialogs.fileAnswers << Path(QStringLiteral("c130.csv"));
+    SaveRun run;
+    run.dialogs.fileAnswers << Path(QStringLiteral("c130.csv"));
     QVERIFY(!p.SavingToCsv());
-    p.SaveFile(dlg, &window, picture);
+    run.Save(p);
     QVERIFY(!p.SavingToCsv());
     statuses << p.SaveFileWait()->Status();
     QCOMPARE(statuses, (QStringList{"Saving To File: c130.csv", "Saving To File: Record 1 of 130",
@@ -224,14 +222,11 @@ class tst_clsSbfParser : public QObject {
     p.setCsvYieldHook([&] {
       if (++yields == 2 && !beforeWriting) PressCancel(p.SaveFileWait());
     });
-    clsScriptedDialogService dialogs;
-    modMain::DialogState dlg;
-    QPixmap picture;
-    QWidget window;
+    SaveRun run;
     const QString target = Path(QStringLiteral("cancel.csv"));
-    dialogs.fileAnswers << target;
-    p.SaveFile(dlg, &window, picture);
-    QCOMPARE(dialogs.boxes.size(), 0);
+    run.dialogs.fileAnswers << target;
+    run.Save(p);
+    QCOMPARE(run.dialogs.boxes.size(), 0);
     QVERIFY(!p.SavingToCsv());
     const QByteArray csv = ReadAll(target);
     QCOMPARE(csv.count('\n'), lines);
@@ -244,28 +239,25 @@ class tst_clsSbfParser : public QObject {
     QCOMPARE(stat("/dev/full", &before), 0);
     clsSbfParser p;
     LoadFixture(p, QStringLiteral("full.sbf"), R"j({"points": 300})j");
-    clsScriptedDialogService dialogs;
-    modMain::DialogState dlg;
-    QPixmap picture;
-    QWidget window;
-    dialogs.fileAnswers << QStringLiteral("/dev/full");
-    p.SaveFile(dlg, &window, picture);
+    SaveRun run;
+    run.dialogs.fileAnswers << QStringLiteral("/dev/full");
+    run.Save(p);
     // "/dev/full" has no extension: a copy, which the full device refuses.
-    QCOMPARE(dialogs.boxes.size(), 1);
-    QCOMPARE(dialogs.boxes[0].title, QStringLiteral("Error Saving Scope File - Tessaline"));
-    QVERIFY(dialogs.boxes[0].text.startsWith(QStringLiteral("There was an error saving the scope file.\r\n\r\n")));
-    dialogs.boxes.clear();
+    QCOMPARE(run.dialogs.boxes.size(), 1);
+    QCOMPARE(run.dialogs.boxes[0].title, QStringLiteral("Error Saving Scope File - Tessaline"));
+    QVERIFY(run.dialogs.boxes[0].text.startsWith(QStringLiteral("There was an error saving the scope file.\r\n\r\n")));
+    run.dialogs.boxes.clear();
 
     // A CSV through a link named .csv that points at the full device.
     const QString link = Path(QStringLiteral("full.csv"));
     QFile::remove(link);
     QVERIFY(QFile::link(QStringLiteral("/dev/full"), link));
-    dialogs.fileAnswers << link;
-    p.SaveFile(dlg, &window, picture);
-    QCOMPARE(dialogs.boxes.size(), 1);
-    QCOMPARE(dialogs.boxes[0].title, QStringLiteral("Save Scope As .CSV Error - Tessaline"));
-    QCOMPARE(dialogs.boxes[0].icon, IDialogService::Icon::Warning);
-    QVERIFY(dialogs.boxes[0].text.startsWith(QStringLiteral("There was an error saving the scope data to the .csv file.\r\n\r\n")));
+    run.dialogs.fileAnswers << link;
+    run.Save(p);
+    QCOMPARE(run.dialogs.boxes.size(), 1);
+    QCOMPARE(run.dialogs.boxes[0].title, QStringLiteral("Save Scope As .CSV Error - Tessaline"));
+    QCOMPARE(run.dialogs.boxes[0].icon, IDialogService::Icon::Warning);
+    QVERIFY(run.dialogs.boxes[0].text.startsWith(QStringLiteral("There was an error saving the scope data to the .csv file.\r\n\r\n")));
     QVERIFY(m_log->GetErrorLog().contains(QStringLiteral("clsSbfParser: tmrSaveFile_Tick - ")));
     QVERIFY(!p.SavingToCsv());
     struct stat after {};
@@ -286,21 +278,18 @@ class tst_clsSbfParser : public QObject {
       QVERIFY(f.open(QIODevice::WriteOnly));
       f.write(old);
     }
-    clsScriptedDialogService dialogs;
-    modMain::DialogState dlg;
-    QPixmap picture;
-    QWidget window;
-    dialogs.fileAnswers << target;
+    SaveRun run;
+    run.dialogs.fileAnswers << target;
     std::signal(SIGXFSZ, SIG_IGN);
     rlimit limit{};
     QCOMPARE(getrlimit(RLIMIT_FSIZE, &limit), 0);
     rlimit small = limit;
     small.rlim_cur = 32 * 1024;
     QCOMPARE(setrlimit(RLIMIT_FSIZE, &small), 0);
-    p.SaveFile(dlg, &window, picture);
+    run.Save(p);
     QCOMPARE(setrlimit(RLIMIT_FSIZE, &limit), 0);
-    QCOMPARE(dialogs.boxes.size(), 1);
-    QCOMPARE(dialogs.boxes[0].title, QStringLiteral("Save Scope As .CSV Error - Tessaline"));
+    QCOMPARE(run.dialogs.boxes.size(), 1);
+    QCOMPARE(run.dialogs.boxes[0].title, QStringLiteral("Save Scope As .CSV Error - Tessaline"));
     QCOMPARE(ReadAll(target), old);
     QCOMPARE(QDir(m_dir.path()).entryList({QStringLiteral("keep.csv*")}, QDir::Files), QStringList{QStringLiteral("keep.csv")});
   }
@@ -310,14 +299,11 @@ class tst_clsSbfParser : public QObject {
     LoadFixture(p, QStringLiteral("dir.sbf"), R"j({"points": 10})j");
     const QString target = Path(QStringLiteral("folder.csv"));
     QVERIFY(QDir().mkpath(target));
-    clsScriptedDialogService dialogs;
-    modMain::DialogState dlg;
-    QPixmap picture;
-    QWidget window;
-    dialogs.fileAnswers << target;
-    p.SaveFile(dlg, &window, picture);
-    QCOMPARE(dialogs.boxes.size(), 1);
-    QCOMPARE(dialogs.boxes[0].title, QStringLiteral("Save Scope As .CSV Error - Tessaline"));
+    SaveRun run;
+    run.dialogs.fileAnswers << target;
+    run.Save(p);
+    QCOMPARE(run.dialogs.boxes.size(), 1);
+    QCOMPARE(run.dialogs.boxes[0].title, QStringLiteral("Save Scope As .CSV Error - Tessaline"));
     QVERIFY(QFileInfo(target).isDir());
   }
 
@@ -325,16 +311,13 @@ class tst_clsSbfParser : public QObject {
     clsSbfParser p;
     LoadFixture(p, QStringLiteral("gone.sbf"), R"j({"points": 4})j");
     QVERIFY(QFile::remove(Path(QStringLiteral("gone.sbf"))));
-    clsScriptedDialogService dialogs;
-    modMain::DialogState dlg;
-    QPixmap picture;
-    QWidget window;
+    SaveRun run;
     const QString target = Path(QStringLiteral("copy.sbf"));
-    dialogs.fileAnswers << target;
-    p.SaveFile(dlg, &window, picture);
-    QCOMPARE(dialogs.boxes.size(), 1);
-    QCOMPARE(dialogs.boxes[0].title, QStringLiteral("Scope File Does Not Exist - Tessaline"));
-    QCOMPARE(dialogs.boxes[0].text, QStringLiteral("There was an error saving the scope file because it does not exist ") +
+    run.dialogs.fileAnswers << target;
+    run.Save(p);
+    QCOMPARE(run.dialogs.boxes.size(), 1);
+    QCOMPARE(run.dialogs.boxes[0].title, QStringLiteral("Scope File Does Not Exist - Tessaline"));
+    QCOMPARE(run.dialogs.boxes[0].text, QStringLiteral("There was an error saving the scope file because it does not exist ") +
                                         Path(QStringLiteral("gone.sbf")) + QStringLiteral("."));
     QVERIFY(!QFile::exists(target));
   }
@@ -343,13 +326,10 @@ class tst_clsSbfParser : public QObject {
     clsSbfParser p;
     LoadFixture(p, QStringLiteral("self.sbf"), R"j({"points": 4})j");
     const QByteArray before = ReadAll(Path(QStringLiteral("self.sbf")));
-    clsScriptedDialogService dialogs;
-    modMain::DialogState dlg;
-    QPixmap picture;
-    QWidget window;
-    dialogs.fileAnswers << Path(QStringLiteral("./self.sbf"));
-    p.SaveFile(dlg, &window, picture);
-    QCOMPARE(dialogs.boxes.size(), 0);
+    SaveRun run;
+    run.dialogs.fileAnswers << Path(QStringLiteral("./self.sbf"));
+    run.Save(p);
+    QCOMPARE(run.dialogs.boxes.size(), 0);
     QCOMPARE(ReadAll(Path(QStringLiteral("self.sbf"))), before);
   }
 
@@ -362,29 +342,25 @@ class tst_clsSbfParser : public QObject {
       QVERIFY(f.open(QIODevice::WriteOnly));
       f.write(QByteArray(100000, 'x'));
     }
-    clsScriptedDialogService dialogs;
-    modMain::DialogState dlg;
-    QPixmap picture;
-    QWidget window;
-    dialogs.fileAnswers << target;
-    p.SaveFile(dlg, &window, picture);
+    SaveRun run;
+    run.dialogs.fileAnswers << target;
+    run.Save(p);
     QCOMPARE(ReadAll(target), ReadAll(Path(QStringLiteral("src.sbf"))));
   }
 
   void bitmapOfTheWindow() {
     clsSbfParser p;
     LoadFixture(p, QStringLiteral("bmp.sbf"), R"j({"points": 4})j");
-    QWidget window;
+    SaveRun run;
+    QWidget& window = run.window;
     window.resize(321, 203);
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
-    clsScriptedDialogService dialogs;
-    modMain::DialogState dlg;
-    QPixmap picture;
+    const QPixmap& picture = run.picture;
     const QString target = Path(QStringLiteral("shot.bmp"));
-    dialogs.fileAnswers << target;
-    p.SaveFile(dlg, &window, picture);
-    QCOMPARE(dialogs.boxes.size(), 0);
+    run.dialogs.fileAnswers << target;
+    run.Save(p);
+    QCOMPARE(run.dialogs.boxes.size(), 0);
     // The frame is in the picture where the platform lets it be read.
     frmCapture probe;
     probe.CaptureForm(&window);

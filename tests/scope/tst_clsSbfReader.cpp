@@ -293,6 +293,19 @@ class tst_clsSbfReader : public QObject {
     QCOMPARE(r.DataFreqToKHz(2, 0), 4000.0);
   }
 
+  // Formats past the last column are never looked at, even unknown ones.
+  void formatsBeyondTheColumns() {
+    QJsonObject spec = Spec(R"j({"points": 2, "columns": ["Time(s)", "A"]})j");
+    QJsonArray formats{QStringLiteral("%lu"), QStringLiteral("%ld")};
+    for (int i = 0; i < 20000; ++i) formats.append(QStringLiteral("%junk"));
+    spec.insert(QStringLiteral("formats"), formats);
+    spec = WithValues(spec, QJsonObject{{"A", QJsonArray{-1, 2}}});
+    clsSbfReader r;
+    Load(r, SbfFixture::Bytes(spec));
+    QCOMPARE(r.Data(2, 0), -1.0);
+    QCOMPARE(r.Data(2, 1), 2.0);
+  }
+
   void headerNumbersIgnoreTheLocale() {
     const QLocale before;
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
