@@ -99,8 +99,19 @@ bool clsSbfReader::ReadFile(const QString& strFileName) {
                 .arg(f.size())
                 .arg(MaxFileBytes / (1024 * 1024));
   } else {
-    m_fileContents = f.readAll();
-    if (f.error() != QFileDevice::NoError) fault = f.errorString();
+    // Read in pieces up to the bound: a device or pipe reports no size
+    // and might never end.
+    m_fileContents.clear();
+    while (fault.isEmpty()) {
+      const QByteArray piece = f.read(1 << 20);
+      if (f.error() != QFileDevice::NoError) fault = f.errorString();
+      if (piece.isEmpty()) break;
+      if (m_fileContents.size() + piece.size() > MaxFileBytes)
+        fault = QStringLiteral("the file holds more than the %1 MiB a scope file may hold")
+                    .arg(MaxFileBytes / (1024 * 1024));
+      else
+        m_fileContents.append(piece);
+    }
   }
   if (!fault.isEmpty()) {
     m_fileContents.clear();

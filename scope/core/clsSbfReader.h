@@ -45,8 +45,9 @@ class clsSbfReader : public QObject {
   // Ceiling on the doubles of every channel together (Points x slots x 8).
   static constexpr qint64 MaxTableBytes = qint64(256) * 1024 * 1024;
   // A file larger than this is refused before it is read: no valid file
-  // comes near it, as its samples take half the bytes of their doubles.
-  static constexpr qint64 MaxFileBytes = qint64(512) * 1024 * 1024;
+  // passes it: its samples take half the bytes of their doubles, so at
+  // most 128 MiB.
+  static constexpr qint64 MaxFileBytes = qint64(256) * 1024 * 1024;
   // Columns of one header; far above any unit's scope.
   static constexpr int MaxColumns = 4096;
   // The CSV export yields to the message loop after every 64th row.

@@ -598,6 +598,15 @@ class tst_clsSbfReader : public QObject {
     QVERIFY(!r.ReadFile(path));
     QVERIFY(LastLogLine(*m_log).contains(QStringLiteral("clsSbfParser: ReadScopeFile: ") + path + QStringLiteral(" - ")));
   }
+
+  // A device that never ends is read only up to the bound.
+  void endlessDeviceIsRefused() {
+    clsSbfReader r;
+    r.setErrorLogObj(m_log);
+    QVERIFY(!r.ReadFile(QStringLiteral("/dev/zero")));
+    QVERIFY(LastLogLine(*m_log).contains(QStringLiteral("clsSbfParser: ReadScopeFile: /dev/zero - ")));
+    QCOMPARE(r.Points(), 0);
+  }
 };
 
 QTEST_GUILESS_MAIN(tst_clsSbfReader)
