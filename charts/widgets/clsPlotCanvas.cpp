@@ -110,7 +110,8 @@ void clsPlotCanvas::PlotLine(QPointF from, QPointF to, uint32_t colour) {
 void clsPlotCanvas::ShowZoomBox(QPointF corner1, QPointF corner2) {
   const QPoint a = modPlotMath::ToPixel(UnitToPixel(corner1));
   const QPoint b = modPlotMath::ToPixel(UnitToPixel(corner2));
-  m_zoomBand->setGeometry(QRect(a, b).normalized());
+  m_zoomBand->setGeometry(QRect(QPoint(qMin(a.x(), b.x()), qMin(a.y(), b.y())),
+                                QPoint(qMax(a.x(), b.x()), qMax(a.y(), b.y()))));
   m_zoomBand->show();
 }
 
