@@ -138,12 +138,15 @@ void clsStripChartModel::ResetAutoFitRanges() {
 // ---- Appending ----
 
 QString clsStripChartModel::TimeOfDayText() {
-  // The text changes once a second; between changes every point shares it.
-  const QTime t = modClock::Clock().Now().time();
-  const int second = t.msecsSinceStartOfDay() / 1000;
-  if (second != m_timeSecond) {
-    m_timeSecond = second;
+  // The text changes once a second: the wall clock is read again only when
+  // the monotonic clock says the next second has begun, and every point in
+  // between shares the same text.
+  IClock& clock = modClock::Clock();
+  const int64_t mono = clock.MonotonicNs();
+  if (m_timeText.isEmpty() || mono >= m_nextTimeNs || mono < m_nextTimeNs - 1000000000) {
+    const QTime t = clock.Now().time();
     m_timeText = t.toString(QStringLiteral("HH:mm:ss"));
+    m_nextTimeNs = mono + int64_t(1000 - t.msec()) * 1000000;
   }
   return m_timeText;
 }

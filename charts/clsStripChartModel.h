@@ -178,6 +178,6 @@ class clsStripChartModel : public QObject, public IReplotData, public IReplotSin
   QList<ListEntry> m_entries;
   QList<bool> m_isBoolean;
   bool m_tickGuard = false;
-  int m_timeSecond = -1;
+  int64_t m_nextTimeNs = 0;
   QString m_timeText;
 };

@@ -6,6 +6,7 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QRubberBand>
+#include <cstdlib>
 
 clsPlotCanvas::clsPlotCanvas(QWidget* parent) : QWidget(parent) {
   setAttribute(Qt::WA_OpaquePaintEvent);
@@ -20,7 +21,6 @@ clsPlotCanvas::clsPlotCanvas(QWidget* parent) : QWidget(parent) {
 }
 
 clsPlotCanvas::~clsPlotCanvas() {
-  EndPainter();
   if (m_planner) m_planner->SetTimer(nullptr);
 }
 
@@ -30,18 +30,7 @@ void clsPlotCanvas::AttachPlanner(clsReplotPlanner* planner) {
   if (m_planner) m_planner->SetTimer(this);
 }
 
-QPainter& clsPlotCanvas::Painter() {
-  if (!m_painter) {
-    m_painter = std::make_unique<QPainter>(&m_image);
-    m_painter->setRenderHint(QPainter::Antialiasing, false);
-  }
-  return *m_painter;
-}
-
-void clsPlotCanvas::EndPainter() { m_painter.reset(); }
-
 void clsPlotCanvas::SetPictureSize(QSize size) {
-  EndPainter();
   m_image = QImage(size.expandedTo(QSize(1, 1)), QImage::Format_RGB32);
   m_image.fill(modColor::ToQColor(m_back));
 }
@@ -57,15 +46,26 @@ void clsPlotCanvas::SetHorizontalGridLines(const QList<double>& unitYs, uint32_t
   update();
 }
 
-QImage clsPlotCanvas::BackingImage() {
-  EndPainter();
-  return m_image;
-}
+QImage clsPlotCanvas::BackingImage() const { return m_image; }
 
 void clsPlotCanvas::ClearGraph() {
-  EndPainter();
   m_image.fill(modColor::ToQColor(m_back));
+  Touch();
+}
+
+void clsPlotCanvas::Touch() {
+  // One pending repaint covers any number of points drawn before it.
+  if (m_repaintPending) return;
+  m_repaintPending = true;
   update();
+}
+
+QRgb clsPlotCanvas::Rgb(uint32_t colour) {
+  if (colour != m_lastColour) {
+    m_lastColour = colour;
+    m_lastRgb = modColor::ToQColor(colour).rgb();
+  }
+  return m_lastRgb;
 }
 
 QPointF clsPlotCanvas::UnitToPixel(QPointF unit) const {
@@ -78,33 +78,64 @@ QPointF clsPlotCanvas::PixelToUnit(QPointF px) const {
                  modPlotMath::PixelToUnitY(px.y(), m_image.height()));
 }
 
+const QList<QPoint>& clsPlotCanvas::DotShape(int size) {
+  // The pixels of a round dot `size` pixels wide around its centre pixel.
+  size = qBound(1, size, MaxPointSize);
+  QList<QPoint>& shape = m_dotShapes[size_t(size)];
+  if (shape.isEmpty()) {
+    const double r = size / 2.0;
+    const int lo = -(size - 1) / 2, hi = size / 2;
+    const double c = (size % 2) ? 0.0 : 0.5;  // an even dot is centred between pixels
+    for (int dy = lo; dy <= hi; ++dy)
+      for (int dx = lo; dx <= hi; ++dx) {
+        const double ex = dx - c, ey = dy - c;
+        if (ex * ex + ey * ey <= r * r + 0.25) shape.append(QPoint(dx, dy));
+      }
+  }
+  return shape;
+}
+
 void clsPlotCanvas::PlotDot(QPointF at, int pointSize, uint32_t colour) {
   const QPoint p = modPlotMath::ToPixel(UnitToPixel(at));
-  const int size = qMax(pointSize, 1);
-  if (!m_image.rect().adjusted(-size, -size, size, size).contains(p)) return;
-  const QColor c = modColor::ToQColor(colour);
-  if (size == 1) {
-    if (m_image.rect().contains(p)) {
-      EndPainter();
-      m_image.setPixelColor(p, c);
-    }
-  } else {
-    QPainter& painter = Painter();
-    painter.setPen(QPen(c, size, Qt::SolidLine, Qt::RoundCap));
-    painter.drawPoint(p);
+  const int w = m_image.width(), h = m_image.height();
+  if (p.x() < -MaxPointSize || p.y() < -MaxPointSize || p.x() > w + MaxPointSize || p.y() > h + MaxPointSize) return;
+  const QRgb rgb = Rgb(colour);
+  for (const QPoint& d : DotShape(pointSize)) {
+    const int x = p.x() + d.x(), y = p.y() + d.y();
+    if (x >= 0 && y >= 0 && x < w && y < h) reinterpret_cast<QRgb*>(m_image.scanLine(y))[x] = rgb;
   }
-  update();
+  Touch();
 }
 
 void clsPlotCanvas::PlotLine(QPointF from, QPointF to, uint32_t colour) {
   QPointF a = UnitToPixel(from);
   QPointF b = UnitToPixel(to);
   // Clip in floating point so a far-off end keeps the line's direction.
-  if (!modPlotMath::ClipSegment(a, b, QRectF(m_image.rect()).adjusted(-2, -2, 2, 2))) return;
-  QPainter& painter = Painter();
-  painter.setPen(QPen(modColor::ToQColor(colour), 1));
-  painter.drawLine(modPlotMath::ToPixel(a), modPlotMath::ToPixel(b));
-  update();
+  const int w = m_image.width(), h = m_image.height();
+  if (!modPlotMath::ClipSegment(a, b, QRectF(0, 0, w - 1, h - 1))) return;
+  const QPoint p0 = modPlotMath::ToPixel(a), p1 = modPlotMath::ToPixel(b);
+  const QRgb rgb = Rgb(colour);
+  // Bresenham, both ends included.
+  int x = p0.x(), y = p0.y();
+  const int dx = std::abs(p1.x() - x), sx = x < p1.x() ? 1 : -1;
+  const int dy = -std::abs(p1.y() - y), sy = y < p1.y() ? 1 : -1;
+  int err = dx + dy;
+  uchar* bits = m_image.bits();
+  const qsizetype stride = m_image.bytesPerLine();
+  for (;;) {
+    if (x >= 0 && y >= 0 && x < w && y < h) reinterpret_cast<QRgb*>(bits + y * stride)[x] = rgb;
+    if (x == p1.x() && y == p1.y()) break;
+    const int e2 = 2 * err;
+    if (e2 >= dy) {
+      err += dy;
+      x += sx;
+    }
+    if (e2 <= dx) {
+      err += dx;
+      y += sy;
+    }
+  }
+  Touch();
 }
 
 void clsPlotCanvas::ShowZoomBox(QPointF corner1, QPointF corner2) {
@@ -130,7 +161,7 @@ void clsPlotCanvas::replotTimer_Timeout() {
 }
 
 void clsPlotCanvas::paintEvent(QPaintEvent* event) {
-  EndPainter();
+  m_repaintPending = false;
   QPainter p(this);
   p.drawImage(event->rect(), m_image, event->rect());
   if (!m_gridYs.isEmpty()) {

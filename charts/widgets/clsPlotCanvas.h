@@ -1,6 +1,7 @@
 #pragma once
-// The chart picture: points and lines go into a backing image, which the
-// paint event blits, so a repaint never needs a replot. Drives a replot
+// The chart picture: points and lines are written straight into a backing
+// image (no antialiasing, so a picture is the same on every platform), which
+// the paint event blits, so a repaint never needs a replot. Drives a replot
 // planner from a 1 ms one-shot timer, shows a zoom rectangle as a rubber
 // band over the picture, and reports the mouse in unit coordinates
 // (x 0..1 left to right, y 0..1 bottom to top).
@@ -12,7 +13,7 @@
 #include <QPainter>
 #include <QTimer>
 #include <QWidget>
-#include <memory>
+#include <array>
 
 class QRubberBand;
 
@@ -34,8 +35,11 @@ class clsPlotCanvas : public QWidget, public IPlotSurface, public IReplotTimer {
   // Horizontal grid lines at unit heights, drawn over the picture.
   void SetHorizontalGridLines(const QList<double>& unitYs, uint32_t colour = DefaultGridColour);
 
+  // Dots are at most this many pixels wide.
+  static constexpr int MaxPointSize = 32;
+
   // The picture as drawn so far (points and lines, no grid).
-  QImage BackingImage();
+  QImage BackingImage() const;
   // Resizes the picture without a widget resize (offscreen rendering).
   void SetPictureSize(QSize size);
 
@@ -73,12 +77,16 @@ class clsPlotCanvas : public QWidget, public IPlotSurface, public IReplotTimer {
   void mouseDoubleClickEvent(QMouseEvent* event) override;
 
  private:
-  QPainter& Painter();
-  void EndPainter();
   void replotTimer_Timeout();
+  void Touch();
+  QRgb Rgb(uint32_t colour);
+  const QList<QPoint>& DotShape(int size);
 
   QImage m_image;
-  std::unique_ptr<QPainter> m_painter;
+  bool m_repaintPending = false;
+  uint32_t m_lastColour = 0xFFFFFFFFu;
+  QRgb m_lastRgb = 0;
+  std::array<QList<QPoint>, MaxPointSize + 1> m_dotShapes;
   uint32_t m_back = 0x000000;
   QList<double> m_gridYs;
   uint32_t m_gridColour = DefaultGridColour;

@@ -103,6 +103,25 @@ class tst_clsPlotCanvas : public QObject {
     QVERIFY(topRowYellow > 0);
   }
 
+  void dotIsAsWideAsThePointSize_data() {
+    QTest::addColumn<int>("size");
+    for (int n : {1, 2, 3, 4, 6}) QTest::newRow(qPrintable(QString::number(n))) << n;
+  }
+  void dotIsAsWideAsThePointSize() {
+    QFETCH(int, size);
+    clsPlotCanvas canvas;
+    canvas.SetPictureSize(QSize(21, 21));
+    canvas.PlotDot(QPointF(0.5, 0.5), size, 0x00FF00);
+    const QImage img = canvas.BackingImage();
+    QRect box;
+    for (int y = 0; y < img.height(); ++y)
+      for (int x = 0; x < img.width(); ++x)
+        if ((img.pixel(x, y) & 0xFFFFFF) == 0x00FF00) box |= QRect(x, y, 1, 1);
+    QCOMPARE(box.width(), size);
+    QCOMPARE(box.height(), size);
+    QVERIFY(box.contains(10, 10));
+  }
+
   void clearPaintsTheBackground() {
     FixedChart c;
     c.canvas.SetBackColour(0xFFFFFF);
