@@ -1,6 +1,7 @@
 #include "ChartTestSupport.h"
 #include "charts/clsStripChartModel.h"
 #include "common/clsErrorLog.h"
+#include "common/modClock.h"
 
 #include <QSignalSpy>
 #include <QtTest>
@@ -60,6 +61,24 @@ class tst_clsStripChartModel : public QObject {
     QCOMPARE(r.strTime(0).size(), 8);  // "HH:mm:ss"
     QCOMPARE(c.model.sngNewestTime(), 1.5f);
     QCOMPARE(c.surface.Dots(), 1);
+  }
+
+  void timeOfDayTextFollowsTheWallClockBySecond() {
+    clsTestClock wall(QDateTime(QDate(2026, 3, 4), QTime(23, 59, 58, 500)));
+    Chart c;
+    c.model.SetAxisTicked(0, true);
+    c.Append(0, 1, 1);
+    wall.Advance(499);
+    c.Append(0, 2, 1);
+    wall.Advance(1);
+    c.Append(0, 3, 1);
+    wall.Advance(1000);
+    c.Append(0, 4, 1);
+    const StripAxisRing& r = c.model.Ring(0);
+    QCOMPARE(r.strTime(0), QStringLiteral("23:59:58"));
+    QCOMPARE(r.strTime(1), QStringLiteral("23:59:58"));
+    QCOMPARE(r.strTime(2), QStringLiteral("23:59:59"));
+    QCOMPARE(r.strTime(3), QStringLiteral("00:00:00"));
   }
 
   void nonFiniteValuesAreDropped_data() {
