@@ -13,6 +13,11 @@
 // each replot draws all 499995 points.
 //
 //   bench_strip_chart [appends] [replots]
+//
+// Figures from a Release build on a shared, busy machine (Dec 2026, two
+// runs): 1.2 and 1.7 million appends/s; a full five-ring replot in 0.22 and
+// 0.25 s (1005 ticks), the longest tick 1.7 and 4.4 ms, 99 % of ticks
+// under 0.5 ms.
 #include "charts/clsStripChartModel.h"
 #include "charts/widgets/clsPlotCanvas.h"
 
