@@ -65,6 +65,8 @@ class clsStripChartModel : public QObject, public IReplotData, public IReplotSin
 
   explicit clsStripChartModel(std::unique_ptr<IStopwatch> stopwatch = nullptr, QObject* parent = nullptr);
 
+  // The picture to draw on (nullptr draws nothing); it must outlive the
+  // model or be taken away first.
   void SetSurface(IPlotSurface* surface) { m_surface = surface; }
   void SetErrorLogObj(ErrorLogPtr log) { m_log.Set(std::move(log)); }
   clsReplotPlanner& Planner() { return m_planner; }

@@ -11,10 +11,10 @@
 clsPlotCanvas::clsPlotCanvas(QWidget* parent) : QWidget(parent) {
   setAttribute(Qt::WA_OpaquePaintEvent);
   setMouseTracking(true);
-  m_replotTimer.setSingleShot(true);
-  m_replotTimer.setInterval(1);
-  m_replotTimer.setTimerType(Qt::PreciseTimer);
-  connect(&m_replotTimer, &QTimer::timeout, this, &clsPlotCanvas::replotTimer_Timeout);
+  tmrReplotData.setSingleShot(true);
+  tmrReplotData.setInterval(1);
+  tmrReplotData.setTimerType(Qt::PreciseTimer);
+  connect(&tmrReplotData, &QTimer::timeout, this, &clsPlotCanvas::tmrReplotData_Timer);
   m_zoomBand = new QRubberBand(QRubberBand::Rectangle, this);
   m_zoomBand->hide();
   SetPictureSize(QSize(1, 1));
@@ -152,11 +152,11 @@ bool clsPlotCanvas::ZoomBoxVisible() const { return m_zoomBand->isVisible(); }
 
 QRect clsPlotCanvas::ZoomBoxGeometry() const { return m_zoomBand->geometry(); }
 
-void clsPlotCanvas::StartReplotTimer() { m_replotTimer.start(); }
+void clsPlotCanvas::StartReplotTimer() { tmrReplotData.start(); }
 
-void clsPlotCanvas::StopReplotTimer() { m_replotTimer.stop(); }
+void clsPlotCanvas::StopReplotTimer() { tmrReplotData.stop(); }
 
-void clsPlotCanvas::replotTimer_Timeout() {
+void clsPlotCanvas::tmrReplotData_Timer() {
   if (m_planner) m_planner->Tick();
 }
 

@@ -55,7 +55,7 @@ class clsPlotCanvas : public QWidget, public IPlotSurface, public IReplotTimer {
   // IReplotTimer
   void StartReplotTimer() override;
   void StopReplotTimer() override;
-  bool ReplotTimerActive() const { return m_replotTimer.isActive(); }
+  bool ReplotTimerActive() const { return tmrReplotData.isActive(); }
 
   QPointF PixelToUnit(QPointF px) const;
   QPointF UnitToPixel(QPointF unit) const;
@@ -77,7 +77,7 @@ class clsPlotCanvas : public QWidget, public IPlotSurface, public IReplotTimer {
   void mouseDoubleClickEvent(QMouseEvent* event) override;
 
  private:
-  void replotTimer_Timeout();
+  void tmrReplotData_Timer();
   void Touch();
   QRgb Rgb(uint32_t colour);
   const QList<QPoint>& DotShape(int size);
@@ -90,7 +90,7 @@ class clsPlotCanvas : public QWidget, public IPlotSurface, public IReplotTimer {
   uint32_t m_back = 0x000000;
   QList<double> m_gridYs;
   uint32_t m_gridColour = DefaultGridColour;
-  QTimer m_replotTimer;
+  QTimer tmrReplotData;
   clsReplotPlanner* m_planner = nullptr;
   QRubberBand* m_zoomBand = nullptr;
 };
