@@ -3,6 +3,7 @@
 
 #include <QtTest>
 #include <memory>
+#include <stdexcept>
 #include <vector>
 
 namespace {
@@ -217,6 +218,28 @@ class tst_clsReplotPlanner : public QObject {
     QCOMPARE(sink.points.front().axis, 0);
     QCOMPARE(sink.points.front().slot, 0);
     QCOMPARE(sink.points.size(), size_t(10000));
+  }
+
+  void aFailingTickEndsTheReplotWithALogLine() {
+    class clsThrowingSink final : public IReplotSink {
+     public:
+      void PlotPoint(int, int, int slot) override {
+        if (slot == 700) throw std::runtime_error("picture gone");
+        ++drawn;
+      }
+      int drawn = 0;
+    } sink;
+    clsRings d(1);
+    d.Append(0, 1000);
+    d.origin = -1;
+    d.end = 2000;
+    clsReplotPlanner p(d, sink);
+    QStringList log;
+    p.SetLogger([&](const QString& line) { log << line; });
+    p.Replot(999);
+    while (p.Armed()) p.Tick();
+    QCOMPARE(sink.drawn, 700);  // what was drawn so far stays
+    QCOMPARE(log, QStringList{"tmrReplotData_Timer - picture gone"});
   }
 
   void anAxisEmptiedBeforeItsLocateIsPassedOver() {
