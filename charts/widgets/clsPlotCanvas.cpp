@@ -1,0 +1,201 @@
+#include "charts/widgets/clsPlotCanvas.h"
+
+#include "charts/modPlotMath.h"
+#include "common/modColor.h"
+
+#include <QMouseEvent>
+#include <QPaintEvent>
+#include <QRubberBand>
+#include <cstdlib>
+
+clsPlotCanvas::clsPlotCanvas(QWidget* parent) : QWidget(parent) {
+  setAttribute(Qt::WA_OpaquePaintEvent);
+  setMouseTracking(true);
+  tmrReplotData.setSingleShot(true);
+  tmrReplotData.setInterval(1);
+  tmrReplotData.setTimerType(Qt::PreciseTimer);
+  connect(&tmrReplotData, &QTimer::timeout, this, &clsPlotCanvas::tmrReplotData_Timer);
+  m_zoomBand = new QRubberBand(QRubberBand::Rectangle, this);
+  m_zoomBand->hide();
+  SetPictureSize(QSize(1, 1));
+}
+
+clsPlotCanvas::~clsPlotCanvas() {
+  if (m_planner) m_planner->SetTimer(nullptr);
+}
+
+void clsPlotCanvas::AttachPlanner(clsReplotPlanner* planner) {
+  if (m_planner) m_planner->SetTimer(nullptr);
+  m_planner = planner;
+  if (m_planner) m_planner->SetTimer(this);
+}
+
+void clsPlotCanvas::SetPictureSize(QSize size) {
+  m_image = QImage(size.expandedTo(QSize(1, 1)), QImage::Format_RGB32);
+  m_image.fill(modColor::ToQColor(m_back));
+}
+
+void clsPlotCanvas::SetBackColour(uint32_t colour) {
+  m_back = colour;
+  ClearGraph();
+}
+
+void clsPlotCanvas::SetHorizontalGridLines(const QList<double>& unitYs, uint32_t colour) {
+  m_gridYs = unitYs;
+  m_gridColour = colour;
+  update();
+}
+
+QImage clsPlotCanvas::BackingImage() const { return m_image; }
+
+void clsPlotCanvas::ClearGraph() {
+  m_image.fill(modColor::ToQColor(m_back));
+  Touch();
+}
+
+void clsPlotCanvas::Touch() {
+  // One pending repaint covers any number of points drawn before it.
+  if (m_repaintPending) return;
+  m_repaintPending = true;
+  update();
+}
+
+QRgb clsPlotCanvas::Rgb(uint32_t colour) {
+  if (colour != m_lastColour) {
+    m_lastColour = colour;
+    m_lastRgb = modColor::ToQColor(colour).rgb();
+  }
+  return m_lastRgb;
+}
+
+QPointF clsPlotCanvas::UnitToPixel(QPointF unit) const {
+  return QPointF(modPlotMath::UnitToPixelX(unit.x(), m_image.width()),
+                 modPlotMath::UnitToPixelY(unit.y(), m_image.height()));
+}
+
+QPointF clsPlotCanvas::PixelToUnit(QPointF px) const {
+  return QPointF(modPlotMath::PixelToUnitX(px.x(), m_image.width()),
+                 modPlotMath::PixelToUnitY(px.y(), m_image.height()));
+}
+
+const QList<QPoint>& clsPlotCanvas::DotShape(int size) {
+  // The pixels of a round dot `size` pixels wide around its centre pixel.
+  size = qBound(1, size, MaxPointSize);
+  QList<QPoint>& shape = m_dotShapes[size_t(size)];
+  if (shape.isEmpty()) {
+    const double r = size / 2.0;
+    const int lo = -(size - 1) / 2, hi = size / 2;
+    const double c = (size % 2) ? 0.0 : 0.5;  // an even dot is centred between pixels
+    for (int dy = lo; dy <= hi; ++dy)
+      for (int dx = lo; dx <= hi; ++dx) {
+        const double ex = dx - c, ey = dy - c;
+        if (ex * ex + ey * ey <= r * r + 0.25) shape.append(QPoint(dx, dy));
+      }
+  }
+  return shape;
+}
+
+void clsPlotCanvas::PlotDot(QPointF at, int pointSize, uint32_t colour) {
+  const QPoint p = modPlotMath::ToPixel(UnitToPixel(at));
+  const int w = m_image.width(), h = m_image.height();
+  if (p.x() < -MaxPointSize || p.y() < -MaxPointSize || p.x() > w + MaxPointSize || p.y() > h + MaxPointSize) return;
+  const QRgb rgb = Rgb(colour);
+  for (const QPoint& d : DotShape(pointSize)) {
+    const int x = p.x() + d.x(), y = p.y() + d.y();
+    if (x >= 0 && y >= 0 && x < w && y < h) reinterpret_cast<QRgb*>(m_image.scanLine(y))[x] = rgb;
+  }
+  Touch();
+}
+
+void clsPlotCanvas::PlotLine(QPointF from, QPointF to, uint32_t colour) {
+  QPointF a = UnitToPixel(from);
+  QPointF b = UnitToPixel(to);
+  // Clip in floating point so a far-off end keeps the line's direction.
+  const int w = m_image.width(), h = m_image.height();
+  if (!modPlotMath::ClipSegment(a, b, QRectF(0, 0, w - 1, h - 1))) return;
+  const QPoint p0 = modPlotMath::ToPixel(a), p1 = modPlotMath::ToPixel(b);
+  const QRgb rgb = Rgb(colour);
+  // Bresenham, both ends included.
+  int x = p0.x(), y = p0.y();
+  const int dx = std::abs(p1.x() - x), sx = x < p1.x() ? 1 : -1;
+  const int dy = -std::abs(p1.y() - y), sy = y < p1.y() ? 1 : -1;
+  int err = dx + dy;
+  uchar* bits = m_image.bits();
+  const qsizetype stride = m_image.bytesPerLine();
+  for (;;) {
+    if (x >= 0 && y >= 0 && x < w && y < h) reinterpret_cast<QRgb*>(bits + y * stride)[x] = rgb;
+    if (x == p1.x() && y == p1.y()) break;
+    const int e2 = 2 * err;
+    if (e2 >= dy) {
+      err += dy;
+      x += sx;
+    }
+    if (e2 <= dx) {
+      err += dx;
+      y += sy;
+    }
+  }
+  Touch();
+}
+
+void clsPlotCanvas::ShowZoomBox(QPointF corner1, QPointF corner2) {
+  const QPoint a = modPlotMath::ToPixel(UnitToPixel(corner1));
+  const QPoint b = modPlotMath::ToPixel(UnitToPixel(corner2));
+  m_zoomBand->setGeometry(QRect(QPoint(qMin(a.x(), b.x()), qMin(a.y(), b.y())),
+                                QPoint(qMax(a.x(), b.x()), qMax(a.y(), b.y()))));
+  m_zoomBand->show();
+}
+
+void clsPlotCanvas::HideZoomBox() { m_zoomBand->hide(); }
+
+bool clsPlotCanvas::ZoomBoxVisible() const { return m_zoomBand->isVisible(); }
+
+QRect clsPlotCanvas::ZoomBoxGeometry() const { return m_zoomBand->geometry(); }
+
+void clsPlotCanvas::StartReplotTimer() { tmrReplotData.start(); }
+
+void clsPlotCanvas::StopReplotTimer() { tmrReplotData.stop(); }
+
+void clsPlotCanvas::tmrReplotData_Timer() {
+  if (m_planner) m_planner->Tick();
+}
+
+void clsPlotCanvas::paintEvent(QPaintEvent* event) {
+  m_repaintPending = false;
+  QPainter p(this);
+  p.drawImage(event->rect(), m_image, event->rect());
+  if (!m_gridYs.isEmpty()) {
+    p.setPen(QPen(modColor::ToQColor(m_gridColour), 1));
+    for (double y : m_gridYs) {
+      const int py = modPlotMath::ToPixel(modPlotMath::UnitToPixelY(y, m_image.height()));
+      p.drawLine(0, py, m_image.width() - 1, py);
+    }
+  }
+}
+
+void clsPlotCanvas::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  if (size() == m_image.size()) return;
+  SetPictureSize(size());
+  emit GraphResized();
+}
+
+void clsPlotCanvas::mousePressEvent(QMouseEvent* event) {
+  const QPointF u = PixelToUnit(event->position());
+  emit GraphMouseDown(event->button(), event->modifiers(), u.x(), u.y());
+}
+
+void clsPlotCanvas::mouseMoveEvent(QMouseEvent* event) {
+  const QPointF u = PixelToUnit(event->position());
+  emit GraphMouseMove(event->buttons(), event->modifiers(), u.x(), u.y());
+}
+
+void clsPlotCanvas::mouseReleaseEvent(QMouseEvent* event) {
+  const QPointF u = PixelToUnit(event->position());
+  emit GraphMouseUp(event->button(), event->modifiers(), u.x(), u.y());
+}
+
+void clsPlotCanvas::mouseDoubleClickEvent(QMouseEvent* event) {
+  const QPointF u = PixelToUnit(event->position());
+  emit GraphDoubleClick(event->button(), u.x(), u.y());
+}

@@ -1,0 +1,96 @@
+#pragma once
+// The chart picture: points and lines are written straight into a backing
+// image (no antialiasing, so a picture is the same on every platform), which
+// the paint event blits, so a repaint never needs a replot. Drives a replot
+// planner from a 1 ms one-shot timer, shows a zoom rectangle as a rubber
+// band over the picture, and reports the mouse in unit coordinates
+// (x 0..1 left to right, y 0..1 bottom to top).
+#include "charts/IPlotSurface.h"
+#include "charts/clsReplotPlanner.h"
+
+#include <QImage>
+#include <QList>
+#include <QPainter>
+#include <QTimer>
+#include <QWidget>
+#include <array>
+
+class QRubberBand;
+
+class clsPlotCanvas : public QWidget, public IPlotSurface, public IReplotTimer {
+  Q_OBJECT
+ public:
+  static constexpr uint32_t DefaultGridColour = 0x808080;
+
+  explicit clsPlotCanvas(QWidget* parent = nullptr);
+  ~clsPlotCanvas() override;
+
+  // The planner whose ticks this canvas's timer drives (nullptr detaches).
+  // Whoever draws through this canvas must not outlive it while attached.
+  void AttachPlanner(clsReplotPlanner* planner);
+
+  // Background of the picture (0x00BBGGRR); clears it.
+  void SetBackColour(uint32_t colour);
+  uint32_t BackColour() const { return m_back; }
+  // Horizontal grid lines at unit heights, drawn over the picture.
+  void SetHorizontalGridLines(const QList<double>& unitYs, uint32_t colour = DefaultGridColour);
+
+  // Dots are at most this many pixels wide.
+  static constexpr int MaxPointSize = 32;
+
+  // The picture as drawn so far (points and lines, no grid).
+  QImage BackingImage() const;
+  // Resizes the picture without a widget resize (offscreen rendering).
+  void SetPictureSize(QSize size);
+
+  // IPlotSurface
+  void ClearGraph() override;
+  void PlotDot(QPointF at, int pointSize, uint32_t colour) override;
+  void PlotLine(QPointF from, QPointF to, uint32_t colour) override;
+  void ShowZoomBox(QPointF corner1, QPointF corner2) override;
+  void HideZoomBox() override;
+  bool ZoomBoxVisible() const;
+  QRect ZoomBoxGeometry() const;
+
+  // IReplotTimer
+  void StartReplotTimer() override;
+  void StopReplotTimer() override;
+  bool ReplotTimerActive() const { return tmrReplotData.isActive(); }
+
+  QPointF PixelToUnit(QPointF px) const;
+  QPointF UnitToPixel(QPointF unit) const;
+
+ signals:
+  void GraphMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, double x, double y);
+  void GraphMouseMove(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers, double x, double y);
+  void GraphMouseUp(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, double x, double y);
+  void GraphDoubleClick(Qt::MouseButton button, double x, double y);
+  // The picture was resized and cleared: the owner replots.
+  void GraphResized();
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
+
+ private:
+  void tmrReplotData_Timer();
+  void Touch();
+  QRgb Rgb(uint32_t colour);
+  const QList<QPoint>& DotShape(int size);
+
+  QImage m_image;
+  bool m_repaintPending = false;
+  uint32_t m_lastColour = 0xFFFFFFFFu;
+  QRgb m_lastRgb = 0;
+  std::array<QList<QPoint>, MaxPointSize + 1> m_dotShapes;
+  uint32_t m_back = 0x000000;
+  QList<double> m_gridYs;
+  uint32_t m_gridColour = DefaultGridColour;
+  QTimer tmrReplotData;
+  clsReplotPlanner* m_planner = nullptr;
+  QRubberBand* m_zoomBand = nullptr;
+};

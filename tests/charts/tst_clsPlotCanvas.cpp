@@ -1,0 +1,213 @@
+#include "ChartTestSupport.h"
+#include "charts/clsStripChartModel.h"
+#include "charts/widgets/clsPlotCanvas.h"
+
+#include <QProcess>
+#include <QSignalSpy>
+#include <QStandardPaths>
+#include <QtTest>
+#include <limits>
+
+namespace {
+
+QString GoldenPath() {
+  return qEnvironmentVariable("TESSALINE_SOURCE_DIR") + "/tests/charts/data/strip_canvas_golden.png";
+}
+
+int DifferentPixels(const QImage& a, const QImage& b) {
+  if (a.size() != b.size()) return -1;
+  const QImage x = a.convertToFormat(QImage::Format_RGB32), y = b.convertToFormat(QImage::Format_RGB32);
+  int n = 0;
+  for (int r = 0; r < x.height(); ++r)
+    for (int c = 0; c < x.width(); ++c) n += x.pixel(c, r) != y.pixel(c, r) ? 1 : 0;
+  return n;
+}
+
+int CountColour(const QImage& img, QRgb colour) {
+  int n = 0;
+  for (int r = 0; r < img.height(); ++r)
+    for (int c = 0; c < img.width(); ++c) n += (img.pixel(c, r) & 0xFFFFFF) == (colour & 0xFFFFFF) ? 1 : 0;
+  return n;
+}
+
+// A fixed data set: two numeric axes with lines (one running off the top),
+// one boolean axis, dots of three pixels.
+struct FixedChart {
+  FixedChart() : model(MakeTestStopwatch(watch)) {
+    canvas.SetPictureSize(QSize(160, 100));
+    model.SetSurface(&canvas);
+    canvas.AttachPlanner(&model.Planner());
+    model.LoadList({"a", "b", "c", ""}, {false, false, true, false}, {false, false, false, false});
+    for (int i = 0; i < 3; ++i) model.SetAxisTicked(i, true);
+    model.SelectScrollingType(0);
+    model.intPointSize = 3;
+    model.Axis(0).boolYDrawLines = true;
+    model.Axis(1).boolYDrawLines = true;
+    model.Axis(2).boolYDrawLines = true;
+    model.Axis(0).sngYEnd = 10;
+    model.Axis(1).sngYOrigin = -5;
+    model.Axis(1).sngYEnd = 5;
+    model.MoveYLabels();
+    for (int i = 0; i < 40; ++i) {
+      watch->reading = 0.5 * i;
+      model.AppendSinglePoint(0, float((i * 7) % 11));
+      model.AppendSinglePoint(1, float(i % 13) - 6.0f);  // -6 and 6 fall outside -5..5
+      model.AppendBooleanPoint(2, (i / 5) % 2 == 0);
+    }
+  }
+  clsTestStopwatch* watch = nullptr;
+  clsStripChartModel model;
+  clsPlotCanvas canvas;
+};
+
+}  // namespace
+
+class tst_clsPlotCanvas : public QObject {
+  Q_OBJECT
+ private slots:
+  void replotMatchesTheGoldenPicture() {
+    FixedChart c;
+    c.model.Replot();
+    QVERIFY(c.canvas.ReplotTimerActive());
+    QTRY_VERIFY(!c.canvas.ReplotTimerActive());
+    const QImage replotted = c.canvas.BackingImage();
+    if (qEnvironmentVariableIsSet("TESSALINE_UPDATE_GOLDEN")) {
+      QVERIFY(replotted.save(GoldenPath()));
+      QSKIP("golden picture written");
+    }
+    const QImage golden(GoldenPath());
+    QVERIFY2(!golden.isNull(), qPrintable(GoldenPath()));
+    QCOMPARE(DifferentPixels(replotted, golden), 0);
+
+    // Where ImageMagick is installed it must agree.
+    const QString compare = QStandardPaths::findExecutable("compare");
+    if (compare.isEmpty()) return;
+    const QString actual = qEnvironmentVariable("TESSALINE_TEST_OUTPUT") + "/strip_canvas_actual.png";
+    QVERIFY(replotted.save(actual));
+    QProcess p;
+    p.start(compare, {"-metric", "AE", actual, GoldenPath(), "null:"});
+    QVERIFY(p.waitForFinished());
+    QCOMPARE(QString::fromLatin1(p.readAllStandardError()).trimmed(), QStringLiteral("0"));
+  }
+
+  void everyAxisShowsInItsColour() {
+    FixedChart c;
+    const QImage img = c.canvas.BackingImage();
+    QVERIFY(CountColour(img, qRgb(255, 0, 0)) > 100);    // axis 0, red
+    QVERIFY(CountColour(img, qRgb(0, 255, 255)) > 100);  // axis 1, cyan
+    QVERIFY(CountColour(img, qRgb(255, 255, 0)) > 100);  // axis 2, yellow
+    // The boolean trace lies near the top (True) and bottom (False) edges.
+    int topRowYellow = 0;
+    for (int x = 0; x < img.width(); ++x)
+      for (int y = 0; y < 10; ++y) topRowYellow += (img.pixel(x, y) & 0xFFFFFF) == 0xFFFF00 ? 1 : 0;
+    QVERIFY(topRowYellow > 0);
+  }
+
+  void dotIsAsWideAsThePointSize_data() {
+    QTest::addColumn<int>("size");
+    for (int n : {1, 2, 3, 4, 6}) QTest::newRow(qPrintable(QString::number(n))) << n;
+  }
+  void dotIsAsWideAsThePointSize() {
+    QFETCH(int, size);
+    clsPlotCanvas canvas;
+    canvas.SetPictureSize(QSize(21, 21));
+    canvas.PlotDot(QPointF(0.5, 0.5), size, 0x00FF00);
+    const QImage img = canvas.BackingImage();
+    QRect box;
+    for (int y = 0; y < img.height(); ++y)
+      for (int x = 0; x < img.width(); ++x)
+        if ((img.pixel(x, y) & 0xFFFFFF) == 0x00FF00) box |= QRect(x, y, 1, 1);
+    QCOMPARE(box.width(), size);
+    QCOMPARE(box.height(), size);
+    QVERIFY(box.contains(10, 10));
+  }
+
+  void clearPaintsTheBackground() {
+    FixedChart c;
+    c.canvas.SetBackColour(0xFFFFFF);
+    const QImage img = c.canvas.BackingImage();
+    QCOMPARE(CountColour(img, qRgb(255, 255, 255)), img.width() * img.height());
+  }
+
+  void farAndNonFinitePositionsAreSafe_data() {
+    QTest::addColumn<QPointF>("from");
+    const double inf = std::numeric_limits<double>::infinity();
+    QTest::newRow("far left") << QPointF(-1e12, 0.5);
+    QTest::newRow("huge") << QPointF(-1e300, 0.5);
+    QTest::newRow("-inf") << QPointF(-inf, 0.5);
+  }
+  void farAndNonFinitePositionsAreSafe() {
+    QFETCH(QPointF, from);
+    clsPlotCanvas canvas;
+    canvas.SetPictureSize(QSize(101, 51));
+    canvas.PlotLine(from, QPointF(0.5, 0.5), 0x0000FF);
+    const QImage img = canvas.BackingImage();
+    // The line keeps its direction: the middle row is red from the left edge.
+    QCOMPARE(img.pixel(0, 25) & 0xFFFFFF, 0xFF0000u);
+    QCOMPARE(img.pixel(50, 25) & 0xFFFFFF, 0xFF0000u);
+    QCOMPARE(img.pixel(60, 25) & 0xFFFFFF, 0u);
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    canvas.PlotDot(QPointF(nan, nan), 3, 0x00FF00);
+    canvas.PlotDot(QPointF(1e300, -1e300), 3, 0x00FF00);
+    canvas.PlotLine(QPointF(nan, 0), QPointF(0.5, nan), 0x00FF00);
+  }
+
+  void zoomBoxIsAnOverlay() {
+    FixedChart c;
+    c.canvas.resize(161, 101);
+    c.canvas.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&c.canvas));
+    c.model.Replot();
+    QTRY_VERIFY(!c.canvas.ReplotTimerActive());
+    const QImage before = c.canvas.BackingImage();
+    c.model.BeginZoomDrag(0.75f, 0.25f);
+    c.model.MoveZoomBox(0.25f, 0.75f);
+    QVERIFY(c.canvas.ZoomBoxVisible());
+    QCOMPARE(c.canvas.ZoomBoxGeometry(), QRect(QPoint(40, 25), QPoint(120, 75)));
+    QCOMPARE(DifferentPixels(c.canvas.BackingImage(), before), 0);  // the picture is untouched
+    c.model.Replot();
+    QVERIFY(!c.canvas.ZoomBoxVisible());
+  }
+
+  void mouseIsReportedInUnitCoordinates() {
+    clsPlotCanvas canvas;
+    canvas.resize(101, 51);
+    canvas.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&canvas));
+    QSignalSpy down(&canvas, &clsPlotCanvas::GraphMouseDown);
+    QSignalSpy up(&canvas, &clsPlotCanvas::GraphMouseUp);
+    QTest::mousePress(&canvas, Qt::LeftButton, Qt::ShiftModifier, QPoint(100, 0));
+    QTest::mouseRelease(&canvas, Qt::RightButton, {}, QPoint(50, 50));
+    QCOMPARE(down.count(), 1);
+    QCOMPARE(down.at(0).at(0).value<Qt::MouseButton>(), Qt::LeftButton);
+    QVERIFY(down.at(0).at(1).value<Qt::KeyboardModifiers>() & Qt::ShiftModifier);
+    QCOMPARE(down.at(0).at(2).toDouble(), 1.0);
+    QCOMPARE(down.at(0).at(3).toDouble(), 1.0);
+    QCOMPARE(up.at(0).at(2).toDouble(), 0.5);
+    QCOMPARE(up.at(0).at(3).toDouble(), 0.0);
+  }
+
+  void resizeClearsAndAsksForAReplot() {
+    clsPlotCanvas canvas;
+    QSignalSpy resized(&canvas, &clsPlotCanvas::GraphResized);
+    canvas.resize(80, 40);
+    canvas.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&canvas));
+    QVERIFY(resized.count() >= 1);
+    QCOMPARE(canvas.BackingImage().size(), QSize(80, 40));
+  }
+
+  void detachedPlannerLosesItsTimer() {
+    clsTestStopwatch* w = nullptr;
+    clsStripChartModel model(MakeTestStopwatch(w));
+    {
+      clsPlotCanvas canvas;
+      canvas.AttachPlanner(&model.Planner());
+    }
+    model.Replot();  // the canvas is gone: nothing may reach it
+    QVERIFY(!model.Planner().Armed());
+  }
+};
+
+QTEST_MAIN(tst_clsPlotCanvas)
+#include "tst_clsPlotCanvas.moc"

@@ -1,0 +1,260 @@
+#include "charts/clsReplotPlanner.h"
+#include "charts/clsSeriesRing.h"
+
+#include <QtTest>
+#include <memory>
+#include <stdexcept>
+#include <vector>
+
+namespace {
+
+// Rings whose slot times the test writes, and a window.
+class clsRings final : public IReplotData {
+ public:
+  explicit clsRings(int axes, int slotCount = 100000) {
+    for (int i = 0; i < axes; ++i) rings.push_back(std::make_unique<clsSeriesRing>(slotCount));
+    active.assign(size_t(axes), true);
+  }
+  // Appends n points with times start, start + step, ...
+  void Append(int axis, int n, float start = 0, float step = 1) {
+    clsSeriesRing& r = *rings[size_t(axis)];
+    for (int i = 0; i < n; ++i) {
+      r.sngX(r.lngNext()) = start + step * float(i);
+      r.AdvanceRing();
+    }
+  }
+  int ReplotAxisCount() const override { return int(rings.size()); }
+  const clsSeriesRing& ReplotRing(int axis) const override { return *rings[size_t(axis)]; }
+  bool ReplotAxisActive(int axis) const override { return active[size_t(axis)]; }
+  float ReplotXOrigin() const override { return origin; }
+  float ReplotXEnd() const override { return end; }
+
+  std::vector<std::unique_ptr<clsSeriesRing>> rings;
+  std::vector<bool> active;
+  float origin = 0, end = 20;
+};
+
+struct Plotted {
+  int axis, first, slot, tick;
+};
+
+class clsRecordingSink final : public IReplotSink {
+ public:
+  void PlotPoint(int axis, int first, int slot) override { points.push_back({axis, first, slot, tick}); }
+  std::vector<Plotted> points;
+  int tick = 0;
+};
+
+// Runs every tick of a replot; returns the largest number of points a tick drew.
+int Drain(clsReplotPlanner& p, clsRecordingSink& sink, int maxTicks = 100000) {
+  int most = 0;
+  while (p.Armed() && sink.tick < maxTicks) {
+    const size_t before = sink.points.size();
+    ++sink.tick;
+    p.Tick();
+    most = std::max(most, int(sink.points.size() - before));
+  }
+  return most;
+}
+
+}  // namespace
+
+class tst_clsReplotPlanner : public QObject {
+  Q_OBJECT
+ private slots:
+  void singlePointIsDrawnAlone() {
+    clsRings d(2);
+    d.Append(1, 1, 3);
+    clsRecordingSink sink;
+    clsReplotPlanner p(d, sink);
+    p.Replot(3);
+    Drain(p, sink);
+    QCOMPARE(sink.points.size(), size_t(1));
+    QCOMPARE(sink.points[0].axis, 1);
+    QCOMPARE(sink.points[0].slot, 0);
+    QCOMPARE(sink.points[0].first, 0);  // no line from a predecessor
+    QCOMPARE(sink.tick, 1);
+  }
+
+  void oneStretchIncludesTheLinesIntoAndOutOfTheWindow() {
+    clsRings d(1);
+    d.Append(0, 100);  // slot k at time k
+    d.origin = 30;
+    d.end = 60;
+    clsRecordingSink sink;
+    clsReplotPlanner p(d, sink);
+    p.Replot(99);
+    Drain(p, sink);
+    // From the point before the first inside (30) to the first past the end (61).
+    QCOMPARE(sink.points.size(), size_t(32));
+    for (size_t i = 0; i < sink.points.size(); ++i) {
+      QCOMPARE(sink.points[i].slot, 30 + int(i));
+      QCOMPARE(sink.points[i].first, 30);
+    }
+  }
+
+  void searches_data() {
+    QTest::addColumn<float>("origin");
+    QTest::addColumn<float>("end");
+    QTest::addColumn<int>("start");
+    QTest::addColumn<int>("stop");
+    // Ten points at times 0..9 in slots 0..9.
+    QTest::newRow("window over all") << -1.f << 20.f << 0 << 9;
+    QTest::newRow("first point is not preceded") << -1.f << 5.f << 0 << 6;
+    QTest::newRow("newest inside the window") << 4.5f << 20.f << 4 << 9;
+    QTest::newRow("window after the data") << 9.f << 20.f << 0 << 9;
+  }
+  void searches() {
+    QFETCH(float, origin);
+    QFETCH(float, end);
+    clsRings d(1, 20);
+    d.Append(0, 10);
+    d.origin = origin;
+    d.end = end;
+    clsRecordingSink sink;
+    clsReplotPlanner p(d, sink);
+    const clsSeriesRing& r = d.ReplotRing(0);
+    const int start = p.FindReplotStart(r, 0, 9);
+    QTEST(start, "start");
+    QTEST(p.FindReplotStop(r, start, 9, 9), "stop");
+  }
+
+  void wrappedRingAcrossTheLastSlot() {
+    clsRings d(1);
+    d.Append(0, 150000);  // slot k holds the last time written to it
+    const clsSeriesRing& r = d.ReplotRing(0);
+    QCOMPARE(r.lngFirst(), 50001);
+    QCOMPARE(r.lngNext(), 50000);
+    d.origin = 99000;
+    d.end = 101000;
+    clsRecordingSink sink;
+    clsReplotPlanner p(d, sink);
+    p.Replot(149999);
+    const int most = Drain(p, sink);
+    QVERIFY(most <= clsReplotPlanner::BatchSlots);
+    QCOMPARE(p.lngReplotStart(), 0);  // reset for the next axis
+    std::vector<int> drawn;
+    for (const auto& pt : sink.points) {
+      drawn.push_back(pt.slot);
+      QCOMPARE(pt.first, 99000);
+    }
+    std::vector<int> expected;
+    for (int k = 99000; k <= 99999; ++k) expected.push_back(k);
+    for (int k = 0; k <= 1001; ++k) expected.push_back(k);
+    QCOMPARE(drawn, expected);  // start..99999, then 0..stop, each once
+    // Slot 0 is not the stretch's first: its line from slot 99999 is drawn.
+  }
+
+  void fullWrappedRingDrawsEverySlotOnce() {
+    clsRings d(1);
+    d.Append(0, 150000);
+    d.origin = 50000.5f;
+    d.end = 200000;
+    clsRecordingSink sink;
+    clsReplotPlanner p(d, sink);
+    p.Replot(149999);
+    const int most = Drain(p, sink);
+    QCOMPARE(most, clsReplotPlanner::BatchSlots);
+    QCOMPARE(sink.points.size(), size_t(99999));
+    std::vector<int> seen(100000, 0);
+    for (const auto& pt : sink.points) ++seen[size_t(pt.slot)];
+    for (int k = 0; k < 100000; ++k) QCOMPARE(seen[size_t(k)], k == 50000 ? 0 : 1);
+    QCOMPARE(sink.points.front().slot, 50001);
+    QCOMPARE(sink.points.back().slot, 49999);
+    // The line from slot 99999 to slot 0 is drawn exactly once.
+    int zeroWithLine = 0;
+    for (const auto& pt : sink.points) zeroWithLine += (pt.slot == 0 && pt.first != 0) ? 1 : 0;
+    QCOMPARE(zeroWithLine, 1);
+  }
+
+  void axesInOrderSkippingEmptyAndInactive() {
+    clsRings d(5, 100);
+    d.Append(0, 3);
+    d.Append(2, 3);
+    d.Append(3, 3);
+    d.Append(4, 2);
+    d.active[3] = false;
+    clsRecordingSink sink;
+    clsReplotPlanner p(d, sink);
+    p.Replot(2);
+    Drain(p, sink);
+    std::vector<int> axes;
+    for (const auto& pt : sink.points)
+      if (axes.empty() || axes.back() != pt.axis) axes.push_back(pt.axis);
+    QCOMPARE(axes, (std::vector<int>{0, 2, 4}));
+    QVERIFY(!p.Armed());
+  }
+
+  void windowAfterTheNewestPointStartsNothing() {
+    clsRings d(1);
+    d.Append(0, 10);
+    d.origin = 20;
+    d.end = 40;
+    clsRecordingSink sink;
+    clsReplotPlanner p(d, sink);
+    p.Replot(9);
+    QVERIFY(!p.Armed());
+    p.Replot(20);  // origin equal to the newest time: still nothing
+    QVERIFY(!p.Armed());
+  }
+
+  void replotDuringAReplotRestartsFromAxisZero() {
+    clsRings d(2);
+    d.Append(0, 5000);
+    d.Append(1, 5000);
+    d.origin = -1;
+    d.end = 10000;
+    clsRecordingSink sink;
+    clsReplotPlanner p(d, sink);
+    p.Replot(4999);
+    while (p.intReplotAxis() == 0 || p.intReplotState() == 0) p.Tick();  // into axis 1's drawing
+    p.Tick();
+    QCOMPARE(p.intReplotAxis(), 1);
+    sink.points.clear();
+    p.Replot(4999);
+    QCOMPARE(p.intReplotAxis(), 0);
+    QCOMPARE(p.intReplotState(), 0);
+    Drain(p, sink);
+    QCOMPARE(sink.points.front().axis, 0);
+    QCOMPARE(sink.points.front().slot, 0);
+    QCOMPARE(sink.points.size(), size_t(10000));
+  }
+
+  void aFailingTickEndsTheReplotWithALogLine() {
+    class clsThrowingSink final : public IReplotSink {
+     public:
+      void PlotPoint(int, int, int slot) override {
+        if (slot == 700) throw std::runtime_error("picture gone");
+        ++drawn;
+      }
+      int drawn = 0;
+    } sink;
+    clsRings d(1);
+    d.Append(0, 1000);
+    d.origin = -1;
+    d.end = 2000;
+    clsReplotPlanner p(d, sink);
+    QStringList log;
+    p.SetLogger([&](const QString& line) { log << line; });
+    p.Replot(999);
+    while (p.Armed()) p.Tick();
+    QCOMPARE(sink.drawn, 700);  // what was drawn so far stays
+    QCOMPARE(log, QStringList{"tmrReplotData_Timer - picture gone"});
+  }
+
+  void anAxisEmptiedBeforeItsLocateIsPassedOver() {
+    clsRings d(2);
+    d.Append(0, 3);
+    d.Append(1, 3);
+    clsRecordingSink sink;
+    clsReplotPlanner p(d, sink);
+    p.Replot(2);
+    d.rings[0]->EmptyRing();
+    Drain(p, sink);
+    for (const auto& pt : sink.points) QCOMPARE(pt.axis, 1);
+    QCOMPARE(sink.points.size(), size_t(3));
+  }
+};
+
+QTEST_GUILESS_MAIN(tst_clsReplotPlanner)
+#include "tst_clsReplotPlanner.moc"
