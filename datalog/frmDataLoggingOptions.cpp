@@ -456,7 +456,8 @@ void frmDataLoggingOptions::setLogRelativeTime(int state) {
 }
 
 void frmDataLoggingOptions::setItemTick(int lngIndex, bool boolTicked) {
-  if (lngIndex < 0 || lngIndex >= m_w.Ticks.size()) return;
+  // Only a tick that changes is a click of the list.
+  if (lngIndex < 0 || lngIndex >= m_w.Ticks.size() || m_w.Ticks[lngIndex] == boolTicked) return;
   m_w.Ticks[lngIndex] = boolTicked;
   RebuildTriggerDescriptions();
 }

@@ -13,11 +13,11 @@
 // model); the owner shows it modally. OK (when the apply succeeds) and
 // Cancel hide it; the close box and Esc act as Cancel.
 #include "common/clsSmallDialog.h"
+#include "datalog/frmDataLoggingOptions.h"
 
 #include <QPointer>
 #include <array>
 
-class frmDataLoggingOptions;
 class clsTriggerEdgePicture;
 class Panelry;
 class QAction;
