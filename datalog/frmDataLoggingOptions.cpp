@@ -37,6 +37,13 @@ std::optional<int> Code(const QString& text) {
   return int(*v);
 }
 
+// The process's current directory, or the home folder when that has been
+// deleted meanwhile (the open and save boxes move the current directory).
+QString CurrentDirectory() {
+  const QString cwd = QDir::currentPath();
+  return QFileInfo(cwd).isDir() ? cwd : QDir::homePath();
+}
+
 bool InRange(const std::optional<float>& v, float lo, float hi) { return v && *v >= lo && *v <= hi; }
 bool InRange(const std::optional<int32_t>& v, int32_t lo, int32_t hi) { return v && *v >= lo && *v <= hi; }
 
@@ -147,7 +154,7 @@ void frmDataLoggingOptions::Load() {
   if (auto v = Code(Setting(QStringLiteral("FileExtension"), QStringLiteral("0"))))
     if (*v >= 0 && *v < FileExtensionEntries().size()) SelectFileExtension(*v);
   {
-    QString folder = Setting(QStringLiteral("FileDirectory"), QDir::currentPath());
+    QString folder = Setting(QStringLiteral("FileDirectory"), CurrentDirectory());
     SetFileDirectory(folder);
   }
   if (auto v = Code(Setting(QStringLiteral("FileCreation"), QStringLiteral("0")))) SelectFileCreation(*v);
@@ -577,7 +584,7 @@ QString frmDataLoggingOptions::DriveCurrentFolder(const QString& drive) const {
   const QString last = m_driveFolders.value(drive);
   if (!last.isEmpty() && QFileInfo(last).isDir()) return last;
   const clsVolumes& v = clsVolumes::Instance();
-  const QString cwd = QDir::currentPath();
+  const QString cwd = CurrentDirectory();
   if (v.DriveOf(cwd) == drive) return cwd;
   return drive;
 }
@@ -601,7 +608,7 @@ void frmDataLoggingOptions::SelectDrive(const QString& drive) {
   // Back to the applied drive, which is checked in turn; a drive that has
   // gone away meanwhile is not tried twice.
   if (m_restoringDrive || drive == m_a.Drive) {
-    QString cwd = QDir::currentPath();
+    QString cwd = CurrentDirectory();
     SetDriveAndFolder(v.DriveOf(cwd), cwd);
     MarkChanged();
     return;
@@ -614,7 +621,7 @@ void frmDataLoggingOptions::SelectDrive(const QString& drive) {
 }
 
 void frmDataLoggingOptions::SelectFolder(const QString& folder) {
-  SetDriveAndFolder(m_w.Drive, folder);
+  SetDriveAndFolder(clsVolumes::Instance().DriveOf(folder), folder);
   MarkChanged();
 }
 
@@ -641,11 +648,11 @@ void frmDataLoggingOptions::SelectColumnSeparator(int pos) {
 
 void frmDataLoggingOptions::SetFileDirectory(QString& path) {
   const clsVolumes& v = clsVolumes::Instance();
-  if (!QFileInfo(path).isDir()) path = QDir::currentPath();
+  if (!QFileInfo(path).isDir()) path = CurrentDirectory();
   const QString absolute = QFileInfo(path).absoluteFilePath();
   QString drive = v.DriveOf(absolute);
   if (!v.IsReady(drive)) {
-    path = QDir::currentPath();
+    path = CurrentDirectory();
     drive = v.DriveOf(path);
     SetDriveAndFolder(drive, path);
   } else {
