@@ -34,9 +34,9 @@ namespace {
 constexpr int ClientWidth = 10200;
 constexpr int ClientHeight = 7320;
 // The trigger-edge picture inside its frame, and its arrows' heights.
-constexpr int PictureLeft = 2400;
+constexpr int PictureLeft = 2560;
 constexpr int PictureTop = 2640;
-constexpr int PictureWidth = 4200;
+constexpr int PictureWidth = 4320;
 constexpr int PictureHeight = 2655;
 constexpr int HighArrowY = 660;
 constexpr int LowArrowY = 1470;
@@ -261,43 +261,43 @@ void frmDataLoggingOptionsDialog::BuildLoggingListTab(QWidget* page) {
 
 void frmDataLoggingOptionsDialog::BuildTriggersTab(QWidget* page) {
   fmeTriggerType = modFrames::AddFrame(page, QStringLiteral("fmeTriggerType"), QStringLiteral("Trigger Type"), 120,
-                                       120, 2760, 1080);
+                                       120, 2400, 1080);
   optTriggerType[0] = AddOption(fmeTriggerType, QStringLiteral("optTriggerType0"), QStringLiteral("Manual Trigger"),
-                                240, 360, 2400, &M::SelectTriggerType, 0);
+                                240, 360, 2100, &M::SelectTriggerType, 0);
   optTriggerType[1] = AddOption(fmeTriggerType, QStringLiteral("optTriggerType1"),
-                                QStringLiteral("Threshold Trigger"), 240, 690, 2400, &M::SelectTriggerType, 1);
+                                QStringLiteral("Threshold Trigger"), 240, 690, 2100, &M::SelectTriggerType, 1);
 
   Panelry* f = fmeThresholdTriggerOptions =
       modFrames::AddFrame(page, QStringLiteral("fmeThresholdTriggerOptions"),
-                          QStringLiteral("Threshold Trigger Options"), 3000, 120, 6780, 5880);
+                          QStringLiteral("Threshold Trigger Options"), 2640, 120, 7140, 5880);
   lblTriggerDescription =
-      AddLabel(f, QStringLiteral("lblTriggerDescription"), QStringLiteral("Trigger Description:"), 120, 375, 2040);
+      AddLabel(f, QStringLiteral("lblTriggerDescription"), QStringLiteral("Trigger Description:"), 120, 375, 2400);
   cboTriggerDescription =
-      AddList(f, QStringLiteral("cboTriggerDescription"), {}, 2200, 330, 4400, &M::SelectTriggerDescription);
+      AddList(f, QStringLiteral("cboTriggerDescription"), {}, 2560, 330, 4400, &M::SelectTriggerDescription);
   cboTriggerDescription->setToolTip(QStringLiteral("The value to trigger the data logging on."));
   lblBooleanTriggerThreshold = AddLabel(f, QStringLiteral("lblBooleanTriggerThreshold"),
-                                        QStringLiteral("Boolean Trigger Threshold:"), 120, 765, 2040);
+                                        QStringLiteral("Boolean Trigger Threshold:"), 120, 765, 2400);
   cboBooleanTriggerThreshold = AddList(f, QStringLiteral("cboBooleanTriggerThreshold"), M::BooleanThresholdEntries(),
-                                       2200, 720, 1400, &M::SelectBooleanThreshold);
+                                       2560, 720, 1400, &M::SelectBooleanThreshold);
   cboBooleanTriggerThreshold->setToolTip(QStringLiteral("The boolean threshold to trigger on."));
   lblTriggerDelay = AddLabel(f, QStringLiteral("lblTriggerDelay"), QStringLiteral("Trigger Delay (sec):"), 120, 1140,
-                             2040);
-  txtTriggerDelay = AddText(f, QStringLiteral("txtTriggerDelay"), int(M::Text::TriggerDelay), 2200, 1110, 900);
+                             2400);
+  txtTriggerDelay = AddText(f, QStringLiteral("txtTriggerDelay"), int(M::Text::TriggerDelay), 2560, 1110, 900);
   lblTriggerDelayNote = AddLabel(f, QStringLiteral("lblTriggerDelayNote"),
-                                 QStringLiteral("Note: Max of 3600 sec (1 hour)"), 3200, 1140, 3400);
+                                 QStringLiteral("Note: Max of 3600 sec (1 hour)"), 3560, 1140, 3400);
   chkPreTriggerEnabled = AddCheck(f, QStringLiteral("chkPreTriggerEnabled"),
-                                  QStringLiteral("Pre-Trigger Logging - Cache"), 120, 1500, 2600,
+                                  QStringLiteral("Pre-Trigger Logging - Cache"), 120, 1500, 2900,
                                   &M::setPreTriggerEnabled);
-  txtPreTriggerSize = AddText(f, QStringLiteral("txtPreTriggerSize"), int(M::Text::PreTriggerSize), 2760, 1500, 700);
+  txtPreTriggerSize = AddText(f, QStringLiteral("txtPreTriggerSize"), int(M::Text::PreTriggerSize), 2980, 1500, 700);
   lblPreTrigger = AddLabel(f, QStringLiteral("lblPreTrigger"), QStringLiteral("records and log them on triggering."),
-                           3540, 1530, 3200);
+                           3740, 1530, 3360);
   chkPostTriggerEnabled = AddCheck(f, QStringLiteral("chkPostTriggerEnabled"),
-                                   QStringLiteral("Post-Trigger Logging - Log"), 120, 1890, 2600,
+                                   QStringLiteral("Post-Trigger Logging - Log"), 120, 1890, 2900,
                                    &M::setPostTriggerEnabled);
   txtPostTriggerSize =
-      AddText(f, QStringLiteral("txtPostTriggerSize"), int(M::Text::PostTriggerSize), 2760, 1890, 700);
+      AddText(f, QStringLiteral("txtPostTriggerSize"), int(M::Text::PostTriggerSize), 2980, 1890, 700);
   lblPostTrigger = AddLabel(f, QStringLiteral("lblPostTrigger"),
-                            QStringLiteral("records after a trigger turns logging off."), 3540, 1920, 3200);
+                            QStringLiteral("records after a trigger turns logging off."), 3740, 1920, 3360);
   lblGraphInstructions =
       AddLabel(f, QStringLiteral("lblGraphInstructions"),
                QStringLiteral("Click the graph regions to highlight the trigger edges:"), 120, 2310, 6500);
@@ -318,7 +318,7 @@ void frmDataLoggingOptionsDialog::BuildTriggersTab(QWidget* page) {
     QPalette pal = line->palette();
     pal.setColor(QPalette::Window, Qt::white);
     line->setPalette(pal);
-    line->setGeometry(Px(1560), Px(PictureTop + y), Px(PictureLeft) - Px(1560), 1);
+    line->setGeometry(Px(1980), Px(PictureTop + y), Px(PictureLeft) - Px(1980), 1);
     return line;
   };
   lneHighArrow = arrow(QStringLiteral("lneHighArrow0"), HighArrowY);
@@ -328,13 +328,13 @@ void frmDataLoggingOptionsDialog::BuildTriggersTab(QWidget* page) {
   m_lowBandLimit = lneLowArrow->y() - picTriggerEdges->y();
 
   lblHighThreshold = AddLabel(f, QStringLiteral("lblHighThreshold"), QStringLiteral("High Threshold:"), 120,
-                              PictureTop + HighArrowY - 465, 1440);
+                              PictureTop + HighArrowY - 465, 1800);
   txtHighThreshold = AddText(f, QStringLiteral("txtHighThreshold"), int(M::Text::HighThreshold), 120,
-                             PictureTop + HighArrowY - 157, 1380);
+                             PictureTop + HighArrowY - 157, 1800);
   lblLowThreshold = AddLabel(f, QStringLiteral("lblLowThreshold"), QStringLiteral("Low Threshold:"), 120,
-                             PictureTop + LowArrowY - 465, 1440);
+                             PictureTop + LowArrowY - 465, 1800);
   txtLowThreshold = AddText(f, QStringLiteral("txtLowThreshold"), int(M::Text::LowThreshold), 120,
-                            PictureTop + LowArrowY - 157, 1380);
+                            PictureTop + LowArrowY - 157, 1800);
 }
 
 void frmDataLoggingOptionsDialog::BuildSamplingTab(QWidget* page) {

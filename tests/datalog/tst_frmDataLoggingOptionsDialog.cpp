@@ -206,10 +206,10 @@ class tst_frmDataLoggingOptionsDialog : public QObject {
     QTest::newRow("just below the high limit") << QPoint(5, 45) << 4;
     QTest::newRow("just above the low limit") << QPoint(5, 97) << 4;
     QTest::newRow("on the low limit") << QPoint(5, 98) << 2;
-    QTest::newRow("bottom row") << QPoint(279, 176) << 2;
+    QTest::newRow("bottom row") << QPoint(287, 176) << 2;
     QTest::newRow("left of the picture") << QPoint(-1, 50) << -1;
     QTest::newRow("above the picture") << QPoint(5, -1) << -1;
-    QTest::newRow("at its width") << QPoint(280, 50) << -1;
+    QTest::newRow("at its width") << QPoint(288, 50) << -1;
     QTest::newRow("at its height") << QPoint(5, 177) << -1;
   }
   void bandLimits() {
@@ -218,7 +218,7 @@ class tst_frmDataLoggingOptionsDialog : public QObject {
     DialogFixture f;
     f.chooseThresholdOnPower();
     f.options.CommitOptions();
-    QCOMPARE(f.picture()->width(), 280);
+    QCOMPARE(f.picture()->width(), 288);
     QTest::mouseRelease(f.picture(), Qt::LeftButton, {}, at);
     QCOMPARE(f.options.W().TriggerEdge, after < 0 ? 0 : after);
     QCOMPARE(f.button("cmdApply")->isEnabled(), after >= 0);
@@ -510,6 +510,8 @@ class tst_frmDataLoggingOptionsDialog : public QObject {
     QTest::mouseRelease(f.picture(), Qt::LeftButton, {}, QPoint(5, 5));  // 2 -> 3
     f.text("txtHighThreshold")->setText("150");
     f.text("txtLowThreshold")->setText("25");
+    f.text("txtHeaderComments")->setText("Bench run, unit 7");
+    QVERIFY(f.options.ApplyOptions(false));
     f.show();
     auto* tabs = f.get<QTabWidget>("tabLoggingPreferences");
     for (int i = 0; i < tabs->count(); ++i) {
