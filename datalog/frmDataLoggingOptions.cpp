@@ -115,6 +115,7 @@ QString frmDataLoggingOptions::Setting(const QString& key, const QString& defaul
 }
 
 void frmDataLoggingOptions::Load() {
+  clsBatch batch(this);
   SelectTab(TabLoggingList);
   if (auto v = CheckState(Setting(QStringLiteral("LogDate"), QStringLiteral("0")))) setLogDate(*v);
   if (auto v = CheckState(Setting(QStringLiteral("LogTime"), QStringLiteral("1")))) setLogTime(*v);
@@ -178,6 +179,7 @@ void frmDataLoggingOptions::Load() {
 }
 
 void frmDataLoggingOptions::Showing() {
+  clsBatch batch(this);
   // Committing what the controls show is only sound when they show what
   // was applied; an edit a setter could not apply is dropped first.
   if (m_changed) RestoreApplied();
@@ -369,6 +371,7 @@ void frmDataLoggingOptions::Warn(const QString& title, const QString& text) {
 void frmDataLoggingOptions::LoadList(const QStringList& strDescriptions, const QVector<bool>& boolItemIsBoolean,
                                      const QVector<bool>& boolItemCanBeTrigger,
                                      const QVector<bool>& boolItemChecked) {
+  clsBatch batch(this);
   SelectTriggerType(0);
   m_w.Descriptions.clear();
   m_w.Ticks.clear();
@@ -472,11 +475,13 @@ void frmDataLoggingOptions::setItemTick(int lngIndex, bool boolTicked) {
 void frmDataLoggingOptions::ListClick() { RebuildTriggerDescriptions(); }
 
 void frmDataLoggingOptions::ListSelectAll() {
+  clsBatch batch(this);
   for (int i = 0; i < m_w.Ticks.size(); ++i)
     if (!m_w.Ticks[i]) setItemTick(i, true);
 }
 
 void frmDataLoggingOptions::ListUnselectAll() {
+  clsBatch batch(this);
   for (int i = 0; i < m_w.Ticks.size(); ++i)
     if (m_w.Ticks[i]) setItemTick(i, false);
 }
@@ -662,6 +667,7 @@ void frmDataLoggingOptions::SetFileDirectory(QString& path) {
 }
 
 void frmDataLoggingOptions::RestoreApplied() {
+  clsBatch batch(this);
   const Applied a = m_a;
   setLogDate(a.LogDate);
   setLogTime(a.LogTime);
@@ -782,6 +788,7 @@ int frmDataLoggingOptions::ListFindIndex(const QString& strDescription) const {
 }
 
 bool frmDataLoggingOptions::ListOpen(const QString& strFileName) {
+  clsBatch batch(this);
   QString text;
   m_openError.clear();
   if (!modMain::ReadWholeFile(strFileName, text, &m_openError)) {

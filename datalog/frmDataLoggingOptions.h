@@ -284,8 +284,31 @@ class frmDataLoggingOptions : public QObject {
     QString HeaderComments;
   };
 
+  // Holds WorkingChanged back until the outermost operation ends, so a
+  // list load or Select All redraws the window once, not once per tick.
+  class clsBatch {
+   public:
+    explicit clsBatch(frmDataLoggingOptions* o) : m_o(o) { ++m_o->m_batchDepth; }
+    ~clsBatch() {
+      if (--m_o->m_batchDepth == 0 && m_o->m_redrawPending) {
+        m_o->m_redrawPending = false;
+        emit m_o->WorkingChanged();
+      }
+    }
+    clsBatch(const clsBatch&) = delete;
+    clsBatch& operator=(const clsBatch&) = delete;
+
+   private:
+    frmDataLoggingOptions* m_o;
+  };
+
   void MarkChanged();
-  void Changed() { emit WorkingChanged(); }
+  void Changed() {
+    if (m_batchDepth > 0)
+      m_redrawPending = true;
+    else
+      emit WorkingChanged();
+  }
   void RebuildTriggerDescriptions();
   void UpdateTriggerControls();
   void UpdateTriggerEdges();
@@ -314,4 +337,6 @@ class frmDataLoggingOptions : public QObject {
   QString m_listFileName;                   // the last logging-list file chosen
   QString m_openError;                      // why the last ListOpen could not read its file
   bool m_restoringDrive = false;
+  int m_batchDepth = 0;
+  bool m_redrawPending = false;
 };

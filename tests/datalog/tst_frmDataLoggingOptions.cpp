@@ -603,6 +603,36 @@ class tst_frmDataLoggingOptions : public QObject {
     QCOMPARE(f.options.OptionsChanged(), false);
     QCOMPARE(f.applies->count(), 1);
   }
+
+  void aLongListRedrawsOncePerCommand() {
+    OptionsFixture f(true, false);
+    QStringList descriptions;
+    QVector<bool> flags;
+    for (int i = 0; i < 500; ++i) {
+      descriptions << QStringLiteral("Value %1").arg(i);
+      flags << (i % 2 == 0);
+    }
+    QSignalSpy redraws(&f.options, &M::WorkingChanged);
+    f.options.LoadList(descriptions, flags, flags, QVector<bool>(500, false));
+    QCOMPARE(redraws.count(), 1);
+    redraws.clear();
+    f.options.ListSelectAll();
+    QCOMPARE(redraws.count(), 1);
+    QCOMPARE(int(f.options.W().TriggerEntries.size()), 250);
+    QCOMPARE(int(f.options.W().Ticks.count(true)), 500);
+  }
+
+  void aDeletedCurrentDirectoryFallsBackToHome() {
+    const QString start = QDir::currentPath();
+    {
+      QTemporaryDir gone;
+      QVERIFY(QDir::setCurrent(gone.path()));
+    }
+    OptionsFixture f;
+    QCOMPARE(f.options.Directory(), QDir::homePath());
+    QVERIFY(!f.options.AppliedDrive().isEmpty());
+    QDir::setCurrent(start);
+  }
 };
 
 QTEST_MAIN(tst_frmDataLoggingOptions)
