@@ -179,6 +179,7 @@ void frmDataLoggingOptions::Load() {
 }
 
 void frmDataLoggingOptions::Showing() {
+  if (!m_loaded) return;  // nothing applied yet to fall back on
   clsBatch batch(this);
   // Committing what the controls show is only sound when they show what
   // was applied; an edit a setter could not apply is dropped first.

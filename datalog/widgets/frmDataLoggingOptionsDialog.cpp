@@ -139,7 +139,7 @@ QWidget* frmDataLoggingOptionsDialog::AddPage(int index, const QString& caption)
   auto* page = new QWidget();
   page->setObjectName(QStringLiteral("picTab") + QString::number(index));
   modLook::ApplyDialogLook(page);
-  page->setFont(modLook::Arial(8.25));
+  page->setFont(modLook::Arial(9.75));
   tabLoggingPreferences->addTab(page, caption);
   picTab[index] = page;
   return page;
