@@ -633,6 +633,42 @@ class tst_frmDataLoggingOptions : public QObject {
     QVERIFY(!f.options.AppliedDrive().isEmpty());
     QDir::setCurrent(start);
   }
+
+  void numbersAreReadInTheCLocale() {
+    const QLocale before;
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    OptionsFixture f;
+    f.options.setText(T::SamplingPeriod, QStringLiteral("0,5"));
+    QVERIFY(!f.options.ApplyOptions(false));
+    QCOMPARE(m_boxes->boxes.value(0).title, QString("Sampling Period Is Not A Number - Tessaline"));
+    f.options.setText(T::SamplingPeriod, QStringLiteral("0.5"));
+    f.options.setText(T::MaxFileSize, QStringLiteral("1.024"));  // not a thousands group
+    QVERIFY(f.options.ApplyOptions(false));
+    QCOMPARE(f.options.SamplingPeriod(), 0.5f);
+    QCOMPARE(f.options.MaxFileSize(), 1);
+    QLocale::setDefault(before);
+  }
+
+  void anAppliedDriveThatIsGoneIsNotTriedForever() {
+    // Every drive but the root of the current directory refuses; the
+    // applied drive then goes away too.
+    struct Volumes : clsVolumes {
+      bool rootReady = true;
+      QStringList Drives() const override { return {QStringLiteral("/"), QStringLiteral("/dead/")}; }
+      QString DriveOf(const QString&) const override { return QStringLiteral("/"); }
+      bool IsReady(const QString& d) const override { return d == QLatin1String("/") && rootReady; }
+    } volumes;
+    clsVolumes::SetInstance(&volumes);
+    OptionsFixture f;
+    QCOMPARE(f.options.AppliedDrive(), QString("/"));
+    volumes.rootReady = false;
+    f.options.SelectDrive(QStringLiteral("/dead/"));
+    clsVolumes::SetInstance(nullptr);
+    QCOMPARE(m_boxes->boxes.size(), 2);
+    QCOMPARE(m_boxes->boxes[1].title, QString("Drive Not Ready - Tessaline"));
+    QCOMPARE(f.options.W().Drive, QString("/"));
+    QVERIFY(f.options.OptionsChanged());
+  }
 };
 
 QTEST_MAIN(tst_frmDataLoggingOptions)
