@@ -10,7 +10,9 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLocale>
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 namespace {
@@ -603,19 +605,35 @@ void frmDataLoggingOptions::SetDriveAndFolder(const QString& drive, const QStrin
 
 void frmDataLoggingOptions::SelectDrive(const QString& drive) {
   const clsVolumes& v = clsVolumes::Instance();
-  if (v.IsReady(drive)) {
-    SetDriveAndFolder(drive, DriveCurrentFolder(drive));
-    MarkChanged();
+  if (!v.IsReady(drive)) {
+    Warn(QStringLiteral("Drive Not Ready"),
+         QStringLiteral("The drive selected is not ready and can not be accessed.  ") +
+             QStringLiteral("Please try a different drive."));
+    BackToAppliedDrive(drive);
     return;
   }
-  Warn(QStringLiteral("Drive Not Ready"),
-       QStringLiteral("The drive selected is not ready and can not be accessed.  ") +
-           QStringLiteral("Please try a different drive."));
-  // Back to the applied drive, which is checked in turn; a drive that has
-  // gone away meanwhile is not tried twice.
-  if (m_restoringDrive || drive == m_a.Drive) {
-    QString cwd = CurrentDirectory();
-    SetDriveAndFolder(v.DriveOf(cwd), cwd);
+  // A ready drive whose folder cannot be listed (gone, or not readable).
+  const QString folder = DriveCurrentFolder(drive);
+  const QFileInfo info(folder);
+  if (!info.isDir() || !info.isReadable()) {
+    const int error = info.exists() ? EACCES : ENOENT;
+    Warn(QStringLiteral("Error Setting The Drive"),
+         QStringLiteral("There was an error trying to set the path to the drive selected.  Please try a different "
+                        "drive.") +
+             kCrLf + kCrLf + QString::number(error) + QStringLiteral(": ") + QString::fromLocal8Bit(strerror(error)));
+    BackToAppliedDrive(drive);
+    return;
+  }
+  SetDriveAndFolder(drive, folder);
+  MarkChanged();
+}
+
+void frmDataLoggingOptions::BackToAppliedDrive(const QString& refused) {
+  // The applied drive is checked in turn; one that has gone away meanwhile
+  // is not tried twice, and the current directory's drive stands in.
+  if (m_restoringDrive || refused == m_a.Drive) {
+    const QString cwd = CurrentDirectory();
+    SetDriveAndFolder(clsVolumes::Instance().DriveOf(cwd), cwd);
     MarkChanged();
     return;
   }

@@ -206,8 +206,8 @@ class frmDataLoggingOptions : public QObject {
   void SelectSamplingRate(int code);
   void SelectFileNaming(int code);
   void SelectFileExtension(int pos);
-  // The drive check: a drive that is not ready is refused with a box and
-  // the drive goes back to the applied one.
+  // The drive check: a drive that is not ready, or whose folder cannot be
+  // listed, is refused with a box and the drive goes back to the applied one.
   void SelectDrive(const QString& drive);
   void SelectFolder(const QString& folder);
   void SelectFileCreation(int code);
@@ -316,6 +316,7 @@ class frmDataLoggingOptions : public QObject {
   void UpdateFileOptionControls();
   void SetFileDirectory(QString& path);
   void SetDriveAndFolder(const QString& drive, const QString& folder);
+  void BackToAppliedDrive(const QString& refused);
   void RestoreApplied();
   // A refused check: unless quiet, the tab, the box and the focus.
   bool Refuse(bool boolQuiet, int tab, const QString& title, const QString& text, const QString& focus);

@@ -382,6 +382,27 @@ class tst_frmDataLoggingOptionsDialog : public QObject {
     QVERIFY(f.button("cmdApply")->isEnabled());
   }
 
+  void aReadyDriveWithoutAFolderGoesBack() {
+    // A volume that says it is ready but whose root cannot be listed.
+    struct Volumes : clsVolumes {
+      QStringList Drives() const override { return clsVolumes::Drives() << QStringLiteral("/no-such-mount/"); }
+      bool IsReady(const QString&) const override { return true; }
+    } volumes;
+    clsVolumes::SetInstance(&volumes);
+    DialogFixture f;
+    f.show();
+    QComboBox* drives = f.combo("drvFileDrive");
+    const QString applied = drives->currentText();
+    drives->setCurrentIndex(drives->findText("/no-such-mount/"));
+    QCOMPARE(m_boxes->boxes.size(), 1);
+    QCOMPARE(m_boxes->boxes[0].title, QString("Error Setting The Drive - Tessaline"));
+    QVERIFY(m_boxes->boxes[0].text.startsWith(
+        "There was an error trying to set the path to the drive selected.  Please try a different drive.\r\n\r\n2: "));
+    QCOMPARE(drives->currentText(), applied);
+    QCOMPARE(f.options.W().Folder, f.options.Directory());
+    QVERIFY(!f.debugLog().contains("frmDataLoggingOptions"));
+  }
+
   void cancelShowsTheAppliedEdgeNextTime() {
     DialogFixture f;
     f.chooseThresholdOnPower();
