@@ -152,6 +152,75 @@ class tst_frmDataLoggingOptionsDialog : public QObject {
     QCOMPARE(f.picture()->PictureKey(), QString("wave"));
   }
 
+  // A value set from code reacts as the user's edit: each marks changed.
+  void everyControlMarksChanged_data() {
+    QTest::addColumn<QString>("control");
+    for (const char* c :
+         {"chkLogDate", "chkLogTime", "chkLogRelativeTime", "lstLoggingList", "lstLoggingList row", "optTriggerType1",
+          "cboBooleanTriggerThreshold", "chkPreTriggerEnabled", "chkPostTriggerEnabled", "txtTriggerDelay",
+          "txtPreTriggerSize", "txtPostTriggerSize", "txtHighThreshold", "txtLowThreshold", "txtSamplingPeriod",
+          "txtFileName", "txtMaxFileSize", "txtHeaderComments", "optSamplingRate0", "optFileNaming0",
+          "cboFileExtension", "optFileCreation1", "optAppendHeader1", "optMaxFileSizeReached0", "cboColumnSeparator",
+          "dirFileDirectory"})
+      QTest::newRow(c) << QString(c);
+  }
+  void everyControlMarksChanged() {
+    QFETCH(QString, control);
+    QTemporaryDir dir;
+    DialogFixture f;
+    QVERIFY(!f.button("cmdApply")->isEnabled());
+    if (control == "lstLoggingList") {
+      f.tick(2, false);
+      QCOMPARE(f.options.W().Ticks, QVector<bool>({true, true, false}));
+    } else if (control == "lstLoggingList row") {
+      f.list()->setCurrentRow(1);
+    } else if (control == "dirFileDirectory") {
+      auto* tree = f.get<QTreeView>(control);
+      tree->setCurrentIndex(qobject_cast<QFileSystemModel*>(tree->model())->index(dir.path()));
+      QCOMPARE(f.options.W().Folder, dir.path());
+    } else if (auto* c = f.dlg->findChild<QCheckBox*>(control)) {
+      c->toggle();
+    } else if (auto* t = f.dlg->findChild<QLineEdit*>(control)) {
+      t->setText(t->text() + "1");
+    } else if (auto* o = f.dlg->findChild<QRadioButton*>(control)) {
+      QVERIFY(!o->isChecked());
+      o->setChecked(true);
+    } else if (auto* b = f.dlg->findChild<QComboBox*>(control)) {
+      b->setCurrentIndex(1);
+    } else {
+      QFAIL("no such control");
+    }
+    QVERIFY(f.button("cmdApply")->isEnabled());
+    QVERIFY(f.options.OptionsChanged());
+  }
+
+  void theEnableRulesFollowTheControls() {
+    DialogFixture f;
+    QVERIFY(!f.combo("cboColumnSeparator")->isEnabled());
+    f.combo("cboFileExtension")->setCurrentIndex(1);
+    QVERIFY(f.combo("cboColumnSeparator")->isEnabled());
+    QVERIFY(f.get<Panelry>("fmeAppendHeader")->isEnabled());
+    f.get<QRadioButton>("optFileCreation1")->setChecked(true);
+    QVERIFY(!f.get<Panelry>("fmeAppendHeader")->isEnabled());
+    QVERIFY(!f.get<QRadioButton>("optAppendHeader0")->isEnabled());
+    QVERIFY(f.text("txtSamplingPeriod")->isEnabled());
+    f.get<QRadioButton>("optSamplingRate0")->setChecked(true);
+    QVERIFY(!f.text("txtSamplingPeriod")->isEnabled());
+    f.get<QRadioButton>("optTriggerType1")->setChecked(true);
+    QVERIFY(f.text("txtPreTriggerSize")->isEnabled());
+    f.get<QCheckBox>("chkPreTriggerEnabled")->setChecked(false);
+    QVERIFY(!f.text("txtPreTriggerSize")->isEnabled());
+    f.get<QRadioButton>("optTriggerType0")->setChecked(true);
+    QVERIFY(!f.get<QCheckBox>("chkPreTriggerEnabled")->isEnabled());
+    // What was applied is untouched until Apply.
+    QCOMPARE(f.options.FileExtensionIndex(), 0);
+    QCOMPARE(f.options.SamplingRate(), 1);
+    f.button("cmdApply")->click();
+    QCOMPARE(f.options.FileExtensionIndex(), 1);
+    QCOMPARE(f.options.SamplingRate(), 0);
+    QCOMPARE(f.options.FileCreation(), 1);
+  }
+
   void edgeTransitions_data() {
     QTest::addColumn<int>("before");
     QTest::addColumn<QString>("input");
