@@ -358,7 +358,7 @@ bool frmDataLoggingOptions::Refuse(bool boolQuiet, int tab, const QString& title
                                    const QString& focus) {
   if (boolQuiet) return false;
   SelectTab(tab);
-  modDialogs::Service().MessageBox(nullptr, IDialogService::Icon::Warning, modProgram::BoxTitle(title.chopped(3)),
+  modDialogs::Service().MessageBox(nullptr, IDialogService::Icon::Warning, title + modProgram::ProgramTitle,
                                    text, IDialogService::Buttons::Ok);
   emit FocusControl(focus);
   return false;

@@ -318,7 +318,8 @@ class frmDataLoggingOptions : public QObject {
   void SetDriveAndFolder(const QString& drive, const QString& folder);
   void BackToAppliedDrive(const QString& refused);
   void RestoreApplied();
-  // A refused check: unless quiet, the tab, the box and the focus.
+  // A refused check: unless quiet, the tab, the box (title ends in " - ")
+  // and the focus.
   bool Refuse(bool boolQuiet, int tab, const QString& title, const QString& text, const QString& focus);
   void Warn(const QString& title, const QString& text);
   QString Setting(const QString& key, const QString& defaultValue) const;
