@@ -130,12 +130,17 @@ bool WaitUntil(const std::function<bool()>& done, int timeoutMs) {
   return true;
 }
 
-// The log lines of bytes taken while a NACK answer is awaited.
+// The log lines of bytes taken while a NACK answer is awaited: the first
+// byte as it comes, then (once the command has finished) how many more.
 QStringList NotNack(const QByteArray& bytes) {
   QStringList out;
-  for (char c : bytes)
-    out << QStringLiteral("GetWaitForNACK - Not a NACK Received: %1, Index: 0").arg(int(quint8(c)));
+  if (bytes.isEmpty()) return out;
+  out << QStringLiteral("GetWaitForNACK - Not a NACK Received: %1, Index: 0").arg(int(quint8(bytes[0])));
   return out;
+}
+QStringList StrayCount(const QByteArray& bytes) {
+  if (bytes.size() < 2) return {};
+  return {QStringLiteral("Stray Bytes Not Logged: %1, Index: 0").arg(bytes.size() - 1)};
 }
 
 QStringList Repeat(const QStringList& lines, int times) {
@@ -437,10 +442,13 @@ class tst_VexaHostLive : public QObject {
          Repeat({"GetWaitForSOT - Timed Out, Index: 0", "GetWaitForNACK - Timed Out, Index: 0"}, 3) << maxResend, 3,
          6},
         // The reply comes after the time-out, while the host waits for the
-        // answer to its NACK: its bytes are passed over one by one, the NACK
-        // answer follows and the resent get succeeds.
+        // answer to its NACK: its bytes are passed over (the first logged,
+        // the rest counted), the NACK answer follows and the resent get
+        // succeeds.
         {"late reply to a get", {"late=first:1"}, 1, 0, get0, 0.35, true,
-         QStringList{"GetWaitForSOT - Timed Out, Index: 0"} << NotNack(ReplyFrame(Hex("34 12"))) << nackBack, 2, 1},
+         QStringList{"GetWaitForSOT - Timed Out, Index: 0"} << NotNack(ReplyFrame(Hex("34 12"))) << nackBack
+                                                           << StrayCount(ReplyFrame(Hex("34 12"))),
+         2, 1},
         // The byte arrives with the frame and overruns the receive buffer:
         // the get fails at once, without a NACK.
         {"stray byte after EOT", {"stray-after-eot"}, 1, 0, get0, patient, false,
