@@ -14,7 +14,10 @@
 #include <QTemporaryDir>
 #include <QTextEdit>
 #include <QtTest>
+#include <cerrno>
 #include <csignal>
+#include <cstring>
+#include <sys/mount.h>
 #include <sys/resource.h>
 
 namespace {
@@ -28,6 +31,46 @@ void PutBytes(const QString& path, const QByteArray& b) {
   QVERIFY(f.open(QIODevice::WriteOnly));
   f.write(b);
 }
+// A small tmpfs of its own for as long as it lives; where the test may not
+// mount, why() says so and the test skips.
+class SmallFileSystem {
+ public:
+  explicit SmallFileSystem(int kib) {
+    if (!m_dir.isValid()) {
+      m_why = QStringLiteral("no temporary folder");
+      return;
+    }
+    const QByteArray opts = "size=" + QByteArray::number(kib) + "k";
+    if (mount("tmpfs", QFile::encodeName(m_dir.path()).constData(), "tmpfs", 0, opts.constData()) != 0) {
+      m_why = QStringLiteral("cannot mount a small tmpfs here (") + QString::fromLocal8Bit(strerror(errno)) +
+              QStringLiteral("); the full-disk case is not tested");
+      return;
+    }
+    m_mounted = true;
+  }
+  ~SmallFileSystem() {
+    if (m_mounted) umount2(QFile::encodeName(m_dir.path()).constData(), MNT_DETACH);
+  }
+  QString why() const { return m_why; }
+  QString path(const QString& name) const { return m_dir.filePath(name); }
+  // Writes filler until the file system refuses more.
+  void Fill() {
+    QFile f(path(QStringLiteral("filler")));
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) return;
+    const QByteArray block(4096, 'f');
+    while (f.write(block) == block.size()) {
+    }
+    const QByteArray one(1, 'f');
+    while (f.write(one) == 1) {
+    }
+  }
+
+ private:
+  QTemporaryDir m_dir;
+  bool m_mounted = false;
+  QString m_why;
+};
+
 bool OwnerOnly(QFileDevice::Permissions p) {
   const auto groupOrOther = QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther |
                             QFile::WriteOther | QFile::ExeOther;
@@ -174,6 +217,50 @@ class tst_modMain : public QObject {
     QVERIFY(dialogs.boxes[0].text.size() > 52);
     // No stray temporary file is left beside the old one.
     QCOMPARE(QDir(tmp.path()).entryList(QDir::Files), QStringList{QStringLiteral("old.txt")});
+  }
+
+  // Saving onto a full disk keeps the old content and tells the user why.
+  void saveOntoAFullDiskSaysSo_data() {
+    QTest::addColumn<int>("size");
+    QTest::newRow("small text") << 100;
+    QTest::newRow("larger than the write buffer") << 100000;
+  }
+  void saveOntoAFullDiskSaysSo() {
+    QFETCH(int, size);
+    SmallFileSystem fs(256);
+    if (!fs.why().isEmpty()) QSKIP(qPrintable(fs.why()));
+    const QString old = fs.path(QStringLiteral("old.txt"));
+    PutBytes(old, "precious");
+    fs.Fill();
+    clsScriptedDialogService dialogs;
+    QVERIFY(!modMain::WriteWholeFile(old, QString(size, u'n')));
+    QCOMPARE(ReadBytes(old), QByteArray("precious"));
+    QCOMPARE(dialogs.boxes.size(), 1);
+    const QString text = dialogs.boxes[0].text;
+    QVERIFY2(text.startsWith(QStringLiteral("There was an error saving the data to the file.\r\n\r\n")), qPrintable(text));
+    QVERIFY2(text.contains(QStringLiteral("The disk is full.")), qPrintable(text));
+    QVERIFY2(!text.contains(QStringLiteral("Unknown error")), qPrintable(text));
+    QString error;
+    QVERIFY(!modMain::SaveBytesAtomically(old, QByteArray(size, 'n'), &error));
+    QVERIFY2(error.contains(QStringLiteral("No space left on device")), qPrintable(error));
+  }
+
+  // A folder the program may not write into is named as the reason.
+  void saveIntoAReadOnlyFolderSaysSo() {
+    SmallFileSystem fs(256);
+    if (!fs.why().isEmpty()) QSKIP(qPrintable(fs.why()));
+    const QString old = fs.path(QStringLiteral("old.txt"));
+    PutBytes(old, "precious");
+    // Root passes permission checks, so the file system itself is made
+    // read-only.
+    QVERIFY(mount(nullptr, QFile::encodeName(fs.path(QString())).constData(), nullptr,
+                  MS_REMOUNT | MS_RDONLY, nullptr) == 0);
+    clsScriptedDialogService dialogs;
+    QVERIFY(!modMain::WriteWholeFile(old, QStringLiteral("new")));
+    QCOMPARE(ReadBytes(old), QByteArray("precious"));
+    QCOMPARE(dialogs.boxes.size(), 1);
+    QVERIFY2(dialogs.boxes[0].text.contains(QStringLiteral("The folder is not writable.")),
+             qPrintable(dialogs.boxes[0].text));
   }
 
   void saveDialogNeverEmptiesUpFront_data() {
