@@ -181,19 +181,42 @@ DialogResult ShowSaveDialog(DialogState& dlg, const QString& title, const QStrin
   return TakeChoice(dlg, chosen);
 }
 
-bool ReadWholeFile(const QString& path, QString& text, QString* errorText) {
+bool ReadWholeFile(const QString& path, QString& text, QString* errorText, qint64 maxBytes) {
   clsWaitCursor wait;
   QFile f(path);
-  if (!f.open(QIODevice::ReadOnly)) {
+  if (!f.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
     if (errorText) *errorText = ErrorText(f);
     return false;
   }
-  const QByteArray bytes = f.readAll();
-  if (f.error() != QFileDevice::NoError) {
-    if (errorText) *errorText = ErrorText(f);
+  const qint64 size = f.size();
+  if (maxBytes >= 0 && size > maxBytes) {
+    if (errorText)
+      *errorText = QString::number(int(QFileDevice::ReadError)) + QStringLiteral(": The file holds ") +
+                   QString::number(size) + QStringLiteral(" bytes; at most ") + QString::number(maxBytes) +
+                   QStringLiteral(" bytes can be read");
     return false;
   }
-  text = QString::fromLatin1(bytes);
+  // The text is the one full-size buffer: the bytes pass through a small
+  // piece at a time instead of a second copy of the whole file.
+  QString out;
+  out.reserve(qsizetype(size));
+  QByteArray piece(1 << 20, Qt::Uninitialized);
+  for (;;) {
+    const qint64 n = f.read(piece.data(), piece.size());
+    if (n < 0) {
+      if (errorText) *errorText = ErrorText(f);
+      return false;
+    }
+    if (n == 0) break;
+    if (maxBytes >= 0 && out.size() + n > maxBytes) {  // grew while being read
+      if (errorText)
+        *errorText = QString::number(int(QFileDevice::ReadError)) + QStringLiteral(": The file holds more than ") +
+                     QString::number(maxBytes) + QStringLiteral(" bytes");
+      return false;
+    }
+    out.append(QLatin1StringView(piece.constData(), qsizetype(n)));
+  }
+  text = std::move(out);
   return true;
 }
 
