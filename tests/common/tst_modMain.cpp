@@ -1,6 +1,7 @@
 #include "common/modClock.h"
 #include "common/modDialogs.h"
 #include "common/modMain.h"
+#include "tests/support/SmallFileSystem.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -14,10 +15,7 @@
 #include <QTemporaryDir>
 #include <QTextEdit>
 #include <QtTest>
-#include <cerrno>
 #include <csignal>
-#include <cstring>
-#include <sys/mount.h>
 #include <sys/resource.h>
 
 namespace {
@@ -31,46 +29,6 @@ void PutBytes(const QString& path, const QByteArray& b) {
   QVERIFY(f.open(QIODevice::WriteOnly));
   f.write(b);
 }
-// A small tmpfs of its own for as long as it lives; where the test may not
-// mount, why() says so and the test skips.
-class SmallFileSystem {
- public:
-  explicit SmallFileSystem(int kib) {
-    if (!m_dir.isValid()) {
-      m_why = QStringLiteral("no temporary folder");
-      return;
-    }
-    const QByteArray opts = "size=" + QByteArray::number(kib) + "k";
-    if (mount("tmpfs", QFile::encodeName(m_dir.path()).constData(), "tmpfs", 0, opts.constData()) != 0) {
-      m_why = QStringLiteral("cannot mount a small tmpfs here (") + QString::fromLocal8Bit(strerror(errno)) +
-              QStringLiteral("); the full-disk case is not tested");
-      return;
-    }
-    m_mounted = true;
-  }
-  ~SmallFileSystem() {
-    if (m_mounted) umount2(QFile::encodeName(m_dir.path()).constData(), MNT_DETACH);
-  }
-  QString why() const { return m_why; }
-  QString path(const QString& name) const { return m_dir.filePath(name); }
-  // Writes filler until the file system refuses more.
-  void Fill() {
-    QFile f(path(QStringLiteral("filler")));
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) return;
-    const QByteArray block(4096, 'f');
-    while (f.write(block) == block.size()) {
-    }
-    const QByteArray one(1, 'f');
-    while (f.write(one) == 1) {
-    }
-  }
-
- private:
-  QTemporaryDir m_dir;
-  bool m_mounted = false;
-  QString m_why;
-};
-
 bool OwnerOnly(QFileDevice::Permissions p) {
   const auto groupOrOther = QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther |
                             QFile::WriteOther | QFile::ExeOther;
@@ -324,8 +282,7 @@ class tst_modMain : public QObject {
     PutBytes(old, "precious");
     // Root passes permission checks, so the file system itself is made
     // read-only.
-    QVERIFY(mount(nullptr, QFile::encodeName(fs.path(QString())).constData(), nullptr,
-                  MS_REMOUNT | MS_RDONLY, nullptr) == 0);
+    QVERIFY(fs.MakeReadOnly(true));
     clsScriptedDialogService dialogs;
     QVERIFY(!modMain::WriteWholeFile(old, QStringLiteral("new")));
     QCOMPARE(ReadBytes(old), QByteArray("precious"));
