@@ -607,6 +607,40 @@ class tst_VexaHostLive : public QObject {
         },
         10000));
   }
+
+  // A noisy line against the real channels: a unit that answers the host's
+  // NACK with a junk byte every millisecond cannot hold a get open (it
+  // fails through the resend limit within a few retry time-outs, with a
+  // handful of log lines), and a junk backlog in front of a reply is
+  // dropped at the first time-out so the resent get succeeds.
+  void noisyLine_data() {
+    QTest::addColumn<QString>("transport");
+    QTest::addColumn<QStringList>("faults");
+    QTest::addColumn<bool>("ok");
+    for (const char* transport : {"tcp", "pty"})
+      QTest::addRow("%s, junk for the NACK answer", transport)
+          << QString::fromLatin1(transport) << QStringList{"bad-checksum", "junk-for-nack"} << false;
+    QTest::addRow("tcp, junk backlog before the reply") << "tcp" << QStringList{"junk-backlog=first:1"} << true;
+  }
+  void noisyLine() {
+    QFETCH(QString, transport);
+    QFETCH(QStringList, faults);
+    QFETCH(bool, ok);
+    Live live;
+    const QString why = live.Start(transport, m_tablePath, faults, true);
+    QVERIFY2(why.isEmpty(), qPrintable(why));
+    live.host->setRetryTimeout(0.2f);
+    QCOMPARE(live.host->GetSingle(0, 2), qint16(clsVexaHost::Queued));
+    // Without the time-out rule the junk would hold the get for 20 s.
+    QVERIFY2(WaitUntil([&] { return !live.events.isEmpty(); }, 10000), qPrintable(live.log->GetErrorLog().left(3000)));
+    QCOMPARE(live.events[0].ok, ok);
+    if (ok) QCOMPARE(live.events[0].data, Hex("34 12"));
+    const QStringList lines = HostLines(*live.log);
+    QVERIFY2(lines.size() < 20, qPrintable(lines.join(QLatin1Char('\n'))));
+    QVERIFY2(lines.filter(QStringLiteral("Not a NACK Received")).size() + lines.filter(QStringLiteral("Byte Drained")).size() <= 1,
+             qPrintable(lines.join(QLatin1Char('\n'))));
+    if (!ok) QVERIFY(lines.contains(QStringLiteral("GetPutTransmit - Max Resend Count Reached")));
+  }
 };
 
 QTEST_GUILESS_MAIN(tst_VexaHostLive)
