@@ -1,5 +1,6 @@
 #include "app/clsQclHostAdapter.h"
 #include "common/modProgram.h"
+#include "common/modSettings.h"
 #include "terminal/clsCommandLine.h"
 #include "terminal/clsInstanceLock.h"
 #include "terminal/frmTerminal.h"
@@ -53,6 +54,8 @@ int main(int argc, char** argv) {
   neighbours.CreateQclHost = [] { return std::make_unique<clsQclHostAdapter>(); };
   neighbours.CreateMacroButtons = [] { return std::make_shared<clsMacroButtons>(); };
   frmTerminal window(std::move(neighbours));
+  // A settings store that cannot be written shows in the debug log.
+  modSettings::SetWriteFailureReport([log = window.ErrorLogObj()](const QString& line) { log->LogError(line); });
   QObject::connect(&window, &frmTerminal::UnloadFinished, &app, &QCoreApplication::quit, Qt::QueuedConnection);
   WatchTerminationSignals(window);
   window.setOtherInstanceRunning(other);

@@ -16,7 +16,12 @@ void clsErrorLog::ClearErrorLog() {
 }
 
 void clsErrorLog::LogError(const QString& strError) {
-  m_slots[m_write] = modMain::GeneralDate(modClock::Clock().Now()) + QStringLiteral(", ") + strError;
+  // A line that quotes what a peer sent could be as long as the peer likes.
+  QString text = strError.size() <= MaxLineLength ? strError : strError.left(MaxLineLength);
+  if (strError.size() > MaxLineLength)
+    text += QStringLiteral(" ... (") + QString::number(strError.size() - MaxLineLength) +
+            QStringLiteral(" Characters Not Logged)");
+  m_slots[m_write] = modMain::GeneralDate(modClock::Clock().Now()) + QStringLiteral(", ") + text;
   m_write = (m_write + 1) % SlotCount;
   if (m_write == m_oldest) m_oldest = (m_oldest + 1) % SlotCount;
 }

@@ -1,8 +1,8 @@
 #pragma once
 // The debug log: a ring of 3000 slots that keeps the newest 2999 entries,
-// each "<general date>, <text>". One shared log exists for the program;
-// a holder never given it creates a private one on first use
-// (clsErrorLogRef), whose lines reach no other log.
+// each "<general date>, <text>", the text cut at MaxLineLength. One shared
+// log exists for the program; a holder never given it creates a private one
+// on first use (clsErrorLogRef), whose lines reach no other log.
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -15,6 +15,8 @@ class clsErrorLog : public QObject {
   Q_OBJECT
  public:
   static constexpr int SlotCount = 3000;
+  // The longest text one entry keeps; the rest is cut and counted.
+  static constexpr qsizetype MaxLineLength = 8192;
 
   clsErrorLog();
   ~clsErrorLog() override;

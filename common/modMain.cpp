@@ -20,9 +20,12 @@
 #include <QSaveFile>
 #include <QScreen>
 #include <QStandardPaths>
+#include <QStorageInfo>
 #include <QTextDocumentFragment>
 #include <QTextEdit>
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 
 namespace {
 
@@ -47,6 +50,30 @@ QString g_dataFolder;
 
 QString ErrorText(const QFileDevice& f) {
   return QString::number(int(f.error())) + QStringLiteral(": ") + f.errorString();
+}
+
+bool IsSystemError(const QString& errorText, std::initializer_list<int> codes) {
+  for (int code : codes)
+    if (errorText.contains(QString::fromLocal8Bit(std::strerror(code)))) return true;
+  return false;
+}
+
+// Why a file could not be written, in the user's words: from the system's
+// error where it says, else from the state of the folder and its disk.
+QString WriteFailureReason(const QString& path, const QString& errorText, qint64 bytesNeeded) {
+  const QString full = QStringLiteral("The disk is full.");
+  const QString locked = QStringLiteral("The folder is not writable.");
+  if (IsSystemError(errorText, {ENOSPC, EDQUOT, EFBIG})) return full;
+  if (IsSystemError(errorText, {EROFS, EACCES, EPERM})) return locked;
+  const QString folder = QFileInfo(path).absolutePath();
+  const QStorageInfo disk(folder);
+  if (disk.isValid() && disk.isReady()) {
+    if (disk.isReadOnly()) return locked;
+    if (disk.bytesAvailable() < bytesNeeded) return full;
+  }
+  const QFileInfo dir(folder);
+  if (dir.exists() && !dir.isWritable()) return locked;
+  return QString();
 }
 
 // Records the choice in the state and makes its folder the current one.
@@ -154,19 +181,42 @@ DialogResult ShowSaveDialog(DialogState& dlg, const QString& title, const QStrin
   return TakeChoice(dlg, chosen);
 }
 
-bool ReadWholeFile(const QString& path, QString& text, QString* errorText) {
+bool ReadWholeFile(const QString& path, QString& text, QString* errorText, qint64 maxBytes) {
   clsWaitCursor wait;
   QFile f(path);
-  if (!f.open(QIODevice::ReadOnly)) {
+  if (!f.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
     if (errorText) *errorText = ErrorText(f);
     return false;
   }
-  const QByteArray bytes = f.readAll();
-  if (f.error() != QFileDevice::NoError) {
-    if (errorText) *errorText = ErrorText(f);
+  const qint64 size = f.size();
+  if (maxBytes >= 0 && size > maxBytes) {
+    if (errorText)
+      *errorText = QString::number(int(QFileDevice::ReadError)) + QStringLiteral(": The file holds ") +
+                   QString::number(size) + QStringLiteral(" bytes; at most ") + QString::number(maxBytes) +
+                   QStringLiteral(" bytes can be read");
     return false;
   }
-  text = QString::fromLatin1(bytes);
+  // The text is the one full-size buffer: the bytes pass through a small
+  // piece at a time instead of a second copy of the whole file.
+  QString out;
+  out.reserve(qsizetype(size));
+  QByteArray piece(1 << 20, Qt::Uninitialized);
+  for (;;) {
+    const qint64 n = f.read(piece.data(), piece.size());
+    if (n < 0) {
+      if (errorText) *errorText = ErrorText(f);
+      return false;
+    }
+    if (n == 0) break;
+    if (maxBytes >= 0 && out.size() + n > maxBytes) {  // grew while being read
+      if (errorText)
+        *errorText = QString::number(int(QFileDevice::ReadError)) + QStringLiteral(": The file holds more than ") +
+                     QString::number(maxBytes) + QStringLiteral(" bytes");
+      return false;
+    }
+    out.append(QLatin1StringView(piece.constData(), qsizetype(n)));
+  }
+  text = std::move(out);
   return true;
 }
 
@@ -178,7 +228,13 @@ bool SaveBytesAtomically(const QString& path, const QByteArray& bytes, QString* 
   // the old one; flushing first and checking the error keeps the old file.
   ok = ok && f.flush() && f.error() == QFileDevice::NoError;
   if (ok && f.commit()) return true;
-  if (errorText) *errorText = ErrorText(f);
+  if (errorText) {
+    // A failure the device did not name is still a failure with a cause.
+    *errorText = f.error() == QFileDevice::NoError
+                     ? QString::number(int(QFileDevice::WriteError)) + QStringLiteral(": ") +
+                           QString::fromLocal8Bit(std::strerror(errno ? errno : EIO))
+                     : ErrorText(f);
+  }
   f.cancelWriting();
   return false;
 }
@@ -191,9 +247,13 @@ bool WriteWholeFile(const QString& path, const QString& text) {
     ok = SaveBytesAtomically(path, text.toLatin1(), &error);
   }
   if (ok) return true;
+  // The old content is still in place: say why the new one is not.
+  const QString reason = WriteFailureReason(path, error, text.size());
+  QString message = QStringLiteral("There was an error saving the data to the file.\r\n\r\n");
+  if (!reason.isEmpty()) message += reason + QStringLiteral("\r\n\r\n");
+  message += error;
   modDialogs::Service().MessageBox(nullptr, IDialogService::Icon::Warning,
-                                   modProgram::BoxTitle(QStringLiteral("Save To File Error")),
-                                   QStringLiteral("There was an error saving the data to the file.\r\n\r\n") + error);
+                                   modProgram::BoxTitle(QStringLiteral("Save To File Error")), message);
   return false;
 }
 

@@ -56,8 +56,10 @@ DialogResult ShowSaveDialog(DialogState& dlg, const QString& title, const QStrin
 
 // ---- Whole-file read and write (bytes as Latin-1, one character a byte) ----
 // Returns false with errorText "<number>: <description>" on failure (a
-// missing file fails); the text is then left unchanged.
-bool ReadWholeFile(const QString& path, QString& text, QString* errorText = nullptr);
+// missing file fails); the text is then left unchanged. A file larger than
+// maxBytes (when not negative) fails before anything is read. Needs about
+// twice the file's size (the text), not a second copy of the bytes.
+bool ReadWholeFile(const QString& path, QString& text, QString* errorText = nullptr, qint64 maxBytes = -1);
 // Writes the text exactly, with no line end added, as a new file that
 // replaces the old one only once it is complete. On failure the old file
 // is untouched, the "Save To File Error" box is shown and false returned.

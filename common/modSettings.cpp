@@ -2,7 +2,9 @@
 
 #include "common/modProgram.h"
 
+#include <QFileInfo>
 #include <QSettings>
+#include <QStorageInfo>
 
 namespace {
 QSettings& Store() {
@@ -12,6 +14,32 @@ QSettings& Store() {
   return s;
 }
 QString Path(const QString& section, const QString& key) { return section + QLatin1Char('/') + key; }
+
+std::function<void(const QString&)> g_report;
+bool g_reported = false;
+
+// QSettings writes later and only keeps a status, so every use of the store
+// looks at it: the first failure is reported once, with what the system
+// says about the file's folder and disk.
+void CheckStatus(const char* operation) {
+  const QSettings::Status status = Store().status();
+  if (status == QSettings::NoError || g_reported) return;
+  g_reported = true;
+  if (!g_report) return;
+  const QString file = Store().fileName();
+  const QString folder = QFileInfo(file).absolutePath();
+  const QStorageInfo disk(folder);
+  QString text = QStringLiteral("modSettings: ") + QString::fromLatin1(operation) +
+                 QStringLiteral(" - The settings could not be written to ") + file + QStringLiteral(", Status: ") +
+                 (status == QSettings::AccessError ? QStringLiteral("Access Error") : QStringLiteral("Format Error"));
+  if (disk.isValid() && disk.isReady()) {
+    if (disk.isReadOnly()) text += QStringLiteral(", The Disk Is Read-Only");
+    text += QStringLiteral(", Bytes Free: ") + QString::number(disk.bytesAvailable());
+  }
+  if (QFileInfo::exists(folder) && !QFileInfo(folder).isWritable())
+    text += QStringLiteral(", The Folder Is Not Writable");
+  g_report(text);
+}
 }  // namespace
 
 namespace modSettings {
@@ -25,10 +53,12 @@ QString GetSetting(const QString& section, const QString& key, const QString& de
 }
 
 void SaveSetting(const QString& section, const QString& key, const QString& value) {
+  CheckStatus("SaveSetting");
   Store().setValue(Path(section, key), value);
 }
 
 void DeleteSetting(const QString& section, const QString& key) {
+  CheckStatus("DeleteSetting");
   Store().remove(key.isEmpty() ? section : Path(section, key));
 }
 
@@ -41,5 +71,13 @@ QStringList Keys(const QString& section) {
 }
 
 QString FilePath() { return Store().fileName(); }
-void Sync() { Store().sync(); }
+void Sync() {
+  Store().sync();
+  CheckStatus("Sync");
+}
+
+void SetWriteFailureReport(std::function<void(const QString&)> report) {
+  g_report = std::move(report);
+  g_reported = false;
+}
 }  // namespace modSettings

@@ -3,6 +3,7 @@
 // program title (an INI file in the user's configuration folder).
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 namespace modSettings {
 QString GetSetting(const QString& section, const QString& key, const QString& defaultValue = QString());
@@ -13,4 +14,7 @@ QStringList Keys(const QString& section);
 QString FilePath();
 // Writes pending changes to disk now.
 void Sync();
+// Where a failed write of the store is reported (the program's debug log):
+// once, at the first use of the store after the failure and at Sync.
+void SetWriteFailureReport(std::function<void(const QString&)> report);
 }  // namespace modSettings

@@ -17,6 +17,13 @@ void clsChannelBase::setPortOpen(bool boolOpen) {
 }
 
 bool clsChannelBase::WriteToDevice(QIODevice* objDevice, const QByteArray& bytBytes, const QString& strOperation) {
+  const qint64 queued = objDevice->bytesToWrite();
+  if (queued + bytBytes.size() > m_sendLimit) {
+    LogLine(strOperation + QStringLiteral("Send Queue Full - Limit: ") + QString::number(m_sendLimit) +
+            QStringLiteral(" Bytes, Queued: ") + QString::number(queued) + QStringLiteral(" Bytes, Refused: ") +
+            QString::number(bytBytes.size()) + QStringLiteral(" Bytes"));
+    return false;
+  }
   const qint64 n = objDevice->write(bytBytes);
   if (n != bytBytes.size()) {
     LogLine(strOperation + objDevice->errorString());

@@ -9,6 +9,11 @@
 // memory. The owner sees the usual PortClosing/PortClosed and decides what
 // to do next; the buffered bytes stay readable.
 //
+// What a channel queues for sending is bounded too (SendQueueLimit, 4 MiB
+// unless set): a send that would queue more than that against a peer or
+// line that does not take the bytes fails with one log line and queues
+// nothing, so the caller's error path runs instead of a false success.
+//
 // Bytes buffered before a close stay readable until the next connection is
 // made; a new connection starts with an empty buffer (what was left unread
 // is dropped with the ClearReceiveBuffers log line), so it never sees bytes
@@ -21,6 +26,7 @@ class clsChannelBase : public IIOChannel {
   Q_OBJECT
  public:
   static constexpr qsizetype DefaultReceiveBufferLimit = 8 * 1024 * 1024;
+  static constexpr qint64 DefaultSendQueueLimit = 4 * 1024 * 1024;
 
   explicit clsChannelBase(const QString& strClassPrefix, QObject* parent = nullptr);
 
@@ -41,6 +47,8 @@ class clsChannelBase : public IIOChannel {
   void setReceiveBufferLimit(qsizetype lngBytes) { m_limit = lngBytes > 0 ? lngBytes : 1; }
   // Bytes held and not yet read.
   qsizetype BytesBuffered() const { return m_buffer.size(); }
+  qint64 SendQueueLimit() const { return m_sendLimit; }
+  void setSendQueueLimit(qint64 lngBytes) { m_sendLimit = lngBytes > 0 ? lngBytes : 1; }
 
  protected:
   // One log line: class prefix followed by the text.
@@ -55,7 +63,8 @@ class clsChannelBase : public IIOChannel {
   // Hands bytes to the port in one call; logs and returns false on failure.
   // Called only while the port is open and with at least one byte.
   virtual bool WriteToPort(const QByteArray& bytBytes, const QString& strOperation) = 0;
-  // WriteToPort for a QIODevice: one write, handed to the system at once.
+  // WriteToPort for a QIODevice: one write, handed to the system at once;
+  // refused when the device would then hold more than SendQueueLimit.
   bool WriteToDevice(QIODevice* objDevice, const QByteArray& bytBytes, const QString& strOperation);
   virtual void OpenPort() = 0;
   virtual void ClosePort() = 0;
@@ -71,4 +80,5 @@ class clsChannelBase : public IIOChannel {
   clsErrorLogRef m_log;
   QByteArray m_buffer;
   qsizetype m_limit = DefaultReceiveBufferLimit;
+  qint64 m_sendLimit = DefaultSendQueueLimit;
 };

@@ -6,6 +6,8 @@
 
 #include <QHostInfo>
 #include <QTcpSocket>
+#include <cerrno>
+#include <cstring>
 
 clsTcpClientPort::clsTcpClientPort(QObject* parent) : clsTcpClientPort(QStringLiteral("clsTcpClientPort: "), parent) {}
 
@@ -131,8 +133,10 @@ void clsTcpClientPort::sckClient_Connect() {
 
 void clsTcpClientPort::sckClient_Error(QAbstractSocket::SocketError eError) {
   if (!m_session) return;
-  // The other side's close is reported as a close, not an error.
+  // The other side's close is handled as a close, not an error, but its
+  // reason (an orderly close or a reset, as the system tells it) is kept.
   if (eError == QAbstractSocket::RemoteHostClosedError) {
+    LogLine(QStringLiteral("sckClient_Close - Closed By The Remote Host: ") + m_socket->errorString());
     sckClient_Close();
     return;
   }
@@ -165,6 +169,10 @@ void clsTcpClientPort::sckClient_DataArrival() {
 
 void clsTcpClientPort::tmrConnectTimeout_Tick() {
   tmrConnectTimeout->setEnabled(false);
+  if (!m_connectCanceled && m_session)
+    LogLine(QStringLiteral("tmrConnectTimeout_Tick - No Connection To ") + m_remoteHost + QStringLiteral(":") +
+            QString::number(m_remotePort) + QStringLiteral(" Within ") + QString::number(m_timeoutMs) +
+            QStringLiteral(" ms (") + QString::fromLocal8Bit(std::strerror(ETIMEDOUT)) + QStringLiteral(")"));
   ClosePort();
   EndWait();
 }

@@ -55,11 +55,26 @@ QString clsQclHost::MaskedCommand(const QString& strCommand) {
 
 QString clsQclHost::MaskKeyIn(const QString& strText, const QString& strCommand) {
   if (!CarriesKey(strCommand)) return strText;
-  QString t = strText;
-  t.replace(strCommand, MaskedCommand(strCommand));
-  // The key on its own (an echo that lost its command letter).
-  t.replace(strCommand.mid(KeyPrefixLength(strCommand)), KeyMask);
-  return t;
+  // An echo may be cut short, doubled or broken up anywhere, so no shape
+  // of it is looked for: the whole command becomes its masked form, and
+  // every other run of characters that occur in the key becomes one mask.
+  const QString key = strCommand.mid(KeyPrefixLength(strCommand));
+  const QString masked = MaskedCommand(strCommand);
+  QString out;
+  out.reserve(strText.size());
+  qsizetype i = 0;
+  while (i < strText.size()) {
+    if (QStringView(strText).mid(i).startsWith(strCommand)) {
+      out += masked;
+      i += strCommand.size();
+    } else if (key.contains(strText[i])) {
+      while (i < strText.size() && key.contains(strText[i])) ++i;
+      out += KeyMask;
+    } else {
+      out += strText[i++];
+    }
+  }
+  return out;
 }
 
 bool clsQclHost::SendCommand(const QString& strCommand, bool boolAppendCr) {
@@ -80,6 +95,9 @@ bool clsQclHost::SendCommand(const QString& strCommand, bool boolAppendCr) {
     }
     m_command = strCommand;
     m_received.clear();
+    m_streamLength = 0;
+    m_questionPos = 0;
+    m_cut = false;
     m_stopwatch.StartTimer();
     objReadTimer->setEnabled(true);
     return true;
@@ -109,14 +127,21 @@ void clsQclHost::objReadTimer_Tick() {
   try {
     if (!m_channel) throw std::runtime_error("No IO Channel");
     QString chunk;
-    if (m_channel->ReadString(chunk)) m_received += chunk;
+    qsizetype prompt = -1;
+    if (m_channel->ReadString(chunk)) prompt = TakeChunk(chunk);
 
-    const qsizetype prompt = m_received.lastIndexOf(u'*');
+    if (prompt >= 0 && m_cut) {
+      Log(QStringLiteral("objReadTimer_Tick - Command: ") + MaskedCommand(m_command) +
+          QStringLiteral(", Reply Longer Than ") + QString::number(MaxReplyLength) +
+          QStringLiteral(" Characters, Received: ") + QString::number(m_streamLength));
+      Finish(false, m_received);
+      return;
+    }
     if (prompt >= 0) {
       Finish(true, StripReply(m_received, prompt, m_command));
       return;
     }
-    const qsizetype badPrompt = m_received.indexOf(u'?') + 1;  // 1-based, 0 when none
+    const qsizetype badPrompt = m_questionPos;  // 1-based, 0 when none
     const double elapsed = m_stopwatch.ElapsedTime();
     if (badPrompt == 0 && !(elapsed > m_timeout)) {
       objReadTimer->setEnabled(true);
@@ -131,6 +156,31 @@ void clsQclHost::objReadTimer_Tick() {
     Log(QStringLiteral("objReadTimer_Tick - ") + QString::fromLocal8Bit(e.what()));
     Finish(false, m_received);
   }
+}
+
+qsizetype clsQclHost::TakeChunk(const QString& chunk) {
+  // Only the new text is searched: the earlier text held no prompt (or the
+  // command would have ended), and its first "?" is already known.
+  const qsizetype start = m_streamLength;
+  m_streamLength += chunk.size();
+  if (m_questionPos == 0) {
+    const qsizetype q = chunk.indexOf(u'?');
+    if (q >= 0) m_questionPos = start + q + 1;
+  }
+  const qsizetype room = MaxReplyLength - m_received.size();
+  if (chunk.size() <= room) {
+    m_received += chunk;
+  } else {
+    m_received += QStringView(chunk).left(room);
+    if (!m_cut)
+      Log(QStringLiteral("objReadTimer_Tick - Command: ") + MaskedCommand(m_command) +
+          QStringLiteral(", Reply Cut At ") + QString::number(MaxReplyLength) + QStringLiteral(" Characters"));
+    m_cut = true;
+  }
+  const qsizetype star = chunk.lastIndexOf(u'*');
+  if (star < 0) return -1;
+  // The prompt's place in the kept text (its end when the text was cut).
+  return qMin(start + star, m_received.size());
 }
 
 QString clsQclHost::StripReply(const QString& strReceived, qsizetype promptPos, const QString& strCommand) {

@@ -10,7 +10,9 @@
 // The host is idle again only after the CommandFinished handlers have
 // returned, so a SendCommand from inside a handler is refused. Commands that
 // carry a key ("k", "K" and "KEY" followed by the key) reach the debug log
-// masked, and so does their echo in logged reply text.
+// masked, and so does any part of their key in logged reply text. A reply
+// is kept up to MaxReplyLength characters; each tick searches only the text
+// that arrived since the last one.
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -25,6 +27,9 @@ class clsQclHost : public QObject {
   Q_OBJECT
  public:
   static constexpr double DefaultTimeout = 3.0;
+  // The longest reply kept, in characters. A command whose reply grows
+  // past it fails (one log line when the text is cut), whatever ends it.
+  static constexpr qsizetype MaxReplyLength = 512 * 1024;
 
   explicit clsQclHost(QObject* parent = nullptr);
   ~clsQclHost() override;
@@ -66,6 +71,10 @@ class clsQclHost : public QObject {
   bool Finish(bool boolSuccess, const QString& strData);
   void BecomeIdle();
   void Log(const QString& text) { m_log.LogError(QStringLiteral("clsQclHost: ") + text); }
+  // Appends newly read text (up to MaxReplyLength) and notes its first "?";
+  // the position of the last "*" in the kept text, or -1 when the new text
+  // holds none.
+  qsizetype TakeChunk(const QString& chunk);
   static QString StripReply(const QString& strReceived, qsizetype promptPos, const QString& strCommand);
 
   QPointer<IIOChannel> m_channel;
@@ -78,4 +87,7 @@ class clsQclHost : public QObject {
   bool m_finishing = false;  // CommandFinished is being raised
   QString m_command;
   QString m_received;
+  qsizetype m_streamLength = 0;  // characters read for the command, cut ones included
+  qsizetype m_questionPos = 0;   // 1-based position of the first "?", 0 when none
+  bool m_cut = false;
 };

@@ -52,36 +52,45 @@ bool clsVexaCommandTable::LoadTable(QList<Entry>& table, modVexaTables::ImageRea
 }
 
 bool clsVexaCommandTable::LoadGetPutTables(const QByteArray& bytTableBytes) {
+  // Both tables are built aside and replace the loaded ones only when the
+  // whole image is good, so a failed load never leaves two images mixed.
+  QList<Entry> gets;
+  QList<Entry> puts;
   try {
     modVexaTables::ImageReader reader(bytTableBytes);
     const qint64 n = bytTableBytes.size();
     // A count of 2^31 or more is a negative Long on the unit's side. An
-    // image too short for the count has no room for a put section either.
+    // image too short for the count has no room for a put section either;
+    // that is known before the count sizes anything.
     const qint64 g = n < 4 ? 0 : static_cast<qint32>(reader.Word32());
-    m_get = QList<Entry>(modVexaTables::RecordCount(g, RecordSize));
-    bool ok = true;
-    if (!LoadTable(m_get, reader)) {
-      m_log.LogError(kLogPrefix + QStringLiteral("LoadGetPutTables - Bad Get LoadTable"));
-      ok = false;
-    }
+    const qint16 getCount = modVexaTables::RecordCount(g, RecordSize);
     const qint64 putBytes = n - g - 4;
     if (putBytes < 0)
       throw std::out_of_range(
           QStringLiteral("Get Table Size %1 Beyond The Image Of %2 Bytes").arg(g).arg(n).toStdString());
-    m_put = QList<Entry>(modVexaTables::RecordCount(putBytes, RecordSize));
+    gets = QList<Entry>(getCount);
+    bool ok = true;
+    if (!LoadTable(gets, reader)) {
+      m_log.LogError(kLogPrefix + QStringLiteral("LoadGetPutTables - Bad Get LoadTable"));
+      ok = false;
+    }
+    puts = QList<Entry>(modVexaTables::RecordCount(putBytes, RecordSize));
     // The put records start where the image's count says the get section
     // ends, also when a bad get record stopped the reading part-way.
     modVexaTables::ImageReader putReader(bytTableBytes);
     putReader.Skip(static_cast<int>(4 + g));
-    if (!LoadTable(m_put, putReader)) {
+    if (!LoadTable(puts, putReader)) {
       m_log.LogError(kLogPrefix + QStringLiteral("LoadGetPutTables - Bad Put LoadTable"));
       ok = false;
     }
-    return ok;
+    if (!ok) return false;
   } catch (const std::exception& e) {
     m_log.LogError(kLogPrefix + QStringLiteral("LoadGetPutTables - ") + QString::fromStdString(e.what()));
     return false;
   }
+  m_get.swap(gets);
+  m_put.swap(puts);
+  return true;
 }
 
 qint16 clsVexaCommandTable::SearchGetTableForIndex(const QString& strCommandDescription) const {

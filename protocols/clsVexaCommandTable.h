@@ -38,8 +38,8 @@ class clsVexaCommandTable {
 
   // Rebuilds both tables from a table image. False when the load failed:
   // the image is cut short or oversized for its counts, a record's index
-  // or width code is invalid. Each table is replaced once its record count
-  // is known; what was decoded before a failure stays.
+  // or width code is invalid. The loaded tables change only when the whole
+  // image is good; a failed load leaves them as they were.
   bool LoadGetPutTables(const QByteArray& bytTableBytes);
 
   qint16 SearchGetTableForIndex(const QString& strCommandDescription) const;

@@ -40,20 +40,30 @@ const clsVexaFltWrnTable::Entry& clsVexaFltWrnTable::At(const QList<Entry>& tabl
 }
 
 bool clsVexaFltWrnTable::LoadFaultWarningTables(const QByteArray& bytTableBytes) {
+  // Built aside and swapped in only when the whole image is good.
+  QList<Entry> faults;
+  QList<Entry> warnings;
   try {
     modVexaTables::ImageReader reader(bytTableBytes);
     const qint64 n = bytTableBytes.size();
     // A count of 2^31 or more is a negative Long on the unit's side.
     const qint64 f = static_cast<qint32>(reader.Word32());
-    m_fault = QList<Entry>(modVexaTables::RecordCount(f, RecordSize));
-    LoadEntries(m_fault, reader);
-    m_warning = QList<Entry>(modVexaTables::RecordCount(n - f - 4, RecordSize));
-    LoadEntries(m_warning, reader);
-    return true;
+    const qint16 faultCount = modVexaTables::RecordCount(f, RecordSize);
+    // A count that claims more than the image holds sizes nothing.
+    if (f > n - 4)
+      throw std::out_of_range(
+          QStringLiteral("Fault Table Size %1 Beyond The Image Of %2 Bytes").arg(f).arg(n).toStdString());
+    faults = QList<Entry>(faultCount);
+    LoadEntries(faults, reader);
+    warnings = QList<Entry>(modVexaTables::RecordCount(n - f - 4, RecordSize));
+    LoadEntries(warnings, reader);
   } catch (const std::exception& e) {
     m_log.LogError(QStringLiteral("Load Fault Warning Tables - ") + QString::fromStdString(e.what()));
     return false;
   }
+  m_fault.swap(faults);
+  m_warning.swap(warnings);
+  return true;
 }
 
 qint16 clsVexaFltWrnTable::FindTableIndex(quint32 lngBitMask, qint16 intWord) {

@@ -28,7 +28,8 @@ class clsVexaFltWrnTable {
   void setErrorLogObj(ErrorLogPtr objNewErrorLog) { m_log.Set(std::move(objNewErrorLog)); }
 
   // True when the load ran to its end; false when the image is cut short
-  // or its fault count is out of range (the entries decoded before stay).
+  // or its fault count is out of range; the loaded tables then stay as
+  // they were.
   bool LoadFaultWarningTables(const QByteArray& bytTableBytes);
 
   qint16 FaultTableSize() const { return static_cast<qint16>(m_fault.size()); }

@@ -65,6 +65,7 @@ void clsVexaHost::EmptyCommandQueue(bool boolAbortProcessingCommand, bool boolFi
   if (m_channel) m_channel->SendByte(ERR);
   Disarm();
   const Slot aborted = m_queue[m_head];
+  LogJunkCount(aborted.index);
   m_head = m_tail = m_count = 0;
   m_headFinishing = false;
   if (m_channel) m_channel->ClearReceiveBuffers();
@@ -167,6 +168,7 @@ void clsVexaHost::RunStep() {
 void clsVexaHost::GetPutCommandSetup() {
   Channel().ClearReceiveBuffers();
   m_rx.clear();
+  m_junk = 0;
   const Slot& s = m_queue[m_head];
   switch (s.code) {
     case CodeGetSingle:
@@ -234,12 +236,14 @@ void clsVexaHost::GetWaitForSOT() {
       Fail(QStringLiteral("GetWaitForSOT - ERR Received"));
       return;
     }
-    Log(QStringLiteral("GetWaitForSOT - Byte Drained: ") + Num(b) + QStringLiteral(", Index: ") + Num(s.index));
+    Junk(QStringLiteral("GetWaitForSOT - Byte Drained: ") + Num(b) + QStringLiteral(", Index: ") + Num(s.index));
   }
-  if (TimedOut())
+  if (TimedOut()) {
+    DiscardBacklog();
     Reject(QStringLiteral("GetWaitForSOT - Timed Out, Index: ") + Num(s.index));
-  else
+  } else {
     Arm();
+  }
 }
 
 void clsVexaHost::GetReceive() {
@@ -310,14 +314,16 @@ void clsVexaHost::GetWaitForNACK() {
     if (b == NACK) {
       Log(QStringLiteral("GetWaitForNACK - NACK Received, Index: ") + Num(s.index));
       m_state = 1;
-    } else {
-      Log(QStringLiteral("GetWaitForNACK - Not a NACK Received: ") + Num(b) + QStringLiteral(", Index: ") +
-          Num(s.index));
+      Arm();
+      return;
     }
-    Arm();
-    return;
+    Junk(QStringLiteral("GetWaitForNACK - Not a NACK Received: ") + Num(b) + QStringLiteral(", Index: ") +
+         Num(s.index));
   }
+  // Junk does not hold the wait open: a line that never stops sending ends
+  // it by the same time-out as silence.
   if (TimedOut()) {
+    DiscardBacklog();
     Log(QStringLiteral("GetWaitForNACK - Timed Out, Index: ") + Num(s.index));
     m_state = 1;
   }
@@ -335,17 +341,36 @@ void clsVexaHost::PutWaitForACK() {
     } else if (b == BAD_DATA) {
       Fail(QStringLiteral("PutWaitForACK - BAD_DATA Received - Index: ") + Num(s.index));
     } else {
-      Log(QStringLiteral("PutWaitForACK - Bad Byte: ") + Num(b) + QStringLiteral(", Index: ") + Num(s.index));
+      Junk(QStringLiteral("PutWaitForACK - Bad Byte: ") + Num(b) + QStringLiteral(", Index: ") + Num(s.index));
       m_state = 5;
       Arm();
     }
     return;
   }
   if (TimedOut()) {
+    DiscardBacklog();
     Log(QStringLiteral("PutWaitForACK - Timed Out"));
     m_state = 5;
   }
   Arm();
+}
+
+void clsVexaHost::Junk(const QString& line) {
+  // The first stray byte of an exchange is logged as it comes; the rest
+  // are only counted, so a noisy line cannot flood the log.
+  if (m_junk++ == 0) Log(line);
+}
+
+void clsVexaHost::LogJunkCount(qint16 index) {
+  if (m_junk > 1)
+    Log(QStringLiteral("Stray Bytes Not Logged: ") + Num(m_junk - 1) + QStringLiteral(", Index: ") + Num(index));
+  m_junk = 0;
+}
+
+void clsVexaHost::DiscardBacklog() {
+  // What is still buffered when an answer is overdue is stale: drop it in
+  // one go rather than draining it a byte a step through later waits.
+  if (m_channel) m_channel->ClearReceiveBuffers();
 }
 
 void clsVexaHost::Fail(const QString& line) {
@@ -370,6 +395,7 @@ void clsVexaHost::EmitFinished(const Slot& s, bool boolSuccess) {
 void clsVexaHost::Finish(bool boolSuccess) {
   Disarm();
   const Slot s = m_queue[m_head];
+  LogJunkCount(s.index);
   const quint64 generation = ++m_finishGeneration;
   m_headFinishing = true;
   QPointer<clsVexaHost> self(this);

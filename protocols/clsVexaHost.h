@@ -91,6 +91,11 @@ class clsVexaHost : public QObject {
   void GetWaitForNACK();
   void PutWaitForACK();
   void Reject(const QString& line);
+  // A byte that is not the answer awaited: logged only as the first of its
+  // exchange, counted after that.
+  void Junk(const QString& line);
+  void LogJunkCount(qint16 index);
+  void DiscardBacklog();
   void Fail(const QString& line);
   void Finish(bool boolSuccess);
   void EmitFinished(const Slot& s, bool boolSuccess);
@@ -120,6 +125,7 @@ class clsVexaHost : public QObject {
   int m_received = 0;
   quint8 m_sum = 0;
   quint8 m_prevSum = 0;
+  int m_junk = 0;  // stray bytes taken in the waits of the command under way
 
   // True while a Finished signal for the head command is being delivered and
   // that command still heads the queue.

@@ -152,7 +152,8 @@ void clsTextSendCommands::tmrSendTextFile_Timer() {
     if (self) CloseProgress();
     return;
   }
-  if (!modMain::ReadWholeFile(m_sendFileName, text, &error)) {  // under the hourglass
+  // The cap holds on the open file too, should it have grown since.
+  if (!modMain::ReadWholeFile(m_sendFileName, text, &error, MaxSendFileBytes)) {  // under the hourglass
     Warn(QStringLiteral("Error Sending Text File"),
          QStringLiteral("There was an error sending the text file.\r\n\r\n") + error);
     if (self) CloseProgress();

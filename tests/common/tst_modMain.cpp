@@ -1,6 +1,7 @@
 #include "common/modClock.h"
 #include "common/modDialogs.h"
 #include "common/modMain.h"
+#include "tests/support/SmallFileSystem.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -174,6 +175,120 @@ class tst_modMain : public QObject {
     QVERIFY(dialogs.boxes[0].text.size() > 52);
     // No stray temporary file is left beside the old one.
     QCOMPARE(QDir(tmp.path()).entryList(QDir::Files), QStringList{QStringLiteral("old.txt")});
+  }
+
+  // Every byte value survives a read that passes through several pieces.
+  void readWholeFileTakesEveryByteInPieces() {
+    QTemporaryDir tmp;
+    const QString path = tmp.filePath(QStringLiteral("big.bin"));
+    QByteArray bytes;
+    for (int i = 0; i < 3 * 1024 * 1024 + 17; ++i) bytes.append(char((i * 7 + i / 256) & 0xFF));
+    PutBytes(path, bytes);
+    QString text;
+    QVERIFY(modMain::ReadWholeFile(path, text));
+    QCOMPARE(text.size(), bytes.size());
+    QCOMPARE(text.toLatin1(), bytes);
+  }
+
+  // A reader with a size cap is refused before anything is read.
+  void readWholeFileChecksItsCapFirst_data() {
+    QTest::addColumn<int>("size");
+    QTest::addColumn<int>("cap");
+    QTest::addColumn<bool>("ok");
+    QTest::newRow("below") << 99 << 100 << true;
+    QTest::newRow("at the cap") << 100 << 100 << true;
+    QTest::newRow("one over") << 101 << 100 << false;
+    QTest::newRow("no cap") << 5000 << -1 << true;
+    QTest::newRow("empty file, cap 0") << 0 << 0 << true;
+  }
+  void readWholeFileChecksItsCapFirst() {
+    QFETCH(int, size);
+    QFETCH(int, cap);
+    QFETCH(bool, ok);
+    QTemporaryDir tmp;
+    const QString path = tmp.filePath(QStringLiteral("f.txt"));
+    PutBytes(path, QByteArray(size, 'a'));
+    QString text = QStringLiteral("unchanged");
+    QString error;
+    QCOMPARE(modMain::ReadWholeFile(path, text, &error, cap), ok);
+    if (ok) {
+      QCOMPARE(text, QString(size, u'a'));
+    } else {
+      QCOMPARE(text, QStringLiteral("unchanged"));
+      QCOMPARE(error, QStringLiteral("1: The file holds 101 bytes; at most 100 bytes can be read"));
+    }
+  }
+
+  // The text is the only full-size buffer: reading a 96 MiB file raises the
+  // peak memory by about its text (two bytes a character), not by a second
+  // copy of the bytes on top.
+  void readWholeFileNeedsOneBuffer() {
+    QTemporaryDir tmp;
+    const QString path = tmp.filePath(QStringLiteral("big.txt"));
+    const qint64 size = 96ll * 1024 * 1024;
+    {
+      QFile f(path);
+      QVERIFY(f.open(QIODevice::WriteOnly));
+      const QByteArray block(1 << 20, 'z');
+      for (qint64 done = 0; done < size; done += block.size()) QCOMPARE(f.write(block), qint64(block.size()));
+    }
+    struct rusage before {};
+    getrusage(RUSAGE_SELF, &before);
+    qint64 grown = 0;
+    {
+      QString text;
+      QVERIFY(modMain::ReadWholeFile(path, text));
+      QCOMPARE(qint64(text.size()), size);
+      struct rusage after {};
+      getrusage(RUSAGE_SELF, &after);
+      grown = qint64(after.ru_maxrss - before.ru_maxrss) * 1024;  // kB
+    }
+    qInfo("peak memory grew by %lld MiB for a %lld MiB file", grown >> 20, size >> 20);
+    // Text 2 x size; a whole byte copy beside it would make 3 x.
+    QVERIFY2(grown < size * 26 / 10, qPrintable(QString::number(grown / (1024 * 1024)) + " MiB"));
+  }
+
+  // Saving onto a full disk keeps the old content and tells the user why.
+  void saveOntoAFullDiskSaysSo_data() {
+    QTest::addColumn<int>("size");
+    QTest::newRow("small text") << 100;
+    QTest::newRow("larger than the write buffer") << 100000;
+  }
+  void saveOntoAFullDiskSaysSo() {
+    QFETCH(int, size);
+    SmallFileSystem fs(256);
+    if (!fs.why().isEmpty()) QSKIP(qPrintable(fs.why()));
+    const QString old = fs.path(QStringLiteral("old.txt"));
+    PutBytes(old, "precious");
+    fs.Fill();
+    clsScriptedDialogService dialogs;
+    QVERIFY(!modMain::WriteWholeFile(old, QString(size, u'n')));
+    QCOMPARE(ReadBytes(old), QByteArray("precious"));
+    QCOMPARE(dialogs.boxes.size(), 1);
+    const QString text = dialogs.boxes[0].text;
+    QVERIFY2(text.startsWith(QStringLiteral("There was an error saving the data to the file.\r\n\r\n")), qPrintable(text));
+    QVERIFY2(text.contains(QStringLiteral("The disk is full.")), qPrintable(text));
+    QVERIFY2(!text.contains(QStringLiteral("Unknown error")), qPrintable(text));
+    QString error;
+    QVERIFY(!modMain::SaveBytesAtomically(old, QByteArray(size, 'n'), &error));
+    QVERIFY2(error.contains(QStringLiteral("No space left on device")), qPrintable(error));
+  }
+
+  // A folder the program may not write into is named as the reason.
+  void saveIntoAReadOnlyFolderSaysSo() {
+    SmallFileSystem fs(256);
+    if (!fs.why().isEmpty()) QSKIP(qPrintable(fs.why()));
+    const QString old = fs.path(QStringLiteral("old.txt"));
+    PutBytes(old, "precious");
+    // Root passes permission checks, so the file system itself is made
+    // read-only.
+    QVERIFY(fs.MakeReadOnly(true));
+    clsScriptedDialogService dialogs;
+    QVERIFY(!modMain::WriteWholeFile(old, QStringLiteral("new")));
+    QCOMPARE(ReadBytes(old), QByteArray("precious"));
+    QCOMPARE(dialogs.boxes.size(), 1);
+    QVERIFY2(dialogs.boxes[0].text.contains(QStringLiteral("The folder is not writable.")),
+             qPrintable(dialogs.boxes[0].text));
   }
 
   void saveDialogNeverEmptiesUpFront_data() {

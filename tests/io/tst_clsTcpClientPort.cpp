@@ -111,7 +111,9 @@ class tst_clsTcpClientPort : public QObject {
     QString s;
     QVERIFY(f.ch.ReadString(s));
     QCOMPARE(s, QString("last words"));
-    QCOMPARE(f.log->GetErrorLog(), QString());
+    // The close is no error, but its reason is kept.
+    QCOMPARE(f.log->GetErrorLog().count(QStringLiteral("\r\n")), 1);
+    QCOMPARE(LogCount(f.log, "clsTcpClientPort: sckClient_Close - Closed By The Remote Host: "), 1);
   }
 
   void cancelDuringTheWait() {
@@ -148,7 +150,11 @@ class tst_clsTcpClientPort : public QObject {
     QVERIFY(!f.ch.PortOpen());
     QVERIFY(!f.ch.ConnectCanceled());
     QCOMPARE(rec.events, QStringList({"Closing", "Closed"}));
-    QCOMPARE(f.log->GetErrorLog(), QString());
+    // A time-out says what was not reached, and in what time.
+    QCOMPARE(LogCount(f.log, QStringLiteral("clsTcpClientPort: tmrConnectTimeout_Tick - No Connection To 127.0.0.1:") +
+                                 QString::number(quiet.port()) + QStringLiteral(" Within 250 ms (Connection timed out)")),
+             1);
+    QCOMPARE(f.log->GetErrorLog().count(QStringLiteral("\r\n")), 1);
   }
 
   void defaultTimeOutIsThirtySeconds() {
@@ -401,6 +407,68 @@ class tst_clsTcpClientPort : public QObject {
     QVERIFY(!ch.SendByte(1));
     QVERIFY(!ch.SendBytes("a"));
     QVERIFY(!ch.SendString("a"));
+  }
+
+  // A peer that never reads: what the channel queues stays under its bound,
+  // and the send that would pass it fails with a log line instead of
+  // reporting success for bytes that sit in memory.
+  void sendQueueIsBoundedAgainstAPeerThatNeverReads() {
+    // A listener that completes the connection in the kernel and never
+    // accepts or reads it.
+    const int listener = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t len = sizeof a;
+    QVERIFY(::bind(listener, reinterpret_cast<sockaddr*>(&a), len) == 0 && ::listen(listener, 4) == 0);
+    ::getsockname(listener, reinterpret_cast<sockaddr*>(&a), &len);
+    Fixture f(ntohs(a.sin_port));
+    f.ch.setPortOpen(true);
+    QVERIFY(f.ch.PortOpen());
+    QCOMPARE(f.ch.SendQueueLimit(), qint64(4 * 1024 * 1024));
+    const QByteArray chunk(1024 * 1024, 'q');
+    int accepted = 0;
+    bool refused = false;
+    for (int i = 0; i < 512 && !refused; ++i) {
+      if (f.ch.SendBytes(chunk))
+        ++accepted;
+      else
+        refused = true;
+    }
+    QVERIFY2(refused, qPrintable(QString::number(accepted)));
+    QVERIFY(f.ch.WinsockObject()->bytesToWrite() <= f.ch.SendQueueLimit());
+    QCOMPARE(LogCount(f.log, "clsTcpClientPort: SendBytes - Send Queue Full - Limit: 4194304 Bytes, Queued: "), 1);
+    QVERIFY(f.log->GetErrorLog().contains(QStringLiteral(" Bytes, Refused: 1048576 Bytes")));
+    // The connection itself is still there; a bound that was set lower
+    // refuses sooner.
+    QVERIFY(f.ch.PortOpen());
+    f.ch.setSendQueueLimit(10);
+    QVERIFY(!f.ch.SendBytes(QByteArray(11, 'x')));
+    QVERIFY(!f.ch.SendString(QStringLiteral("more")));
+    f.ch.setPortOpen(false);
+    ::close(listener);
+  }
+
+  // A connection the peer resets is closed, with the reason in the log.
+  void resetByThePeerIsLoggedWithItsReason() {
+    QTcpServer server;
+    QVERIFY(server.listen(QHostAddress::LocalHost, 0));
+    Fixture f(server.serverPort());
+    f.ch.setPortOpen(true);
+    QVERIFY(f.ch.PortOpen());
+    QTRY_VERIFY(server.hasPendingConnections());
+    QTcpSocket* peer = server.nextPendingConnection();
+    EventRecorder rec(&f.ch);
+    const linger hard{1, 0};  // close with a reset, not a FIN
+    QCOMPARE(::setsockopt(int(peer->socketDescriptor()), SOL_SOCKET, SO_LINGER, &hard, sizeof hard), 0);
+    peer->abort();
+    QTRY_COMPARE(rec.events, QStringList({"Closing", "Closed"}));
+    QVERIFY(!f.ch.PortOpen());
+    // The socket layer reports a reset as the remote host's close.
+    QCOMPARE(LogCount(f.log, "clsTcpClientPort: sckClient_Close - Closed By The Remote Host: The remote host closed "
+                             "the connection"),
+             1);
+    QCOMPARE(f.log->GetErrorLog().count(QStringLiteral("\r\n")), 1);
   }
 };
 

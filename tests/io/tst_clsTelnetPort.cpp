@@ -277,7 +277,10 @@ class tst_clsTelnetPort : public QObject {
     QVERIFY(!port.PortOpen());
     QVERIFY(!port.ConnectCanceled());
     QCOMPARE(rec.events, (QStringList{"Closing", "Closed"}));
-    QCOMPARE(log->GetErrorLog(), QString());
+    // One line says why.
+    QCOMPARE(log->GetErrorLog().count(QStringLiteral("\r\n")), 1);
+    QVERIFY2(log->GetErrorLog().contains(QStringLiteral("tmrConnectTimeout_Tick - No Connection To ")),
+             qPrintable(log->GetErrorLog()));
   }
 
   // The owner destroys the channel while its own open waits.

@@ -30,6 +30,9 @@ Misbehaviour: --fault NAME[=RULE], repeatable. RULE is "all" (default),
   question-prompt  answer "?" CR LF and the prompt in one write
   silent           neither echo nor answer nor prompt
   no-echo          the answer and prompt without the echo
+  cut-echo         the echo leaves out the first two characters of the command
+  flood            the answer is --flood-bytes of text (default 2 MiB) and no
+                   prompt
 Split replies: --split N writes every answer in pieces of N bytes, with
 --split-delay MS (default 2) between them.
 """
@@ -44,15 +47,16 @@ CR, LF = 0x0D, 0x0A
 IMMEDIATE = {"T", "Z"}
 
 
-FAULT_NAMES = ("question", "question-prompt", "silent", "no-echo")
+FAULT_NAMES = ("question", "question-prompt", "silent", "no-echo", "cut-echo", "flood")
 
 
 class Unit:
     """The unit's side. feed() takes received bytes and returns the writes
     to make, in order, as (bytes, is_answer) pairs."""
 
-    def __init__(self, faults, key, log):
+    def __init__(self, faults, key, log, flood_bytes=2 * 1024 * 1024):
         self.faults = faults
+        self.flood_bytes = flood_bytes
         self.key = key
         self.log = log
         self.line = bytearray()
@@ -78,7 +82,7 @@ class Unit:
             if b == LF:
                 continue
             self.line.append(b)
-            if echo:
+            if echo and not ("cut-echo" in faults and len(self.line) <= 2):
                 writes.append((bytes([b]), False))
             text = bytes(self.line).decode("latin-1")
             if text in IMMEDIATE or (text.startswith("k") and len(text) == 4):
@@ -100,6 +104,9 @@ class Unit:
             return [b"?"]
         if "question-prompt" in faults:
             return [b"?\r\n*"]
+        if "flood" in faults:
+            line = b"flood text without a prompt\r\n"
+            return [(line * (self.flood_bytes // len(line) + 1))[:self.flood_bytes]]
         lines = self.answer(command)
         if lines is None:
             return [b"?"]
@@ -161,6 +168,8 @@ def main(argv=None):
     ap.add_argument("--key", help="the service key the unit accepts after k (none by default)")
     ap.add_argument("--split", type=int, default=0, metavar="N", help="write answers in pieces of N bytes")
     ap.add_argument("--split-delay", type=float, default=2.0, metavar="MS", help="pause between pieces")
+    ap.add_argument("--flood-bytes", type=int, default=2 * 1024 * 1024, metavar="N",
+                    help="how much text the flood fault sends")
     ap.add_argument("--verbose", action="store_true", help="log to stderr")
     args = ap.parse_args(argv)
 
@@ -172,7 +181,7 @@ def main(argv=None):
 
     delay = args.split_delay / 1000.0
     def make_serve():
-        unit = Unit(faults, args.key, log)
+        unit = Unit(faults, args.key, log, args.flood_bytes)
         return lambda fd: serve_fd(unit, fd, args.split, delay)
 
     run_transport(args, make_serve)

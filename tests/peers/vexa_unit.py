@@ -48,6 +48,9 @@ Nth of them). Names and what they touch:
   block-nack       block downloads: the unit NACKs a block
   block-bad-checksum  block uploads: the block's checksum is off by one
   single-eot       block uploads: EOT only once after a last full block
+  junk-for-nack    a NACK from the host: instead of the NACK answer, a junk
+                   byte (0x55) every millisecond for 20 s, as a noisy line
+  junk-backlog     gets: 20000 junk bytes (0x55) in front of the reply
 """
 import argparse
 import json
@@ -196,7 +199,8 @@ def faultwarn_image(table):
 # ---------------------------------------------------------------- faults
 
 FAULT_NAMES = ("drop-byte", "bad-checksum", "stray-after-eot", "err", "bad-data", "silent", "mute", "trickle", "late",
-               "block-nack", "block-bad-checksum", "single-eot")
+               "block-nack", "block-bad-checksum", "single-eot", "junk-for-nack", "junk-backlog")
+JUNK = 0x55
 
 
 # ---------------------------------------------------------------- the unit
@@ -264,7 +268,10 @@ class Unit:
         if b == SOT:
             self.frame = bytearray()
         elif b == NACK:
-            if not self.fault("mute"):
+            if self.fault("junk-for-nack"):
+                self.send([JUNK] * 20000)
+                self.pace = 0.001
+            elif not self.fault("mute"):
                 self.send([NACK])
         elif b == LEAVE:
             self.vexa_mode = False
@@ -299,6 +306,8 @@ class Unit:
                 self.send([ERR])
                 return
             value = self.get_single(payload) if code == GET_SINGLE else self.get_list(payload)
+            if self.fault("junk-backlog"):
+                self.send([JUNK] * 20000)
             if value is None:
                 self.send([ERR])
             else:

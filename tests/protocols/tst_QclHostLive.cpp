@@ -185,6 +185,49 @@ class tst_QclHostLive : public QObject {
     QVERIFY(!log.contains(QStringLiteral("wvy")));
     QVERIFY(!log.contains(QStringLiteral("qzx")));
   }
+
+  // The unit's echo of a key command is cut short: the failure line still
+  // holds no part of the key.
+  void cutEchoOfAKey_data() {
+    QTest::addColumn<QString>("transport");
+    QTest::newRow("pty") << "pty";
+    QTest::newRow("tcp") << "tcp";
+  }
+  void cutEchoOfAKey() {
+    QFETCH(QString, transport);
+    Live u;
+    QVERIFY(u.Start(transport, {"--key", "E#%", "--fault", "cut-echo"}));
+    const Reply refused = u.Run(QStringLiteral("kY#%"), false);
+    QVERIFY(!refused.ok);
+    QCOMPARE(refused.data, QStringLiteral("#%\r\n?"));
+    const Reply accepted = u.Run(QStringLiteral("kE#%"), false);
+    QVERIFY(accepted.ok);
+    const QString log = u.log->GetErrorLog();
+    const qsizetype at = log.indexOf(QStringLiteral(", Data: "));
+    QVERIFY2(at >= 0, qPrintable(log));
+    QCOMPARE(log.mid(at), QStringLiteral(", Data: ****\r\n?\r\n"));
+    QVERIFY(!log.contains(QStringLiteral("#%")));
+  }
+
+  // A unit that answers with megabytes of text and no prompt: the command
+  // fails at its time-out with the reply cut at the cap, the channel stays
+  // open and the next command is answered.
+  void promptlessFlood() {
+    Live u;
+    QVERIFY(u.Start(QStringLiteral("tcp"), {"--fault", "flood=first:1", "--flood-bytes", "3000000"}));
+    u.host.setTimeout(1.0);
+    const Reply r = u.Run(QStringLiteral("WHO"));
+    QCOMPARE(r.command, QStringLiteral("WHO"));
+    QVERIFY(!r.ok);
+    QCOMPARE(r.unstripped.size(), clsQclHost::MaxReplyLength);
+    const QString log = u.log->GetErrorLog();
+    QCOMPARE(log.count(QStringLiteral("Reply Cut At 524288 Characters")), 1);
+    for (const QString& line : log.split(QStringLiteral("\r\n")))
+      QVERIFY2(line.size() < clsErrorLog::MaxLineLength + 100, qPrintable(QString::number(line.size())));
+    QVERIFY(u.channel->PortOpen());
+    // Whatever of the flood is still on its way is cleared by the next send.
+    QTRY_VERIFY_WITH_TIMEOUT(u.Run(QStringLiteral("WHO")).ok, 15000);
+  }
 };
 
 QTEST_GUILESS_MAIN(tst_QclHostLive)

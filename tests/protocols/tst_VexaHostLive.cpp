@@ -130,12 +130,17 @@ bool WaitUntil(const std::function<bool()>& done, int timeoutMs) {
   return true;
 }
 
-// The log lines of bytes taken while a NACK answer is awaited.
+// The log lines of bytes taken while a NACK answer is awaited: the first
+// byte as it comes, then (once the command has finished) how many more.
 QStringList NotNack(const QByteArray& bytes) {
   QStringList out;
-  for (char c : bytes)
-    out << QStringLiteral("GetWaitForNACK - Not a NACK Received: %1, Index: 0").arg(int(quint8(c)));
+  if (bytes.isEmpty()) return out;
+  out << QStringLiteral("GetWaitForNACK - Not a NACK Received: %1, Index: 0").arg(int(quint8(bytes[0])));
   return out;
+}
+QStringList StrayCount(const QByteArray& bytes) {
+  if (bytes.size() < 2) return {};
+  return {QStringLiteral("Stray Bytes Not Logged: %1, Index: 0").arg(bytes.size() - 1)};
 }
 
 QStringList Repeat(const QStringList& lines, int times) {
@@ -437,10 +442,13 @@ class tst_VexaHostLive : public QObject {
          Repeat({"GetWaitForSOT - Timed Out, Index: 0", "GetWaitForNACK - Timed Out, Index: 0"}, 3) << maxResend, 3,
          6},
         // The reply comes after the time-out, while the host waits for the
-        // answer to its NACK: its bytes are passed over one by one, the NACK
-        // answer follows and the resent get succeeds.
+        // answer to its NACK: its bytes are passed over (the first logged,
+        // the rest counted), the NACK answer follows and the resent get
+        // succeeds.
         {"late reply to a get", {"late=first:1"}, 1, 0, get0, 0.35, true,
-         QStringList{"GetWaitForSOT - Timed Out, Index: 0"} << NotNack(ReplyFrame(Hex("34 12"))) << nackBack, 2, 1},
+         QStringList{"GetWaitForSOT - Timed Out, Index: 0"} << NotNack(ReplyFrame(Hex("34 12"))) << nackBack
+                                                           << StrayCount(ReplyFrame(Hex("34 12"))),
+         2, 1},
         // The byte arrives with the frame and overruns the receive buffer:
         // the get fails at once, without a NACK.
         {"stray byte after EOT", {"stray-after-eot"}, 1, 0, get0, patient, false,
@@ -598,6 +606,40 @@ class tst_VexaHostLive : public QObject {
           return live.unitLog.contains(QStringLiteral("leave VEXA mode"));
         },
         10000));
+  }
+
+  // A noisy line against the real channels: a unit that answers the host's
+  // NACK with a junk byte every millisecond cannot hold a get open (it
+  // fails through the resend limit within a few retry time-outs, with a
+  // handful of log lines), and a junk backlog in front of a reply is
+  // dropped at the first time-out so the resent get succeeds.
+  void noisyLine_data() {
+    QTest::addColumn<QString>("transport");
+    QTest::addColumn<QStringList>("faults");
+    QTest::addColumn<bool>("ok");
+    for (const char* transport : {"tcp", "pty"})
+      QTest::addRow("%s, junk for the NACK answer", transport)
+          << QString::fromLatin1(transport) << QStringList{"bad-checksum", "junk-for-nack"} << false;
+    QTest::addRow("tcp, junk backlog before the reply") << "tcp" << QStringList{"junk-backlog=first:1"} << true;
+  }
+  void noisyLine() {
+    QFETCH(QString, transport);
+    QFETCH(QStringList, faults);
+    QFETCH(bool, ok);
+    Live live;
+    const QString why = live.Start(transport, m_tablePath, faults, true);
+    QVERIFY2(why.isEmpty(), qPrintable(why));
+    live.host->setRetryTimeout(0.2f);
+    QCOMPARE(live.host->GetSingle(0, 2), qint16(clsVexaHost::Queued));
+    // Without the time-out rule the junk would hold the get for 20 s.
+    QVERIFY2(WaitUntil([&] { return !live.events.isEmpty(); }, 10000), qPrintable(live.log->GetErrorLog().left(3000)));
+    QCOMPARE(live.events[0].ok, ok);
+    if (ok) QCOMPARE(live.events[0].data, Hex("34 12"));
+    const QStringList lines = HostLines(*live.log);
+    QVERIFY2(lines.size() < 20, qPrintable(lines.join(QLatin1Char('\n'))));
+    QVERIFY2(lines.filter(QStringLiteral("Not a NACK Received")).size() + lines.filter(QStringLiteral("Byte Drained")).size() <= 1,
+             qPrintable(lines.join(QLatin1Char('\n'))));
+    if (!ok) QVERIFY(lines.contains(QStringLiteral("GetPutTransmit - Max Resend Count Reached")));
   }
 };
 

@@ -378,6 +378,122 @@ class tst_clsQclHost : public QObject {
     QVERIFY(r.Log().contains(QStringLiteral("Command: P000150, Bad Prompt Position: 8, Elapsed Timeout Time: 0.001, "
                                             "Data: P000150?")));
   }
+
+  // However the unit cuts or mangles the echo of a key command, no part of
+  // the key reaches the log: not one of its characters is left in the
+  // logged reply text.
+  void noPartOfAKeyIsLogged_data() {
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QString>("echo");
+    QTest::newRow("echo cut at the front") << "kEY#%#" << "Y#%#";
+    QTest::newRow("echo cut at the back") << "kEY#%#" << "kEY#";
+    QTest::newRow("one character left") << "kEY#%#" << "#";
+    QTest::newRow("key alone") << "kEY#%#" << "EY#%#";
+    QTest::newRow("echo twice, the second cut") << "kEY#%#" << "kEY#%#\r\nkEY";
+    QTest::newRow("characters doubled") << "kEY#%#" << "kEEYY##%%##";
+    QTest::newRow("broken by a line end") << "KQZX" << "KQ\r\nZX";
+    QTest::newRow("unit key, digits cut") << "KEY31415926" << "Y3141";
+  }
+  void noPartOfAKeyIsLogged() {
+    QFETCH(QString, command);
+    QFETCH(QString, echo);
+    QclRig r;
+    QVERIFY(r.host.SendCommand(command, false));
+    r.Feed(echo + QStringLiteral("\r\n?"));
+    r.clock.Advance(1);
+    QCOMPARE(r.events.size(), 1);
+    QVERIFY(!r.events[0].ok);
+    QCOMPARE(r.events[0].data, echo + QStringLiteral("\r\n?"));  // the owner still gets it all
+    const QString log = r.Log();
+    const qsizetype at = log.indexOf(QStringLiteral(", Data: "));
+    QVERIFY2(at >= 0, qPrintable(log));
+    const QString data = log.mid(at + 8);
+    const QString key = command.mid(command.startsWith(QLatin1String("KEY")) ? 3 : 1);
+    for (QChar c : key) QVERIFY2(!data.contains(c), qPrintable(log));
+    QVERIFY2(data.endsWith(QStringLiteral("\r\n?\r\n")), qPrintable(log));
+  }
+
+  // A unit that sends text and never its prompt: the reply is kept up to
+  // its cap, the cut is logged once, the command fails at the time-out and
+  // no log line grows with the flood.
+  void promptlessFloodIsCapped_data() {
+    QTest::addColumn<bool>("promptAtTheEnd");
+    QTest::newRow("no prompt") << false;
+    QTest::newRow("prompt after the cut") << true;
+  }
+  void promptlessFloodIsCapped() {
+    QFETCH(bool, promptAtTheEnd);
+    QclRig r;
+    r.host.setTimeout(1.0);
+    QVERIFY(r.host.SendCommand(QStringLiteral("WHO"), true));
+    const QByteArray piece(64 * 1024, 'x');
+    for (int i = 0; i < 32; ++i) {  // 2 MiB, a piece a tick
+      r.ch.Feed(piece);
+      r.clock.Advance(1);
+    }
+    QVERIFY(r.events.isEmpty());
+    if (promptAtTheEnd) r.ch.Feed(QByteArray("done\r\n*"));
+    r.clock.Advance(1100);
+    QCOMPARE(r.events.size(), 1);
+    QVERIFY(!r.events[0].ok);
+    QCOMPARE(r.events[0].unstripped.size(), clsQclHost::MaxReplyLength);
+    QCOMPARE(r.events[0].data.size(), clsQclHost::MaxReplyLength);
+    const QString log = r.Log();
+    QCOMPARE(log.count(QStringLiteral("Reply Cut At 524288 Characters")), 1);
+    if (promptAtTheEnd)
+      QVERIFY2(log.contains(QStringLiteral("Command: WHO, Reply Longer Than 524288 Characters, Received: 2097159")),
+               qPrintable(log.left(2000)));
+    else
+      QVERIFY(log.contains(QStringLiteral("Command: WHO, Bad Prompt Position: 0, Elapsed Timeout Time: ")));
+    for (const QString& line : log.split(QStringLiteral("\r\n")))
+      QVERIFY2(line.size() < clsErrorLog::MaxLineLength + 100, qPrintable(QString::number(line.size())));
+    QVERIFY(!r.host.Busy());
+  }
+
+  // Only the text that arrived since the last tick is searched, yet the
+  // prompt and the first "?" are found wherever the pieces split.
+  void promptAndQuestionAcrossPieces_data() {
+    QTest::addColumn<QStringList>("pieces");
+    QTest::addColumn<bool>("ok");
+    QTest::addColumn<QString>("data");
+    QTest::addColumn<int>("questionAt");
+    QTest::newRow("prompt in the third piece") << QStringList{"WH", "O\r\nans", "wer\r\n*"} << true << "answer" << 0;
+    QTest::newRow("? in the second piece") << QStringList{"WHO\r\n", "ab?"} << false << "WHO\r\nab?" << 8;
+    QTest::newRow("? first, more text after") << QStringList{"W?", "HO", "?x"} << false << "W?" << 2;
+    QTest::newRow("prompt and ? together") << QStringList{"WHO\r\n", "?\r\n*"} << true << "?" << 0;
+  }
+  void promptAndQuestionAcrossPieces() {
+    QFETCH(QStringList, pieces);
+    QFETCH(bool, ok);
+    QFETCH(QString, data);
+    QFETCH(int, questionAt);
+    QclRig r;
+    QVERIFY(r.host.SendCommand(QStringLiteral("WHO"), true));
+    for (const QString& p : pieces) {
+      if (!r.events.isEmpty()) break;
+      r.Feed(p);
+      r.clock.Advance(1);
+    }
+    QCOMPARE(r.events.size(), 1);
+    QCOMPARE(r.events[0].ok, ok);
+    QCOMPARE(r.events[0].data, data);
+    if (!ok)
+      QVERIFY2(r.Log().contains(QStringLiteral("Bad Prompt Position: ") + QString::number(questionAt) + ","),
+               qPrintable(r.Log()));
+  }
+
+  // Any one debug-log line is cut at its cap, and says how much was cut.
+  void debugLogLinesAreCapped() {
+    clsTestClock clock;
+    clsErrorLog log;
+    log.LogError(QString(clsErrorLog::MaxLineLength, u'a'));
+    log.LogError(QString(clsErrorLog::MaxLineLength + 5000, u'b'));
+    const QStringList lines = log.GetErrorLog().split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    QCOMPARE(lines.size(), 2);
+    QVERIFY(lines[0].endsWith(QString(clsErrorLog::MaxLineLength, u'a')));
+    QVERIFY(lines[1].endsWith(QString(100, u'b') + QStringLiteral(" ... (5000 Characters Not Logged)")));
+    QVERIFY(lines[1].size() < clsErrorLog::MaxLineLength + 100);
+  }
 };
 
 QTEST_GUILESS_MAIN(tst_clsQclHost)

@@ -10,6 +10,7 @@
 #include "protocols/clsVexaFltWrnTable.h"
 
 using VexaImages::Command;
+Q_DECLARE_METATYPE(QList<Command>)
 
 using ExportChecks::ReadFile;
 
@@ -155,48 +156,41 @@ class tst_clsVexaCommandTable : public QObject {
     QCOMPARE(t.GetTableEntryDescription(1), QStringLiteral("G1"));
   }
 
-  // An unknown width code stops that table where it stands and fails the
-  // load; the put records are still read from where the get section ends,
-  // never from the middle of the bad record.
-  void unknownWidthFailsTheLoad() {
-    clsVexaCommandTable t;
-    t.setErrorLogObj(m_log);
-    const QList<Command> gets = {{1, 1, 1, 0, 0, 0, "A"},
-                                 {2, 2, 2, 0, 0, 0, "B"},
-                                 {77, 3, 6, 0, 5, 1, "Bad"},
-                                 {4, 1, 1, 0, 0, 0, "D"}};
-    const QList<Command> puts = {{5, 4, 4, 0, 0, 1, "Put A"}, {6, 5, 5, 8, 0, 0, "Put B"}};
-    QVERIFY(!t.LoadGetPutTables(VexaImages::CommandImage(gets, puts)));
-    QVERIFY(m_log->GetErrorLog().contains(
-        QStringLiteral("clsVexaCommandTable: LoadGetPutTables - Unknown Get Table Width: 6\r\n")));
-    QVERIFY(m_log->GetErrorLog().contains(QStringLiteral("clsVexaCommandTable: LoadGetPutTables - Bad Get LoadTable")));
-    QCOMPARE(t.GetTableSize(), qint16(4));
-    QCOMPARE(t.GetTableEntryDescription(1), QStringLiteral("B"));
-    const clsVexaCommandTable::Entry& bad = t.GetEntry(2);
-    QCOMPARE(bad.Index, qint16(77));
-    QCOMPARE(bad.DataType, 3);
-    QCOMPARE(bad.Width, 6);
-    QCOMPARE(bad.Bytes, qint16(0));
-    QCOMPARE(bad.Priority, qint16(0));
-    QCOMPARE(bad.EndUser, false);
-    QCOMPARE(bad.Description, QString());
-    QCOMPARE(t.GetTableEntryDescription(3), QString());
-    QCOMPARE(t.PutTableSize(), qint16(2));
-    QCOMPARE(t.PutTableEntryDescription(0), QStringLiteral("Put A"));
-    QCOMPARE(t.PutTableEntryBytes(1), qint16(32));
+  // An unknown width code fails the load; the put records are still read
+  // (and checked) from where the get section ends, and the tables loaded
+  // before stay as they were.
+  void unknownWidthFailsTheLoad_data() {
+    QTest::addColumn<QList<Command>>("gets");
+    QTest::addColumn<QList<Command>>("puts");
+    QTest::addColumn<QString>("line");
+    QTest::newRow("get record") << QList<Command>{{1, 1, 1, 0, 0, 0, "A"},
+                                                  {2, 2, 2, 0, 0, 0, "B"},
+                                                  {77, 3, 6, 0, 5, 1, "Bad"},
+                                                  {4, 1, 1, 0, 0, 0, "D"}}
+                                << QList<Command>{{5, 4, 4, 0, 0, 1, "Put A"}, {6, 5, 5, 8, 0, 0, "Put B"}}
+                                << "Bad Get LoadTable";
+    QTest::newRow("put record") << QList<Command>{{1, 1, 1, 0, 0, 0, "A"}}
+                                << QList<Command>{{2, 1, 1, 0, 0, 0, "P"}, {3, 1, 255, 0, 0, 0, "Q"}}
+                                << "Bad Put LoadTable";
   }
-
-  void unknownWidthInPutTableFailsTheLoad() {
+  void unknownWidthFailsTheLoad() {
+    QFETCH(QList<Command>, gets);
+    QFETCH(QList<Command>, puts);
+    QFETCH(QString, line);
     clsVexaCommandTable t;
     t.setErrorLogObj(m_log);
-    QVERIFY(!t.LoadGetPutTables(
-        VexaImages::CommandImage({{1, 1, 1, 0, 0, 0, "A"}}, {{2, 1, 1, 0, 0, 0, "P"}, {3, 1, 255, 0, 0, 0, "Q"}})));
+    QVERIFY(t.LoadGetPutTables(VexaImages::CommandImage({{9, 1, 1, 0, 0, 0, "Old get"}},
+                                                        {{8, 1, 1, 0, 0, 0, "Old put"}, {7, 1, 1, 0, 0, 0, "X"}})));
+    m_log->ClearErrorLog();
+    QVERIFY(!t.LoadGetPutTables(VexaImages::CommandImage(gets, puts)));
     const QString log = m_log->GetErrorLog();
-    QVERIFY(log.contains(QStringLiteral("LoadGetPutTables - Unknown Get Table Width: 255")));
-    QVERIFY(log.contains(QStringLiteral("clsVexaCommandTable: LoadGetPutTables - Bad Put LoadTable")));
-    QVERIFY(!log.contains(QStringLiteral("Bad Get LoadTable")));
-    QCOMPARE(t.PutTableEntryDescription(0), QStringLiteral("P"));
-    QCOMPARE(t.GetTableEntryDescription(0), QStringLiteral("A"));
+    QVERIFY(log.contains(QStringLiteral("clsVexaCommandTable: LoadGetPutTables - Unknown Get Table Width: ")));
+    QVERIFY(log.contains(QStringLiteral("clsVexaCommandTable: LoadGetPutTables - ") + line));
+    QCOMPARE(t.GetTableSize(), qint16(1));
+    QCOMPARE(t.GetTableEntryDescription(0), QStringLiteral("Old get"));
+    QCOMPARE(t.PutTableSize(), qint16(2));
+    QCOMPARE(t.PutTableEntryDescription(0), QStringLiteral("Old put"));
+    QCOMPARE(t.PutTableEntryDescription(1), QStringLiteral("X"));
   }
 
   // Images cut short, oversized for their counts or with impossible fields:
@@ -209,18 +203,18 @@ class tst_clsVexaCommandTable : public QObject {
     QTest::addColumn<QString>("firstGet");
     const QByteArray two = VexaImages::CommandImage({{1, 1, 1, 0, 0, 0, "G"}}, {{2, 1, 1, 0, 0, 0, "P"}});
     QTest::newRow("whole") << two << true << 1 << 1 << "G";
-    QTest::newRow("empty") << QByteArray() << false << 0 << -1 << "";
-    QTest::newRow("three bytes") << QByteArray(3, '\0') << false << 0 << -1 << "";
-    QTest::newRow("last record cut by one") << two.left(two.size() - 1) << false << 1 << 1 << "G";
+    QTest::newRow("empty") << QByteArray() << false << -1 << -1 << "Old";
+    QTest::newRow("three bytes") << QByteArray(3, '\0') << false << -1 << -1 << "Old";
+    QTest::newRow("last record cut by one") << two.left(two.size() - 1) << false << -1 << -1 << "Old";
     QTest::newRow("half a put record rounds to none") << two.left(4 + 42 + 21) << true << 1 << 0 << "G";
-    QTest::newRow("put record cut") << two.left(4 + 42 + 22) << false << 1 << 1 << "G";
-    QTest::newRow("get record cut") << two.left(4 + 30) << false << 1 << -1 << "";
+    QTest::newRow("put record cut") << two.left(4 + 42 + 22) << false << -1 << -1 << "Old";
+    QTest::newRow("get record cut") << two.left(4 + 30) << false << -1 << -1 << "Old";
     QTest::newRow("20 spare bytes round away") << two + QByteArray(20, '\0') << true << 1 << 1 << "G";
-    QTest::newRow("21 spare bytes round up past the end") << two + QByteArray(21, '\0') << false << 1 << 2 << "G";
+    QTest::newRow("21 spare bytes round up past the end") << two + QByteArray(21, '\0') << false << -1 << -1 << "Old";
     QByteArray idx = two;
     idx[4] = 0x00;
     idx[5] = char(0x80);
-    QTest::newRow("index 0x8000") << idx << false << 1 << -1 << "";
+    QTest::newRow("index 0x8000") << idx << false << -1 << -1 << "Old";
     QByteArray neg = two;
     neg.replace(0, 4, QByteArray("\x00\x00\x00\x80", 4));
     QTest::newRow("count 2^31") << neg << false << -1 << -1 << "Old";
@@ -232,8 +226,14 @@ class tst_clsVexaCommandTable : public QObject {
     QTest::newRow("count beyond 32767") << many << false << -1 << -1 << "Old";
     QByteArray over;
     VexaImages::AppendLong(over, 84);
-    QTest::newRow("count beyond image") << over + VexaImages::CommandRecord({1, 1, 1, 0, 0, 0, "G"}) << false << 2
-                                        << -1 << "G";
+    QTest::newRow("count beyond image") << over + VexaImages::CommandRecord({1, 1, 1, 0, 0, 0, "G"}) << false << -1
+                                        << -1 << "Old";
+    // A count that claims the most records there can be, and no record.
+    QByteArray claims;
+    VexaImages::AppendLong(claims, 42u * 32767u);
+    QTest::newRow("32767 records claimed, none held") << claims << false << -1 << -1 << "Old";
+    QTest::newRow("32767 records claimed, puts follow")
+        << claims + VexaImages::CommandRecord({2, 1, 1, 0, 0, 0, "P"}) << false << -1 << -1 << "Old";
   }
   void malformedImagesFail() {
     QFETCH(QByteArray, image);
@@ -243,8 +243,8 @@ class tst_clsVexaCommandTable : public QObject {
     QFETCH(QString, firstGet);
     clsVexaCommandTable t;
     t.setErrorLogObj(m_log);
-    // Tables of five entries from an earlier load stay when their new
-    // count could not be worked out.
+    // Tables of five entries from an earlier load stay whole whenever the
+    // new image is refused.
     const Command old{1, 1, 1, 0, 0, 0, "Old"};
     QVERIFY(t.LoadGetPutTables(VexaImages::CommandImage({old, old, old, old, old}, {old, old, old, old, old})));
     m_log->ClearErrorLog();

@@ -85,10 +85,10 @@ class tst_clsVexaFltWrnTable : public QObject {
     QTest::newRow("whole") << img << true << 2 << 1 << "F0";
     QTest::newRow("empty") << QByteArray() << false << -1 << -1 << "Old";
     QTest::newRow("four zero bytes") << QByteArray(4, '\0') << true << 0 << 0 << "";
-    QTest::newRow("warning cut") << img.left(img.size() - 1) << false << 2 << 1 << "F0";
-    QTest::newRow("second fault cut") << img.left(4 + 39 + 10) << false << 2 << -1 << "F0";
+    QTest::newRow("warning cut") << img.left(img.size() - 1) << false << -1 << -1 << "Old";
+    QTest::newRow("second fault cut") << img.left(4 + 39 + 10) << false << -1 << -1 << "Old";
     QTest::newRow("19 spare bytes") << img + QByteArray(19, '\x11') << true << 2 << 1 << "F0";
-    QTest::newRow("20 spare bytes") << img + QByteArray(20, '\x11') << false << 2 << 2 << "F0";
+    QTest::newRow("20 spare bytes") << img + QByteArray(20, '\x11') << false << -1 << -1 << "Old";
     QByteArray neg = img;
     neg.replace(0, 4, QByteArray("\xF0\xFF\xFF\xFF", 4));
     QTest::newRow("negative count") << neg << false << -1 << -1 << "Old";
@@ -97,7 +97,12 @@ class tst_clsVexaFltWrnTable : public QObject {
     QTest::newRow("count beyond 32767") << huge << false << -1 << -1 << "Old";
     QByteArray past = img;
     past.replace(0, 4, QByteArray("\x9C\x00\x00\x00", 4));  // 156 bytes: four faults
-    QTest::newRow("fault count past the end") << past << false << 4 << -1 << "F0";
+    QTest::newRow("fault count past the end") << past << false << -1 << -1 << "Old";
+    QByteArray claims;
+    VexaImages::AppendLong(claims, 39u * 32767u);
+    QTest::newRow("32767 faults claimed, none held") << claims << false << -1 << -1 << "Old";
+    QTest::newRow("32767 faults claimed, a warning follows")
+        << claims + VexaImages::FltWrnRecord({1, 4, "W"}) << false << -1 << -1 << "Old";
   }
   void malformedImagesFail() {
     QFETCH(QByteArray, image);

@@ -146,8 +146,10 @@ class tst_clsVexaHost : public QObject {
     r.clock.Advance(1);
     r.ch.Feed(Hex("00 41") + Hex("9D 34 12 47 9B"));
     r.clock.Advance(10);
+    // The first stray byte is logged as it comes, the rest only counted.
     QVERIFY(r.Logged("clsVexaHost: GetWaitForSOT - Byte Drained: 0, Index: 5"));
-    QVERIFY(r.Logged("clsVexaHost: GetWaitForSOT - Byte Drained: 65, Index: 5"));
+    QVERIFY(!r.Logged("Byte Drained: 65"));
+    QVERIFY(r.Logged("clsVexaHost: Stray Bytes Not Logged: 1, Index: 5"));
     QCOMPARE(r.events.size(), 1);
     QVERIFY(r.events[0].ok);
     QCOMPARE(r.events[0].data, Hex("34 12"));
@@ -549,6 +551,99 @@ class tst_clsVexaHost : public QObject {
       if (expected[i].kind <= 2) QCOMPARE(r.events[i].data, expected[i].data);
     }
     QCOMPARE(r.FramesSent(), 300);
+  }
+
+  // A line that sends a junk byte every millisecond never holds a command
+  // open: each wait, the one for the NACK answer included, ends by its
+  // time-out, the get fails through the resend limit, and the junk costs a
+  // couple of log lines, not one a byte.
+  void junkEveryMillisecondCannotHoldAGet_data() {
+    QTest::addColumn<bool>("answerTheFirstRequest");
+    QTest::newRow("junk from the start") << false;
+    QTest::newRow("junk once the NACK is out") << true;
+  }
+  void junkEveryMillisecondCannotHoldAGet() {
+    QFETCH(bool, answerTheFirstRequest);
+    HostRig r;
+    bool junk = !answerTheFirstRequest;
+    r.ch.OnSend = [&](const QByteArray& b) {
+      if (b.size() == 1 && quint8(b[0]) == NACK) junk = true;
+      else if (!junk) r.ch.rx.append(Hex("9D 34 12 00 9B"));  // a bad checksum: NACKed
+    };
+    QCOMPARE(r.host->GetSingle(5, 2), qint16(2));
+    int ms = 0;
+    for (; ms < 120000 && r.events.isEmpty(); ++ms) {
+      if (junk) r.ch.Feed({0x55});
+      r.clock.Advance(1);
+    }
+    QCOMPARE(r.events.size(), 1);
+    QVERIFY(!r.events[0].ok);
+    QVERIFY2(ms < 20000, qPrintable(QString::number(ms)));  // six waits of 3 s and the steps between
+    QVERIFY(r.Logged("clsVexaHost: GetPutTransmit - Max Resend Count Reached"));
+    QCOMPARE(r.FramesSent(), 3);
+    const QString log = r.log->GetErrorLog();
+    QVERIFY2(log.count(QStringLiteral("Not a NACK Received")) + log.count(QStringLiteral("Byte Drained")) == 1,
+             qPrintable(log));
+    QVERIFY2(log.count(u'\n') < 20, qPrintable(log));
+    QVERIFY(r.Logged("clsVexaHost: Stray Bytes Not Logged: "));
+    QCOMPARE(r.clock.RunningTimers(), 0);
+  }
+
+  // Stray bytes are logged at most once per exchange, with their count.
+  void strayBytesAreCountedNotLogged_data() {
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("first");
+    QTest::newRow("before SOT") << 1 << "GetWaitForSOT - Byte Drained: 66, Index: 5";
+    QTest::newRow("instead of the NACK answer") << 2 << "GetWaitForNACK - Not a NACK Received: 66, Index: 5";
+  }
+  void strayBytesAreCountedNotLogged() {
+    QFETCH(int, kind);
+    QFETCH(QString, first);
+    HostRig r;
+    int frames = 0;
+    r.ch.OnSend = [&](const QByteArray& b) {
+      if (b.size() == 1 && quint8(b[0]) == NACK) {
+        r.ch.rx.append(QByteArray(500, 0x42) + Hex("93"));
+        return;
+      }
+      ++frames;
+      if (kind == 1) r.ch.rx.append(QByteArray(500, 0x42) + ReplyFrame(Hex("34 12")));
+      else if (frames == 1) r.ch.rx.append(Hex("9D 34 12 00 9B"));
+      else r.ch.rx.append(ReplyFrame(Hex("34 12")));
+    };
+    r.host->GetSingle(5, 2);
+    r.clock.Advance(2000);
+    QCOMPARE(r.events.size(), 1);
+    QVERIFY(r.events[0].ok);
+    QCOMPARE(r.LogCount(first), 1);
+    QCOMPARE(r.LogCount("clsVexaHost: Stray Bytes Not Logged: 499, Index: 5"), 1);
+    QCOMPARE(r.LogCount("Byte Drained") + r.LogCount("Not a NACK"), 1);
+  }
+
+  // A junk backlog behind the request is dropped at the first time-out, so
+  // the resent request's answer is taken at once instead of after the
+  // backlog has been read a byte a step.
+  void junkBacklogIsDroppedAtTheFirstTimeOut() {
+    HostRig r;
+    int frames = 0;
+    r.ch.OnSend = [&](const QByteArray& b) {
+      if (b.size() == 1 && quint8(b[0]) == NACK) {
+        r.ch.rx.append(char(NACK));
+        return;
+      }
+      if (++frames == 2) r.ch.rx.append(ReplyFrame(Hex("34 12")));
+    };
+    QCOMPARE(r.host->GetSingle(5, 2), qint16(2));
+    r.ch.Feed(QByteArray(20000, 0x42));  // arrives behind the setup's clearing
+    int ms = 0;
+    for (; ms < 60000 && r.events.isEmpty(); ++ms) r.clock.Advance(1);
+    QCOMPARE(r.events.size(), 1);
+    QVERIFY2(r.events[0].ok, qPrintable(r.log->GetErrorLog()));
+    QCOMPARE(r.events[0].data, Hex("34 12"));
+    QVERIFY2(ms < 3100, qPrintable(QString::number(ms)));  // the first time-out, then the answer
+    QCOMPARE(r.FramesSent(), 2);
+    QVERIFY(r.Logged("clsVexaHost: GetWaitForSOT - Timed Out, Index: 5"));
+    QVERIFY2(r.ch.cleared >= 16000, qPrintable(QString::number(r.ch.cleared)));
   }
 };
 

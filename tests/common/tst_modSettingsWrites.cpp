@@ -1,0 +1,47 @@
+// A settings store that cannot be written is reported, once, with what the
+// system says about its folder and disk. The store lives on a small tmpfs
+// of its own, so this test runs in a process of its own.
+#include "common/modSettings.h"
+#include "tests/support/SmallFileSystem.h"
+
+#include <QDir>
+#include <QtTest>
+#include <memory>
+
+class tst_modSettingsWrites : public QObject {
+  Q_OBJECT
+  std::unique_ptr<SmallFileSystem> m_fs;
+  QStringList m_reports;
+
+ private slots:
+  void initTestCase() {
+    m_fs = std::make_unique<SmallFileSystem>(256);
+    if (!m_fs->why().isEmpty()) QSKIP(qPrintable(m_fs->why()));
+    // Before the store's first use: it takes its file from here.
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_fs->root()));
+    modSettings::SetWriteFailureReport([this](const QString& line) { m_reports << line; });
+    modSettings::SaveSetting(QStringLiteral("Probe"), QStringLiteral("Key"), QStringLiteral("first"));
+    modSettings::Sync();
+    QVERIFY2(modSettings::FilePath().startsWith(m_fs->root()), qPrintable(modSettings::FilePath()));
+    QVERIFY(m_reports.isEmpty());
+  }
+
+  void aFullDiskIsReportedOnce() {
+    m_fs->Fill();
+    modSettings::SaveSetting(QStringLiteral("Probe"), QStringLiteral("Big"), QString(64 * 1024, u'v'));
+    modSettings::Sync();
+    QCOMPARE(m_reports.size(), 1);
+    QVERIFY2(m_reports[0].startsWith(QStringLiteral("modSettings: Sync - The settings could not be written to ") +
+                                     modSettings::FilePath() + QStringLiteral(", Status: Access Error")),
+             qPrintable(m_reports[0]));
+    QVERIFY2(m_reports[0].contains(QStringLiteral(", Bytes Free: 0")), qPrintable(m_reports[0]));
+    // Further uses of the failing store add nothing.
+    modSettings::SaveSetting(QStringLiteral("Probe"), QStringLiteral("Again"), QStringLiteral("x"));
+    modSettings::Sync();
+    QCOMPARE(m_reports.size(), 1);
+    m_fs->Empty();
+  }
+};
+
+QTEST_GUILESS_MAIN(tst_modSettingsWrites)
+#include "tst_modSettingsWrites.moc"
