@@ -5,8 +5,8 @@
 // names the window's other parts find them by (toolbar buttons follow
 // "mnuFileStartLogging" and the like); their commands run on the send and
 // file command objects with the window's screen engine and panes.
-#include "common/modSteps.h"
 #include "common/modMain.h"
+#include "common/modSteps.h"
 #include "io/IIOChannel.h"
 #include "terminal/ITerminalFileMenuHost.h"
 
@@ -58,8 +58,8 @@ class clsTerminalFileMenu : public QObject {
   void mnuEditSelectAll_Click();
 
  private:
-  // One step of a display or command, run on its own: one that fails is
-  // skipped with a line in the debug log naming it, and the next runs.
+  // One step of a command or of the unload, run on its own: one that fails
+  // is skipped with a line in the debug log naming it, and the next runs.
   template <typename F>
   void Step(F&& f, const std::source_location& where = std::source_location::current()) {
     modSteps::Run(StepLog(), QStringLiteral("frmTerminal"), std::forward<F>(f), where);

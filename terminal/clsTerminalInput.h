@@ -6,8 +6,8 @@
 // character, clicks and drags leave the caret where the screen engine put
 // it, and Enter on a closed port opens it. The window also sees Ctrl+1 to
 // Ctrl+9 before any of its controls, to press the first nine macro buttons.
-#include "common/modSteps.h"
 #include "common/clsErrorLog.h"
+#include "common/modSteps.h"
 #include "io/IIOChannel.h"
 #include "terminal/modTerminalKeys.h"
 
@@ -59,8 +59,8 @@ class clsTerminalInput : public QObject {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  // One step of a display or command, run on its own: one that fails is
-  // skipped with a line in the debug log naming it, and the next runs.
+  // One step of an input handler, run on its own: a failing command or send
+  // is skipped with a line in the debug log naming it, and the next runs.
   template <typename F>
   void Step(F&& f, const std::source_location& where = std::source_location::current()) {
     modSteps::Run(StepLog(), QStringLiteral("frmTerminal"), std::forward<F>(f), where);
