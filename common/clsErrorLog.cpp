@@ -3,7 +3,17 @@
 #include "common/modClock.h"
 #include "common/modMain.h"
 
+namespace {
+void (*g_viewer)(clsErrorLog&) = nullptr;
+}  // namespace
+
 clsErrorLog::clsErrorLog() : m_slots(SlotCount) {}
+
+void clsErrorLog::SetViewer(void (*viewer)(clsErrorLog&)) { g_viewer = viewer; }
+
+void clsErrorLog::PrintMessageBoxErrorLog() {
+  if (g_viewer) g_viewer(*this);
+}
 
 clsErrorLog::~clsErrorLog() = default;
 

@@ -5,7 +5,8 @@
 // (clsErrorLogRef), whose lines reach no other log.
 //
 // The log only keeps and reports its lines; whoever shows them (the "Debug
-// Log" window, frmErrorLog::ShowLog) listens to LineLogged and Cleared.
+// Log" window, frmErrorLog::ShowLog) listens to LineLogged and Cleared, or
+// is asked through PrintMessageBoxErrorLog.
 #include <QObject>
 #include <QString>
 #include <QVector>
@@ -22,6 +23,11 @@ class clsErrorLog : public QObject {
   void ClearErrorLog();
   void LogError(const QString& strError);
   QString GetErrorLog() const;
+  // Asks the program's viewer to show the log (in a program with windows,
+  // its "Debug Log" window, modeless); nothing happens without a viewer.
+  void PrintMessageBoxErrorLog();
+  // What shows a log; the widgets library installs the window.
+  static void SetViewer(void (*viewer)(clsErrorLog& log));
 
  signals:
   // An entry was added, as GetErrorLog shows it (date, ", ", text).

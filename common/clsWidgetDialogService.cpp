@@ -1,5 +1,8 @@
 // The widget side of the dialogs and wait services, and the defaults every
-// program with windows starts with.
+// program with windows starts with: the real dialogs, the wait pointer and
+// the debug log's window.
+#include "common/clsErrorLog.h"
+#include "common/frmErrorLog.h"
 #include "common/modDialogs.h"
 #include "common/modWait.h"
 
@@ -34,6 +37,7 @@ bool InstallDefaults() {
   static clsWaitPointer pointer;
   modDialogs::SetDefaultService(&dialogs);
   modWait::SetDefaultIndicator(&pointer);
+  clsErrorLog::SetViewer(&frmErrorLog::ShowLog);
   return true;
 }
 const bool g_installed = InstallDefaults();

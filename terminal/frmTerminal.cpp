@@ -2,7 +2,6 @@
 
 #include "common/about/frmAbout.h"
 #include "common/clsXTimer.h"
-#include "common/frmErrorLog.h"
 #include "common/frmPassword.h"
 #include "common/frmWaitCancelProgress.h"
 #include "common/modColor.h"
@@ -881,7 +880,7 @@ void frmTerminal::setHistoryHeight(float twips) {
 // ---------------------------------------------------------------------------
 // Help menu
 
-void frmTerminal::mnuHelpDebugLog_Click() { frmErrorLog::ShowLog(*ErrorLogObj()); }
+void frmTerminal::mnuHelpDebugLog_Click() { ErrorLogObj()->PrintMessageBoxErrorLog(); }
 
 void frmTerminal::mnuHelpClearDebugLog_Click() { ErrorLogObj()->ClearErrorLog(); }
 

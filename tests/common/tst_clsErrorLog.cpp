@@ -130,7 +130,7 @@ class tst_clsErrorLog : public QObject {
     clsTestClock clock;
     clsErrorLog log;
     log.LogError(QStringLiteral("one"));
-    frmErrorLog::ShowLog(log);
+    log.PrintMessageBoxErrorLog();
     frmErrorLog* w = frmErrorLog::ForLog(log);
     QVERIFY(w->isVisible());
     QCOMPARE(w->MessageForSaving(), Entries(0, -1) + Stamp + QStringLiteral("one\r\n"));
@@ -152,7 +152,7 @@ class tst_clsErrorLog : public QObject {
     // Close box and Esc hide, never destroy.
     w->close();
     QVERIFY(!w->isVisible());
-    frmErrorLog::ShowLog(log);
+    log.PrintMessageBoxErrorLog();
     QCOMPARE(frmErrorLog::ForLog(log), w);
     QTest::keyClick(w->findChild<QPlainTextEdit*>(), Qt::Key_Escape);
     QVERIFY(!w->isVisible());
@@ -165,7 +165,7 @@ class tst_clsErrorLog : public QObject {
     clsErrorLog log;
     log.LogError(QStringLiteral("first"));
     log.LogError(QStringLiteral("second"));
-    frmErrorLog::ShowLog(log);
+    log.PrintMessageBoxErrorLog();
     frmErrorLog* w = frmErrorLog::ForLog(log);
     auto* text = w->findChild<QPlainTextEdit*>();
     clsScriptedDialogService dialogs;
