@@ -1,4 +1,5 @@
 #include "app/clsQclHostAdapter.h"
+#include "common/clsTerminationRequest.h"
 #include "common/modProgram.h"
 #include "common/modSettings.h"
 #include "terminal/clsCommandLine.h"
@@ -8,37 +9,6 @@
 #include "terminaltools/clsMacroButtons.h"
 
 #include <QApplication>
-#include <QSocketNotifier>
-#include <csignal>
-#include <sys/socket.h>
-#include <unistd.h>
-
-namespace {
-// A termination request from outside (SIGTERM, SIGINT, SIGHUP) reaches the
-// window's message loop through a socket pair and runs the Exit command, so
-// the ports close in order as on the window's own close.
-int g_signalFds[2] = {-1, -1};
-
-void OnSignal(int) {
-  const char c = 1;
-  [[maybe_unused]] const auto n = ::write(g_signalFds[0], &c, 1);
-}
-
-void WatchTerminationSignals(frmTerminal& window) {
-  if (::socketpair(AF_UNIX, SOCK_STREAM, 0, g_signalFds) != 0) return;
-  auto* notifier = new QSocketNotifier(g_signalFds[1], QSocketNotifier::Read, &window);
-  QObject::connect(notifier, &QSocketNotifier::activated, &window, [&window] {
-    char c;
-    [[maybe_unused]] const auto n = ::read(g_signalFds[1], &c, 1);
-    window.mnuFileExit_Click();
-  });
-  struct sigaction sa {};
-  sa.sa_handler = OnSignal;
-  sigemptyset(&sa.sa_mask);
-  sa.sa_flags = SA_RESTART;
-  for (int s : {SIGTERM, SIGINT, SIGHUP}) sigaction(s, &sa, nullptr);
-}
-}  // namespace
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
@@ -57,10 +27,18 @@ int main(int argc, char** argv) {
   // A settings store that cannot be written shows in the debug log.
   modSettings::SetWriteFailureReport([log = window.ErrorLogObj()](const QString& line) { log->LogError(line); });
   QObject::connect(&window, &frmTerminal::UnloadFinished, &app, &QCoreApplication::quit, Qt::QueuedConnection);
-  WatchTerminationSignals(window);
+  // A termination request from outside (SIGTERM, SIGINT, SIGHUP) runs the
+  // Exit command, so the ports close in order as on the window's own close,
+  // at any point: open boxes and wait windows are dismissed first.
+  clsTerminationRequest termination;
+  QObject::connect(&termination, &clsTerminationRequest::Requested, &window, &frmTerminal::mnuFileExit_Click);
+  QObject::connect(&window, &frmTerminal::UnloadFinished, &termination, &clsTerminationRequest::ExitFinished);
+  termination.WatchSignals();
   window.setOtherInstanceRunning(other);
   window.setCommandLine(clsCommandLine::ArgumentText(QCoreApplication::arguments()));
   window.Form_Load();
+  // An exit that ran to its end inside the load (in a box's loop) leaves no
+  // loop for the quit to end.
   if (window.Unloaded()) return 0;
   return QApplication::exec();
 }

@@ -4,11 +4,20 @@
 # No precompiled headers: under the sanitizers each one is some 400 MB, which
 # costs more disk and cache than it saves on a two-core build.
 
-# tessaline_library(<name> [WIDGETS] LINK <libs...>)
+# tessaline_library(<name> [WIDGETS | HEADLESS] [ONLY <files...>] [EXCLUDE <files...>]
+#                   LINK <libs...>)
+# ONLY takes the named files of the folder instead of all of them. A
+# HEADLESS library may reach Qt Core and Network but never Gui or Widgets,
+# through none of its links: the configure step fails if one does, so an
+# engine cannot come to depend on a window.
 function(tessaline_library name)
-  cmake_parse_arguments(A "WIDGETS" "" "LINK;EXCLUDE" ${ARGN})
-  file(GLOB srcs CONFIGURE_DEPENDS
-       ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  cmake_parse_arguments(A "WIDGETS;HEADLESS" "" "LINK;EXCLUDE;ONLY" ${ARGN})
+  if(A_ONLY)
+    list(TRANSFORM A_ONLY PREPEND ${CMAKE_CURRENT_SOURCE_DIR}/ OUTPUT_VARIABLE srcs)
+  else()
+    file(GLOB srcs CONFIGURE_DEPENDS
+         ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  endif()
   foreach(ex ${A_EXCLUDE})
     list(FILTER srcs EXCLUDE REGEX "/${ex}$")
   endforeach()
@@ -17,8 +26,65 @@ function(tessaline_library name)
   target_link_libraries(${name} PUBLIC Qt6::Core ${A_LINK})
   if(A_WIDGETS)
     target_link_libraries(${name} PUBLIC Qt6::Gui Qt6::Widgets)
+    set_property(GLOBAL APPEND PROPERTY TESSALINE_WIDGET_LIBS ${name})
   endif()
   set_property(GLOBAL APPEND PROPERTY TESSALINE_LIBS ${name})
+  if(A_HEADLESS)
+    # Checked once every folder is configured, when all links are known.
+    cmake_language(EVAL CODE "
+      cmake_language(DEFER DIRECTORY [[${PROJECT_SOURCE_DIR}]] CALL tessaline_check_headless [[${name}]])")
+  endif()
+endfunction()
+
+# The libraries a target links, directly and through its links, each once.
+function(tessaline_link_closure target out)
+  set(seen)
+  set(todo ${target})
+  while(todo)
+    list(POP_FRONT todo t)
+    # $<LINK_ONLY:x> and the like still link x.
+    string(REGEX REPLACE "^\\$<[A-Z_]+:(.*)>$" "\\1" t "${t}")
+    if(t STREQUAL "" OR t IN_LIST seen)
+      continue()
+    endif()
+    list(APPEND seen ${t})
+    if(TARGET ${t})
+      get_target_property(alias ${t} ALIASED_TARGET)
+      if(alias)
+        list(APPEND todo ${alias})
+      endif()
+      get_target_property(type ${t} TYPE)
+      set(props INTERFACE_LINK_LIBRARIES)
+      if(NOT type STREQUAL "INTERFACE_LIBRARY")
+        list(APPEND props LINK_LIBRARIES)
+      endif()
+      foreach(p ${props})
+        get_target_property(links ${t} ${p})
+        if(links)
+          list(APPEND todo ${links})
+        endif()
+      endforeach()
+    endif()
+  endwhile()
+  set(${out} ${seen} PARENT_SCOPE)
+endfunction()
+
+function(tessaline_check_headless name)
+  tessaline_link_closure(${name} links)
+  foreach(bad Qt6::Gui Qt6::Widgets Qt6::PrintSupport Qt::Gui Qt::Widgets Qt::PrintSupport
+              Qt6::GuiPrivate Qt6::WidgetsPrivate)
+    if(bad IN_LIST links)
+      message(FATAL_ERROR "${name} must build without windows but links ${bad} (through: ${links})")
+    endif()
+  endforeach()
+  # A Tessaline library that shows windows links Widgets itself; any other
+  # widget library of ours is caught by name.
+  get_property(libs GLOBAL PROPERTY TESSALINE_WIDGET_LIBS)
+  foreach(l ${libs})
+    if(l IN_LIST links)
+      message(FATAL_ERROR "${name} must build without windows but links ${l}")
+    endif()
+  endforeach()
 endfunction()
 
 # tessaline_tests(LINK <libs...> [ENV <VAR=value>...] [TIMEOUT <s>])

@@ -1,18 +1,26 @@
 #include "common/clsErrorLog.h"
 
-#include "common/frmErrorLog.h"
 #include "common/modClock.h"
 #include "common/modMain.h"
 
-#include <QApplication>
+namespace {
+void (*g_viewer)(clsErrorLog&) = nullptr;
+}  // namespace
 
 clsErrorLog::clsErrorLog() : m_slots(SlotCount) {}
 
-clsErrorLog::~clsErrorLog() { delete frmMessage.data(); }
+void clsErrorLog::SetViewer(void (*viewer)(clsErrorLog&)) { g_viewer = viewer; }
+
+void clsErrorLog::PrintMessageBoxErrorLog() {
+  if (g_viewer) g_viewer(*this);
+}
+
+clsErrorLog::~clsErrorLog() = default;
 
 void clsErrorLog::ClearErrorLog() {
   m_write = 0;
   m_oldest = 0;
+  emit Cleared();
 }
 
 void clsErrorLog::LogError(const QString& strError) {
@@ -21,9 +29,11 @@ void clsErrorLog::LogError(const QString& strError) {
   if (strError.size() > MaxLineLength)
     text += QStringLiteral(" ... (") + QString::number(strError.size() - MaxLineLength) +
             QStringLiteral(" Characters Not Logged)");
-  m_slots[m_write] = modMain::GeneralDate(modClock::Clock().Now()) + QStringLiteral(", ") + text;
+  const QString entry = modMain::GeneralDate(modClock::Clock().Now()) + QStringLiteral(", ") + text;
+  m_slots[m_write] = entry;
   m_write = (m_write + 1) % SlotCount;
   if (m_write == m_oldest) m_oldest = (m_oldest + 1) % SlotCount;
+  emit LineLogged(entry);
 }
 
 QString clsErrorLog::GetErrorLog() const {
@@ -41,32 +51,4 @@ QString clsErrorLog::GetErrorLog() const {
     take(m_oldest, m_write);
   }
   return out;
-}
-
-frmErrorLog* clsErrorLog::Window() {
-  if (!frmMessage && qobject_cast<QApplication*>(QCoreApplication::instance())) {
-    frmMessage = new frmErrorLog();
-    connect(frmMessage, &frmErrorLog::ClearClick, this, &clsErrorLog::frmMessage_ClearClick);
-    connect(frmMessage, &frmErrorLog::RefreshClick, this, &clsErrorLog::frmMessage_RefreshClick);
-  }
-  return frmMessage;
-}
-
-void clsErrorLog::PrintMessageBoxErrorLog() {
-  frmErrorLog* w = Window();
-  if (!w) return;
-  QApplication::setOverrideCursor(Qt::WaitCursor);
-  w->setMessage(GetErrorLog());
-  w->show();
-  w->raise();
-  QApplication::restoreOverrideCursor();
-}
-
-void clsErrorLog::frmMessage_ClearClick() {
-  ClearErrorLog();
-  if (frmMessage) frmMessage->setMessage(QString());
-}
-
-void clsErrorLog::frmMessage_RefreshClick() {
-  if (frmMessage) frmMessage->setMessage(GetErrorLog());
 }

@@ -3,13 +3,14 @@
 // each "<general date>, <text>", the text cut at MaxLineLength. One shared
 // log exists for the program; a holder never given it creates a private one
 // on first use (clsErrorLogRef), whose lines reach no other log.
+//
+// The log only keeps and reports its lines; whoever shows them (the "Debug
+// Log" window, frmErrorLog::ShowLog) listens to LineLogged and Cleared, or
+// is asked through PrintMessageBoxErrorLog.
 #include <QObject>
-#include <QPointer>
 #include <QString>
 #include <QVector>
 #include <memory>
-
-class frmErrorLog;
 
 class clsErrorLog : public QObject {
   Q_OBJECT
@@ -24,20 +25,21 @@ class clsErrorLog : public QObject {
   void ClearErrorLog();
   void LogError(const QString& strError);
   QString GetErrorLog() const;
-  // Shows the log's text in its window (modeless). Needs a GUI application.
+  // Asks the program's viewer to show the log (in a program with windows,
+  // its "Debug Log" window, modeless); nothing happens without a viewer.
   void PrintMessageBoxErrorLog();
-  // The log's window, created on first use.
-  frmErrorLog* Window();
+  // What shows a log; the widgets library installs the window.
+  static void SetViewer(void (*viewer)(clsErrorLog& log));
 
- public slots:
-  void frmMessage_ClearClick();
-  void frmMessage_RefreshClick();
+ signals:
+  // An entry was added, as GetErrorLog shows it (date, ", ", text).
+  void LineLogged(const QString& strEntry);
+  void Cleared();
 
  private:
   QVector<QString> m_slots;
   int m_write = 0;
   int m_oldest = 0;
-  QPointer<frmErrorLog> frmMessage;
 };
 
 using ErrorLogPtr = std::shared_ptr<clsErrorLog>;

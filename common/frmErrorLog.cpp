@@ -1,16 +1,19 @@
 #include "common/frmErrorLog.h"
 
+#include "common/clsErrorLog.h"
 #include "common/modDialogs.h"
 #include "common/modLook.h"
 #include "common/modNumeric.h"
 #include "common/modProgram.h"
 
+#include <QApplication>
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QFrame>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QTextCursor>
@@ -56,6 +59,45 @@ frmErrorLog::frmErrorLog(QWidget* parent)
     move(r.topLeft());
   }
   LayoutControls();
+}
+
+namespace {
+const char* const kViewName = "frmErrorLogView";
+
+// A child of the log that holds its window and destroys it with the log.
+class clsErrorLogView : public QObject {
+ public:
+  explicit clsErrorLogView(clsErrorLog& log) : QObject(&log) { setObjectName(QLatin1String(kViewName)); }
+  ~clsErrorLogView() override { delete window.data(); }
+  QPointer<frmErrorLog> window;
+};
+}  // namespace
+
+frmErrorLog* frmErrorLog::ForLog(clsErrorLog& log) {
+  if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return nullptr;
+  auto* view = static_cast<clsErrorLogView*>(
+      log.findChild<QObject*>(QLatin1String(kViewName), Qt::FindDirectChildrenOnly));
+  if (!view) view = new clsErrorLogView(log);
+  if (!view->window) {
+    auto* w = new frmErrorLog();
+    view->window = w;
+    connect(w, &frmErrorLog::ClearClick, &log, [&log, w] {
+      log.ClearErrorLog();
+      w->setMessage(QString());
+    });
+    connect(w, &frmErrorLog::RefreshClick, &log, [&log, w] { w->setMessage(log.GetErrorLog()); });
+  }
+  return view->window;
+}
+
+void frmErrorLog::ShowLog(clsErrorLog& log) {
+  frmErrorLog* w = ForLog(log);
+  if (!w) return;
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  w->setMessage(log.GetErrorLog());
+  w->show();
+  w->raise();
+  QApplication::restoreOverrideCursor();
 }
 
 void frmErrorLog::setMessage(const QString& strMessage) { txtMessage->setPlainText(strMessage); }

@@ -4,12 +4,17 @@
 // raised; the log that owns the window carries them out. The close box
 // hides the window; only destroying it closes it.
 //
+// ForLog and ShowLog make the window a view of a log: one window per log,
+// created on first use, whose Clear and Refresh work on that log, and which
+// goes when the log goes.
+//
 // Keys (with Ctrl as the only modifier): A select all, C copy, S save as,
 // L clear, R refresh; Esc closes.
 #include "common/modMain.h"
 
 #include <QWidget>
 
+class clsErrorLog;
 class QPlainTextEdit;
 class QPushButton;
 class QFrame;
@@ -18,6 +23,11 @@ class frmErrorLog : public QWidget {
   Q_OBJECT
  public:
   explicit frmErrorLog(QWidget* parent = nullptr);
+  // The log's window; nullptr without a GUI application.
+  static frmErrorLog* ForLog(clsErrorLog& log);
+  // Shows the log's text in its window (modeless), with the wait pointer
+  // while the text is filled in.
+  static void ShowLog(clsErrorLog& log);
   // Replaces the whole text.
   void setMessage(const QString& strMessage);
   QString Message() const;

@@ -1,20 +1,41 @@
 #include "common/modDialogs.h"
 
-#include <QFileDialog>
-#include <QMessageBox>
+#include <QtGlobal>
 
 namespace {
 IDialogService* g_service = nullptr;
+IDialogService* g_default = nullptr;
 
-clsWidgetDialogService& RealService() {
-  static clsWidgetDialogService s;
-  return s;
-}
+// Where no window can be shown: nothing is lost silently, nothing is agreed
+// to that nobody saw.
+class clsNoWindowDialogService : public IDialogService {
+ public:
+  Result MessageBox(QWidget*, Icon, const QString& title, const QString& text, Buttons buttons) override {
+    qWarning("%s: %s", qUtf8Printable(title), qUtf8Printable(text));
+    return modDialogs::SafeAnswer(buttons);
+  }
+  QString GetOpenFileName(QWidget*, const QString&, const QString&, const QString&) override { return QString(); }
+  QString GetSaveFileName(QWidget*, const QString&, const QString&, const QString&) override { return QString(); }
+  QString BrowseForFolder(QWidget*, const QString&) override { return QString(); }
+};
 }  // namespace
 
 namespace modDialogs {
-IDialogService& Service() { return g_service ? *g_service : RealService(); }
+IDialogService& Service() {
+  static clsNoWindowDialogService none;
+  if (g_service) return *g_service;
+  return g_default ? *g_default : none;
+}
 void SetService(IDialogService* service) { g_service = service; }
+void SetDefaultService(IDialogService* service) { g_default = service; }
+
+IDialogService::Result SafeAnswer(IDialogService::Buttons buttons) {
+  switch (buttons) {
+    case IDialogService::Buttons::Ok: return IDialogService::Result::Ok;
+    case IDialogService::Buttons::YesNo: return IDialogService::Result::No;
+    default: return IDialogService::Result::Cancel;
+  }
+}
 
 QString ToQtFilter(const QString& filter) {
   const QStringList parts = filter.split(QLatin1Char('|'));
@@ -32,47 +53,6 @@ QString ToQtFilter(const QString& filter) {
   return out.join(QStringLiteral(";;"));
 }
 }  // namespace modDialogs
-
-IDialogService::Result clsWidgetDialogService::MessageBox(QWidget* parent, Icon icon, const QString& title,
-                                                          const QString& text, Buttons buttons) {
-  QMessageBox::Icon qi = QMessageBox::Information;
-  switch (icon) {
-    case Icon::Information: qi = QMessageBox::Information; break;
-    case Icon::Warning: qi = QMessageBox::Warning; break;
-    case Icon::Critical: qi = QMessageBox::Critical; break;
-    case Icon::Question: qi = QMessageBox::Question; break;
-  }
-  QMessageBox::StandardButtons sb = QMessageBox::Ok;
-  switch (buttons) {
-    case Buttons::Ok: sb = QMessageBox::Ok; break;
-    case Buttons::OkCancel: sb = QMessageBox::Ok | QMessageBox::Cancel; break;
-    case Buttons::YesNo: sb = QMessageBox::Yes | QMessageBox::No; break;
-    case Buttons::YesNoCancel: sb = QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel; break;
-    case Buttons::RetryCancel: sb = QMessageBox::Retry | QMessageBox::Cancel; break;
-  }
-  QMessageBox box(qi, title, text, sb, parent);
-  switch (box.exec()) {
-    case QMessageBox::Cancel: return Result::Cancel;
-    case QMessageBox::Yes: return Result::Yes;
-    case QMessageBox::No: return Result::No;
-    case QMessageBox::Retry: return Result::Retry;
-    default: return Result::Ok;
-  }
-}
-
-QString clsWidgetDialogService::GetOpenFileName(QWidget* parent, const QString& title, const QString& filter,
-                                                const QString& startPath) {
-  return QFileDialog::getOpenFileName(parent, title, startPath, modDialogs::ToQtFilter(filter));
-}
-
-QString clsWidgetDialogService::GetSaveFileName(QWidget* parent, const QString& title, const QString& filter,
-                                                const QString& startPath) {
-  return QFileDialog::getSaveFileName(parent, title, startPath, modDialogs::ToQtFilter(filter));
-}
-
-QString clsWidgetDialogService::BrowseForFolder(QWidget* parent, const QString& title) {
-  return QFileDialog::getExistingDirectory(parent, title, QString(), QFileDialog::ShowDirsOnly);
-}
 
 clsScriptedDialogService::clsScriptedDialogService() : m_previous(g_service) { g_service = this; }
 

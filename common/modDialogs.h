@@ -26,7 +26,8 @@ class IDialogService {
   virtual QString BrowseForFolder(QWidget* parent, const QString& title) = 0;
 };
 
-// The real dialogs (QMessageBox, QFileDialog).
+// The real dialogs (QMessageBox, QFileDialog); part of the widgets library,
+// which makes it the default of every program with windows.
 class clsWidgetDialogService : public IDialogService {
  public:
   Result MessageBox(QWidget* parent, Icon icon, const QString& title, const QString& text,
@@ -70,9 +71,18 @@ class clsScriptedDialogService : public IDialogService {
 };
 
 namespace modDialogs {
+// The installed service, else the program's default (the real dialogs in a
+// program with windows), else one without windows that writes each box as
+// a warning and answers it with its safe choice (Ok alone, else Cancel or
+// No) and every file dialog with a cancel.
 IDialogService& Service();
-// nullptr restores the real dialogs. The caller keeps ownership.
+// nullptr restores the default. The caller keeps ownership.
 void SetService(IDialogService* service);
+// What a program with windows installs once as its default.
+void SetDefaultService(IDialogService* service);
+// The answer of a box nobody answered: Ok for a box with Ok alone, No for
+// Yes/No, Cancel otherwise.
+IDialogService::Result SafeAnswer(IDialogService::Buttons buttons);
 // "Text Files (*.txt)|*.txt|All Files (*.*)|*.*" -> "Text Files (*.txt);;All Files (*)"
 QString ToQtFilter(const QString& filter);
 }  // namespace modDialogs

@@ -1,49 +1,24 @@
 #include "common/modMain.h"
 
 #include "common/modClock.h"
-#include "common/modColor.h"
 #include "common/modDialogs.h"
 #include "common/modNumeric.h"
 #include "common/modProgram.h"
 
-#include <QApplication>
-#include <QClipboard>
-#include <QComboBox>
+#include "common/modWait.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QIcon>
-#include <QLineEdit>
 #include <QLocale>
-#include <QPlainTextEdit>
-#include <QProgressBar>
 #include <QSaveFile>
-#include <QScreen>
 #include <QStandardPaths>
 #include <QStorageInfo>
-#include <QTextDocumentFragment>
-#include <QTextEdit>
 #include <cerrno>
 #include <cmath>
 #include <cstring>
 
 namespace {
-
-// The hourglass while a file is read or written, when there is a screen.
-class clsWaitCursor {
- public:
-  clsWaitCursor() : m_on(qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr) {
-    if (m_on) QApplication::setOverrideCursor(Qt::WaitCursor);
-  }
-  ~clsWaitCursor() {
-    if (m_on) QApplication::restoreOverrideCursor();
-  }
-  clsWaitCursor(const clsWaitCursor&) = delete;
-  clsWaitCursor& operator=(const clsWaitCursor&) = delete;
-
- private:
-  bool m_on;
-};
 
 bool g_dataFolderKnown = false;
 QString g_dataFolder;
@@ -89,46 +64,6 @@ modMain::DialogResult TakeChoice(modMain::DialogState& dlg, const QString& chose
 
 QString StartPath(const modMain::DialogState& dlg) {
   return dlg.FileName.isEmpty() ? QDir::currentPath() : dlg.FileName;
-}
-
-// The text box or combo box that has the focus, if any.
-struct ActiveControl {
-  QLineEdit* line = nullptr;
-  QTextEdit* rich = nullptr;
-  QPlainTextEdit* plain = nullptr;
-  QComboBox* combo = nullptr;
-};
-
-ActiveControl FocusedControl() {
-  ActiveControl a;
-  QWidget* w = QApplication::focusWidget();
-  if (!w) return a;
-  // An editable combo box's edit field belongs to the combo box.
-  if (auto* c = qobject_cast<QComboBox*>(w->parentWidget()); c && qobject_cast<QLineEdit*>(w)) w = c;
-  a.combo = qobject_cast<QComboBox*>(w);
-  if (!a.combo) {
-    a.line = qobject_cast<QLineEdit*>(w);
-    a.rich = qobject_cast<QTextEdit*>(w);
-    a.plain = qobject_cast<QPlainTextEdit*>(w);
-    // The viewport of a text area can hold the focus.
-    if (!a.line && !a.rich && !a.plain && w->parentWidget()) {
-      a.rich = qobject_cast<QTextEdit*>(w->parentWidget());
-      a.plain = qobject_cast<QPlainTextEdit*>(w->parentWidget());
-    }
-  }
-  return a;
-}
-
-void PutOnClipboard(const QString& text) {
-  QClipboard* cb = QGuiApplication::clipboard();
-  cb->clear();
-  cb->setText(text);
-}
-
-QRect VirtualScreen() {
-  QRect r;
-  for (QScreen* s : QGuiApplication::screens()) r = r.united(s->geometry());
-  return r;
 }
 
 }  // namespace
@@ -182,7 +117,7 @@ DialogResult ShowSaveDialog(DialogState& dlg, const QString& title, const QStrin
 }
 
 bool ReadWholeFile(const QString& path, QString& text, QString* errorText, qint64 maxBytes) {
-  clsWaitCursor wait;
+  clsWaitScope wait;
   QFile f(path);
   if (!f.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
     if (errorText) *errorText = ErrorText(f);
@@ -243,7 +178,7 @@ bool WriteWholeFile(const QString& path, const QString& text) {
   QString error;
   bool ok;
   {
-    clsWaitCursor wait;
+    clsWaitScope wait;
     ok = SaveBytesAtomically(path, text.toLatin1(), &error);
   }
   if (ok) return true;
@@ -255,77 +190,6 @@ bool WriteWholeFile(const QString& path, const QString& text) {
   modDialogs::Service().MessageBox(nullptr, IDialogService::Icon::Warning,
                                    modProgram::BoxTitle(QStringLiteral("Save To File Error")), message);
   return false;
-}
-
-void SelectAllInTextBox(QWidget* form, QWidget* box) {
-  if (!box) return;
-  if (!form || form->focusWidget() != box) box->setFocus();
-  if (auto* l = qobject_cast<QLineEdit*>(box))
-    l->selectAll();
-  else if (auto* r = qobject_cast<QTextEdit*>(box))
-    r->selectAll();
-  else if (auto* p = qobject_cast<QPlainTextEdit*>(box))
-    p->selectAll();
-}
-
-void SelectAllInComboBox(QWidget* form, QComboBox* box) {
-  if (!box) return;
-  if (!form || (form->focusWidget() != box && form->focusWidget() != box->lineEdit())) box->setFocus();
-  if (box->lineEdit()) box->lineEdit()->selectAll();
-}
-
-void CutActiveControl() {
-  const ActiveControl a = FocusedControl();
-  if (a.line) {
-    PutOnClipboard(a.line->selectedText());
-    if (!a.line->isReadOnly()) a.line->del();
-  } else if (a.rich) {
-    PutOnClipboard(a.rich->textCursor().selection().toPlainText());
-    if (!a.rich->isReadOnly()) a.rich->textCursor().removeSelectedText();
-  } else if (a.plain) {
-    PutOnClipboard(a.plain->textCursor().selection().toPlainText());
-    if (!a.plain->isReadOnly()) a.plain->textCursor().removeSelectedText();
-  }
-}
-
-void CopyActiveControl() {
-  const ActiveControl a = FocusedControl();
-  if (a.line)
-    PutOnClipboard(a.line->selectedText());
-  else if (a.rich)
-    PutOnClipboard(a.rich->textCursor().selection().toPlainText());
-  else if (a.plain)
-    PutOnClipboard(a.plain->textCursor().selection().toPlainText());
-  else if (a.combo)
-    PutOnClipboard(a.combo->currentText());
-}
-
-void PasteActiveControl() {
-  const ActiveControl a = FocusedControl();
-  const QString text = QGuiApplication::clipboard()->text();
-  if (a.line) {
-    if (!a.line->isReadOnly()) a.line->insert(text);
-  } else if (a.rich) {
-    if (!a.rich->isReadOnly()) a.rich->insertPlainText(text);
-  } else if (a.plain) {
-    if (!a.plain->isReadOnly()) a.plain->insertPlainText(text);
-  } else if (a.combo) {
-    // Only an editable combo box takes text; a drop-down list is locked.
-    if (a.combo->isEditable() && a.combo->lineEdit() && !a.combo->lineEdit()->isReadOnly())
-      a.combo->setEditText(text);
-  }
-}
-
-void SelectAllActiveControl() {
-  const ActiveControl a = FocusedControl();
-  if (a.line)
-    a.line->selectAll();
-  else if (a.rich)
-    a.rich->selectAll();
-  else if (a.plain)
-    a.plain->selectAll();
-  else if (a.combo && a.combo->lineEdit())
-    a.combo->lineEdit()->selectAll();
 }
 
 QString PadLeft(const QString& text, const QString& pad, int width) {
@@ -341,50 +205,11 @@ int32_t CountDelimiters(const QString& text, const QString& delimiter) {
   return n;
 }
 
-bool HasIconResource(const QString& name) {
-  return !name.isEmpty() && QFile::exists(QStringLiteral(":/icons/") + name + QStringLiteral(".png"));
-}
-
-void SetWindowIcon(QWidget* window, const QString& name, bool small, bool large, bool owner) {
-  if (!window || !HasIconResource(name)) return;
-  const QPixmap image(QStringLiteral(":/icons/") + name + QStringLiteral(".png"));
-  QIcon icon;
-  if (large) icon.addPixmap(image.scaled(32, 32, Qt::KeepAspectRatio, Qt::SmoothTransformation));
-  if (small) icon.addPixmap(image.scaled(16, 16, Qt::KeepAspectRatio, Qt::SmoothTransformation));
-  if (icon.isNull()) return;
-  if (owner) {
-    QWidget* top = window->window();
-    while (top->parentWidget()) top = top->parentWidget()->window();
-    if (top != window) top->setWindowIcon(icon);
-  }
-  window->setWindowIcon(icon);
-}
-
-float GetVirtualScreenLeft() { return float(VirtualScreen().left() * modNumeric::TwipsPerPixel); }
-float GetVirtualScreenTop() { return float(VirtualScreen().top() * modNumeric::TwipsPerPixel); }
-float GetVirtualScreenWidth() { return float(VirtualScreen().width() * modNumeric::TwipsPerPixel); }
-float GetVirtualScreenHeight() { return float(VirtualScreen().height() * modNumeric::TwipsPerPixel); }
-
 QString BrowseForFolder(QWidget* owner, const QString& title) {
   return modDialogs::Service().BrowseForFolder(owner, title);
 }
 
 bool IsWindowsVistaOrLater() { return true; }
-
-void SetProgressBarColor(QProgressBar* bar, uint32_t color) {
-  if (!bar) return;
-  QPalette pal = bar->palette();
-  pal.setColor(QPalette::Highlight, modColor::ToQColor(color));
-  bar->setPalette(pal);
-}
-
-void SetProgressBackColor(QProgressBar* bar, uint32_t color) {
-  if (!bar) return;
-  QPalette pal = bar->palette();
-  pal.setColor(QPalette::Base, modColor::ToQColor(color));
-  pal.setColor(QPalette::Window, modColor::ToQColor(color));
-  bar->setPalette(pal);
-}
 
 QString MakeFileHeader(const QString& fileKind, const QString& comments) {
   const QString crlf = QStringLiteral("\r\n");

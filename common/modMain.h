@@ -2,7 +2,9 @@
 // Free helpers shared by every window and class: the per-user data folder,
 // the open and save dialogs, whole-file read and write, edit actions on the
 // focused control, window icons, virtual-screen bounds, the data-file header
-// and the engineering number format.
+// and the engineering number format. The edit helpers and the window and
+// screen helpers work on widgets: they are in the widgets library, the rest
+// in the core library.
 #include <QDateTime>
 #include <QString>
 #include <cstdint>

@@ -1,7 +1,5 @@
 #include "protocols/clsVexaParser.h"
 
-#include <QCursor>
-#include <QGuiApplication>
 #include <algorithm>
 #include <limits>
 #include <stdexcept>
@@ -21,22 +19,6 @@ enum WidthCode { NoData = 0, Bits8 = 1, Bits16 = 2, Bits24 = 3, Bits32 = 4, Mult
 constexpr quint8 kTrue = 0xA5;
 constexpr quint8 kFalse = 0x5A;
 constexpr int kTextField = 32;
-
-// Shows the busy pointer while it lives, when there is a screen to show it on.
-class BusyPointer {
- public:
-  BusyPointer() : m_shown(qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr) {
-    if (m_shown) QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
-  }
-  ~BusyPointer() {
-    if (m_shown) QGuiApplication::restoreOverrideCursor();
-  }
-  BusyPointer(const BusyPointer&) = delete;
-  BusyPointer& operator=(const BusyPointer&) = delete;
-
- private:
-  bool m_shown;
-};
 
 [[noreturn]] void Fail(const QString& text) { throw std::runtime_error(text.toStdString()); }
 
@@ -554,7 +536,6 @@ bool clsVexaParser::RemoveItemFromGetListByIndex(int intListIndex, qint16 intCom
 }
 
 bool clsVexaParser::ProgramGetList(clsVexaHost& objVexaHost, int intListIndex) {
-  BusyPointer busy;
   const qint16 setup = CommandTableObj()->SearchPutTableForIndex(kSetupGetList);
   if (setup < 0) {
     Log(QStringLiteral("ProgramGetList - Setup Get List Command Does Not Exist"));

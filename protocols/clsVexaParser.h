@@ -105,7 +105,9 @@ class clsVexaParser {
   // Queues the "Setup Get List" puts that program the list into the unit:
   // one per item (index low, index high, position, list) and a closing one
   // (0, 0, count, list). False when the command is missing or the host
-  // refused a put; puts queued before a refusal stay queued.
+  // refused a put; puts queued before a refusal stay queued. The parser
+  // shows nothing: a caller with a window shows the wait around the call
+  // (clsWaitScope).
   bool ProgramGetList(clsVexaHost& objVexaHost, int intListIndex);
 
   // Splits a list reply into one record per item, in list order. False when

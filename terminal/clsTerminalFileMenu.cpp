@@ -10,7 +10,8 @@
 #include "terminal/clsTerminalFileCommands.h"
 #include "terminal/clsTextSendCommands.h"
 #include "terminal/clsTransmitOptionValues.h"
-#include "terminal/frmTerminal.h"
+#include "terminal/IRecipeBuilder.h"
+#include "terminal/ITerminalOptionsDialog.h"
 #include "terminal/modTerminalSelection.h"
 
 #include <QAction>
@@ -19,22 +20,13 @@
 #include <QTextCursor>
 #include <exception>
 
-namespace {
-// Runs one step on its own: a step that fails is skipped.
-template <typename F>
-void Step(F&& f) {
-  try {
-    f();
-  } catch (...) {
-  }
-}
-}  // namespace
+clsErrorLog& clsTerminalFileMenu::StepLog() { return *m_frm->ErrorLogObj(); }
 
 // The transmit options as the options dialog holds them at each read; the
 // stored defaults while there is none.
 class clsTerminalFileMenu::TransmitOptions : public ITransmitOptions {
  public:
-  explicit TransmitOptions(frmTerminal* frm) : m_frm(frm) {}
+  explicit TransmitOptions(ITerminalFileMenuHost* frm) : m_frm(frm) {}
   qint32 TransmitDelayBytes() const override {
     return Options() ? Options()->TransmitDelayBytes() : m_defaults.TransmitDelayBytes();
   }
@@ -45,12 +37,13 @@ class clsTerminalFileMenu::TransmitOptions : public ITransmitOptions {
 
  private:
   ITerminalOptionsDialog* Options() const { return m_frm->Options(); }
-  frmTerminal* m_frm;
+  ITerminalFileMenuHost* m_frm;
   clsTransmitOptionValues m_defaults;
 };
 
-clsTerminalFileMenu::clsTerminalFileMenu(frmTerminal* frm, QMenu* mnuFile, QAction* mnuFileExit, QMenu* mnuEdit)
-    : QObject(frm), m_frm(frm), m_transmit(new TransmitOptions(frm)) {
+clsTerminalFileMenu::clsTerminalFileMenu(ITerminalFileMenuHost* frm, QMenu* mnuFile, QAction* mnuFileExit,
+                                         QMenu* mnuEdit)
+    : QObject(frm->TerminalWindow()), m_frm(frm), m_transmit(new TransmitOptions(frm)) {
   auto add = [this](QMenu* menu, QAction* before, const char* name, const QString& caption, auto slot,
                     const QKeySequence& key = {}) {
     auto* a = new QAction(caption, menu);
@@ -99,7 +92,7 @@ clsTerminalFileMenu::clsTerminalFileMenu(frmTerminal* frm, QMenu* mnuFile, QActi
       QKeySequence(Qt::CTRL | Qt::Key_A))
       ->setEnabled(false);
 
-  m_files = new clsTerminalFileCommands(frm, this);
+  m_files = new clsTerminalFileCommands(frm->TerminalWindow(), this);
   m_files->setFileDialogState(&cdlFiles);
   connect(m_files, &clsTerminalFileCommands::LoggingChanged, this, &clsTerminalFileMenu::UpdateLoggingControls);
 }
@@ -108,11 +101,11 @@ clsTerminalFileMenu::~clsTerminalFileMenu() { delete m_transmit; }
 
 void clsTerminalFileMenu::Load(frmWaitCancelProgress* objSendProgress) {
   if (!m_send) {
-    m_send = new clsTextSendCommands(m_frm, objSendProgress, this);
+    m_send = new clsTextSendCommands(m_frm->TerminalWindow(), objSendProgress, this);
     m_send->setFileDialogState(&cdlFiles);
     m_send->setTransmitOptions(m_transmit);
     m_send->setTerminalPaneActiveFn([this] {
-      QWidget* active = m_frm->focusWidget();
+      QWidget* active = m_frm->TerminalWindow()->focusWidget();
       return active && active == m_frm->TerminalPane();
     });
   }
@@ -146,7 +139,7 @@ void clsTerminalFileMenu::UpdateLoggingControls() {
   Step([&] {
     // The toolbar's logging buttons follow the two items; panel 2 of the
     // terminal status bar says the state.
-    if (auto* bar = m_frm->findChild<clsPanelStatusBar*>(QStringLiteral("sbrTerminalStatus")))
+    if (auto* bar = m_frm->TerminalWindow()->findChild<clsPanelStatusBar*>(QStringLiteral("sbrTerminalStatus")))
       bar->setPanelText(2, m_files->LoggingStatusText());
   });
 }
@@ -223,6 +216,6 @@ void clsTerminalFileMenu::mnuEditPaste_Click() {
 
 void clsTerminalFileMenu::mnuEditSelectAll_Click() {
   Step([&] {
-    if (QPlainTextEdit* box = HistoryBox()) modMain::SelectAllInTextBox(m_frm, box);
+    if (QPlainTextEdit* box = HistoryBox()) modMain::SelectAllInTextBox(m_frm->TerminalWindow(), box);
   });
 }

@@ -6,7 +6,9 @@
 // "mnuFileStartLogging" and the like); their commands run on the send and
 // file command objects with the window's screen engine and panes.
 #include "common/modMain.h"
+#include "common/modSteps.h"
 #include "io/IIOChannel.h"
+#include "terminal/ITerminalFileMenuHost.h"
 
 #include <QObject>
 #include <QPointer>
@@ -14,7 +16,6 @@
 class QAction;
 class QMenu;
 class QPlainTextEdit;
-class frmTerminal;
 class frmWaitCancelProgress;
 class clsTerminalFileCommands;
 class clsTextSendCommands;
@@ -23,7 +24,7 @@ class clsTerminalFileMenu : public QObject {
   Q_OBJECT
  public:
   // Adds the File items in front of mnuFileExit and fills the Edit menu.
-  clsTerminalFileMenu(frmTerminal* frm, QMenu* mnuFile, QAction* mnuFileExit, QMenu* mnuEdit);
+  clsTerminalFileMenu(ITerminalFileMenuHost* frm, QMenu* mnuFile, QAction* mnuFileExit, QMenu* mnuEdit);
   ~clsTerminalFileMenu() override;
 
   // Once the window's debug log, engine, options and progress window exist
@@ -57,6 +58,13 @@ class clsTerminalFileMenu : public QObject {
   void mnuEditSelectAll_Click();
 
  private:
+  // One step of a command or of the unload, run on its own: one that fails
+  // is skipped with a line in the debug log naming it, and the next runs.
+  template <typename F>
+  void Step(F&& f, const std::source_location& where = std::source_location::current()) {
+    modSteps::Run(StepLog(), QStringLiteral("frmTerminal"), std::forward<F>(f), where);
+  }
+  clsErrorLog& StepLog();
   QString TerminalText() const;
   // Forces the history refresh and gives the history as it now shows.
   QString RefreshedHistoryText() const;
@@ -64,7 +72,7 @@ class clsTerminalFileMenu : public QObject {
   QString SelectedHistoryText() const;
   QPlainTextEdit* HistoryBox() const;
 
-  frmTerminal* m_frm;
+  ITerminalFileMenuHost* m_frm;  // the terminal window, as far as the items use it
   clsTextSendCommands* m_send = nullptr;
   clsTerminalFileCommands* m_files = nullptr;
   class TransmitOptions;

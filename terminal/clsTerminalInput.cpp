@@ -17,15 +17,6 @@
 using modTerminalKeys::enmKeyAction;
 
 namespace {
-// Each step of an input handler stands alone: a failing command or send is
-// skipped and the next step runs.
-template <typename F>
-void Step(F&& f) {
-  try {
-    f();
-  } catch (const std::exception&) {
-  }
-}
 class clsWindowKeyWatcher : public QObject {
  public:
   explicit clsWindowKeyWatcher(clsTerminalInput* owner, QWidget* frm) : QObject(owner), m_owner(owner), m_window(frm) {}
@@ -56,6 +47,8 @@ clsTerminalInput::clsTerminalInput(QObject* parent) : QObject(parent) {}
 clsTerminalInput::~clsTerminalInput() {
   if (m_windowWatcher && qApp) qApp->removeEventFilter(m_windowWatcher);
 }
+
+clsErrorLog& clsTerminalInput::StepLog() { return m_errorLog.Get(); }
 
 void clsTerminalInput::setErrorLogObj(ErrorLogPtr objNewErrorLog) { m_errorLog.Set(std::move(objNewErrorLog)); }
 

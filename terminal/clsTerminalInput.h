@@ -7,6 +7,7 @@
 // it, and Enter on a closed port opens it. The window also sees Ctrl+1 to
 // Ctrl+9 before any of its controls, to press the first nine macro buttons.
 #include "common/clsErrorLog.h"
+#include "common/modSteps.h"
 #include "io/IIOChannel.h"
 #include "terminal/modTerminalKeys.h"
 
@@ -58,6 +59,13 @@ class clsTerminalInput : public QObject {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  // One step of an input handler, run on its own: a failing command or send
+  // is skipped with a line in the debug log naming it, and the next runs.
+  template <typename F>
+  void Step(F&& f, const std::source_location& where = std::source_location::current()) {
+    modSteps::Run(StepLog(), QStringLiteral("frmTerminal"), std::forward<F>(f), where);
+  }
+  clsErrorLog& StepLog();
   bool PaneEvent(QEvent* event);
   bool ViewportEvent(QEvent* event);
   void RunCommand(modTerminalKeys::enmKeyAction action);

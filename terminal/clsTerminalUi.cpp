@@ -14,7 +14,8 @@
 #include "terminal/clsTerminalPortMenus.h"
 #include "terminal/clsTerminalToolbar.h"
 #include "terminal/clsTerminalViewMenu.h"
-#include "terminal/frmTerminal.h"
+#include "terminal/IRecipeBuilder.h"
+#include "terminal/ITerminalOptionsDialog.h"
 #include "terminal/modTerminalLayout.h"
 #include "terminal/modTerminalView.h"
 
@@ -32,19 +33,12 @@
 namespace {
 using M = frmDualPortSettings;
 
-// Each step of a display or command stands alone: one that fails is
-// skipped and the next runs.
-template <typename F>
-void Step(F&& f) {
-  try {
-    f();
-  } catch (const std::exception&) {
-  }
-}
 }  // namespace
 
-clsTerminalUi::clsTerminalUi(frmTerminal* frm) : QObject(frm), m_frm(frm) {
-  m_client = new QWidget(frm);
+clsErrorLog& clsTerminalUi::StepLog() { return *m_frm->ErrorLogObj(); }
+
+clsTerminalUi::clsTerminalUi(ITerminalUiHost* frm) : QObject(frm->TerminalWindow()), m_frm(frm) {
+  m_client = new QWidget(frm->TerminalWindow());
   m_client->setObjectName(QStringLiteral("fraClient"));
 
   tbrTerminal = new clsTerminalToolbar(m_client);
@@ -99,9 +93,9 @@ clsTerminalUi::clsTerminalUi(frmTerminal* frm) : QObject(frm), m_frm(frm) {
   m_input->setCommands(this);
   m_input->setMacroButtons(this);
   m_input->AttachTerminalPane(txtTerminal);
-  m_input->AttachWindow(frm);
+  m_input->AttachWindow(frm->TerminalWindow());
 
-  m_popups = new clsTerminalPopupMenus(frm);
+  m_popups = new clsTerminalPopupMenus(frm->TerminalWindow());
   using P = clsTerminalPopupMenus;
   connect(m_popups, &P::HistoryCopy, this, [this] {
     txtHistory->TextBox()->setFocus();
@@ -116,7 +110,7 @@ clsTerminalUi::clsTerminalUi(frmTerminal* frm) : QObject(frm), m_frm(frm) {
   connect(m_popups, &P::ClearHistory, this, &clsTerminalUi::ClearHistory);
   connect(m_popups, &P::ClearTerminalAndHistory, this, &clsTerminalUi::ClearTerminalAndHistory);
   connect(m_popups, &P::PortSettings, this, [this] { m_frm->PortSettingsCommand(M::TerminalPortIndex); });
-  connect(m_popups, &P::Options, m_frm, &frmTerminal::mnuToolsOptions_Click);
+  connect(m_popups, &P::Options, this, [this] { m_frm->mnuToolsOptions_Click(); });
   connect(txtHistory, &clsHistoryPane::PopupRequested, this,
           [this](const QPoint& at) { m_popups->mnuPopupHistory->popup(at); });
 
@@ -137,11 +131,6 @@ clsTerminalUi::clsTerminalUi(frmTerminal* frm) : QObject(frm), m_frm(frm) {
     if (m_frm->ScreenEngine()) m_frm->ScreenEngine()->setLineCount(n);
   });
 
-  connect(frm, &frmTerminal::PortDisplayChanged, this, &clsTerminalUi::PortDisplay);
-  connect(frm, &frmTerminal::PortSettingsRequested, this, &clsTerminalUi::ShowPortSettings);
-  connect(frm, &frmTerminal::ReceiveBufferSizeChanged, this, &clsTerminalUi::UpdateReceiveBufferPanel);
-  connect(frm, &frmTerminal::VexaConnectionStatusChanged, this,
-          [this](const QString& s) { Step([&] { sbrVexaStatus->setPanelText(2, s); }); });
   UpdateHistoryLabel();
 }
 
@@ -191,10 +180,10 @@ void clsTerminalUi::BuildMenus(QMenu* mnuView, QMenu* mnuTerminalPort, QMenu* mn
 
   m_ports = new clsTerminalPortMenus(mnuTerminalPort, mnuVexaPort, this);
   using T = clsTerminalPortMenus;
-  connect(m_ports, &T::OpenPort, m_frm, &frmTerminal::PortOpenCommand);
-  connect(m_ports, &T::ClosePort, m_frm, &frmTerminal::PortCloseCommand);
-  connect(m_ports, &T::SetPortType, m_frm, &frmTerminal::PortTypeCommand);
-  connect(m_ports, &T::CyclePortType, m_frm, &frmTerminal::PortCycleTypeCommand);
+  connect(m_ports, &T::OpenPort, this, [this](int p) { m_frm->PortOpenCommand(p); });
+  connect(m_ports, &T::ClosePort, this, [this](int p) { m_frm->PortCloseCommand(p); });
+  connect(m_ports, &T::SetPortType, this, [this](int p, int t) { m_frm->PortTypeCommand(p, t); });
+  connect(m_ports, &T::CyclePortType, this, [this](int p) { m_frm->PortCycleTypeCommand(p); });
   connect(m_ports, &T::SetPortNumber, this, [this](int p, int n) {
     Step([&] {
       if (m_frm->PortSettings()) m_frm->PortSettings()->setSerialPortNumber(p, n);
@@ -205,7 +194,7 @@ void clsTerminalUi::BuildMenus(QMenu* mnuView, QMenu* mnuTerminalPort, QMenu* mn
       if (m_frm->PortSettings()) m_frm->PortSettings()->setBaudRate(p, b);
     });
   });
-  connect(m_ports, &T::PortSettings, m_frm, &frmTerminal::PortSettingsCommand);
+  connect(m_ports, &T::PortSettings, this, [this](int p) { m_frm->PortSettingsCommand(p); });
   connect(m_ports, &T::ClearReceiveBuffer, this, &clsTerminalUi::ClearReceiveBuffer);
   connect(m_ports, &T::ChoiceHandled, this, &clsTerminalUi::PortDisplay);
 }
@@ -308,7 +297,7 @@ void clsTerminalUi::ShowPortSettings(int) {
   frmDualPortSettings* ps = m_frm->PortSettings();
   if (!ps) return;
   // The window asked the model for the port's tab before this.
-  if (!m_portDialog) m_portDialog = new frmDualPortSettingsDialog(ps, m_frm);
+  if (!m_portDialog) m_portDialog = new frmDualPortSettingsDialog(ps, m_frm->TerminalWindow());
   if (!m_portDialog->isVisible()) m_portDialog->exec();
 }
 
@@ -331,7 +320,7 @@ void clsTerminalUi::PortDisplay(int p) {
   if (!ps) return;
   if (p == M::TerminalPortIndex) {
     const bool open = TerminalChannelOpen();
-    Step([&] { m_frm->setWindowTitle(modTerminalView::TerminalCaption(open, ps->ShortPortStatusString(0))); });
+    Step([&] { m_frm->TerminalWindow()->setWindowTitle(modTerminalView::TerminalCaption(open, ps->ShortPortStatusString(0))); });
     Step([&] {
       if (m_ports) m_ports->UpdateTerminalPort(*ps, open);
     });
@@ -356,13 +345,17 @@ void clsTerminalUi::PortDisplay(int p) {
   }
 }
 
+void clsTerminalUi::ShowVexaConnectionStatus(const QString& strConnectionStatus) {
+  Step([&] { sbrVexaStatus->setPanelText(2, strConnectionStatus); });
+}
+
 void clsTerminalUi::UpdateReceiveBufferPanel(qint32 lngPendingLength) {
   sbrTerminalStatus->setPanelText(4, modTerminalView::ReceiveBufferPanelText(lngPendingLength));
 }
 
 void clsTerminalUi::UpdatePasteMenu() {
   if (QAction* a = m_frm->Action(QStringLiteral("mnuEditPaste"))) {
-    QWidget* active = m_frm->focusWidget();
+    QWidget* active = m_frm->TerminalWindow()->focusWidget();
     a->setEnabled(active && active->property("Tag").toString() == QLatin1String("txtTerminal"));
   }
 }

@@ -5,9 +5,11 @@
 // bars, the View menu, the port menus and the panes' pop-up menus. It
 // keeps the caption, menus, buttons and panels in step with both ports
 // whenever the window reports a port display, and lays the window out.
+#include "common/modSteps.h"
 #include "io/frmDualPortSettingsDialog.h"
 #include "terminal/IMacroButtonPresser.h"
 #include "terminal/ITerminalInputCommands.h"
+#include "terminal/ITerminalUiHost.h"
 
 #include <QObject>
 #include <QPointer>
@@ -26,13 +28,14 @@ class clsTerminalPopupMenus;
 class clsTerminalPortMenus;
 class clsTerminalToolbar;
 class clsTerminalViewMenu;
-class frmTerminal;
 
 class clsTerminalUi : public QObject, public ITerminalInputCommands, public IMacroButtonPresser {
   Q_OBJECT
  public:
-  // Builds the window's client area; the macro bar is the window's.
-  explicit clsTerminalUi(frmTerminal* frm);
+  // Builds the window's client area; the macro bar is the window's. The
+  // window connects its port-display, port-settings, receive-buffer and
+  // VEXA-status events to the members of the same names below.
+  explicit clsTerminalUi(ITerminalUiHost* frm);
   ~clsTerminalUi() override;
 
   QWidget* Client() const { return m_client; }
@@ -68,6 +71,8 @@ class clsTerminalUi : public QObject, public ITerminalInputCommands, public IMac
   // itself (the work stations' port status).
   void PortDisplay(int p);
   void UpdateReceiveBufferPanel(qint32 lngPendingLength);
+  // The VEXA work station's connection status, in the VEXA status bar.
+  void ShowVexaConnectionStatus(const QString& strConnectionStatus);
   void UpdatePasteMenu();
   // Port Settings: the Port Settings window, modal, on the tab the model
   // shows (made at its first use).
@@ -109,6 +114,13 @@ class clsTerminalUi : public QObject, public ITerminalInputCommands, public IMac
   void LaidOut();
 
  private:
+  // One step of a display or command, run on its own: one that fails is
+  // skipped with a line in the debug log naming it, and the next runs.
+  template <typename F>
+  void Step(F&& f, const std::source_location& where = std::source_location::current()) {
+    modSteps::Run(StepLog(), QStringLiteral("frmTerminal"), std::forward<F>(f), where);
+  }
+  clsErrorLog& StepLog();
   void TriggerAction(const char* name);
   void FollowAction(const char* actionName, const QString& strKey);
   void UpdateMacroButtons(bool boolPortOpen);
@@ -116,7 +128,7 @@ class clsTerminalUi : public QObject, public ITerminalInputCommands, public IMac
   bool VexaChannelOpen() const;
   double LineHeight() const;
 
-  frmTerminal* m_frm;
+  ITerminalUiHost* m_frm;  // the terminal window, as far as the parts use it
   QWidget* m_client = nullptr;
   clsTerminalToolbar* tbrTerminal = nullptr;
   QLabel* lblHistory = nullptr;

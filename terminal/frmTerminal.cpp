@@ -43,16 +43,6 @@ namespace {
 using M = frmDualPortSettings;
 namespace G = modTerminalGeometry;
 
-// Runs one step of a sequence on its own: a step that fails is skipped.
-template <typename F>
-void Step(F&& f) {
-  try {
-    f();
-  } catch (const std::exception&) {
-  } catch (...) {
-  }
-}
-
 QString TrueFalse(bool b) { return b ? QStringLiteral("True") : QStringLiteral("False"); }
 bool ReadsTrue(const QString& section, const QString& key) {
   return modSettings::GetSetting(section, key, QStringLiteral("False")).trimmed().compare(QLatin1String("True"),
@@ -118,6 +108,10 @@ void frmTerminal::BuildWindow() {
   setWindowTitle(modTerminalView::TerminalCaption(false, QString()));
   resize(Px(G::DefaultWidth), Px(G::DefaultHeight));
   m_ui = new clsTerminalUi(this);
+  connect(this, &frmTerminal::PortDisplayChanged, m_ui, &clsTerminalUi::PortDisplay);
+  connect(this, &frmTerminal::PortSettingsRequested, m_ui, &clsTerminalUi::ShowPortSettings);
+  connect(this, &frmTerminal::ReceiveBufferSizeChanged, m_ui, &clsTerminalUi::UpdateReceiveBufferPanel);
+  connect(this, &frmTerminal::VexaConnectionStatusChanged, m_ui, &clsTerminalUi::ShowVexaConnectionStatus);
   QWidget* central = m_ui->Client();
 
   fraMacro = new QWidget(central);
@@ -242,8 +236,8 @@ void frmTerminal::Form_Load() {
   const ErrorLogPtr& log = ErrorLogObj();
   // A port opened here waits with the event loop running; an exit asked
   // for meanwhile may unload the window, and then no later step runs.
-  auto Step = [this](auto&& f) {
-    if (!boolUnloading) ::Step(f);
+  auto Step = [this](auto&& f, const std::source_location& where = std::source_location::current()) {
+    if (!boolUnloading) this->Step(f, where);
   };
   m_engine->setErrorLogObj(log);
 

@@ -13,8 +13,11 @@
 // Station menus; the panes' keys and views, the port menus, status bars and
 // toolbar, sends, logging and printing attach to the members below.
 #include "common/clsErrorLog.h"
+#include "common/modSteps.h"
 #include "io/IIOChannel.h"
+#include "terminal/ITerminalFileMenuHost.h"
 #include "terminal/ITerminalScreenSink.h"
+#include "terminal/ITerminalUiHost.h"
 #include "terminal/clsTerminalNeighbours.h"
 
 #include <QMainWindow>
@@ -35,7 +38,10 @@ class clsXTimer;
 class frmDualPortSettings;
 class frmWaitCancelProgress;
 
-class frmTerminal : public QMainWindow, public ITerminalScreenSink {
+class frmTerminal : public QMainWindow,
+                    public ITerminalScreenSink,
+                    public ITerminalUiHost,
+                    public ITerminalFileMenuHost {
   Q_OBJECT
  public:
   static constexpr int ExitIntervalMs = 1;
@@ -103,6 +109,10 @@ class frmTerminal : public QMainWindow, public ITerminalScreenSink {
   void SetAdvancedOptionsVisible(bool boolShowAdvanced);
   // The windows whose activation gives the port back to the terminal.
   bool TerminalSideActive() const;
+
+  // ---- What the window's parts see of it (ITerminalUiHost,
+  // ITerminalFileMenuHost; the members above complete them) ----
+  QWidget* TerminalWindow() override { return this; }
 
   // ---- ITerminalScreenSink ----
   void SetBoxTextAndCaret(enmTerminalBox box, const QString& strText, qint32 lngCaret) override;
@@ -194,6 +204,12 @@ class frmTerminal : public QMainWindow, public ITerminalScreenSink {
   void TerminalPortDisplay();
   void VexaPortDisplay();
   void LogError(const QString& strProcedure, const QString& strDetail);
+  // One step of the load, exit or unload sequence, run on its own: a step
+  // that fails is skipped with a line in the debug log naming it.
+  template <typename F>
+  void Step(F&& f, const std::source_location& where = std::source_location::current()) {
+    modSteps::Run(*ErrorLogObj(), QStringLiteral("frmTerminal"), std::forward<F>(f), where);
+  }
   bool CheckServicePassword(const QString& strPassword) const;
 
   // The debug log is declared first so it outlives every object below that

@@ -8,7 +8,9 @@
 #include <QDir>
 #include <QFile>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -61,6 +63,32 @@ class tst_clsErrorLog : public QObject {
     QCOMPARE(log.GetErrorLog(), Stamp + QStringLiteral("frmTerminal: ProcessData - boom\r\n"));
   }
 
+  void logReportsItsLinesToWhoeverShowsThem() {
+    clsTestClock clock;
+    clsErrorLog log;
+    QSignalSpy logged(&log, &clsErrorLog::LineLogged);
+    QSignalSpy cleared(&log, &clsErrorLog::Cleared);
+    log.LogError(QStringLiteral("frmTerminal: Form_Load - one"));
+    log.LogError(QStringLiteral("frmTerminal: Form_Load - two"));
+    QCOMPARE(logged.count(), 2);
+    QCOMPARE(logged.at(1).at(0).toString(), Stamp + QStringLiteral("frmTerminal: Form_Load - two"));
+    log.ClearErrorLog();
+    QCOMPARE(cleared.count(), 1);
+  }
+
+  void windowIsAViewThatGoesWithItsLog() {
+    clsTestClock clock;
+    auto log = std::make_unique<clsErrorLog>();
+    QPointer<frmErrorLog> w = frmErrorLog::ForLog(*log);
+    QVERIFY(w);
+    QCOMPARE(frmErrorLog::ForLog(*log), w.data());
+    // Another log has a window of its own.
+    clsErrorLog other;
+    QVERIFY(frmErrorLog::ForLog(other) != w.data());
+    log.reset();
+    QVERIFY(!w);
+  }
+
   void privateLogStaysPrivate() {
     clsTestClock clock;
     auto shared = std::make_shared<clsErrorLog>();
@@ -103,7 +131,7 @@ class tst_clsErrorLog : public QObject {
     clsErrorLog log;
     log.LogError(QStringLiteral("one"));
     log.PrintMessageBoxErrorLog();
-    frmErrorLog* w = log.Window();
+    frmErrorLog* w = frmErrorLog::ForLog(log);
     QVERIFY(w->isVisible());
     QCOMPARE(w->MessageForSaving(), Entries(0, -1) + Stamp + QStringLiteral("one\r\n"));
     log.LogError(QStringLiteral("two"));
@@ -125,7 +153,7 @@ class tst_clsErrorLog : public QObject {
     w->close();
     QVERIFY(!w->isVisible());
     log.PrintMessageBoxErrorLog();
-    QCOMPARE(log.Window(), w);
+    QCOMPARE(frmErrorLog::ForLog(log), w);
     QTest::keyClick(w->findChild<QPlainTextEdit*>(), Qt::Key_Escape);
     QVERIFY(!w->isVisible());
   }
@@ -138,7 +166,7 @@ class tst_clsErrorLog : public QObject {
     log.LogError(QStringLiteral("first"));
     log.LogError(QStringLiteral("second"));
     log.PrintMessageBoxErrorLog();
-    frmErrorLog* w = log.Window();
+    frmErrorLog* w = frmErrorLog::ForLog(log);
     auto* text = w->findChild<QPlainTextEdit*>();
     clsScriptedDialogService dialogs;
     dialogs.fileAnswers << path << path << QString();

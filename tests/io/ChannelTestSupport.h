@@ -75,6 +75,32 @@ class UnansweredListener {
   bool m_ready = false;
 };
 
+// A loopback TCP port that refuses connections: bound, never listening, and
+// kept bound while it lives so nothing else takes it.
+class RefusingPort {
+ public:
+  RefusingPort() {
+    m_fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t len = sizeof a;
+    if (::bind(m_fd, reinterpret_cast<sockaddr*>(&a), len) != 0) return;
+    ::getsockname(m_fd, reinterpret_cast<sockaddr*>(&a), &len);
+    m_port = ntohs(a.sin_port);
+  }
+  ~RefusingPort() {
+    if (m_fd >= 0) ::close(m_fd);
+  }
+  RefusingPort(const RefusingPort&) = delete;
+  RefusingPort& operator=(const RefusingPort&) = delete;
+  quint16 port() const { return m_port; }
+
+ private:
+  int m_fd = -1;
+  quint16 m_port = 0;
+};
+
 
 // Installs a window-less connect wait while it lives; duringWait runs once
 // each wait has started.

@@ -1,11 +1,13 @@
-// Programming a get list shows the busy pointer while it queues the puts
-// and gives the caller's pointer back on every way out, success or failure.
+// Programming a get list shows nothing itself: the wait is its caller's to
+// show, and the caller's pointer stays as it was on every way out, success
+// or failure.
 #include <QCursor>
 #include <QGuiApplication>
 #include <QtTest>
 
 #include "ParserFixture.h"
 #include "common/clsErrorLog.h"
+#include "common/modWait.h"
 #include "tests/protocols/VexaHostRig.h"
 
 namespace {
@@ -13,6 +15,14 @@ int OverrideShape() {
   const QCursor* c = QGuiApplication::overrideCursor();
   return c ? int(c->shape()) : -1;
 }
+
+class clsCountingIndicator : public IWaitIndicator {
+ public:
+  void BeginWait() override { ++begun; }
+  void EndWait() override { ++ended; }
+  int begun = 0;
+  int ended = 0;
+};
 }  // namespace
 
 class tst_VexaParserBusyPointer : public QObject {
@@ -21,10 +31,11 @@ class tst_VexaParserBusyPointer : public QObject {
  private slots:
   void init() { m_rig.Reset(); }
   void cleanup() {
+    modWait::SetIndicator(nullptr);
     while (QGuiApplication::overrideCursor()) QGuiApplication::restoreOverrideCursor();
   }
 
-  void pointerComesBackOnEveryPath_data() {
+  void parserLeavesTheWaitToItsCaller_data() {
     QTest::addColumn<QString>("path");
     QTest::addColumn<bool>("ok");
     QTest::addColumn<QString>("logged");
@@ -34,7 +45,7 @@ class tst_VexaParserBusyPointer : public QObject {
     QTest::newRow("bad list number") << "bad list" << false << "ProgramGetList - List Index Out Of Bounds: 3";
     QTest::newRow("port closed") << "closed" << false << "ProgramGetList - Bad PutSingle";
   }
-  void pointerComesBackOnEveryPath() {
+  void parserLeavesTheWaitToItsCaller() {
     QFETCH(QString, path);
     QFETCH(bool, ok);
     QFETCH(QString, logged);
@@ -51,9 +62,16 @@ class tst_VexaParserBusyPointer : public QObject {
     if (path == QLatin1String("closed")) rig.ch.setPortOpen(false);
     const int list = path == QLatin1String("bad list") ? 3 : 0;
 
+    clsCountingIndicator indicator;
+    modWait::SetIndicator(&indicator);
     // A pointer the caller shows is the one that stays afterwards.
     QGuiApplication::setOverrideCursor(QCursor(Qt::CrossCursor));
-    QCOMPARE(m_rig.parser->ProgramGetList(*rig.host, list), ok);
+    {
+      clsWaitScope callersWait;
+      QCOMPARE(m_rig.parser->ProgramGetList(*rig.host, list), ok);
+    }
+    QCOMPARE(indicator.begun, 1);
+    QCOMPARE(indicator.ended, 1);
     QCOMPARE(OverrideShape(), int(Qt::CrossCursor));
     QGuiApplication::restoreOverrideCursor();
     QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
@@ -65,6 +83,16 @@ class tst_VexaParserBusyPointer : public QObject {
     else
       QVERIFY2(m_rig.log->GetErrorLog().contains(QStringLiteral("clsVexaParser: ") + logged),
                qPrintable(m_rig.log->GetErrorLog()));
+  }
+
+  // In a program with windows the default wait is the hourglass pointer.
+  void defaultWaitIsThePointer() {
+    QCOMPARE(OverrideShape(), -1);
+    {
+      clsWaitScope wait;
+      QCOMPARE(OverrideShape(), int(Qt::WaitCursor));
+    }
+    QCOMPARE(OverrideShape(), -1);
   }
 
  private:

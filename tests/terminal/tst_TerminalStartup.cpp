@@ -83,6 +83,28 @@ class tst_TerminalStartup : public QObject {
     QCOMPARE(program.exitStatus(), QProcess::NormalExit);
     QCOMPARE(program.exitCode(), 0);
   }
+
+  void exitWhileTheStartupFailureBoxIsOpen() {
+    RefusingPort refusing;
+    const quint16 port = refusing.port();
+    QVERIFY(port != 0);
+    modSettings::DeleteSetting("DualPortSettings");
+    modSettings::Sync();
+    QProcess program;
+    program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    program.start(Program(), {QStringLiteral("/TERMHOST=127.0.0.1:%1").arg(port)});
+    QVERIFY(program.waitForStarted(10000));
+    // The settings reach the file from an event loop: the connect wait's
+    // or, once the connect is refused, the failure box's.
+    QTRY_COMPARE_WITH_TIMEOUT((modSettings::Sync(), modSettings::GetSetting("DualPortSettings", "TcpPortNumber0")),
+                              QString::number(port), 20000);
+    program.terminate();
+    const bool ended = program.state() == QProcess::NotRunning || program.waitForFinished(30000);
+    if (!ended) program.kill();
+    QVERIFY(ended);
+    QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(program.exitCode(), 0);
+  }
 };
 
 QTEST_GUILESS_MAIN(tst_TerminalStartup)

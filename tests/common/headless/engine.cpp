@@ -1,0 +1,1 @@
+int HeadlessCheckEngine() { return 0; }

@@ -1,0 +1,1 @@
+int HeadlessCheckWindows() { return 0; }
