@@ -27,6 +27,10 @@ class clsRecipeBuilderStandIn : public IRecipeBuilder {
   bool RecipeOpen(const QString&, bool, bool) override { return false; }
   void cmdRun_Click() override {}
   void cmdStop_Click() override {}
+  void setCaption(const QString&) override {}
+  bool RecipeOpenEnabled() const override { return true; }
+  bool RecipeRunEnabled() const override { return true; }
+  bool RecipeStopEnabled() const override { return false; }
 
   IIOChannel* IOChannel() const { return m_channel; }
   ErrorLogPtr Log() const { return m_log; }
