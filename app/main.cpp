@@ -5,6 +5,7 @@
 #include "terminal/frmTerminal.h"
 #include "terminal/standins/modStandIns.h"
 #include "terminaltools/clsMacroButtons.h"
+#include "terminaltools/frmRecipeBuilderHost.h"
 
 #include <QApplication>
 #include <QSocketNotifier>
@@ -52,6 +53,7 @@ int main(int argc, char** argv) {
   clsTerminalNeighbours neighbours = modStandIns::MakeNeighbours();
   neighbours.CreateQclHost = [] { return std::make_unique<clsQclHostAdapter>(); };
   neighbours.CreateMacroButtons = [] { return std::make_shared<clsMacroButtons>(); };
+  neighbours.CreateRecipeBuilder = [] { return std::make_unique<frmRecipeBuilderHost>(); };
   frmTerminal window(std::move(neighbours));
   QObject::connect(&window, &frmTerminal::UnloadFinished, &app, &QCoreApplication::quit, Qt::QueuedConnection);
   WatchTerminationSignals(window);

@@ -639,6 +639,38 @@ class tst_frmRecipeBuilder : public QObject {
     QCOMPARE(rig.w.sbrPanel1->text(), QStringLiteral("Running Recipe Step 1: Text = a"));
   }
 
+  // Runs on the offscreen platform and, registered a second time, under
+  // Xvfb; writes the picture into the build folder's test output and
+  // checks the drawn window against the layout table.
+  void screenshotOfABuilder() {
+    Rig rig;
+    rig.w.txtAddText->setText("AT");
+    rig.w.cmdAddText->click();
+    rig.w.txtAddDelay->setText("2.000");
+    rig.w.cmdAddDelay->click();
+    rig.w.cboAddByte->setCurrentIndex(3);
+    rig.w.cmdAddByte->click();
+    rig.w.chkRecipeLoop->click();
+    rig.w.lstRecipe->setCurrentRow(1);
+    rig.ShowActive();
+    QCOMPARE(rig.w.size(), QSize(632, 545));
+    QCOMPARE(rig.w.fmeRecipe->geometry(), QRect(8, 136, 617, 345));
+    QCOMPARE(rig.w.cmdClose->geometry(), QRect(536, 488, 89, 25));
+    QCOMPARE(rig.w.sbrStatus->geometry(), QRect(0, 520, 632, 25));
+    QCOMPARE(rig.w.lstRecipe->mapTo(&rig.w, QPoint(0, 0)), QPoint(8 + 16, 136 + 56));
+    QVERIFY(rig.w.sbrPanel1->isVisible());
+    QCOMPARE(rig.w.sbrPanel1->text(), QStringLiteral("Recipe Stopped"));
+    const QImage shot = rig.w.grab().toImage();
+    QVERIFY(!shot.isNull());
+    QCOMPARE(shot.size() / shot.devicePixelRatio(), QSize(632, 545));
+    const QString dir = qEnvironmentVariable("TESSALINE_TEST_OUTPUT", QDir::tempPath());
+    QDir().mkpath(dir);
+    const QString name = QGuiApplication::platformName() == QLatin1String("xcb")
+                             ? QStringLiteral("recipe-builder-xvfb.png")
+                             : QStringLiteral("recipe-builder.png");
+    QVERIFY(shot.save(dir + QLatin1Char('/') + name));
+  }
+
   void hostIsTheTerminalsBuilder() {
     clsTestClock clock;
     clsScriptedDialogService dialogs;
