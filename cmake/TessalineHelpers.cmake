@@ -44,3 +44,22 @@ function(tessaline_tests)
       ENVIRONMENT "QT_QPA_PLATFORM=offscreen;HOME=${home};XDG_CONFIG_HOME=${home}/config;XDG_DATA_HOME=${home}/data;XDG_RUNTIME_DIR=${home}/runtime;TESSALINE_SOURCE_DIR=${PROJECT_SOURCE_DIR};TESSALINE_PEERS=${PROJECT_SOURCE_DIR}/tests/peers;TESSALINE_BUILD_DIR=${CMAKE_BINARY_DIR};TESSALINE_TEST_OUTPUT=${CMAKE_BINARY_DIR}/test-output;${A_ENV}")
   endforeach()
 endfunction()
+
+# tessaline_xvfb_test(<test target> <test function>)
+# Registers the test function of a test target once more, on a real X
+# server (Xvfb), where fonts and widgets are drawn by the xcb platform as on
+# a desktop. Nothing when xvfb-run is missing.
+function(tessaline_xvfb_test target func)
+  find_program(XVFB_RUN xvfb-run)
+  if(NOT XVFB_RUN)
+    return()
+  endif()
+  set(name ${target}_xvfb)
+  set(xhome ${CMAKE_BINARY_DIR}/testhome/${name})
+  file(MAKE_DIRECTORY ${xhome} ${xhome}/config ${xhome}/data ${xhome}/runtime)
+  add_test(NAME ${name}
+           COMMAND ${XVFB_RUN} -a -s "-screen 0 1280x1024x24" $<TARGET_FILE:${target}> ${func})
+  set_tests_properties(${name} PROPERTIES
+    TIMEOUT 120
+    ENVIRONMENT "QT_QPA_PLATFORM=xcb;HOME=${xhome};XDG_CONFIG_HOME=${xhome}/config;XDG_DATA_HOME=${xhome}/data;XDG_RUNTIME_DIR=${xhome}/runtime;TESSALINE_SOURCE_DIR=${PROJECT_SOURCE_DIR};TESSALINE_BUILD_DIR=${CMAKE_BINARY_DIR};TESSALINE_TEST_OUTPUT=${CMAKE_BINARY_DIR}/test-output")
+endfunction()

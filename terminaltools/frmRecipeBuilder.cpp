@@ -107,14 +107,8 @@ void clsRecipeStepList::startDrag(Qt::DropActions) {
   m_dragSource = -1;
 }
 
-void clsRecipeStepList::dragEnterEvent(QDragEnterEvent* e) {
-  if (IsOwnRowDrag(e->mimeData())) {
-    e->setDropAction(Qt::MoveAction);
-    e->accept();
-  } else {
-    e->ignore();
-  }
-}
+// A drag enter is a drag move as well.
+void clsRecipeStepList::dragEnterEvent(QDragEnterEvent* e) { dragMoveEvent(e); }
 
 void clsRecipeStepList::dragMoveEvent(QDragMoveEvent* e) {
   if (IsOwnRowDrag(e->mimeData())) {
