@@ -671,6 +671,23 @@ class tst_frmRecipeBuilder : public QObject {
     QVERIFY(shot.save(dir + QLatin1Char('/') + name));
   }
 
+  void activationCausedByItsHandlerRaisesNothing() {
+    Rig rig;
+    rig.ShowActive();
+    int raised = 0;
+    connect(&rig.w, &frmRecipeBuilder::Activated, [&] {
+      ++raised;
+      QEvent again(QEvent::ActivationChange);
+      QApplication::sendEvent(&rig.w, &again);
+    });
+    QEvent activation(QEvent::ActivationChange);
+    QApplication::sendEvent(&rig.w, &activation);
+    QCOMPARE(raised, 1);
+    // The flag is cleared when the activation ends.
+    QApplication::sendEvent(&rig.w, &activation);
+    QCOMPARE(raised, 2);
+  }
+
   void hostIsTheTerminalsBuilder() {
     clsTestClock clock;
     clsScriptedDialogService dialogs;
