@@ -7,6 +7,7 @@
 #include "terminal/frmTerminal.h"
 #include "terminal/standins/modStandIns.h"
 #include "terminaltools/clsMacroButtons.h"
+#include "terminaltools/frmRecipeBuilderHost.h"
 
 #include <QApplication>
 
@@ -23,6 +24,7 @@ int main(int argc, char** argv) {
   clsTerminalNeighbours neighbours = modStandIns::MakeNeighbours();
   neighbours.CreateQclHost = [] { return std::make_unique<clsQclHostAdapter>(); };
   neighbours.CreateMacroButtons = [] { return std::make_shared<clsMacroButtons>(); };
+  neighbours.CreateRecipeBuilder = [] { return std::make_unique<frmRecipeBuilderHost>(); };
   frmTerminal window(std::move(neighbours));
   // A settings store that cannot be written shows in the debug log.
   modSettings::SetWriteFailureReport([log = window.ErrorLogObj()](const QString& line) { log->LogError(line); });

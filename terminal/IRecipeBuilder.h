@@ -1,7 +1,8 @@
 #pragma once
 // What the terminal window needs of its recipe builder: the channel it
 // sends recipe steps over, the Halt that lends the shared port to a work
-// station while a recipe waits, and its Run and Stop buttons.
+// station while a recipe waits, its Run and Stop buttons, the enabled
+// states its menus copy, and the macro buttons it adds and replaces.
 #include "common/clsErrorLog.h"
 
 #include <QObject>
@@ -29,9 +30,17 @@ class IRecipeBuilder : public QObject {
   virtual bool RecipeOpen(const QString& strFileName, bool boolQuiet, bool boolAskAppend) = 0;
   virtual void cmdRun_Click() = 0;
   virtual void cmdStop_Click() = 0;
+  virtual void setCaption(const QString& strCaption) = 0;
+  // The enabled states of the Open, Run and Stop buttons, read on
+  // RecipeButtonsUpdated.
+  virtual bool RecipeOpenEnabled() const = 0;
+  virtual bool RecipeRunEnabled() const = 0;
+  virtual bool RecipeStopEnabled() const = 0;
 
  signals:
   void Activated();
   void RecipeButtonsUpdated();
   void RecipeStatusUpdated(const QString& strRecipeStatus);
+  void MacroButtonAdded();
+  void MacroButtonReplaced(qint32 lngIndex);
 };

@@ -5,6 +5,7 @@
 #include "terminaltools/modSystemFolder.h"
 
 #include <QDomDocument>
+#include <algorithm>
 
 namespace {
 using Icon = IDialogService::Icon;
@@ -164,6 +165,36 @@ void clsRecipeModel::DeleteAllSteps() {
   setSelectedRow(-1);
 }
 
+void clsRecipeModel::MoveStep(int from, int to) {
+  const int n = int(m_steps.size());
+  if (from == to || from < 0 || to < 0 || from >= n || to >= n) return;
+  m_steps.move(from, to);
+  emit RowsChanged(std::min(from, to));
+}
+
+void clsRecipeModel::DeleteStep(int index) {
+  if (index < 0 || index >= m_steps.size()) return;
+  if (m_steps.size() == 1) {
+    DeleteAllSteps();
+    return;
+  }
+  m_steps.remove(index);
+  m_loopEntries.removeLast();
+  emit RowsChanged(index);
+  emit LoopStepEntriesChanged();
+  if (m_loopIndex >= m_loopEntries.size()) {
+    m_loopIndex = 0;
+    emit LoopStepIndexChanged(0);
+  }
+  if (m_selectedRow >= m_steps.size()) setSelectedRow(-1);
+}
+
+void clsRecipeModel::SaveErrorBox(const QString& description, QString& strTitle, QString& strText) {
+  strTitle = modProgram::BoxTitle(T("Save Recipe Error"));
+  strText = T("There was an error saving the recipe.  The recipe can not be saved.  ") +
+            T("Please contact the manufacturer or the responsible engineer.") + CrLf + CrLf + description;
+}
+
 void clsRecipeModel::Log(const QString& strLine) { m_log.LogError(LogPrefix + strLine); }
 
 void clsRecipeModel::Box(Icon icon, const QString& strTitle, const QString& strText) {
@@ -282,10 +313,11 @@ bool clsRecipeModel::RecipeSave(const QString& strFileName, bool boolQuiet) {
 
   auto saveFailure = [&](const QString& description) {
     Log(T("RecipeSave - ") + description);
-    if (!boolQuiet)
-      Box(Icon::Warning, modProgram::BoxTitle(T("Save Recipe Error")),
-          T("There was an error saving the recipe.  The recipe can not be saved.  ") +
-              T("Please contact the manufacturer or the responsible engineer.") + CrLf + CrLf + description);
+    if (!boolQuiet) {
+      QString title, text;
+      SaveErrorBox(description, title, text);
+      Box(Icon::Warning, title, text);
+    }
     return false;
   };
 

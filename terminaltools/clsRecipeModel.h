@@ -55,16 +55,28 @@ class clsRecipeModel : public QObject {
   void AddLoopStepEntry(const QString& strNumber);
   // Empties the recipe; the loop flag keeps its state.
   void DeleteAllSteps();
+  // Moves step from to place to; the steps between shift by one and keep
+  // their order. The loop-back list keeps its selected number.
+  void MoveStep(int from, int to);
+  // Deletes step index; the steps after it move up one place and the
+  // loop-back list loses its last entry (its first becomes selected when
+  // that was the selected one). The selected row stays at its place, or
+  // none when that place is gone.
+  void DeleteStep(int index);
 
   bool RecipeOpen(const QString& strFileName, bool boolQuiet, bool boolAskAppend);
   bool RecipeSave(const QString& strFileName, bool boolQuiet);
 
   // The box that tells why a typed step was refused.
   static void RefusalBox(RecipeStepRefusal why, QString& strTitle, QString& strText);
+  // The "Save Recipe Error" box for a save that failed for description.
+  static void SaveErrorBox(const QString& description, QString& strTitle, QString& strText);
 
  signals:
   void StepAdded(int index);
   void StepsCleared();
+  // Steps were moved or deleted: every row from first on may read anew.
+  void RowsChanged(int first);
   void SelectedRowChanged(int row);
   void LoopStepEntriesChanged();
   void LoopStepIndexChanged(int index);

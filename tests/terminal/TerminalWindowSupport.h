@@ -5,11 +5,11 @@
 #include "io/frmDualPortSettings.h"
 #include "terminal/frmTerminal.h"
 #include "terminal/standins/clsArvelleWorkStationStandIn.h"
-#include "terminal/standins/clsRecipeBuilderStandIn.h"
 #include "terminal/standins/clsTerminalOptionsStandIn.h"
 #include "terminal/standins/clsVexaWorkStationStandIn.h"
 #include "terminal/standins/clsZephrelWorkStationStandIn.h"
 #include "terminal/standins/modStandIns.h"
+#include "tests/terminal/RecipeBuilderFake.h"
 
 #include <QStringList>
 #include <functional>
@@ -61,6 +61,7 @@ struct TerminalFixture {
 
   void Load(const QString& commandLine = QString(), bool otherInstance = false) {
     clsTerminalNeighbours n = modStandIns::MakeNeighbours();
+    n.CreateRecipeBuilder = [] { return std::make_unique<clsRecipeBuilderFake>(); };
     auto opt = options;
     n.CreateTerminalOptions = [opt] {
       auto o = std::make_unique<clsTerminalOptionsStandIn>();
@@ -84,7 +85,7 @@ struct TerminalFixture {
   clsZephrelWorkStationStandIn* Zephrel() const {
     return dynamic_cast<clsZephrelWorkStationStandIn*>(w->ZephrelStation());
   }
-  clsRecipeBuilderStandIn* Recipe() const { return dynamic_cast<clsRecipeBuilderStandIn*>(w->RecipeBuilder()); }
+  clsRecipeBuilderFake* Recipe() const { return dynamic_cast<clsRecipeBuilderFake*>(w->RecipeBuilder()); }
   clsTerminalOptionsStandIn* Options() const { return dynamic_cast<clsTerminalOptionsStandIn*>(w->Options()); }
   frmDualPortSettings* Ports() const { return w->PortSettings(); }
 };

@@ -11,7 +11,7 @@
 #include "terminal/clsPortHandOver.h"
 #include "terminal/clsScreenEngine.h"
 #include "terminal/standins/clsArvelleWorkStationStandIn.h"
-#include "terminal/standins/clsRecipeBuilderStandIn.h"
+#include "tests/terminal/RecipeBuilderFake.h"
 #include "terminal/standins/clsVexaWorkStationStandIn.h"
 #include "tests/support/PtyPair.h"
 
@@ -28,7 +28,7 @@ struct Rig {
   clsScreenEngine engine;
   clsVexaWorkStationStandIn vexa;
   clsArvelleWorkStationStandIn arvelle;
-  clsRecipeBuilderStandIn recipe;
+  clsRecipeBuilderFake recipe;
   clsPortHandOver hub;
   bool terminalSide = false;  // the active window is the terminal's side
   bool unloading = false;

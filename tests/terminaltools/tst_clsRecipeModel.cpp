@@ -50,6 +50,43 @@ const QString LoadFailureText = QStringLiteral(
 class tst_clsRecipeModel : public QObject {
   Q_OBJECT
  private slots:
+  void moveAndDeleteSteps_data() {
+    QTest::addColumn<QString>("op");
+    QTest::addColumn<int>("a");
+    QTest::addColumn<int>("b");
+    QTest::addColumn<QString>("order");
+    QTest::addColumn<int>("selected");
+    QTest::addColumn<QStringList>("loop");
+    const QStringList four{"1", "2", "3", "4"};
+    QTest::newRow("move down") << "move" << 0 << 2 << "bcad" << 3 << four;
+    QTest::newRow("move up") << "move" << 3 << 1 << "adbc" << 3 << four;
+    QTest::newRow("move to itself") << "move" << 2 << 2 << "abcd" << 3 << four;
+    QTest::newRow("move outside") << "move" << 1 << 4 << "abcd" << 3 << four;
+    QTest::newRow("delete the selected last") << "delete" << 3 << 0 << "abc" << -1 << QStringList{"1", "2", "3"};
+    QTest::newRow("delete before the selected last") << "delete" << 0 << 0 << "bcd" << -1 << QStringList{"1", "2", "3"};
+    QTest::newRow("delete outside") << "delete" << -1 << 0 << "abcd" << 3 << four;
+  }
+  void moveAndDeleteSteps() {
+    QFETCH(QString, op);
+    QFETCH(int, a);
+    QFETCH(int, b);
+    QFETCH(QString, order);
+    QFETCH(int, selected);
+    QFETCH(QStringList, loop);
+    clsRecipeModel m;
+    m.setAppendCarriageReturn(false);
+    for (const char* t : {"a", "b", "c", "d"}) QVERIFY(m.AddTextStep(t, true));
+    if (op == "move")
+      m.MoveStep(a, b);
+    else
+      m.DeleteStep(a);
+    QString got;
+    for (const RecipeStep& st : m.Steps()) got += st.SendText;
+    QCOMPARE(got, order);
+    QCOMPARE(m.SelectedRow(), selected);
+    QCOMPARE(m.LoopStepEntries(), loop);
+  }
+
   void startsEmptyWithCarriageReturnOn() {
     clsRecipeModel m;
     QCOMPARE(m.StepCount(), 0);

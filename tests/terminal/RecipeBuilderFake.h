@@ -1,0 +1,45 @@
+#pragma once
+// A recipe builder for the terminal window's tests: it keeps what the
+// terminal hands it (the channel, the log, the Halt flag) and counts the
+// presses of Run and Stop.
+#include "io/IIOChannel.h"
+#include "terminal/IRecipeBuilder.h"
+#include "terminal/standins/clsStandInWindow.h"
+
+#include <QPointer>
+#include <memory>
+
+class clsRecipeBuilderFake : public IRecipeBuilder {
+ public:
+  clsRecipeBuilderFake() : m_window(std::make_unique<clsStandInWindow>(QStringLiteral("Terminal Recipe Builder"))) {
+    connect(m_window.get(), &clsStandInWindow::Activated, this, &IRecipeBuilder::Activated);
+  }
+
+  QWidget* Window() override { return m_window.get(); }
+  void Load() override {}
+  void Unload() override {}
+  void setMacroButtonsObj(std::shared_ptr<IMacroButtons> obj) override { m_macros = std::move(obj); }
+  void setErrorLogObj(ErrorLogPtr obj) override { m_log = std::move(obj); }
+  void setIOChannelObj(IIOChannel* obj) override { m_channel = obj; }
+  bool Halt() const override { return m_halt; }
+  void setHalt(bool b) override { m_halt = b; }
+  bool RecipeOpen(const QString&, bool, bool) override { return false; }
+  void cmdRun_Click() override { ++runs; }
+  void cmdStop_Click() override { ++stops; }
+  void setCaption(const QString& s) override { m_window->setWindowTitle(s); }
+  bool RecipeOpenEnabled() const override { return true; }
+  bool RecipeRunEnabled() const override { return true; }
+  bool RecipeStopEnabled() const override { return false; }
+
+  IIOChannel* IOChannel() const { return m_channel; }
+  ErrorLogPtr Log() const { return m_log; }
+  int runs = 0;
+  int stops = 0;
+
+ private:
+  std::unique_ptr<clsStandInWindow> m_window;
+  std::shared_ptr<IMacroButtons> m_macros;
+  ErrorLogPtr m_log;
+  QPointer<IIOChannel> m_channel;
+  bool m_halt = false;
+};

@@ -1,0 +1,85 @@
+// The recipe builder on a real serial channel: a text, delay and byte
+// recipe plays over a pseudo-terminal, and closing the window mid-run only
+// hides it while the run goes on.
+#include "common/modDialogs.h"
+#include "io/clsMsCommPort.h"
+#include "io/modSerialDevices.h"
+#include "terminaltools/frmRecipeBuilder.h"
+#include "tests/support/PtyPair.h"
+#include "tests/terminaltools/ToolsTestSupport.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QPushButton>
+#include <QTest>
+
+namespace {
+constexpr int PortNumber = 7;
+
+// Reads from the master side while the event loop runs, until count bytes
+// are in or limitMs has passed.
+QByteArray ReadWhileRunning(PtyPair& pty, int count, int limitMs) {
+  QByteArray got;
+  QElapsedTimer t;
+  t.start();
+  while (got.size() < count && t.elapsed() < limitMs) {
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+    got += pty.read(count - int(got.size()), 1);
+  }
+  return got;
+}
+}  // namespace
+
+class tst_RecipeBuilderOverPty : public QObject {
+  Q_OBJECT
+ private slots:
+  void recipePlaysOverASerialPort() {
+    PtyPair pty;
+    QVERIFY(pty.isValid());
+    pty.holdSlaveOpen();
+    modSerialDevices::SetDeviceOverride(PortNumber, pty.slavePath());
+    clsScriptedDialogService dialogs;
+    ErrorLogPtr log = std::make_shared<clsErrorLog>();
+    clsMsCommPort port;
+    port.setErrorLogObj(log);
+    port.setPort(PortNumber);
+    port.setPortOpen(true);
+    QVERIFY2(port.PortOpen(), qPrintable(log->GetErrorLog()));
+
+    frmRecipeBuilder w;
+    w.Model().setTemplateFileName(ShippedSystemFile(clsRecipeModel::TemplateName));
+    w.setErrorLogObj(log);
+    w.setIOChannelObj(&port);
+    QVERIFY(w.Model().AddTextStep("AB", true));
+    QVERIFY(w.Model().AddDelayStep("0.300", true));
+    QVERIFY(w.Model().AddByteStep("43", true));
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+
+    QStringList statuses;
+    connect(&w, &frmRecipeBuilder::RecipeStatusUpdated, [&](const QString& s) { statuses << s; });
+    w.cmdRecipeRun->click();
+    QVERIFY(w.Runner().Running());
+    QCOMPARE(ReadWhileRunning(pty, 3, 5000), QByteArray("AB\r"));
+    QElapsedTimer sinceText;
+    sinceText.start();
+    // The user closes the window: it hides, and the recipe goes on.
+    w.close();
+    QVERIFY(!w.isVisible());
+    QVERIFY(w.Runner().Running());
+    QCOMPARE(ReadWhileRunning(pty, 1, 5000), QByteArray("C"));
+    // Measured at the reader: the delay, less what the pty took to hand
+    // over the text.
+    QVERIFY2(sinceText.elapsed() >= 290, qPrintable(QString::number(sinceText.elapsed())));
+    QTRY_VERIFY(!w.Runner().Running());
+    QCOMPARE(statuses.last(), QStringLiteral("Recipe Stopped"));
+    QVERIFY(statuses.contains(QStringLiteral("Running Recipe Step 3: Byte = 0x43")));
+    QVERIFY(dialogs.boxes.isEmpty());
+    QCOMPARE(ReadWhileRunning(pty, 1, 50), QByteArray());
+    port.setPortOpen(false);
+    modSerialDevices::SetDeviceOverride(PortNumber, QString());
+  }
+};
+
+QTEST_MAIN(tst_RecipeBuilderOverPty)
+#include "tst_RecipeBuilderOverPty.moc"
