@@ -6,6 +6,11 @@
 //
 // A write that fails stops logging (the screen goes on without it); the
 // reason stays readable through TakeFailure() until taken.
+//
+// Between BeginBatch() and EndBatch() the writes of contiguous bytes are
+// collected and go to the device as one write per run (one seek per run,
+// not per character); the file's bytes come out the same. Outside a batch
+// every operation reaches the device at once.
 #include <QIODevice>
 #include <QPointer>
 #include <QString>
@@ -39,12 +44,18 @@ class clsTerminalLog {
   void MoveWriteToEnd() { m_w = m_size + 1; }
   void SetLineStartToWrite() { m_s = m_w; }
 
+  // Collects the writes until EndBatch(), which writes what is collected.
+  void BeginBatch();
+  void EndBatch();
+
   // The text of a failure that stopped logging, once; empty when none.
   QString TakeFailure();
 
  private:
   void WriteHeader(const HeaderFn& header);
   bool WriteAt(const char* data, qint64 n);
+  bool WriteToDevice(qint64 at, const char* data, qint64 n);
+  bool FlushRun();
   void Fail(const QString& strWhat);
   QIODevice* Device();
 
@@ -54,5 +65,11 @@ class clsTerminalLog {
   qint64 m_w = 1;
   qint64 m_s = 1;
   qint64 m_h = 1;
+  // The 0-based offset of the last line feed ever written (-1: none): no
+  // line feed lies after it, so a line feed at the end needs no read.
+  qint64 m_lastLf = -1;
+  bool m_batching = false;
+  QByteArray m_run;      // collected bytes, to go at m_runAt (0-based)
+  qint64 m_runAt = 0;
   QString m_failure;
 };

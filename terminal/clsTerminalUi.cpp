@@ -357,7 +357,9 @@ void clsTerminalUi::PortDisplay(int p) {
 }
 
 void clsTerminalUi::UpdateReceiveBufferPanel(qint32 lngPendingLength) {
-  sbrTerminalStatus->setPanelText(4, modTerminalView::ReceiveBufferPanelText(lngPendingLength));
+  const clsScreenEngine* engine = m_frm->ScreenEngine();
+  const qint64 dropped = engine ? engine->DroppedCharacters() : 0;
+  sbrTerminalStatus->setPanelText(4, modTerminalView::ReceiveBufferPanelText(lngPendingLength, dropped));
 }
 
 void clsTerminalUi::UpdatePasteMenu() {

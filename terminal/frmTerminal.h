@@ -30,6 +30,7 @@ class QPlainTextEdit;
 class QPushButton;
 class clsPortHandOver;
 class clsScreenEngine;
+class clsTerminalPaneUpdater;
 class clsTerminalUi;
 class clsXTimer;
 class frmDualPortSettings;
@@ -215,6 +216,7 @@ class frmTerminal : public QMainWindow, public ITerminalScreenSink {
   clsTerminalFileMenu* m_fileMenu = nullptr;
 
   clsScreenEngine* m_engine = nullptr;
+  clsTerminalPaneUpdater* m_paneUpdater = nullptr;  // the terminal pane follows the engine
   clsPortHandOver* m_handOver = nullptr;
   clsXTimer* tmrExit = nullptr;
   clsXTimer* tmrOpenDefaultMacroButtons = nullptr;
@@ -269,4 +271,5 @@ class frmTerminal : public QMainWindow, public ITerminalScreenSink {
   float m_historyHeight = 800.0f;
   int m_exitWaitLimitMs = DefaultExitWaitLimitMs;
   qint32 m_pendingShown = -1;
+  qint64 m_droppedShown = 0;
 };
