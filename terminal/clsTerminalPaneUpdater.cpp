@@ -68,10 +68,9 @@ void clsTerminalPaneUpdater::Apply() {
   m_shown = m_text;
   m_doc = doc;
   m_revision = doc->revision();
-  // Setting the whole text scrolls the pane back to its start before the
-  // caret is placed; so do the same.
+  // Setting the whole text scrolls the pane back to its first line before
+  // the caret is placed (sideways it stays); so do the same.
   pane->verticalScrollBar()->setValue(0);
-  pane->horizontalScrollBar()->setValue(0);
   QTextCursor c = pane->textCursor();
   c.setPosition(qBound(0, int(modTerminalView::PanePosition(m_text, m_caret)), doc->characterCount() - 1));
   pane->setTextCursor(c);

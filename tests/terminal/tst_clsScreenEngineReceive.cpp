@@ -263,7 +263,9 @@ class tst_clsScreenEngineReceive : public QObject {
       r->engine.setLineCount(6);
       r->channel.chunk = chunk;
       if (!r->StartLog()) return QByteArray();
-      r->Feed(traffic, false);
+      r->channel.rx = traffic;
+      while (!r->channel.rx.isEmpty() || r->engine.PendingLength() > 0 || r->engine.ClearScreenPending())
+        r->engine.tmrReceive_Timer();
       r->engine.StopLog();
       return r->logFile.data();
     };
