@@ -6,11 +6,12 @@
 // second and characters dropped at the pending-text limit.
 //
 //   bench_terminal_receive [-s seconds]         every case, each in its own process
-//   bench_terminal_receive [-s seconds] idle|230400|921600|unpaced
+//   bench_terminal_receive [-s seconds] idle|230400|921600|7500000|unpaced
 //
 // "idle" opens the port and sends nothing; the baud rates pace the sender
 // at a tenth of the rate in bytes a second (8 data bits, start and stop
-// bit); "unpaced" writes as fast as the pty takes it.
+// bit; 7500000 is 750 000 characters a second, just below what the
+// terminal takes); "unpaced" writes as fast as the pty takes it.
 #include "io/frmDualPortSettings.h"
 #include "io/modSerialDevices.h"
 #include "terminal/clsScreenEngine.h"
@@ -133,7 +134,9 @@ int RunCase(const QString& name, int seconds, int argc, char** argv) {
   QApplication app(argc, argv);
   modSerialDevices::SetDeviceOverride(kPort, slavePath);
   frmTerminal w(modStandIns::MakeNeighbours());
-  w.setCommandLine(QStringLiteral("/TERMPORT=%1 /TERMBAUD=%2").arg(kPort).arg(rate > 0 ? name : "230400"));
+  // A pty ignores the baud rate; the port is set to the case's where it has one.
+  const QString baud = name == QLatin1String("921600") ? name : QStringLiteral("230400");
+  w.setCommandLine(QStringLiteral("/TERMPORT=%1 /TERMBAUD=%2").arg(kPort).arg(baud));
   w.Form_Load();
   if (!w.PortSettings()->PortOpen(frmDualPortSettings::TerminalPortIndex)) {
     std::fprintf(stderr, "%s: the terminal port did not open:\n%s", qPrintable(name),
@@ -226,7 +229,7 @@ int main(int argc, char** argv) {
   }
   if (!only.isEmpty()) return RunCase(only, seconds, argc, argv);
   QCoreApplication app(argc, argv);
-  for (const char* c : {"idle", "230400", "921600", "unpaced"}) {
+  for (const char* c : {"idle", "230400", "921600", "7500000", "unpaced"}) {
     QProcess p;
     p.setProcessChannelMode(QProcess::ForwardedChannels);
     p.start(app.applicationFilePath(), {QStringLiteral("-s"), QString::number(seconds), QString::fromLatin1(c)});

@@ -31,16 +31,30 @@ int PaneLength(const QChar* d, qsizetype n) {
 }  // namespace
 
 clsTerminalPaneUpdater::clsTerminalPaneUpdater(QPlainTextEdit* pane, QObject* parent)
-    : QObject(parent), m_pane(pane), tmrFrame(new clsXTimer(this)) {
+    : QObject(parent), m_pane(pane), tmrFrame(new clsXTimer(this)), tmrQuiet(new clsXTimer(this)) {
   tmrFrame->setInterval(FrameIntervalMs);
+  tmrQuiet->setInterval(QuietMs);
   connect(tmrFrame, &clsXTimer::Tick, this, &clsTerminalPaneUpdater::tmrFrame_Timer);
+  connect(tmrQuiet, &clsXTimer::Tick, this, &clsTerminalPaneUpdater::tmrQuiet_Timer);
 }
 
 void clsTerminalPaneUpdater::Show(const QString& strText, qint32 lngCaret) {
   m_text = strText;
   m_caret = lngCaret;
   m_pending = true;
+  tmrQuiet->setEnabled(false);  // more input: not quiet yet
   if (!tmrFrame->Enabled()) Apply();
+}
+
+void clsTerminalPaneUpdater::InputQuiet() {
+  if (!m_pending) return;
+  tmrQuiet->setEnabled(false);  // restarts the wait
+  tmrQuiet->setEnabled(true);
+}
+
+void clsTerminalPaneUpdater::tmrQuiet_Timer() {
+  tmrQuiet->setEnabled(false);
+  Flush();
 }
 
 void clsTerminalPaneUpdater::Flush() {
@@ -54,6 +68,7 @@ void clsTerminalPaneUpdater::tmrFrame_Timer() {
 
 void clsTerminalPaneUpdater::Apply() {
   m_pending = false;
+  tmrQuiet->setEnabled(false);
   QPlainTextEdit* pane = m_pane.data();
   if (!pane) return;
   ++m_updates;

@@ -3,8 +3,8 @@
 // without laying out its whole text again on every receive tick.
 //
 // Updates coalesce: the first after a pause is shown at once, later ones at
-// most once per displayed frame, and Flush() shows the last one at once
-// (the window calls it when input goes quiet). Each update changes only
+// most once per displayed frame, and the last one as soon as input has gone
+// quiet (InputQuiet() and no update for QuietMs) or Flush() is called. Each update changes only
 // what changed: text appended at the end is appended, a changed tail is
 // replaced from its first changed character, lines trimmed off the top are
 // removed there; the whole text is set again only when the pane's text was
@@ -23,6 +23,7 @@ class clsTerminalPaneUpdater : public QObject {
   Q_OBJECT
  public:
   static constexpr int FrameIntervalMs = 16;
+  static constexpr int QuietMs = 2;
 
   explicit clsTerminalPaneUpdater(QPlainTextEdit* pane, QObject* parent = nullptr);
 
@@ -31,6 +32,9 @@ class clsTerminalPaneUpdater : public QObject {
   void Show(const QString& strText, qint32 lngCaret);
   // Shows a waiting update now.
   void Flush();
+  // Input has stopped for now (the receive tick went to sleep): a waiting
+  // update is shown once QuietMs pass without another one.
+  void InputQuiet();
   bool UpdatePending() const { return m_pending; }
 
   // Counts, for tests and the benchmark.
@@ -39,11 +43,13 @@ class clsTerminalPaneUpdater : public QObject {
 
  private:
   void tmrFrame_Timer();
+  void tmrQuiet_Timer();
   void Apply();
   void ApplyDifference(QTextDocument* doc, const QString& strNew);
 
   QPointer<QPlainTextEdit> m_pane;
   clsXTimer* tmrFrame = nullptr;  // runs for one frame after each update
+  clsXTimer* tmrQuiet = nullptr;
   QString m_text;                 // what is to be shown
   qint32 m_caret = 0;
   bool m_pending = false;

@@ -86,7 +86,7 @@ frmTerminal::frmTerminal(clsTerminalNeighbours objNeighbours, QWidget* parent)
   // The terminal port's channels raise DataAvailable: the receive timer
   // sleeps while nothing arrives, and the pane catches up when it goes quiet.
   m_engine->setWakeOnData(true);
-  connect(m_engine, &clsScreenEngine::ReceiveIdle, m_paneUpdater, &clsTerminalPaneUpdater::Flush);
+  connect(m_engine, &clsScreenEngine::ReceiveIdle, m_paneUpdater, &clsTerminalPaneUpdater::InputQuiet);
   m_engine->setScreenSink(this);
 }
 

@@ -155,6 +155,18 @@ class tst_clsTerminalPaneUpdater : public QObject {
     QCOMPARE(updater.Updates(), 2);
     updater.Show(QStringLiteral("c"), 0);  // the frame has passed: at once
     QCOMPARE(updater.Updates(), 3);
+    // Input goes quiet within a frame: the last update shows without
+    // waiting for the frame's end, unless more comes first.
+    updater.Show(QStringLiteral("c1"), 2);
+    updater.InputQuiet();
+    clock.Advance(clsTerminalPaneUpdater::QuietMs - 1);
+    updater.Show(QStringLiteral("c12"), 3);
+    updater.InputQuiet();
+    clock.Advance(clsTerminalPaneUpdater::QuietMs - 1);
+    QCOMPARE(updater.Updates(), 3);
+    clock.Advance(1);
+    QCOMPARE(updater.Updates(), 4);
+    QCOMPARE(pane->toPlainText(), QStringLiteral("c12"));
     updater.Show(QStringLiteral("cd\r\ne"), 5);
     updater.Flush();
     QCOMPARE(pane->toPlainText(), QStringLiteral("cd\ne"));
