@@ -315,8 +315,11 @@ void clsScreenEngine::PrintModePrologue() {
 void clsScreenEngine::RenderCodes(ushort code) {
   const ITerminalOptions& o = Options();
   if (code < 256) {
-    m_hexBatch += Pieces().hex[code];
-    m_decBatch += Pieces().dec[code];
+    static const CodePieces& pieces = Pieces();
+    const QString& hex = pieces.hex[code];
+    const QString& dec = pieces.dec[code];
+    m_hexBatch.append(hex.constData(), hex.size());
+    m_decBatch.append(dec.constData(), dec.size());
   } else {
     m_hexBatch += HexPiece(code);
     m_decBatch += DecPiece(code);

@@ -15,6 +15,7 @@
 #include <QPointer>
 #include <QString>
 #include <functional>
+#include <string>
 
 class clsTerminalLog {
  public:
@@ -55,6 +56,8 @@ class clsTerminalLog {
   void WriteHeader(const HeaderFn& header);
   bool WriteAt(const char* data, qint64 n);
   bool WriteToDevice(qint64 at, const char* data, qint64 n);
+  bool InCache(qint64 at, qint64 n) const;
+  void PatchCache(qint64 at, const char* data, qint64 n);
   bool FlushRun();
   void Fail(const QString& strWhat);
   QIODevice* Device();
@@ -69,7 +72,13 @@ class clsTerminalLog {
   // line feed lies after it, so a line feed at the end needs no read.
   qint64 m_lastLf = -1;
   bool m_batching = false;
-  QByteArray m_run;      // collected bytes, to go at m_runAt (0-based)
+  std::string m_run;     // collected bytes, to go at m_runAt (0-based)
   qint64 m_runAt = 0;
+  // Bytes of the file read back by a line feed, from m_cacheAt (0-based),
+  // kept equal to what is written over them.
+  QByteArray m_cache;
+  qint64 m_cacheAt = 0;
+  static constexpr qint64 ReadChunk = 16384;
+  static constexpr qint64 MaxGapFill = 256;
   QString m_failure;
 };
