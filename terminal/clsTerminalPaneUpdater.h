@@ -3,7 +3,7 @@
 // without laying out its whole text again on every receive tick.
 //
 // Updates coalesce: the first after a pause is shown at once, later ones at
-// most once per displayed frame, and the last one as soon as input has gone
+// most once every other displayed frame, and the last one as soon as input has gone
 // quiet (InputQuiet() and no update for QuietMs) or Flush() is called. Each update changes only
 // what changed: text appended at the end is appended, a changed tail is
 // replaced from its first changed character, lines trimmed off the top are
@@ -22,7 +22,9 @@ class clsXTimer;
 class clsTerminalPaneUpdater : public QObject {
   Q_OBJECT
  public:
-  static constexpr int FrameIntervalMs = 16;
+  // About 30 updates a second: smooth for scrolling text, and the pane's
+  // repaint is most of what a stream costs.
+  static constexpr int FrameIntervalMs = 33;
   static constexpr int QuietMs = 2;
 
   explicit clsTerminalPaneUpdater(QPlainTextEdit* pane, QObject* parent = nullptr);

@@ -866,6 +866,19 @@ void frmTerminal::SetBoxTextAndCaret(enmTerminalBox box, const QString& strText,
 }
 
 void frmTerminal::UpdateReceiveBufferPanel(qint32 n) {
+  // Within receive ticks the panel follows at most once a frame, as the
+  // pane does; a tick's passing values are not drawn.
+  m_pendingDue = n;
+  if (m_engine->InReceiveTick()) {
+    if (!tmrReceivePanel) {
+      tmrReceivePanel = new QTimer(this);
+      tmrReceivePanel->setSingleShot(true);
+      tmrReceivePanel->setInterval(clsTerminalPaneUpdater::FrameIntervalMs);
+      connect(tmrReceivePanel, &QTimer::timeout, this, [this] { UpdateReceiveBufferPanel(m_pendingDue); });
+    }
+    if (!tmrReceivePanel->isActive()) tmrReceivePanel->start();
+    return;
+  }
   const qint64 dropped = m_engine->DroppedCharacters();
   if (n == m_pendingShown && dropped == m_droppedShown) return;
   m_pendingShown = n;

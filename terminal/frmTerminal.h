@@ -28,6 +28,7 @@ class QLabel;
 class QMenu;
 class QPlainTextEdit;
 class QPushButton;
+class QTimer;
 class clsPortHandOver;
 class clsScreenEngine;
 class clsTerminalPaneUpdater;
@@ -272,4 +273,6 @@ class frmTerminal : public QMainWindow, public ITerminalScreenSink {
   int m_exitWaitLimitMs = DefaultExitWaitLimitMs;
   qint32 m_pendingShown = -1;
   qint64 m_droppedShown = 0;
+  qint32 m_pendingDue = 0;
+  QTimer* tmrReceivePanel = nullptr;  // paces the receive-buffer panel
 };
