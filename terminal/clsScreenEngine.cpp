@@ -7,6 +7,7 @@
 #include "terminal/clsTerminalOptionValues.h"
 
 #include <QIODevice>
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <limits>
@@ -51,7 +52,7 @@ QString Describe(const std::exception& e) { return QString::fromLocal8Bit(e.what
 
 clsScreenEngine::clsScreenEngine(QObject* parent) : QObject(parent), tmrReceive(new clsXTimer(this)) {
   tmrReceive->setInterval(ReceiveIntervalMs);
-  connect(tmrReceive, &clsXTimer::Tick, this, &clsScreenEngine::tmrReceive_Timer);
+  connect(tmrReceive, &clsXTimer::Tick, this, &clsScreenEngine::ReceiveTimerTick);
   m_header = [this] { return GetLineHeader(); };
   m_tickClock.StartTimer();
 }
@@ -92,6 +93,7 @@ void clsScreenEngine::StartReceive() {
   if (m_shuttingDown) return;
   m_receiveWanted = true;
   m_sleeping = false;
+  m_lastTickNs = -1;
   tmrReceive->setEnabled(true);
 }
 
@@ -114,11 +116,24 @@ void clsScreenEngine::setWakeOnData(bool boolWake) {
 void clsScreenEngine::Wake() {
   if (!m_sleeping || !m_receiveWanted || m_shuttingDown) return;
   m_sleeping = false;
+  m_lastTickNs = -1;  // nothing was missed while asleep
   tmrReceive->setEnabled(true);
 }
 qint32 clsScreenEngine::ReceiveInterval() const { return tmrReceive->Interval(); }
 
 void clsScreenEngine::setShuttingDown(bool boolShuttingDown) { m_shuttingDown = boolShuttingDown; }
+
+// A tick of the timer: how many whole intervals have passed since the last
+// one says how many batches are due (one, unless the tick came late).
+void clsScreenEngine::ReceiveTimerTick() {
+  const qint64 now = modClock::Clock().MonotonicNs();
+  const qint64 intervalNs = qint64(std::max(1, tmrReceive->Interval())) * 1000000;
+  const qint64 due = m_lastTickNs < 0 ? 1 : (now - m_lastTickNs) / intervalNs;
+  m_lastTickNs = now;
+  m_catchUp = qint32(std::clamp<qint64>(due - 1, 0, MaxCatchUpBatches));
+  tmrReceive_Timer();
+  m_catchUp = 0;
+}
 
 // The timer keeps running through the tick, so ticks come at a steady 1 ms
 // pace rather than 1 ms after the end of the last one; they never overlap
@@ -138,6 +153,8 @@ void clsScreenEngine::tmrReceive_Timer() {
     }
     ReadChannel();
     ProcessData(m_pending);
+    // The batches of missed ticks; a clear-screen keeps its pause.
+    for (; m_catchUp > 0 && !m_pending.isEmpty() && !m_clearScreen; --m_catchUp) ProcessData(m_pending);
     if (m_pending.isEmpty()) EndFlood();
     if (m_sink) m_sink->UpdateReceiveBufferPanel(PendingLength());
   } catch (const std::exception& e) {

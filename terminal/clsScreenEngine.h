@@ -37,6 +37,10 @@ class clsScreenEngine : public QObject {
   static constexpr qint32 ClearScreenBacklog = 1536;
   static constexpr qint32 ClearScreenPauseMs = 200;
   static constexpr qint32 ReceiveIntervalMs = 1;
+  // A timer tick that comes late (a busy machine) also interprets the
+  // batches of the ticks it missed, up to this many more, so the pace stays
+  // 800 characters a millisecond.
+  static constexpr qint32 MaxCatchUpBatches = 8;
   // Received text waiting to be interpreted is held to this many
   // characters; a peer that sends faster than the ticks interpret loses the
   // excess. A flood gets one debug-log line when it starts and one with the
@@ -153,6 +157,7 @@ class clsScreenEngine : public QObject {
   bool TermNormal() const { return TermMode() == 0; }
   bool TermLogs() const { return m_log.Active() && TermNormal(); }
   void ReadChannel();
+  void ReceiveTimerTick();
   void Wake();
   void EndFlood();
   void PrintModePrologue();
@@ -181,6 +186,8 @@ class clsScreenEngine : public QObject {
   bool m_wakeOnData = false;
   bool m_sleeping = false;  // receiving is on, the timer waits for data
   bool m_inTick = false;
+  qint64 m_lastTickNs = -1;  // when the timer last ticked; -1 after a start
+  qint32 m_catchUp = 0;      // further batches the current tick may run
   QMetaObject::Connection m_dataConnection;
 
   TerminalBuffer m_term;

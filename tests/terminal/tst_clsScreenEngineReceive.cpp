@@ -157,6 +157,41 @@ class tst_clsScreenEngineReceive : public QObject {
     QCOMPARE(r.History().size(), 8000);
   }
 
+  void aLateTickCatchesUpTheBatchesItMissed() {
+    WakeRig r;
+    r.engine.StartReceive();
+    r.wire.Arrive(QByteArray(20000, 'c'));
+    r.clock.Advance(1);
+    QCOMPARE(r.engine.PendingLength(), 20000 - 800);
+    // The loop was blocked for 5 ms: the late tick does five ticks' work.
+    r.clock.SkipNs(5 * 1000000);
+    r.clock.Advance(0);
+    QCOMPARE(r.engine.PendingLength(), 20000 - 6 * 800);
+    // However late, at most MaxCatchUpBatches more.
+    r.clock.SkipNs(100 * 1000000);
+    r.clock.Advance(0);
+    QCOMPARE(r.engine.PendingLength(), 20000 - (7 + clsScreenEngine::MaxCatchUpBatches) * 800);
+    // On time again: one batch a tick.
+    r.clock.Advance(1);
+    QCOMPARE(r.engine.PendingLength(), 20000 - (8 + clsScreenEngine::MaxCatchUpBatches) * 800);
+    Drain(r.engine);
+    // After a sleep nothing was missed: one batch.
+    r.clock.Advance(500);
+    r.wire.Arrive(QByteArray(5000, 'd'));
+    r.clock.Advance(1);
+    QCOMPARE(r.engine.PendingLength(), 5000 - 800);
+    // A clear-screen ends the catching up and keeps its pause.
+    ScreenRig p;
+    p.engine.StartReceive();
+    p.channel.rx = QByteArray(800, 'a') + "\x0c" + QByteArray(799, 'b');
+    p.clock.Advance(1);
+    p.clock.SkipNs(5 * 1000000);
+    p.clock.Advance(0);
+    QVERIFY(p.engine.ClearScreenPending());
+    QCOMPARE(p.engine.ReceiveInterval(), 200);
+    QCOMPARE(p.engine.PendingLength(), 799);
+  }
+
   void floodReportHasTheWholeCount_data() {
     QTest::addColumn<QList<int>>("arrivals");  // characters arriving before each tick
     const int limit = clsScreenEngine::PendingTextLimit;
