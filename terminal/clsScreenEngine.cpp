@@ -7,6 +7,7 @@
 #include "terminal/clsTerminalOptionValues.h"
 
 #include <QIODevice>
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <limits>
@@ -51,7 +52,7 @@ QString Describe(const std::exception& e) { return QString::fromLocal8Bit(e.what
 
 clsScreenEngine::clsScreenEngine(QObject* parent) : QObject(parent), tmrReceive(new clsXTimer(this)) {
   tmrReceive->setInterval(ReceiveIntervalMs);
-  connect(tmrReceive, &clsXTimer::Tick, this, &clsScreenEngine::tmrReceive_Timer);
+  connect(tmrReceive, &clsXTimer::Tick, this, &clsScreenEngine::ReceiveTimerTick);
   m_header = [this] { return GetLineHeader(); };
   m_tickClock.StartTimer();
 }
@@ -61,7 +62,13 @@ clsScreenEngine::~clsScreenEngine() { m_log.Stop(); }
 void clsScreenEngine::setErrorLogObj(ErrorLogPtr objNewErrorLog) { m_errorLog.Set(std::move(objNewErrorLog)); }
 void clsScreenEngine::setOptionsObj(ITerminalOptions* objOptions) { m_options = objOptions; }
 void clsScreenEngine::setScreenSink(ITerminalScreenSink* objSink) { m_sink = objSink; }
-void clsScreenEngine::setIOChannelObj(IIOChannel* objChannel) { m_channel = objChannel; }
+void clsScreenEngine::setIOChannelObj(IIOChannel* objChannel) {
+  if (m_channel.data() == objChannel) return;
+  disconnect(m_dataConnection);
+  m_channel = objChannel;
+  if (objChannel) m_dataConnection = connect(objChannel, &IIOChannel::DataAvailable, this, &clsScreenEngine::Wake);
+  Wake();  // the new channel may hold bytes already
+}
 IIOChannel* clsScreenEngine::IOChannelObj() const { return m_channel.data(); }
 
 const ITerminalOptions& clsScreenEngine::Options() const {
@@ -71,6 +78,7 @@ const ITerminalOptions& clsScreenEngine::Options() const {
 }
 
 qint32 clsScreenEngine::TermMode() const {
+  if (m_inBatch) return m_batchMode;
   const ITerminalOptions& o = Options();
   return o.AsciiPrintModesEnabled() ? o.TerminalCharacterPrintMode() : 0;
 }
@@ -84,22 +92,59 @@ void clsScreenEngine::LogFailure(const QString& strProcedure, const QString& str
 void clsScreenEngine::StartReceive() {
   if (m_shuttingDown) return;
   m_receiveWanted = true;
+  m_sleeping = false;
+  m_lastTickNs = -1;
   tmrReceive->setEnabled(true);
 }
 
 void clsScreenEngine::StopReceive() {
   m_receiveWanted = false;
+  m_sleeping = false;
   tmrReceive->setEnabled(false);
 }
 
-bool clsScreenEngine::ReceiveEnabled() const { return tmrReceive->Enabled(); }
+bool clsScreenEngine::ReceiveEnabled() const { return tmrReceive->Enabled() || m_sleeping; }
+bool clsScreenEngine::ReceiveTimerRunning() const { return tmrReceive->Enabled(); }
+
+void clsScreenEngine::setWakeOnData(bool boolWake) {
+  m_wakeOnData = boolWake;
+  if (!boolWake) Wake();
+}
+
+// New bytes (or a new channel): a sleeping timer runs again. The first tick
+// comes one interval later, as at every start.
+void clsScreenEngine::Wake() {
+  if (!m_sleeping || !m_receiveWanted || m_shuttingDown) return;
+  m_sleeping = false;
+  m_lastTickNs = -1;  // nothing was missed while asleep
+  tmrReceive->setEnabled(true);
+}
 qint32 clsScreenEngine::ReceiveInterval() const { return tmrReceive->Interval(); }
 
 void clsScreenEngine::setShuttingDown(bool boolShuttingDown) { m_shuttingDown = boolShuttingDown; }
 
+// A tick of the timer: how many whole intervals have passed since the last
+// one says how many batches are due (one, unless the tick came late).
+void clsScreenEngine::ReceiveTimerTick() {
+  const qint64 now = modClock::Clock().MonotonicNs();
+  const qint64 intervalNs = qint64(std::max(1, tmrReceive->Interval())) * 1000000;
+  const qint64 due = m_lastTickNs < 0 ? 1 : (now - m_lastTickNs) / intervalNs;
+  m_lastTickNs = now;
+  m_catchUp = qint32(std::clamp<qint64>(due - 1, 0, MaxCatchUpBatches));
+  tmrReceive_Timer();
+  m_catchUp = 0;
+}
+
+// The timer keeps running through the tick, so ticks come at a steady 1 ms
+// pace rather than 1 ms after the end of the last one; they never overlap
+// (a tick that comes while one runs is dropped by the timer).
 void clsScreenEngine::tmrReceive_Timer() {
-  tmrReceive->setEnabled(false);
-  if (m_shuttingDown) return;
+  if (m_shuttingDown) {
+    tmrReceive->setEnabled(false);
+    m_sleeping = false;
+    return;
+  }
+  m_inTick = true;
   try {
     if (m_clearScreen) {
       tmrReceive->setInterval(ReceiveIntervalMs);
@@ -108,15 +153,29 @@ void clsScreenEngine::tmrReceive_Timer() {
     }
     ReadChannel();
     ProcessData(m_pending);
-    if (m_pending.isEmpty()) m_overflowLogged = false;
+    // The batches of missed ticks; a clear-screen keeps its pause.
+    for (; m_catchUp > 0 && !m_pending.isEmpty() && !m_clearScreen; --m_catchUp) ProcessData(m_pending);
+    if (m_pending.isEmpty()) EndFlood();
     if (m_sink) m_sink->UpdateReceiveBufferPanel(PendingLength());
   } catch (const std::exception& e) {
     LogFailure(QStringLiteral("tmrReceive_Timer - "), Describe(e));
   } catch (...) {
     LogFailure(QStringLiteral("tmrReceive_Timer - "), QStringLiteral("Unknown error"));
   }
+  m_inTick = false;
   // A stop requested while the tick ran (a nested event loop) holds.
-  if (m_receiveWanted && !m_shuttingDown) tmrReceive->setEnabled(true);
+  if (!m_receiveWanted || m_shuttingDown) {
+    tmrReceive->setEnabled(false);
+    m_sleeping = false;
+    return;
+  }
+  if (m_wakeOnData && m_pending.isEmpty() && !m_clearScreen) {
+    tmrReceive->setEnabled(false);
+    m_sleeping = true;
+    emit ReceiveIdle();
+    return;
+  }
+  tmrReceive->setEnabled(true);
 }
 
 void clsScreenEngine::ReadChannel() {
@@ -126,14 +185,17 @@ void clsScreenEngine::ReadChannel() {
   if (!channel->ReadString(received)) return;
   const qsizetype room = std::max<qsizetype>(0, PendingTextLimit - m_pending.size());
   if (received.size() > room) {
-    if (!m_overflowLogged) {
+    const qint64 dropped = received.size() - room;
+    if (!m_flood) {
       LogFailure(QStringLiteral("tmrReceive_Timer - "),
                  QStringLiteral("Receive Buffer Overflow: %1 characters are waiting, %2 received characters "
                                 "were dropped")
                      .arg(m_pending.size())
-                     .arg(received.size() - room));
-      m_overflowLogged = true;
+                     .arg(dropped));
+      m_flood = true;
     }
+    m_floodDropped += dropped;
+    m_droppedSinceClear += dropped;
     received.truncate(room);
   }
   if (m_pending.isEmpty())
@@ -143,9 +205,21 @@ void clsScreenEngine::ReadChannel() {
   if (m_sink) m_sink->UpdateReceiveBufferPanel(PendingLength());
 }
 
+// The flood is over: its whole count goes to the debug log.
+void clsScreenEngine::EndFlood() {
+  if (!m_flood) return;
+  LogFailure(QStringLiteral("tmrReceive_Timer - "),
+             QStringLiteral("Receive Buffer Overflow ended: %1 received characters were dropped in all")
+                 .arg(m_floodDropped));
+  m_flood = false;
+  m_floodDropped = 0;
+}
+
 void clsScreenEngine::ClearReceiveBuffer() {
   m_pending.clear();
-  m_overflowLogged = false;
+  EndFlood();
+  m_droppedSinceClear = 0;
+  Wake();  // the next tick shows the emptied buffer
 }
 
 // ---- batches -------------------------------------------------------------
@@ -163,8 +237,17 @@ void clsScreenEngine::ProcessData(QString& strPending) {
   // interpretation fails counts as taken: what was written before the
   // failure must not be written twice at the next tick.
   qint32 taken = 0;
+  m_batchMode = TermMode();
+  m_inBatch = true;
+  m_hexBatch.resize(0);  // keeps the capacity of earlier batches
+  m_decBatch.resize(0);
+  m_log.BeginBatch();
   try {
     const bool modes = Options().AsciiPrintModesEnabled();
+    if (modes) {
+      m_hexBatch.reserve(qsizetype(batchLength) * 4);
+      m_decBatch.reserve(qsizetype(batchLength) * 5);
+    }
     if (modes) PrintModePrologue();
     for (qint32 i = 1; i <= batchLength; ++i) {
       const QChar c = strPending.at(i - 1);
@@ -187,6 +270,8 @@ void clsScreenEngine::ProcessData(QString& strPending) {
   } catch (const std::exception& e) {
     LogFailure(QStringLiteral("ProcessData - "), Describe(e));
   }
+  m_log.EndBatch();
+  m_inBatch = false;
   strPending.remove(0, taken);
   RemoveExtraTermText();
   RemoveExtraText(m_term, TerminalTextLimit);
@@ -209,8 +294,14 @@ void clsScreenEngine::WriteRuns(const QString& batch) {
 
 void clsScreenEngine::FinishBatch(const QString& batch) {
   WriteRuns(batch);
+  // The batch's renderings, made character by character, go in at once.
+  m_histHex.text += m_hexBatch;
+  m_histDec.text += m_decBatch;
   const qint32 mode = TermMode();
   if (mode == 1 || mode == 2) {
+    const QString& piece = mode == 1 ? m_hexBatch : m_decBatch;
+    m_term.text += piece;
+    if (m_log.Active() && !piece.isEmpty()) m_log.WritePiece(piece);
     m_term.MoveToEnd();
     if (m_log.Active()) m_log.SetLineStartToWrite();
   }
@@ -235,26 +326,28 @@ void clsScreenEngine::PrintModePrologue() {
   }
 }
 
+// The pieces collect in the batch's renderings; the terminal buffer and
+// the log take the rendering of their mode when the batch ends. Nothing
+// else touches those texts in the hexadecimal and decimal modes meanwhile.
 void clsScreenEngine::RenderCodes(ushort code) {
   const ITerminalOptions& o = Options();
-  const bool breakLine = o.AsciiPrintLineFeed() && code == o.AsciiPrintLineFeedByte();
-  QString tail;
-  if (breakLine) tail = kCrLf + GetLineHeader();
-  const QString hex = HexPiece(code);
-  const QString dec = DecPiece(code);
-  m_histHex.text += hex;
-  m_histDec.text += dec;
-  if (breakLine) {
-    m_histHex.text += tail;
-    m_histDec.text += tail;
+  if (code < 256) {
+    static const CodePieces& pieces = Pieces();
+    const QString& hex = pieces.hex[code];
+    const QString& dec = pieces.dec[code];
+    m_hexBatch.append(hex.constData(), hex.size());
+    m_decBatch.append(dec.constData(), dec.size());
+  } else {
+    m_hexBatch += HexPiece(code);
+    m_decBatch += DecPiece(code);
   }
-  const qint32 mode = TermMode();
-  if (mode != 1 && mode != 2) return;
-  TerminalBuffer& t = m_term;
-  t.appendPiece = mode == 1 ? hex : dec;
-  if (breakLine) t.appendPiece += tail;
-  t.text += t.appendPiece;
-  if (m_log.Active()) m_log.WritePiece(t.appendPiece);
+  if (o.AsciiPrintLineFeed() && code == o.AsciiPrintLineFeedByte()) {
+    const QString header = GetLineHeader();
+    m_hexBatch += kCrLf;
+    m_hexBatch += header;
+    m_decBatch += kCrLf;
+    m_decBatch += header;
+  }
 }
 
 // ---- one character -------------------------------------------------------
@@ -565,7 +658,8 @@ void clsScreenEngine::ClearHistory() {
 void clsScreenEngine::Reset() {
   for (TerminalBuffer* b : {&m_term, &m_histNormal, &m_histHex, &m_histDec}) ClearBuffer(*b);
   m_pending.clear();
-  m_overflowLogged = false;
+  EndFlood();
+  m_droppedSinceClear = 0;
   m_escState = 0;
   m_clearScreen = false;
   m_historyChanged = false;

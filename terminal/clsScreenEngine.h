@@ -37,9 +37,14 @@ class clsScreenEngine : public QObject {
   static constexpr qint32 ClearScreenBacklog = 1536;
   static constexpr qint32 ClearScreenPauseMs = 200;
   static constexpr qint32 ReceiveIntervalMs = 1;
+  // A timer tick that comes late (a busy machine) also interprets the
+  // batches of the ticks it missed, up to this many more, so the pace stays
+  // 800 characters a millisecond.
+  static constexpr qint32 MaxCatchUpBatches = 8;
   // Received text waiting to be interpreted is held to this many
   // characters; a peer that sends faster than the ticks interpret loses the
-  // excess, with one debug-log line per flood.
+  // excess. A flood gets one debug-log line when it starts and one with the
+  // whole count when it ends (the pending text drained, or was cleared).
   static constexpr qint32 PendingTextLimit = 1 << 20;
 
   explicit clsScreenEngine(QObject* parent = nullptr);
@@ -58,7 +63,19 @@ class clsScreenEngine : public QObject {
   // downloads that use the port; never restarted once shutting down.
   void StartReceive();
   void StopReceive();
+  // Receiving is on (started and not stopped), whether or not the timer
+  // runs at this moment.
   bool ReceiveEnabled() const;
+  // With wake-on-data, the timer runs only while something is pending or a
+  // clear-screen waits: it sleeps when a tick leaves the engine idle and
+  // wakes on the channel's DataAvailable. For channels that raise it on
+  // every arrival (serial, TCP client); without it the timer polls.
+  void setWakeOnData(bool boolWake);
+  bool WakeOnData() const { return m_wakeOnData; }
+  // True while the receive timer is armed (false while it sleeps).
+  bool ReceiveTimerRunning() const;
+  // True while the receive tick runs.
+  bool InReceiveTick() const { return m_inTick; }
   qint32 ReceiveInterval() const;
   void setShuttingDown(bool boolShuttingDown);
   bool ShuttingDown() const { return m_shuttingDown; }
@@ -105,8 +122,12 @@ class clsScreenEngine : public QObject {
   // Received characters not yet interpreted.
   const QString& PendingText() const { return m_pending; }
   qint32 PendingLength() const { return qint32(m_pending.size()); }
-  // Terminal Port > Clear Receive Buffer.
+  // Terminal Port > Clear Receive Buffer; also ends the count of dropped
+  // characters.
   void ClearReceiveBuffer();
+  // Received characters dropped at the pending-text limit since the last
+  // Clear Receive Buffer (or load).
+  qint64 DroppedCharacters() const { return m_droppedSinceClear; }
   qint32 EscapeState() const { return m_escState; }
   bool ClearScreenPending() const { return m_clearScreen; }
 
@@ -127,6 +148,8 @@ class clsScreenEngine : public QObject {
   // A log write failed and logging stopped (the reason is also in the
   // debug log); the window tells the user and updates its logging state.
   void TerminalLogFailed(const QString& strError);
+  // The receive timer went to sleep: nothing is pending (wake-on-data).
+  void ReceiveIdle();
 
  private:
   const ITerminalOptions& Options() const;
@@ -134,6 +157,9 @@ class clsScreenEngine : public QObject {
   bool TermNormal() const { return TermMode() == 0; }
   bool TermLogs() const { return m_log.Active() && TermNormal(); }
   void ReadChannel();
+  void ReceiveTimerTick();
+  void Wake();
+  void EndFlood();
   void PrintModePrologue();
   void RenderCodes(ushort code);
   void ProcessDataNormal(QChar c, ushort code, qint32 index, const QString& batch);
@@ -157,6 +183,12 @@ class clsScreenEngine : public QObject {
   clsXTimer* tmrReceive = nullptr;
   bool m_receiveWanted = false;
   bool m_shuttingDown = false;
+  bool m_wakeOnData = false;
+  bool m_sleeping = false;  // receiving is on, the timer waits for data
+  bool m_inTick = false;
+  qint64 m_lastTickNs = -1;  // when the timer last ticked; -1 after a start
+  qint32 m_catchUp = 0;      // further batches the current tick may run
+  QMetaObject::Connection m_dataConnection;
 
   TerminalBuffer m_term;
   TerminalBuffer m_histNormal;
@@ -164,7 +196,15 @@ class clsScreenEngine : public QObject {
   TerminalBuffer m_histDec;
   QString m_pending;
   QString m_lastRead;
-  bool m_overflowLogged = false;
+  bool m_flood = false;          // characters are being dropped
+  qint64 m_floodDropped = 0;     // in this flood
+  qint64 m_droppedSinceClear = 0;
+  // The terminal print mode, read once per batch (options do not change
+  // within one), and the batch's renderings, appended in one piece.
+  qint32 m_batchMode = 0;
+  bool m_inBatch = false;
+  QString m_hexBatch;
+  QString m_decBatch;
   qint32 m_escState = 0;
   bool m_clearScreen = false;
   bool m_historyChanged = false;

@@ -350,7 +350,9 @@ void clsTerminalUi::ShowVexaConnectionStatus(const QString& strConnectionStatus)
 }
 
 void clsTerminalUi::UpdateReceiveBufferPanel(qint32 lngPendingLength) {
-  sbrTerminalStatus->setPanelText(4, modTerminalView::ReceiveBufferPanelText(lngPendingLength));
+  const clsScreenEngine* engine = m_frm->ScreenEngine();
+  const qint64 dropped = engine ? engine->DroppedCharacters() : 0;
+  sbrTerminalStatus->setPanelText(4, modTerminalView::ReceiveBufferPanelText(lngPendingLength, dropped));
 }
 
 void clsTerminalUi::UpdatePasteMenu() {

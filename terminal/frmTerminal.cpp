@@ -17,6 +17,7 @@
 #include "terminal/clsPortHandOver.h"
 #include "terminal/clsHistoryPane.h"
 #include "terminal/clsScreenEngine.h"
+#include "terminal/clsTerminalPaneUpdater.h"
 #include "terminal/clsTerminalInput.h"
 #include "terminal/clsTerminalUi.h"
 #include "terminal/modEventWait.h"
@@ -71,6 +72,11 @@ frmTerminal::frmTerminal(clsTerminalNeighbours objNeighbours, QWidget* parent)
 
   BuildWindow();
   BuildMenus();
+  m_paneUpdater = new clsTerminalPaneUpdater(txtTerminal, this);
+  // The terminal port's channels raise DataAvailable: the receive timer
+  // sleeps while nothing arrives, and the pane catches up when it goes quiet.
+  m_engine->setWakeOnData(true);
+  connect(m_engine, &clsScreenEngine::ReceiveIdle, m_paneUpdater, &clsTerminalPaneUpdater::InputQuiet);
   m_engine->setScreenSink(this);
 }
 
@@ -848,17 +854,30 @@ void frmTerminal::SetBoxTextAndCaret(enmTerminalBox box, const QString& strText,
     m_ui->HistoryPane()->SetTextAndCaret(strText, lngCaret);
     return;
   }
-  // The pane shows each line end as one break; the caret counts them so.
-  txtTerminal->setPlainText(strText);
-  QTextCursor c = txtTerminal->textCursor();
-  c.setPosition(qBound(0, int(modTerminalView::PanePosition(strText, lngCaret)),
-                       txtTerminal->document()->characterCount() - 1));
-  txtTerminal->setTextCursor(c);
+  // Batches of the receive tick coalesce to one update a frame; anything
+  // else (a clear, new options) shows at once.
+  m_paneUpdater->Show(strText, lngCaret);
+  if (!m_engine->InReceiveTick()) m_paneUpdater->Flush();
 }
 
 void frmTerminal::UpdateReceiveBufferPanel(qint32 n) {
-  if (n == m_pendingShown) return;
+  // Within receive ticks the panel follows at most once a frame, as the
+  // pane does; a tick's passing values are not drawn.
+  m_pendingDue = n;
+  if (m_engine->InReceiveTick()) {
+    if (!tmrReceivePanel) {
+      tmrReceivePanel = new QTimer(this);
+      tmrReceivePanel->setSingleShot(true);
+      tmrReceivePanel->setInterval(clsTerminalPaneUpdater::FrameIntervalMs);
+      connect(tmrReceivePanel, &QTimer::timeout, this, [this] { UpdateReceiveBufferPanel(m_pendingDue); });
+    }
+    if (!tmrReceivePanel->isActive()) tmrReceivePanel->start();
+    return;
+  }
+  const qint64 dropped = m_engine->DroppedCharacters();
+  if (n == m_pendingShown && dropped == m_droppedShown) return;
   m_pendingShown = n;
+  m_droppedShown = dropped;
   emit ReceiveBufferSizeChanged(n);
 }
 

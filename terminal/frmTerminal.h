@@ -31,8 +31,10 @@ class QLabel;
 class QMenu;
 class QPlainTextEdit;
 class QPushButton;
+class QTimer;
 class clsPortHandOver;
 class clsScreenEngine;
+class clsTerminalPaneUpdater;
 class clsTerminalUi;
 class clsXTimer;
 class frmDualPortSettings;
@@ -231,6 +233,7 @@ class frmTerminal : public QMainWindow,
   clsTerminalFileMenu* m_fileMenu = nullptr;
 
   clsScreenEngine* m_engine = nullptr;
+  clsTerminalPaneUpdater* m_paneUpdater = nullptr;  // the terminal pane follows the engine
   clsPortHandOver* m_handOver = nullptr;
   clsXTimer* tmrExit = nullptr;
   clsXTimer* tmrOpenDefaultMacroButtons = nullptr;
@@ -285,4 +288,7 @@ class frmTerminal : public QMainWindow,
   float m_historyHeight = 800.0f;
   int m_exitWaitLimitMs = DefaultExitWaitLimitMs;
   qint32 m_pendingShown = -1;
+  qint64 m_droppedShown = 0;
+  qint32 m_pendingDue = 0;
+  QTimer* tmrReceivePanel = nullptr;  // paces the receive-buffer panel
 };

@@ -30,8 +30,10 @@ QString HistoryLabelCaption(int lngHistoryPrintMode, bool boolHistoryHasFocus) {
   return s;
 }
 
-QString ReceiveBufferPanelText(qint64 lngPendingLength) {
-  return QStringLiteral("Receive Buffer Size: ") + QString::number(lngPendingLength);
+QString ReceiveBufferPanelText(qint64 lngPendingLength, qint64 lngDropped) {
+  QString s = QStringLiteral("Receive Buffer Size: ") + QString::number(lngPendingLength);
+  if (lngDropped > 0) s += QStringLiteral(" - Dropped: ") + QString::number(lngDropped);
+  return s;
 }
 
 int NextPrintMode(bool boolDecimalChecked, int lngCurrentMode) {

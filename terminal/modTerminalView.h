@@ -21,8 +21,9 @@ QString HistoryLabelCaption(int lngHistoryPrintMode, bool boolHistoryHasFocus);
 // " - Character Print Mode: Normal" etc.; "" for a mode other than 0..2.
 QString PrintModeText(int lngPrintMode);
 
-// "Receive Buffer Size: " + n.
-QString ReceiveBufferPanelText(qint64 lngPendingLength);
+// "Receive Buffer Size: " + n; after received characters were dropped
+// (until the next Clear Receive Buffer) " - Dropped: " + their count.
+QString ReceiveBufferPanelText(qint64 lngPendingLength, qint64 lngDropped = 0);
 
 // Cycle to Next Print Mode: 0 when the Decimal ASCII item is checked,
 // otherwise the current mode + 1.

@@ -212,11 +212,16 @@ class tst_clsScreenEngineTick : public QObject {
       QVERIFY(r.engine.PendingLength() <= limit);
     }
     QCOMPARE(r.DebugLines(), first);
-    // Once the pending text has drained, a new flood logs again.
+    // Clearing the pending text ends the flood: one more line, with the
+    // whole count (5000, then 1200 on each of the five ticks).
     r.engine.ClearReceiveBuffer();
+    QCOMPARE(r.DebugLines().size(), 2);
+    QCOMPARE(r.DebugLines().last(), QStringLiteral("frmTerminal: tmrReceive_Timer - Receive Buffer Overflow ended: "
+                                                   "11000 received characters were dropped in all"));
+    // Once the pending text has drained, a new flood logs again.
     r.channel.rx = QByteArray(limit + 1, 'c');
     r.engine.tmrReceive_Timer();
-    QCOMPARE(r.DebugLines().size(), 2);
+    QCOMPARE(r.DebugLines().size(), 3);
   }
 
   void failedBatchIsNeverInterpretedTwice() {

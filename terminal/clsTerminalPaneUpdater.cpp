@@ -1,0 +1,131 @@
+#include "terminal/clsTerminalPaneUpdater.h"
+
+#include "common/clsXTimer.h"
+#include "terminal/modTerminalView.h"
+
+#include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QTextCursor>
+#include <QTextDocument>
+
+#include <algorithm>
+
+namespace {
+qsizetype CommonPrefix(const QChar* a, qsizetype na, const QChar* b, qsizetype nb) {
+  const qsizetype n = std::min(na, nb);
+  qsizetype i = 0;
+  while (i < n && a[i] == b[i]) ++i;
+  return i;
+}
+
+// Characters the pane holds for n characters of engine text: a CR LF pair
+// is one line break there. n never ends between the two of a pair.
+int PaneLength(const QChar* d, qsizetype n) {
+  int pos = 0;
+  for (qsizetype i = 0; i < n; ++i) {
+    if (d[i] == u'\r' && i + 1 < n && d[i + 1] == u'\n') continue;
+    ++pos;
+  }
+  return pos;
+}
+}  // namespace
+
+clsTerminalPaneUpdater::clsTerminalPaneUpdater(QPlainTextEdit* pane, QObject* parent)
+    : QObject(parent), m_pane(pane), tmrFrame(new clsXTimer(this)), tmrQuiet(new clsXTimer(this)) {
+  tmrFrame->setInterval(FrameIntervalMs);
+  tmrQuiet->setInterval(QuietMs);
+  connect(tmrFrame, &clsXTimer::Tick, this, &clsTerminalPaneUpdater::tmrFrame_Timer);
+  connect(tmrQuiet, &clsXTimer::Tick, this, &clsTerminalPaneUpdater::tmrQuiet_Timer);
+}
+
+void clsTerminalPaneUpdater::Show(const QString& strText, qint32 lngCaret) {
+  m_text = strText;
+  m_caret = lngCaret;
+  m_pending = true;
+  tmrQuiet->setEnabled(false);  // more input: not quiet yet
+  if (!tmrFrame->Enabled()) Apply();
+}
+
+void clsTerminalPaneUpdater::InputQuiet() {
+  if (!m_pending) return;
+  tmrQuiet->setEnabled(false);  // restarts the wait
+  tmrQuiet->setEnabled(true);
+}
+
+void clsTerminalPaneUpdater::tmrQuiet_Timer() {
+  tmrQuiet->setEnabled(false);
+  Flush();
+}
+
+void clsTerminalPaneUpdater::Flush() {
+  if (m_pending) Apply();
+}
+
+void clsTerminalPaneUpdater::tmrFrame_Timer() {
+  tmrFrame->setEnabled(false);
+  if (m_pending) Apply();
+}
+
+void clsTerminalPaneUpdater::Apply() {
+  m_pending = false;
+  tmrQuiet->setEnabled(false);
+  QPlainTextEdit* pane = m_pane.data();
+  if (!pane) return;
+  ++m_updates;
+  QTextDocument* doc = pane->document();
+  if (m_doc.data() != doc || doc->revision() != m_revision) {
+    // Not the text this updater left there: set it whole.
+    ++m_fullResets;
+    pane->setPlainText(m_text);
+  } else {
+    ApplyDifference(doc, m_text);
+  }
+  m_shown = m_text;
+  m_doc = doc;
+  m_revision = doc->revision();
+  // Setting the whole text scrolls the pane back to its first line before
+  // the caret is placed (sideways it stays); so do the same.
+  pane->verticalScrollBar()->setValue(0);
+  QTextCursor c = pane->textCursor();
+  c.setPosition(qBound(0, int(modTerminalView::PanePosition(m_text, m_caret)), doc->characterCount() - 1));
+  pane->setTextCursor(c);
+  tmrFrame->setEnabled(true);
+}
+
+void clsTerminalPaneUpdater::ApplyDifference(QTextDocument* doc, const QString& strNew) {
+  const QString& s = m_shown;
+  const QString& t = strNew;
+  const QChar* sd = s.constData();
+  const QChar* td = t.constData();
+  // Lines trimmed off the top: the line start of the old text from which it
+  // agrees with the new one for longest, when that beats no cut at all.
+  qsizetype cut = 0;
+  qsizetype common = CommonPrefix(sd, s.size(), td, t.size());
+  if (common < s.size()) {
+    const qsizetype firstLf = t.indexOf(u'\n');
+    const qsizetype wholeLine = firstLf < 0 ? t.size() : firstLf + 1;
+    for (qsizetype k = s.indexOf(u'\n') + 1; k > 0; k = s.indexOf(u'\n', k) + 1) {
+      const qsizetype ck = CommonPrefix(sd + k, s.size() - k, td, t.size());
+      if (ck > common) {
+        common = ck;
+        cut = k;
+      }
+      if (ck >= wholeLine || ck == s.size() - k) break;
+    }
+  }
+  // Never change the text between the CR and the LF of a pair: the pane
+  // holds the pair as one break.
+  if (common > 0 && td[common - 1] == u'\r') --common;
+  QTextCursor edit(doc);
+  if (cut > 0) {
+    edit.setPosition(PaneLength(sd, cut), QTextCursor::KeepAnchor);
+    edit.removeSelectedText();
+  }
+  if (common == s.size() - cut && common == t.size()) return;
+  edit.setPosition(PaneLength(td, common));
+  edit.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
+  if (common < t.size())
+    edit.insertText(t.sliced(common));
+  else
+    edit.removeSelectedText();
+}
