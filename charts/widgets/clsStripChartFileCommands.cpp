@@ -59,13 +59,16 @@ clsStripChartFileCommands::clsStripChartFileCommands(clsStripChartModel& model, 
   tmrSave->setInterval(1);
   connect(tmrSave, &clsXTimer::Tick, this, &clsStripChartFileCommands::tmrSave_Timer);
   frmSaveFileWait = new frmWaitCancel(m_window);
+  m_wait = frmSaveFileWait;
   connect(frmSaveFileWait, &frmWaitCancel::Canceled, this, &clsStripChartFileCommands::frmSaveFileWait_Canceled);
 }
 
 clsStripChartFileCommands::~clsStripChartFileCommands() {
   tmrSave->setEnabled(false);
-  frmSaveFileWait->Unload();
-  delete frmSaveFileWait;
+  if (m_wait) {
+    m_wait->Unload();
+    delete m_wait.data();
+  }
 }
 
 void clsStripChartFileCommands::SetPrintDialog(PrintDialog dialog) {

@@ -10,6 +10,7 @@
 #include <QElapsedTimer>
 #include <QObject>
 #include <QPixmap>
+#include <QPointer>
 #include <functional>
 
 class QAction;
@@ -82,4 +83,5 @@ class clsStripChartFileCommands : public QObject {
   bool boolCancelSave = false;
   int m_yields = 0;
   QElapsedTimer m_sinceYield;
+  QPointer<frmWaitCancel> m_wait;  // a child of the window, which may go first
 };

@@ -63,7 +63,7 @@ QByteArray Golden(const QString& name) {
 // The lines after the header block.
 QList<QByteArray> DataLines(const QByteArray& file) {
   const qsizetype at = file.indexOf("<DATA>\r\n");
-  QList<QByteArray> lines = file.mid(at + 8).split('\n');
+  QList<QByteArray> lines = (at < 0 ? file : file.mid(at + 8)).split('\n');
   lines.removeLast();  // after the last line end
   for (auto& l : lines) l.chop(1);
   return lines;

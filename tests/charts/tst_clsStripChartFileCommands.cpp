@@ -2,6 +2,7 @@
 #include "charts/clsStripChartModel.h"
 #include "charts/widgets/clsStripChartFileCommands.h"
 #include "common/clsErrorLog.h"
+#include "common/clsXTimer.h"
 #include "common/frmWaitCancel.h"
 #include "common/modDialogs.h"
 
@@ -197,8 +198,8 @@ class tst_clsStripChartFileCommands : public QObject {
   }
 
   void printFillsOnePagePerCopy() {
-    if (Run("pdfinfo", {"-v"}).isNull() && QStandardPaths::findExecutable("pdfinfo").isEmpty())
-      QSKIP("pdfinfo is not installed");
+    if (QStandardPaths::findExecutable("pdfinfo").isEmpty() || QStandardPaths::findExecutable("pdftoppm").isEmpty())
+      QSKIP("poppler-utils are not installed");
     clsScriptedDialogService boxes;
     Fixture f;
     const QString pdf = m_dir.filePath("print.pdf");
@@ -216,7 +217,7 @@ class tst_clsStripChartFileCommands : public QObject {
     for (const QString& file : {pdf, m_dir.filePath("print-2.pdf")}) {
       QVERIFY2(Run("pdfinfo", {file}).contains(QRegularExpression("Pages:\\s+1\\n")), qPrintable(file));
       const QString png = file + ".page";
-      QVERIFY(!Run("pdftoppm", {"-r", "30", "-png", "-singlefile", file, png}).isNull());
+      QCOMPARE(QProcess::execute("pdftoppm", {"-r", "30", "-png", "-singlefile", file, png}), 0);
       const QImage page(png + ".png");
       QVERIFY(!page.isNull());
       // The red picture covers the page up to the printer's margins.
