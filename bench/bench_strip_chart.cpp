@@ -20,7 +20,8 @@
 // Figures from a Release build on a shared, busy machine (Dec 2026, two
 // runs): 1.2 and 1.7 million appends/s; a full five-ring replot in 0.22 and
 // 0.25 s (1005 ticks), the longest tick 1.7 and 4.4 ms, 99 % of ticks
-// under 0.5 ms.
+// under 0.5 ms. The export of the five full rings: 161000 rows/s as CSV
+// (14.3 MB), 127000 rows/s as text (45.8 MB).
 #include "charts/clsStripChartModel.h"
 #include "charts/widgets/clsPlotCanvas.h"
 #include "charts/widgets/clsStripChartFileCommands.h"

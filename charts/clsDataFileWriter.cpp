@@ -2,6 +2,13 @@
 
 #include <QFileInfo>
 #include <algorithm>
+#include <charconv>
+#include <cstring>
+
+namespace {
+// The file gets whole lines in pieces of about this size.
+constexpr qsizetype BufferBytes = 1 << 16;
+}  // namespace
 
 clsDataFileWriter::SaveKind clsDataFileWriter::KindForFileName(const QString& strFileName) {
   // The text after the last "." of the name (the whole name without one).
@@ -20,6 +27,17 @@ int clsDataFileWriter::ColumnWidth(const QStringList& itemTexts) {
 }
 
 QString clsDataFileWriter::NumberText(float value) { return QString::number(double(value), 'g', 7); }
+
+void clsDataFileWriter::NumberCell(float value) {
+  // The same text as NumberText, without a QString on the way.
+  char text[32];
+  const auto r = std::to_chars(text, text + sizeof text, double(value), std::chars_format::general, 7);
+  if (r.ec != std::errc()) {
+    Cell(NumberText(value));
+    return;
+  }
+  Cell(text, r.ptr - text);
+}
 
 clsDataFileWriter::clsDataFileWriter(const QString& path, bool boolCsv, int columnWidth)
     : m_file(path), m_csv(boolCsv), m_width(std::max(1, columnWidth)) {
@@ -41,12 +59,12 @@ void clsDataFileWriter::WriteSeparator() {
     m_line += ',';
   } else {
     m_line += ';';
-    while (m_line.size() < m_column) m_line += ' ';
+    if (m_line.size() < m_column) m_line.append(m_column - m_line.size(), ' ');
   }
   m_column += m_width;
 }
 
-void clsDataFileWriter::Cell(const QString& text) {
+void clsDataFileWriter::BeginCell() {
   if (m_lineStarted) {
     WriteSeparator();
   } else {
@@ -55,28 +73,48 @@ void clsDataFileWriter::Cell(const QString& text) {
     // the stops count from 1, so the line holds stop - 1 characters then.
     m_column = m_width - 1;
   }
+}
+
+void clsDataFileWriter::Cell(const QString& text) {
   const QByteArray bytes = text.toLatin1();
+  Cell(bytes.constData(), bytes.size());
+}
+
+void clsDataFileWriter::Cell(const char* text, qsizetype length) {
+  BeginCell();
   // A unit's item text may hold the separator or quotes: quote such a cell
   // so the later columns keep their places.
-  if (m_csv && (bytes.contains(',') || bytes.contains('"') || bytes.contains('\r') || bytes.contains('\n'))) {
-    QByteArray q = bytes;
-    q.replace("\"", "\"\"");
-    m_line += '"' + q + '"';
-  } else {
-    m_line += bytes;
+  const bool quote = m_csv && std::find_if(text, text + length, [](char c) {
+                                return c == ',' || c == '"' || c == '\r' || c == '\n';
+                              }) != text + length;
+  if (!quote) {
+    m_line.append(text, length);
+    return;
   }
+  m_line += '"';
+  for (qsizetype i = 0; i < length; ++i) {
+    if (text[i] == '"') m_line += '"';
+    m_line += text[i];
+  }
+  m_line += '"';
 }
 
 void clsDataFileWriter::EmptyCells(int count) {
-  for (int i = 0; i < count; ++i) Cell(QString());
+  for (int i = 0; i < count; ++i) Cell("", 0);
 }
 
 void clsDataFileWriter::EndLine() {
   m_line += "\r\n";
-  Put(m_line);
+  m_buffer += m_line;
+  if (m_buffer.size() >= BufferBytes) FlushBuffer();
   m_line.clear();
   m_lineStarted = false;
   m_column = 0;
+}
+
+void clsDataFileWriter::FlushBuffer() {
+  Put(m_buffer);
+  m_buffer.clear();
 }
 
 void clsDataFileWriter::Put(const QByteArray& bytes) {
@@ -86,6 +124,7 @@ void clsDataFileWriter::Put(const QByteArray& bytes) {
 
 bool clsDataFileWriter::Commit() {
   if (!m_file.isOpen()) return false;
+  FlushBuffer();
   // A buffered write can fail only at the flush; commit would not say so.
   if (!Failed() && (!m_file.flush() || m_file.error() != QFileDevice::NoError)) m_fault = m_file.errorString();
   if (Failed()) {

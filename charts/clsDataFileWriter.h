@@ -27,6 +27,9 @@ class clsDataFileWriter {
   bool Open(const QString& header);
   // One cell; its separator comes first unless it starts the line.
   void Cell(const QString& text);
+  void Cell(const char* text, qsizetype length);
+  // A number cell in the general text form of NumberText.
+  void NumberCell(float value);
   void EmptyCells(int count);
   // Ends the line with CR LF and hands it to the file.
   void EndLine();
@@ -40,12 +43,15 @@ class clsDataFileWriter {
 
  private:
   void WriteSeparator();
+  void BeginCell();
   void Put(const QByteArray& bytes);
+  void FlushBuffer();
 
   QSaveFile m_file;
   bool m_csv;
   int m_width;
   QByteArray m_line;
+  QByteArray m_buffer;  // whole lines not yet handed to the file
   int m_column = 0;  // where the next cell must start, as a character count
   bool m_lineStarted = false;
   QString m_fault;

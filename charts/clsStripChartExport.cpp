@@ -62,11 +62,11 @@ clsStripChartExport::Result clsStripChartExport::Write(const QString& path, bool
       if (size_t(r) < a.points.size()) {
         const Point& p = a.points[size_t(r)];
         out.Cell(p.strTime);
-        out.Cell(clsDataFileWriter::NumberText(p.sngX));
+        out.NumberCell(p.sngX);
         if (a.boolYIsBoolean)
-          out.Cell(p.sngY != 0.0f ? QStringLiteral("True") : QStringLiteral("False"));
+          p.sngY != 0.0f ? out.Cell("True", 4) : out.Cell("False", 5);
         else
-          out.Cell(clsDataFileWriter::NumberText(p.sngY));
+          out.NumberCell(p.sngY);
       } else {
         out.EmptyCells(3);
       }

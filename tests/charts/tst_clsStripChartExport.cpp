@@ -180,11 +180,21 @@ class tst_clsStripChartExport : public QObject {
     QTest::newRow("seven digits") << 1234567.0f << "1234567";
     QTest::newRow("0.01 as a Single") << 0.01f << "0.01";
     QTest::newRow("1/3") << (1.0f / 3.0f) << "0.3333333";
+    QTest::newRow("small") << 1e-5f << "1e-05";
+    QTest::newRow("large") << 3.4e38f << "3.4e+38";
+    QTest::newRow("eight digits") << 12345678.0f << "1.234568e+07";
   }
   void numberText() {
     QFETCH(float, value);
     QFETCH(QString, text);
     QCOMPARE(clsDataFileWriter::NumberText(value), text);
+    // A number cell of a data file holds the same text.
+    clsDataFileWriter out(Path("number.csv"), true);
+    QVERIFY(out.Open(QString()));
+    out.NumberCell(value);
+    out.EndLine();
+    QVERIFY(out.Commit());
+    QCOMPARE(QString::fromLatin1(ReadAll(Path("number.csv"))), text + "\r\n");
   }
 
   // A full ring wrapped at several places: oldest first, every point once.
