@@ -3,7 +3,9 @@
 // active axes, comma-separated or aligned text, or a bitmap of the window)
 // and Print Strip Chart (a picture of the window), with the entries' enable
 // state and the events that tell the owner about it. The strip chart
-// window holds one and puts its actions into its menu and toolbar.
+// window holds one and puts its actions into its menu and toolbar; the
+// entries follow the model's own enable events, so the window need not
+// relay them.
 #include "common/clsErrorLog.h"
 #include "common/modMain.h"
 
