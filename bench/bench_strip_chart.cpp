@@ -7,6 +7,9 @@
 //   - full replots per second of the five rings through the planner, with
 //     the longest single tick (targets: a replot within 1 s, no tick over
 //     5 ms).
+//   - the full export of the five rings as a data file, comma-separated and
+//     as text, through the save command with its wait window (target:
+//     100000 rows a second).
 // The stopwatch is a counter moved 1 ms per point. The values are a slow
 // wave with noise; the appends page the time window as a scrolling chart
 // does, and the replot's window covers every point still in the rings, so
@@ -17,12 +20,16 @@
 // Figures from a Release build on a shared, busy machine (Dec 2026, two
 // runs): 1.2 and 1.7 million appends/s; a full five-ring replot in 0.22 and
 // 0.25 s (1005 ticks), the longest tick 1.7 and 4.4 ms, 99 % of ticks
-// under 0.5 ms.
+// under 0.5 ms. The export of the five full rings: 161000 rows/s as CSV
+// (14.3 MB), 127000 rows/s as text (45.8 MB).
 #include "charts/clsStripChartModel.h"
 #include "charts/widgets/clsPlotCanvas.h"
+#include "charts/widgets/clsStripChartFileCommands.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFileInfo>
+#include <QTemporaryDir>
 
 #include <algorithm>
 #include <cmath>
@@ -108,5 +115,21 @@ int main(int argc, char** argv) {
               "longest tick %.3f ms, 99th percentile %.3f ms\n",
               replots, StripAxisRing::SlotCount - 1, totalDraw, double(replots) / totalDraw, totalDraw / replots,
               ticks / std::max(replots, 1), worstTick, p99);
+
+  // The export, written as the Save command writes it.
+  QWidget window;
+  clsStripChartFileCommands commands(model, &window);
+  QTemporaryDir dir;
+  for (const bool csv : {true, false}) {
+    const QString path = dir.filePath(csv ? QStringLiteral("bench.csv") : QStringLiteral("bench.txt"));
+    QElapsedTimer e;
+    e.start();
+    commands.WriteGraphToCsvTxt(path, csv);
+    const double s = double(e.nsecsElapsed()) / 1e9;
+    const int rows = StripAxisRing::SlotCount - 1;
+    std::printf("export (%s): %d rows of 5 axes, %.1f MB in %.3f s = %.0f rows/s, %d yields to the window\n",
+                csv ? "csv" : "text", rows, double(QFileInfo(path).size()) / 1e6, s, double(rows) / s,
+                commands.SaveYields());
+  }
   return 0;
 }
