@@ -22,7 +22,7 @@ const QString Section = QStringLiteral("TerminalOptions");
 
 struct Fixture {
   clsScriptedDialogService boxes;
-  frmTerminalOptions dlg;
+  mutable frmTerminalOptions dlg;
   QSignalSpy apply{&dlg, &ITerminalOptionsDialog::Apply};
   Fixture() { dlg.Load(); }
   template <class T>
