@@ -6,6 +6,7 @@
 #include "terminal/frmTerminal.h"
 #include "terminal/standins/modStandIns.h"
 #include "terminaltools/clsMacroButtons.h"
+#include "terminaltools/options/frmTerminalOptions.h"
 
 #include <QApplication>
 #include <QSocketNotifier>
@@ -53,7 +54,16 @@ int main(int argc, char** argv) {
   clsTerminalNeighbours neighbours = modStandIns::MakeNeighbours();
   neighbours.CreateQclHost = [] { return std::make_unique<clsQclHostAdapter>(); };
   neighbours.CreateMacroButtons = [] { return std::make_shared<clsMacroButtons>(); };
+  // The options dialog is created during the window's load and logs to the
+  // window's log, which exists by then.
+  auto sharedLog = std::make_shared<ErrorLogPtr>();
+  neighbours.CreateTerminalOptions = [sharedLog] {
+    auto o = std::make_unique<frmTerminalOptions>();
+    if (*sharedLog) o->setErrorLogObj(*sharedLog);
+    return o;
+  };
   frmTerminal window(std::move(neighbours));
+  *sharedLog = window.ErrorLogObj();
   // A settings store that cannot be written shows in the debug log.
   modSettings::SetWriteFailureReport([log = window.ErrorLogObj()](const QString& line) { log->LogError(line); });
   QObject::connect(&window, &frmTerminal::UnloadFinished, &app, &QCoreApplication::quit, Qt::QueuedConnection);

@@ -55,6 +55,12 @@ class clsTerminalOptionsStandIn : public ITerminalOptionsDialog {
   bool StartupWindowVexaScatterPlot() const override { return StartScatterPlot; }
   bool StartupWindowVexaScope() const override { return StartScope; }
   bool StartupWindowVexaDataLogging() const override { return StartDataLogging; }
+  bool PrintTimerTick() const override { return TimerTick; }
+  bool ProgramPyranceWorkStationOnVisible() const override { return ProgramPyrance; }
+  bool ProgramPulseEdgePlotOnVisible() const override { return ProgramPulseEdge; }
+  bool ProgramSmithChartOnVisible() const override { return ProgramSmith; }
+  bool StartupWindowVexaPulseEdgePlot() const override { return StartPulseEdge; }
+  bool StartupWindowVexaSmithChart() const override { return StartSmith; }
 
   clsTerminalOptionValues Values;
   qint32 FontSize = 8;
@@ -71,6 +77,12 @@ class clsTerminalOptionsStandIn : public ITerminalOptionsDialog {
   bool StartScatterPlot = false;
   bool StartScope = false;
   bool StartDataLogging = false;
+  bool TimerTick = false;
+  bool ProgramPyrance = false;
+  bool ProgramPulseEdge = false;
+  bool ProgramSmith = false;
+  bool StartPulseEdge = false;
+  bool StartSmith = false;
   int ModalShows = 0;
 
  private:
