@@ -1,7 +1,8 @@
 #pragma once
-// Stands in for the terminal options dialog until it is built: the stored
-// defaults as plain values (public, so a test can set them), a load that
-// raises Apply once, and writes that apply at once.
+// A plain options dialog for the terminal window's tests (the program uses
+// frmTerminalOptions): the stored defaults as plain values (public, so a
+// test can set them), a load that raises Apply once, and writes that apply
+// at once.
 #include "terminal/ITerminalOptionsDialog.h"
 #include "terminal/clsTerminalOptionValues.h"
 
