@@ -8,6 +8,7 @@
 #include "terminal/standins/modStandIns.h"
 #include "terminaltools/clsMacroButtons.h"
 #include "terminaltools/frmRecipeBuilderHost.h"
+#include "terminaltools/options/frmTerminalOptions.h"
 
 #include <QApplication>
 
@@ -25,7 +26,16 @@ int main(int argc, char** argv) {
   neighbours.CreateQclHost = [] { return std::make_unique<clsQclHostAdapter>(); };
   neighbours.CreateMacroButtons = [] { return std::make_shared<clsMacroButtons>(); };
   neighbours.CreateRecipeBuilder = [] { return std::make_unique<frmRecipeBuilderHost>(); };
+  // The options dialog is created during the window's load and logs to the
+  // window's log, which exists by then.
+  auto sharedLog = std::make_shared<ErrorLogPtr>();
+  neighbours.CreateTerminalOptions = [sharedLog] {
+    auto o = std::make_unique<frmTerminalOptions>();
+    if (*sharedLog) o->setErrorLogObj(*sharedLog);
+    return o;
+  };
   frmTerminal window(std::move(neighbours));
+  *sharedLog = window.ErrorLogObj();
   // A settings store that cannot be written shows in the debug log.
   modSettings::SetWriteFailureReport([log = window.ErrorLogObj()](const QString& line) { log->LogError(line); });
   QObject::connect(&window, &frmTerminal::UnloadFinished, &app, &QCoreApplication::quit, Qt::QueuedConnection);

@@ -9,6 +9,7 @@
 // Esc and the close box put the selection back on the committed swatch.
 // The chooser keeps its state while hidden.
 #include "common/clsSmallDialog.h"
+#include "common/modColorSwatches.h"
 
 #include <array>
 #include <cstdint>
@@ -20,7 +21,7 @@ class QPushButton;
 class frmColorChooser : public clsSmallDialog {
   Q_OBJECT
  public:
-  static constexpr int SwatchCount = 48;
+  static constexpr int SwatchCount = modColorSwatches::Count;
   static constexpr int Columns = 8;
   static uint32_t SwatchColor(int i);
 

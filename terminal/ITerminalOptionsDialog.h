@@ -43,6 +43,14 @@ class ITerminalOptionsDialog : public QObject, public ITerminalOptions {
   virtual bool StartupWindowVexaScatterPlot() const = 0;
   virtual bool StartupWindowVexaScope() const = 0;
   virtual bool StartupWindowVexaDataLogging() const = 0;
+  // What the apply handler hands on to the VEXA work station and the
+  // timer-tick box that the Reset Timer Tick command follows.
+  virtual bool PrintTimerTick() const = 0;
+  virtual bool ProgramPyranceWorkStationOnVisible() const = 0;
+  virtual bool ProgramPulseEdgePlotOnVisible() const = 0;
+  virtual bool ProgramSmithChartOnVisible() const = 0;
+  virtual bool StartupWindowVexaPulseEdgePlot() const = 0;
+  virtual bool StartupWindowVexaSmithChart() const = 0;
 
  signals:
   void Apply();

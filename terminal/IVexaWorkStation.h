@@ -29,6 +29,13 @@ class IVexaWorkStation : public QObject {
   // The VEXA port's channel (the terminal channel while the port is shared).
   virtual void setIOChannelObj(IIOChannel* objNewIOChannel) = 0;
   virtual void setVexaProtocolTimeout(float sngTimeout) = 0;
+  // A window's items join the get list only while it is visible.
+  virtual void setProgramPyranceWorkStationOnVisible(bool boolValue) = 0;
+  virtual void setProgramPulseEdgePlotOnVisible(bool boolValue) = 0;
+  virtual void setProgramSmithChartOnVisible(bool boolValue) = 0;
+  // Shown once at the next get-list programming that finds its items.
+  virtual void setStartupWindowVexaPulseEdgePlot(bool boolValue) = 0;
+  virtual void setStartupWindowVexaSmithChart(bool boolValue) = 0;
   virtual void setShowAdvancedOptions(bool boolShowAdvanced) = 0;
   // The station or one of its child windows is the active window.
   virtual bool ActiveForm() const = 0;

@@ -790,8 +790,17 @@ void frmTerminal::frmOptions_Apply() {
       LogError(QStringLiteral("frmOptions_Apply"), QString::fromLatin1(what));
     }
   };
-  step("VexaProtocolTimeout", [&] {
-    if (frmVexaStation) frmVexaStation->setVexaProtocolTimeout(o->VexaProtocolTimeout());
+  // The station takes the timeout at once (no reconnect), the get-list
+  // economies and its two start-up windows.
+  step("VexaWorkStation", [&] {
+    IVexaWorkStation* v = frmVexaStation.get();
+    if (!v) return;
+    v->setVexaProtocolTimeout(o->VexaProtocolTimeout());
+    v->setProgramPyranceWorkStationOnVisible(o->ProgramPyranceWorkStationOnVisible());
+    v->setProgramPulseEdgePlotOnVisible(o->ProgramPulseEdgePlotOnVisible());
+    v->setProgramSmithChartOnVisible(o->ProgramSmithChartOnVisible());
+    v->setStartupWindowVexaPulseEdgePlot(o->StartupWindowVexaPulseEdgePlot());
+    v->setStartupWindowVexaSmithChart(o->StartupWindowVexaSmithChart());
   });
   step("TerminalFontSize", [&] {
     QFont f = txtTerminal->font();
@@ -803,6 +812,9 @@ void frmTerminal::frmOptions_Apply() {
     txtTerminal->setTabStopDistance(fm.averageCharWidth() * 4.0);
     txtHistory->setTabStopDistance(fm.averageCharWidth() * 4.0);
     m_engine->setLineCount(clsScreenEngine::LineCountFor(txtTerminal->viewport()->height(), fm.lineSpacing()));
+  });
+  step("ResetTimerTick", [&] {
+    if (QAction* a = Action(QStringLiteral("mnuToolsResetTimerTick"))) a->setEnabled(o->PrintTimerTick());
   });
   step("Colors", [&] {
     for (QPlainTextEdit* box : {txtTerminal, txtHistory}) {
@@ -818,6 +830,7 @@ void frmTerminal::frmOptions_Apply() {
     const TerminalBuffer& t = m_engine->TerminalBuf();
     SetBoxTextAndCaret(enmTerminalBox::Terminal, t.text, t.caret);
   });
+  step("UpdateHistoryLabel", [&] { m_ui->UpdateHistoryLabel(); });
 }
 
 void frmTerminal::frmAddMacroButtons_ButtonAdded() {

@@ -1,7 +1,8 @@
 #pragma once
-// Stands in for the terminal options dialog until it is built: the stored
-// defaults as plain values (public, so a test can set them), a load that
-// raises Apply once, and writes that apply at once.
+// A plain options dialog for the terminal window's tests (the program uses
+// frmTerminalOptions): the stored defaults as plain values (public, so a
+// test can set them), a load that raises Apply once, and writes that apply
+// at once.
 #include "terminal/ITerminalOptionsDialog.h"
 #include "terminal/clsTerminalOptionValues.h"
 
@@ -55,6 +56,12 @@ class clsTerminalOptionsStandIn : public ITerminalOptionsDialog {
   bool StartupWindowVexaScatterPlot() const override { return StartScatterPlot; }
   bool StartupWindowVexaScope() const override { return StartScope; }
   bool StartupWindowVexaDataLogging() const override { return StartDataLogging; }
+  bool PrintTimerTick() const override { return TimerTick; }
+  bool ProgramPyranceWorkStationOnVisible() const override { return ProgramPyrance; }
+  bool ProgramPulseEdgePlotOnVisible() const override { return ProgramPulseEdge; }
+  bool ProgramSmithChartOnVisible() const override { return ProgramSmith; }
+  bool StartupWindowVexaPulseEdgePlot() const override { return StartPulseEdge; }
+  bool StartupWindowVexaSmithChart() const override { return StartSmith; }
 
   clsTerminalOptionValues Values;
   qint32 FontSize = 8;
@@ -71,6 +78,12 @@ class clsTerminalOptionsStandIn : public ITerminalOptionsDialog {
   bool StartScatterPlot = false;
   bool StartScope = false;
   bool StartDataLogging = false;
+  bool TimerTick = false;
+  bool ProgramPyrance = false;
+  bool ProgramPulseEdge = false;
+  bool ProgramSmith = false;
+  bool StartPulseEdge = false;
+  bool StartSmith = false;
   int ModalShows = 0;
 
  private:

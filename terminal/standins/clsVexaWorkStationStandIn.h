@@ -33,6 +33,11 @@ class clsVexaWorkStationStandIn : public IVexaWorkStation {
     m_timeout = sngTimeout;
     objVexaHost.setRetryTimeout(sngTimeout);
   }
+  void setProgramPyranceWorkStationOnVisible(bool b) override { ProgramPyranceOnVisible = b; }
+  void setProgramPulseEdgePlotOnVisible(bool b) override { ProgramPulseEdgeOnVisible = b; }
+  void setProgramSmithChartOnVisible(bool b) override { ProgramSmithOnVisible = b; }
+  void setStartupWindowVexaPulseEdgePlot(bool b) override { StartupPulseEdge = b; }
+  void setStartupWindowVexaSmithChart(bool b) override { StartupSmith = b; }
   void setShowAdvancedOptions(bool boolShowAdvanced) override { m_advanced = boolShowAdvanced; }
   bool ActiveForm() const override;
   void Connect(frmDualPortSettings* objPortSettings) override;
@@ -49,6 +54,13 @@ class clsVexaWorkStationStandIn : public IVexaWorkStation {
   void mnuToolsDataLogging_Click() override { ++m_toolShows; }
 
   // ---- What a user (or a test) can see of it ----
+  // The get-list choices and start-up flags last handed over, kept until
+  // the real station uses them.
+  bool ProgramPyranceOnVisible = false;
+  bool ProgramPulseEdgeOnVisible = false;
+  bool ProgramSmithOnVisible = false;
+  bool StartupPulseEdge = false;
+  bool StartupSmith = false;
   bool Loaded() const { return m_loaded; }
   bool LoadedWithLog() const { return m_loadedWithLog; }
   ErrorLogPtr Log() const { return m_log; }

@@ -3,7 +3,6 @@
 #include "terminal/standins/clsAddMacroButtonStandIn.h"
 #include "terminal/standins/clsArvelleWorkStationStandIn.h"
 #include "terminal/standins/clsQclHostStandIn.h"
-#include "terminal/standins/clsTerminalOptionsStandIn.h"
 #include "terminal/standins/clsVexaWorkStationStandIn.h"
 #include "terminal/standins/clsZephrelWorkStationStandIn.h"
 
@@ -13,7 +12,6 @@ clsTerminalNeighbours MakeNeighbours() {
   n.CreateVexaWorkStation = [] { return std::make_unique<clsVexaWorkStationStandIn>(); };
   n.CreateArvelleWorkStation = [] { return std::make_unique<clsArvelleWorkStationStandIn>(); };
   n.CreateZephrelWorkStation = [] { return std::make_unique<clsZephrelWorkStationStandIn>(); };
-  n.CreateTerminalOptions = [] { return std::make_unique<clsTerminalOptionsStandIn>(); };
   n.CreateAddMacroButton = [] { return std::make_unique<clsAddMacroButtonStandIn>(); };
   n.CreateQclHost = [] { return std::make_unique<clsQclHostStandIn>(); };
   return n;
