@@ -1,14 +1,12 @@
 #include "datalog/modDataLogFormat.h"
 
 #include <cmath>
-#include <cstdio>
 
 namespace modDataLogFormat {
 
 QString GeneralSingle(float sngValue) {
-  char buf[48];
-  std::snprintf(buf, sizeof buf, "%.7G", double(sngValue));
-  return QString::fromLatin1(buf);
+  // Qt's own formatting: the C library's would follow LC_NUMERIC.
+  return QString::number(double(sngValue), 'G', 7);
 }
 
 QString ValueText(const LogValue& value) {
