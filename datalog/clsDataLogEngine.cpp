@@ -133,11 +133,7 @@ void clsDataLogEngine::CheckBooleanTrigger(int lngIndex, bool boolValue) {
     return;
   }
   if (m_state != dlLogging && m_state != dlArmed) return;
-  const bool condition = boolValue == m_s.TriggerBooleanThreshold();
-  if (m_state == dlLogging && !condition)
-    StopLogging();
-  else if (m_state == dlArmed && condition)
-    mnuFileStartDataLogging_Click();
+  TriggerCondition(boolValue == m_s.TriggerBooleanThreshold());
 }
 
 void clsDataLogEngine::CheckSingleTrigger(int lngIndex, float sngValue) {
@@ -158,6 +154,10 @@ void clsDataLogEngine::CheckSingleTrigger(int lngIndex, float sngValue) {
     case 0: LogError(QStringLiteral("CheckSingleTrigger - No Trigger Edge Error")); return;
     default: LogError(QStringLiteral("CheckSingleTrigger - Unknown Trigger Edge: ") + QString::number(edge)); return;
   }
+  TriggerCondition(condition);
+}
+
+void clsDataLogEngine::TriggerCondition(bool condition) {
   if (m_state == dlLogging && !condition)
     StopLogging();
   else if (m_state == dlArmed && condition)

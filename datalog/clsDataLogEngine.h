@@ -87,6 +87,8 @@ class clsDataLogEngine : public QObject {
   void LogValue(int lngIndex, const modDataLogFormat::LogValue& value);
   void CheckBooleanTrigger(int lngIndex, bool boolValue);
   void CheckSingleTrigger(int lngIndex, float sngValue);
+  // In state 1 a false condition ends logging, in state 2 a true one starts.
+  void TriggerCondition(bool condition);
   void FlushPreTriggerCache();
   void StopLogging();
   void StopCommand();

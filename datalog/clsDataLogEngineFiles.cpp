@@ -147,20 +147,19 @@ bool clsDataLogEngine::OpenLoggingFile() {
   const QString path = m_logFileName;
   const clsDataLogFile::Probe probe = clsDataLogFile::Examine(path);
   if (probe.kind != clsDataLogFile::Kind::Missing) {
-    if (probe.readOnly)
-      return refuse(QStringLiteral("Data Logging - Read-Only File Error"),
+    // A target with no write permission bit, or one that is not a regular
+    // file (device, FIFO, socket, folder), is left alone.
+    const bool readOnly = probe.readOnly;
+    if (readOnly || probe.kind == clsDataLogFile::Kind::Other)
+      return refuse(readOnly ? QStringLiteral("Data Logging - Read-Only File Error")
+                             : QStringLiteral("Data Logging - System File Error"),
                     QStringLiteral("The file ") + path +
-                        QStringLiteral(" is a read only file.  Data logging can not be started.  Please choose a "
-                                       "different ") +
+                        (readOnly ? QStringLiteral(" is a read only file.") : QStringLiteral(" is a system file.")) +
+                        QStringLiteral("  Data logging can not be started.  Please choose a different ") +
                         QStringLiteral("data log file destination."),
-                    QStringLiteral("OpenLoggingFile - Read-Only File: ") + path);
-    if (probe.kind == clsDataLogFile::Kind::Other)
-      return refuse(QStringLiteral("Data Logging - System File Error"),
-                    QStringLiteral("The file ") + path +
-                        QStringLiteral(" is a system file.  Data logging can not be started.  Please choose a "
-                                       "different ") +
-                        QStringLiteral("data log file destination."),
-                    QStringLiteral("OpenLoggingFile - System File: ") + path);
+                    (readOnly ? QStringLiteral("OpenLoggingFile - Read-Only File: ")
+                              : QStringLiteral("OpenLoggingFile - System File: ")) +
+                        path);
   }
   if (!m_file.Open(path)) return openFailed();
   if (newName || m_s.AppendHeader() == 1) {
