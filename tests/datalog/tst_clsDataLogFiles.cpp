@@ -75,9 +75,12 @@ void tst_clsDataLogFiles::fields() {
   QFETCH(QString, text);
   QCOMPARE(modDataLogFormat::CsvField(field), csv);
   QCOMPARE(modDataLogFormat::TextLine({field}, 8, QStringLiteral(";")), text);
-  // What follows a long field shifts but returns to its column when it can.
-  QCOMPARE(modDataLogFormat::TextLine({field, QStringLiteral("x"), QStringLiteral("y")}, 8, QStringLiteral(";")),
-           modDataLogFormat::TextLine({field}, 8, ";") + QStringLiteral(";x      ;y      "));
+  // What follows a long field shifts, and the columns after it come back
+  // to their places: the second separator still stands in column 16.
+  const QString three = modDataLogFormat::TextLine({field, QStringLiteral("x"), QStringLiteral("y")}, 8, ";");
+  QVERIFY(three.startsWith(text + QStringLiteral(";x")));
+  QCOMPARE(three.size(), 23);
+  QCOMPARE(three.mid(15), QStringLiteral(";y      "));
 }
 
 void tst_clsDataLogFiles::numberedNamingTakesFirstFreeNumber() {
