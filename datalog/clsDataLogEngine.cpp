@@ -48,9 +48,7 @@ void clsDataLogEngine::StoreValue(DataLogRecord& record, int lngIndex, const cls
     ++record.ValueCount;
     if (record.ValueCount == m_s.ListCheckedCount()) record.RecordComplete = true;
   }
-  const QDateTime now = modClock::Clock().Now();
-  record.DateText = QLocale::c().toString(now.date(), QStringLiteral("M/d/yyyy"));
-  record.TimeText = QLocale::c().toString(now.time(), QStringLiteral("h:mm:ss AP"));
+  record.StampNs = modClock::Clock().MonotonicNs();
   record.RelativeTime = Ticks(stopwatch.ElapsedTime());
   record.Values[lngIndex] = value;
 }

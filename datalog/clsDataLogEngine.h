@@ -13,6 +13,7 @@
 #include "datalog/clsDataLogFile.h"
 #include "datalog/modDataLogFormat.h"
 
+#include <QDateTime>
 #include <QObject>
 #include <QString>
 #include <QVector>
@@ -22,8 +23,10 @@ enum DataLoggingState : int32_t { dlStopped = 0, dlLogging = 1, dlArmed = 2, dlP
 struct DataLogRecord {
   bool RecordComplete = false;
   int32_t ValueCount = 0;
-  QString DateText;
-  QString TimeText;
+  // When the latest value was stored, on the monotonic clock: the local
+  // date and time texts ("M/d/yyyy", "h:mm:ss AM") are worked out from it
+  // when the line is written, one wall-clock reading a line, not a value.
+  qint64 StampNs = 0;
   qint64 RelativeTime = 0;  // ten-thousandths of a second
   QVector<modDataLogFormat::LogValue> Values{modDataLogFormat::LogValue{}};
 };
@@ -121,6 +124,10 @@ class clsDataLogEngine : public QObject {
   qint64 m_lastSampleTime = 0;
   // Grows at every re-creation of the arrays.
   quint64 m_generation = 0;
+
+  // The date and time texts of the last second written.
+  mutable qint64 m_textSecond = -1;
+  mutable QString m_dateText, m_timeText;
 
   QString m_logFileName;
   clsDataLogFile m_file;

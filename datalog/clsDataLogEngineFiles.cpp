@@ -75,8 +75,19 @@ QStringList clsDataLogEngine::HeaderFields() const {
 
 QStringList clsDataLogEngine::RecordFields(const DataLogRecord& record) const {
   QStringList f;
-  if (m_s.LogDate()) f << record.DateText;
-  if (m_s.LogTime()) f << record.TimeText;
+  if (m_s.LogDate() || m_s.LogTime()) {
+    // Formatting is the dear part of a line; records come many a second.
+    const IClock& clock = modClock::Clock();
+    const QDateTime stamp = clock.Now().addMSecs(-(clock.MonotonicNs() / 1000000 - record.StampNs / 1000000));
+    const qint64 second = stamp.toSecsSinceEpoch();
+    if (second != m_textSecond) {
+      m_textSecond = second;
+      m_dateText = QLocale::c().toString(stamp.date(), QStringLiteral("M/d/yyyy"));
+      m_timeText = QLocale::c().toString(stamp.time(), QStringLiteral("h:mm:ss AP"));
+    }
+    if (m_s.LogDate()) f << m_dateText;
+    if (m_s.LogTime()) f << m_timeText;
+  }
   if (m_s.LogRelativeTime()) f << modDataLogFormat::RelativeTimeText(record.RelativeTime);
   const int n = m_s.ListCount();
   for (int i = 0; i < n; ++i)
