@@ -7,6 +7,12 @@
 //
 // Target: at least 10 000 records/s, about 100 times what a 115200-baud
 // VEXA link delivers for the same list.
+//
+// Figures from an -O2 build on a shared, busy machine (Dec 2026), 100 000
+// records, log on the root file system: CSV 23 000 to 28 000 records/s
+// (36 to 43 us a record), text 22 000 to 25 000 records/s (40 to 46 us).
+// Most of a record is its write and its two queries; taking the wall
+// clock once a line instead of once a value tripled the rate.
 #include "tests/datalog/DataLogEngineFixture.h"
 
 #include <QCoreApplication>

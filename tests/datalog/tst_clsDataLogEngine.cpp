@@ -1,6 +1,8 @@
 // The logging engine: records, triggers, cache, post-trigger records,
 // sampling, the countdown and the stops that happen inside a write.
 #include "DataLogEngineFixture.h"
+#include "datalog/clsDataLogOptionsSettings.h"
+#include "tests/datalog/OptionsFixture.h"
 
 #include <QtTest>
 
@@ -24,6 +26,7 @@ class tst_clsDataLogEngine : public QObject {
   void countdownText();
   void lowDiskDuringCacheFlushEndsTheStart();
   void sizeLimitStopInsideValueCall();
+  void armsAndDisarmsThroughTheOptionsModel();
 };
 
 void tst_clsDataLogEngine::recordTakesLatestValueAndIgnoresUntickedItems() {
@@ -325,6 +328,23 @@ void tst_clsDataLogEngine::sizeLimitStopInsideValueCall() {
   f.Events();
   QVERIFY(f.boxes.boxes.isEmpty());  // the user chose this stop
   QVERIFY(log->GetErrorLog().contains("frmDataLogging: WriteRecord - Maximum File Size Reached: "));
+}
+
+void tst_clsDataLogEngine::armsAndDisarmsThroughTheOptionsModel() {
+  OptionsFixture o;
+  clsDataLogOptionsSettings settings(o.options);
+  clsDataLogEngine engine(settings);
+  QObject::connect(&o.options, &frmDataLoggingOptions::Apply, &engine, &clsDataLogEngine::ApplyReset);
+  o.ThresholdReady();
+  o.options.setText(frmDataLoggingOptions::Text::PreTriggerSize, QStringLiteral("12"));
+  o.options.SetTriggerTypeToThreshold();
+  QCOMPARE(engine.LoggingState(), dlArmed);
+  QCOMPARE(engine.CacheSize(), 12);
+  engine.mnuFileStopDataLogging_Click();
+  QCOMPARE(engine.LoggingState(), dlStopped);
+  QCOMPARE(o.options.TriggerType(), 0);
+  engine.LogSingleValue(0, 50);  // no trigger any more
+  QCOMPARE(engine.LoggingState(), dlStopped);
 }
 
 QTEST_GUILESS_MAIN(tst_clsDataLogEngine)
