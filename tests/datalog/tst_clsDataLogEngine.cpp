@@ -27,6 +27,8 @@ class tst_clsDataLogEngine : public QObject {
   void lowDiskDuringCacheFlushEndsTheStart();
   void sizeLimitStopInsideValueCall();
   void armsAndDisarmsThroughTheOptionsModel();
+  void unknownSettings_data();
+  void unknownSettings();
 };
 
 void tst_clsDataLogEngine::recordTakesLatestValueAndIgnoresUntickedItems() {
@@ -331,20 +333,72 @@ void tst_clsDataLogEngine::sizeLimitStopInsideValueCall() {
 }
 
 void tst_clsDataLogEngine::armsAndDisarmsThroughTheOptionsModel() {
+  modSettings::DeleteSetting(TestSection);  // what an earlier run saved
+  modSettings::Sync();
+  clsScriptedDialogService boxes;
   OptionsFixture o;
   clsDataLogOptionsSettings settings(o.options);
   clsDataLogEngine engine(settings);
   QObject::connect(&o.options, &frmDataLoggingOptions::Apply, &engine, &clsDataLogEngine::ApplyReset);
   o.ThresholdReady();
-  o.options.setText(frmDataLoggingOptions::Text::PreTriggerSize, QStringLiteral("12"));
   o.options.SetTriggerTypeToThreshold();
+  QVERIFY2(boxes.boxes.isEmpty(), qPrintable(boxes.boxes.value(0).text));
   QCOMPARE(engine.LoggingState(), dlArmed);
-  QCOMPARE(engine.CacheSize(), 12);
+  QCOMPARE(engine.CacheSize(), 100);
   engine.mnuFileStopDataLogging_Click();
   QCOMPARE(engine.LoggingState(), dlStopped);
   QCOMPARE(o.options.TriggerType(), 0);
   engine.LogSingleValue(0, 50);  // no trigger any more
   QCOMPARE(engine.LoggingState(), dlStopped);
+}
+
+// A setting outside its values: the debug line, and for the file options
+// the box, with logging stopped and no second box from later read-backs.
+void tst_clsDataLogEngine::unknownSettings_data() {
+  QTest::addColumn<QString>("setting");
+  QTest::addColumn<QString>("line");
+  QTest::addColumn<QString>("title");
+  QTest::addColumn<QString>("text");
+  QTest::newRow("edge 0") << "edge0" << "frmDataLogging: CheckSingleTrigger - No Trigger Edge Error" << "" << "";
+  QTest::newRow("edge 5") << "edge5" << "frmDataLogging: CheckSingleTrigger - Unknown Trigger Edge: 5" << "" << "";
+  QTest::newRow("sampling rate") << "rate" << "frmDataLogging: LogValue - Unknown Sampling Rate: 4" << "" << "";
+  QTest::newRow("file naming") << "naming" << "frmDataLogging: OpenLoggingFile - Unknown File Naming: 3"
+                               << "Data Logging - Invalid File Naming Option - Tessaline"
+                               << "The file naming option 3 is unknown.  Data logging can not be started.  Please "
+                                  "check that the data logging options are valid.";
+  QTest::newRow("file extension") << "extension" << "frmDataLogging: OpenLoggingFile - Unknown File Extension: xyz"
+                                  << "Data Logging - Invalid File Extension - Tessaline"
+                                  << "The file extension xyz is unknown.  Data logging can not be started.  Please "
+                                     "make sure that the data logging options are valid.";
+}
+
+void tst_clsDataLogEngine::unknownSettings() {
+  QFETCH(QString, setting);
+  QFETCH(QString, line);
+  QFETCH(QString, title);
+  QFETCH(QString, text);
+  DataLogEngineFixture f;
+  auto log = std::make_shared<clsErrorLog>();
+  f.engine.setErrorLogObj(log);
+  f.Threshold(1, 0, 10);
+  if (setting == "edge0") f.s.Edge = 0;
+  if (setting == "edge5") f.s.Edge = 5;
+  f.engine.ApplyReset();
+  if (setting == "rate") f.s.Rate = 4;
+  if (setting == "naming") f.s.Naming = 3;
+  if (setting == "extension") f.s.ExtensionIndex = 5;
+  f.engine.LogSingleValue(0, 20);
+  f.engine.LogSingleValue(0, 30);
+  QVERIFY2(log->GetErrorLog().contains(line), qPrintable(log->GetErrorLog()));
+  if (title.isEmpty()) {
+    QVERIFY(f.boxes.boxes.isEmpty());
+    return;
+  }
+  QCOMPARE(f.engine.LoggingState(), dlStopped);
+  QCOMPARE(f.s.Trigger, 0);
+  QCOMPARE(f.boxes.boxes.size(), 1);
+  QCOMPARE(f.boxes.boxes[0].title, title);
+  QCOMPARE(f.boxes.boxes[0].text, text);
 }
 
 QTEST_GUILESS_MAIN(tst_clsDataLogEngine)
