@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -35,6 +36,13 @@ bool clsDataLogFile::Open(const QString& path) {
   struct stat st {};
   if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
     SetError(::fstat(fd, &st) != 0 ? errno : EINVAL);
+    ::close(fd);
+    return false;
+  }
+  // Others may read the log while it is open, but no other logger (another
+  // window or instance of the program) may write into it.
+  if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    SetError(errno);
     ::close(fd);
     return false;
   }

@@ -49,6 +49,7 @@ class tst_clsDataLogFiles : public QObject {
   void refusedTargets_data();
   void refusedTargets();
   void writeFailureStopsWithWholeLines();
+  void fileInUseByAnotherLoggerIsRefused();
   void freeSpaceBound_data();
   void freeSpaceBound();
   void goldenCsv_data();
@@ -306,6 +307,27 @@ void tst_clsDataLogFiles::writeFailureStopsWithWholeLines() {
   f.Events();
   QCOMPARE(f.boxes.boxes.size(), 1);
   QCOMPARE(QFileInfo(path).size(), length);
+}
+
+void tst_clsDataLogFiles::fileInUseByAnotherLoggerIsRefused() {
+  DataLogEngineFixture f;
+  f.s.Naming = 1;
+  f.engine.ApplyReset();
+  f.engine.mnuFileStartDataLogging_Click();
+  QCOMPARE(f.engine.LoggingState(), dlLogging);
+  FakeDataLogSettings s2 = f.s;
+  clsDataLogEngine second(s2);
+  s2.Engine = &second;
+  second.ApplyReset();
+  second.mnuFileStartDataLogging_Click();
+  QCOMPARE(second.LoggingState(), dlStopped);
+  QCOMPARE(f.boxes.boxes.size(), 1);
+  QCOMPARE(f.boxes.boxes[0].title, QStringLiteral("Data Logging - Open Logging File Error - Tessaline"));
+  f.engine.LogSingleValue(0, 1);  // the first logger goes on
+  QCOMPARE(f.Records(f.engine.LogFileName()), QStringList{"0.000,1"});
+  f.engine.mnuFileStopDataLogging_Click();
+  second.mnuFileStartDataLogging_Click();  // free again: appends
+  QCOMPARE(second.LoggingState(), dlLogging);
 }
 
 void tst_clsDataLogFiles::freeSpaceBound_data() {
