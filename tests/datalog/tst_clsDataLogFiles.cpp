@@ -396,6 +396,8 @@ struct LocaleScope {
 void tst_clsDataLogFiles::goldenCsv() {
   QFETCH(QString, locale);
   LocaleScope scope(locale);
+  if (qgetenv("LC_ALL").startsWith("de_DE"))  // the run with a German desktop
+    QCOMPARE(QLocale::system().decimalPoint(), QStringLiteral(","));
   DataLogEngineFixture f;
   WriteGoldenLog(f, 0);
   QCOMPARE(f.Read(f.Path("LogFile_1.csv")),
