@@ -5,8 +5,10 @@
 
 #include <QPlainTextEdit>
 #include <QScrollBar>
+#include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextLayout>
 
 #include <algorithm>
 
@@ -27,6 +29,19 @@ int PaneLength(const QChar* d, qsizetype n) {
     ++pos;
   }
   return pos;
+}
+
+// A block's layout shapes its text again on every repaint unless it keeps
+// its glyphs, and a stream repaints the same lines many times a second.
+// Blocks an update adds are the last ones (it only ever replaces the tail),
+// so walk back to the first block that keeps them already. The pane holds
+// at most the engine's text limit, so what is kept stays small.
+void KeepGlyphs(QTextDocument* doc) {
+  for (QTextBlock b = doc->lastBlock(); b.isValid(); b = b.previous()) {
+    QTextLayout* layout = b.layout();
+    if (!layout || layout->cacheEnabled()) break;
+    layout->setCacheEnabled(true);
+  }
 }
 }  // namespace
 
@@ -80,6 +95,7 @@ void clsTerminalPaneUpdater::Apply() {
   } else {
     ApplyDifference(doc, m_text);
   }
+  KeepGlyphs(doc);
   m_shown = m_text;
   m_doc = doc;
   m_revision = doc->revision();

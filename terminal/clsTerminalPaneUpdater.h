@@ -25,7 +25,10 @@ class clsTerminalPaneUpdater : public QObject {
   // About 30 updates a second: smooth for scrolling text, and the pane's
   // repaint is most of what a stream costs.
   static constexpr int FrameIntervalMs = 33;
-  static constexpr int QuietMs = 2;
+  // A steady stream arrives in bursts a few milliseconds apart (the sender's
+  // pace, a serial adapter's latency, a busy machine); a gap shorter than a
+  // displayed frame is not quiet, or every burst would be drawn.
+  static constexpr int QuietMs = 16;
 
   explicit clsTerminalPaneUpdater(QPlainTextEdit* pane, QObject* parent = nullptr);
 
