@@ -3,7 +3,9 @@
 // with the terminal log on, while a child process streams text lines into
 // the pty's other end. The window's process is measured: CPU seconds over
 // the run (getrusage, the child not included), characters interpreted per
-// second and characters dropped at the pending-text limit.
+// second and characters dropped at the pending-text limit. The lines end
+// in CR LF, so with nothing dropped the log holds every byte sent (one
+// less when the run stops between a CR and its LF).
 //
 //   bench_terminal_receive [-s seconds]         every case, each in its own process
 //   bench_terminal_receive [-s seconds] idle|230400|921600|7500000|unpaced
@@ -66,7 +68,10 @@ bool WriteAll(int fd, const char* p, size_t n) {
 }
 
 // The sender: waits for the go byte, streams numbered lines for the given
-// time (bytesPerSecond 0: none, negative: unpaced), then reports its total.
+// time (bytesPerSecond 0: none, negative: unpaced), then reports its total
+// and holds the pty master open until the window has measured (the go pipe
+// closes): closing the master hangs the pty up, and the kernel discards
+// what the port has not read yet, the last slice or so.
 [[noreturn]] void Sender(int master, int go, int result, qint64 bytesPerSecond, int seconds) {
   char start = 0;
   if (read(go, &start, 1) != 1) _exit(1);
@@ -101,6 +106,10 @@ bool WriteAll(int fd, const char* p, size_t n) {
     sendUpTo(bytesPerSecond * (NowNs() - t0) / 1000000000);
   }
   if (write(result, &sent, sizeof sent) != sizeof sent) _exit(1);
+  for (;;) {
+    const ssize_t r = read(go, &start, 1);
+    if (r == 0 || (r < 0 && errno != EINTR)) break;
+  }
   _exit(0);
 }
 
@@ -121,6 +130,8 @@ int RunCase(const QString& name, int seconds, int argc, char** argv) {
   const pid_t child = fork();
   if (child == 0) {
     close(slave);
+    close(goPipe[1]);  // the release is the parent's close of it
+    close(resultPipe[0]);
     Sender(master, goPipe[0], resultPipe[1], rate, seconds);
   }
   close(master);
@@ -201,6 +212,7 @@ int RunCase(const QString& name, int seconds, int argc, char** argv) {
   const double interpretS = double(std::max(idleNs, endNs) - t0) / 1e9;
   const qint64 interpreted = sent - dropped;
   int status = 0;
+  close(goPipe[1]);  // releases the sender
   waitpid(child, &status, 0);
   if (sent < 0) sent = 0;
   std::printf("%-8s CPU %6.2f s in %.0f s (%5.1f %% of a core, %.2f s per 30 s) | sent %lld | interpreted %lld "
