@@ -181,6 +181,18 @@ void frmTerminal::BuildMenus() {
   connect(mnuFileExit, &QAction::triggered, this, &frmTerminal::mnuFileExit_Click);
   m_fileMenu = new clsTerminalFileMenu(this, mnuFile, mnuFileExit, mnuEdit);
 
+  connect(add(mnuTools, "mnuToolsAddMacroButton", QStringLiteral("Add Macro &Button..."), QKeySequence(Qt::CTRL | Qt::Key_B)),
+          &QAction::triggered, this, &frmTerminal::mnuToolsAddMacroButton_Click);
+  connect(add(mnuTools, "mnuToolsDeleteAllMacroButtons", QStringLiteral("De&lete All Macro Buttons...")),
+          &QAction::triggered, this, &frmTerminal::mnuToolsDeleteAllMacroButtons_Click);
+  mnuTools->addSeparator();
+  connect(add(mnuTools, "mnuToolsRecipeRun", QStringLiteral("Run Reci&pe"), QKeySequence(Qt::Key_F11)),
+          &QAction::triggered, this, &frmTerminal::mnuToolsRecipeRun_Click);
+  connect(add(mnuTools, "mnuToolsRecipeStop", QStringLiteral("&Stop Recipe"), QKeySequence(Qt::SHIFT | Qt::Key_F11)),
+          &QAction::triggered, this, &frmTerminal::mnuToolsRecipeStop_Click);
+  connect(add(mnuTools, "mnuToolsRecipeBuilder", QStringLiteral("Show &Recipe Builder"), QKeySequence(Qt::CTRL | Qt::Key_R)),
+          &QAction::triggered, this, &frmTerminal::mnuToolsRecipeBuilder_Click);
+  mnuTools->addSeparator();
   connect(add(mnuTools, "mnuToolsResetTimerTick", QStringLiteral("Reset Ti&mer Tick to 0"), QKeySequence(Qt::CTRL | Qt::Key_M)),
           &QAction::triggered, this, &frmTerminal::mnuToolsResetTimerTick_Click);
   connect(add(mnuTools, "mnuToolsOptions", QStringLiteral("&Options..."), QKeySequence(Qt::CTRL | Qt::Key_O)),
@@ -316,6 +328,7 @@ void frmTerminal::Form_Load() {
     connect(frmRecipe.get(), &IRecipeBuilder::Activated, m_handOver, &clsPortHandOver::Form_Activate);
     m_handOver->setRecipeBuilder(frmRecipe.get());
     connect(frmRecipe.get(), &IRecipeBuilder::MacroButtonAdded, this, &frmTerminal::frmAddMacroButtons_ButtonAdded);
+    connect(frmRecipe.get(), &IRecipeBuilder::RecipeButtonsUpdated, this, &frmTerminal::frmRecipe_RecipeButtonsUpdated);
     connect(frmRecipe.get(), &IRecipeBuilder::MacroButtonReplaced, this, [this](qint32 lngIndex) {
       if (!m_macroButtons) return;
       const QString caption = m_macroButtons->ButtonCaption(lngIndex);
@@ -654,6 +667,34 @@ void frmTerminal::mnuToolsAddMacroButton_Click() {
     w->move(pos() + QPoint(Px(600), Px(600)));
   }
   ShowNormal(w);
+}
+
+void frmTerminal::mnuToolsRecipeBuilder_Click() {
+  if (!frmRecipe) return;
+  QWidget* w = frmRecipe->Window();
+  if (!w) return;
+  if (!m_recipePlaced) {
+    m_recipePlaced = true;
+    frmRecipe->setCaption(modProgram::Caption(QStringLiteral("Terminal Recipe Builder")));
+    w->move(pos() + QPoint(Px(300), Px(300)));
+  }
+  ShowNormal(w);
+}
+
+void frmTerminal::mnuToolsRecipeRun_Click() {
+  if (frmRecipe) frmRecipe->cmdRun_Click();
+}
+
+void frmTerminal::mnuToolsRecipeStop_Click() {
+  if (frmRecipe) frmRecipe->cmdStop_Click();
+}
+
+void frmTerminal::frmRecipe_RecipeButtonsUpdated() {
+  if (!frmRecipe) return;
+  for (const auto& [name, enabled] : {std::pair{"mnuFileOpenRecipe", frmRecipe->RecipeOpenEnabled()},
+                                      std::pair{"mnuToolsRecipeRun", frmRecipe->RecipeRunEnabled()},
+                                      std::pair{"mnuToolsRecipeStop", frmRecipe->RecipeStopEnabled()}})
+    if (QAction* a = Action(QString::fromLatin1(name))) a->setEnabled(enabled);
 }
 
 void frmTerminal::mouseReleaseEvent(QMouseEvent* event) {

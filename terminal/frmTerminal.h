@@ -162,6 +162,10 @@ class frmTerminal : public QMainWindow,
   void mnuToolsShowAdvancedOptions_Click();
   void mnuToolsHideAdvancedOptions_Click();
   void mnuToolsAddMacroButton_Click();
+  void mnuToolsRecipeBuilder_Click();
+  void mnuToolsRecipeRun_Click();
+  void mnuToolsRecipeStop_Click();
+  void frmRecipe_RecipeButtonsUpdated();
 
   // Port commands (p = 0 terminal, 1 VEXA), for menus, toolbar and relays.
   void PortOpenCommand(int p);

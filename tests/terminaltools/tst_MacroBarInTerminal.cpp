@@ -164,6 +164,91 @@ class tst_MacroBarInTerminal : public QObject {
     QCOMPARE(f.w->MacroButton(0)->x(), 8);
     QVERIFY(hsb->isVisible());
   }
+
+  void aRecipeButtonOpensItsNumberedFileAndRuns_data() {
+    QTest::addColumn<bool>("opens");
+    QTest::addColumn<bool>("running");
+    QTest::addColumn<QStringList>("calls");
+    const QString open = QStringLiteral("open ") + modMain::GetDataFolder() + QStringLiteral("Recipe1.xml loud noask");
+    QTest::newRow("opens and runs") << true << false << QStringList({open, "run"});
+    QTest::newRow("a bad file starts nothing") << false << false << QStringList({open});
+    // A running recipe stops before its steps are replaced.
+    QTest::newRow("restarts a running recipe") << true << true << QStringList({"stop", open, "run"});
+  }
+  void aRecipeButtonOpensItsNumberedFileAndRuns() {
+    QFETCH(bool, opens);
+    QFETCH(bool, running);
+    QFETCH(QStringList, calls);
+    {
+      clsMacroButtons stored(modMain::GetDataFolder(), ShippedSystemFile(clsMacroButtons::TemplateName));
+      stored.AddTextButton(QStringLiteral("T"), QStringLiteral("T"));
+      stored.AddRecipeButton(QStringLiteral("Ramp"), QStringLiteral("Recipe1.xml"));
+    }
+    TerminalFixture f;
+    f.macroButtons = RealList();
+    f.Load();
+    QTRY_COMPARE(f.w->MacroButtonCount(), 2);
+    f.Recipe()->openResult = opens;
+    f.Recipe()->stopEnabled = running;
+    f.w->cmdMacro_Click(1);
+    QCOMPARE(f.Recipe()->calls, calls);
+    QCOMPARE(f.w->CurrentMacroButton(), 1);
+    QVERIFY(!f.Recipe()->Window()->isVisible());
+  }
+
+  void theBuildersEventsDriveTheMenusAndTheBar() {
+    StoreTextButtons({"One"});
+    TerminalFixture f;
+    f.macroButtons = RealList();
+    f.Load();
+    QTRY_COMPARE(f.w->MacroButtonCount(), 1);
+    clsRecipeBuilderFake* r = f.Recipe();
+    r->openEnabled = false;
+    r->runEnabled = false;
+    r->stopEnabled = true;
+    emit r->RecipeButtonsUpdated();
+    QVERIFY(!f.w->Action(QStringLiteral("mnuFileOpenRecipe"))->isEnabled());
+    QVERIFY(!f.w->Action(QStringLiteral("mnuToolsRecipeRun"))->isEnabled());
+    QVERIFY(f.w->Action(QStringLiteral("mnuToolsRecipeStop"))->isEnabled());
+    r->openEnabled = r->runEnabled = true;
+    r->stopEnabled = false;
+    emit r->RecipeButtonsUpdated();
+    QVERIFY(f.w->Action(QStringLiteral("mnuFileOpenRecipe"))->isEnabled());
+    QVERIFY(f.w->Action(QStringLiteral("mnuToolsRecipeRun"))->isEnabled());
+    QVERIFY(!f.w->Action(QStringLiteral("mnuToolsRecipeStop"))->isEnabled());
+
+    // The builder replaced button 0 and appended a button to the list.
+    QVERIFY(f.w->MacroButtons()->ReplaceRecipeButton(0, QStringLiteral("A Long Caption"), QStringLiteral("Recipe0.xml")));
+    emit r->MacroButtonReplaced(0);
+    QCOMPARE(f.w->MacroButton(0)->text(), QStringLiteral("A Long C.."));
+    QCOMPARE(f.w->MacroButton(0)->toolTip(), QStringLiteral("A Long Caption"));
+    f.w->MacroButtons()->AddRecipeButton(QStringLiteral("Next"), QStringLiteral("Recipe1.xml"));
+    emit r->MacroButtonAdded();
+    QCOMPARE(f.w->MacroButtonCount(), 2);
+    QCOMPARE(f.w->MacroButton(1)->text(), QStringLiteral("Next"));
+
+    f.w->Action(QStringLiteral("mnuToolsRecipeRun"))->trigger();
+    f.w->Action(QStringLiteral("mnuToolsRecipeStop"))->trigger();  // greyed: nothing happens
+    r->stopEnabled = true;
+    emit r->RecipeButtonsUpdated();
+    f.w->Action(QStringLiteral("mnuToolsRecipeStop"))->trigger();
+    QCOMPARE(r->calls, QStringList({"run", "stop"}));
+  }
+
+  void theBuilderIsCaptionedAndPlacedTheFirstTime() {
+    TerminalFixture f;
+    f.Load();
+    f.w->move(40, 40);
+    f.w->Action(QStringLiteral("mnuToolsRecipeBuilder"))->trigger();
+    QWidget* b = f.Recipe()->Window();
+    QVERIFY(b->isVisible());
+    QCOMPARE(b->windowTitle(), QStringLiteral("Terminal Recipe Builder - Tessaline - Norvane Devices, Inc."));
+    QCOMPARE(b->pos(), f.w->pos() + QPoint(20, 20));
+    b->move(200, 200);
+    b->hide();
+    f.w->Action(QStringLiteral("mnuToolsRecipeBuilder"))->trigger();
+    QCOMPARE(b->pos(), QPoint(200, 200));
+  }
 };
 
 QTEST_MAIN(tst_MacroBarInTerminal)
