@@ -5,6 +5,7 @@
 #include "common/modMain.h"
 #include "terminaltools/clsMacroButtons.h"
 #include "tests/terminal/TerminalWindowSupport.h"
+#include "tests/terminaltools/MacroListSupport.h"
 #include "tests/terminaltools/ToolsTestSupport.h"
 
 #include <QAction>
@@ -15,15 +16,6 @@
 #include <QTest>
 
 namespace {
-QString ListFile() { return modMain::DataFilePath(clsMacroButtons::ListFileName); }
-
-std::function<std::shared_ptr<IMacroButtons>()> RealList() {
-  return [] {
-    return std::make_shared<clsMacroButtons>(modMain::GetDataFolder(),
-                                             ShippedSystemFile(clsMacroButtons::TemplateName));
-  };
-}
-
 void StoreTextButtons(const QStringList& captions) {
   clsMacroButtons stored(modMain::GetDataFolder(), ShippedSystemFile(clsMacroButtons::TemplateName));
   for (const QString& c : captions) stored.AddTextButton(c, c);
