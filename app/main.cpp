@@ -7,6 +7,7 @@
 #include "terminal/frmTerminal.h"
 #include "terminal/standins/modStandIns.h"
 #include "terminaltools/clsMacroButtons.h"
+#include "terminaltools/frmAddMacroButtonHost.h"
 #include "terminaltools/frmRecipeBuilderHost.h"
 #include "terminaltools/options/frmTerminalOptions.h"
 
@@ -26,6 +27,7 @@ int main(int argc, char** argv) {
   neighbours.CreateQclHost = [] { return std::make_unique<clsQclHostAdapter>(); };
   neighbours.CreateMacroButtons = [] { return std::make_shared<clsMacroButtons>(); };
   neighbours.CreateRecipeBuilder = [] { return std::make_unique<frmRecipeBuilderHost>(); };
+  neighbours.CreateAddMacroButton = [] { return std::make_unique<frmAddMacroButtonHost>(); };
   // The options dialog is created during the window's load and logs to the
   // window's log, which exists by then.
   auto sharedLog = std::make_shared<ErrorLogPtr>();

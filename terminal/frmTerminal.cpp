@@ -21,6 +21,8 @@
 #include "terminal/clsTerminalInput.h"
 #include "terminal/clsTerminalUi.h"
 #include "terminal/modEventWait.h"
+#include "terminal/modMacroBar.h"
+#include "terminal/modTerminalLayout.h"
 #include "terminal/modServicePassword.h"
 #include "terminal/modTerminalGeometry.h"
 #include "terminal/modTerminalView.h"
@@ -120,13 +122,20 @@ void frmTerminal::BuildWindow() {
   connect(this, &frmTerminal::VexaConnectionStatusChanged, m_ui, &clsTerminalUi::ShowVexaConnectionStatus);
   QWidget* central = m_ui->Client();
 
+  // The bar's rows: labels and buttons in fraMacro, placed by left in
+  // twips; the scroll bar below them.
   fraMacro = new QWidget(central);
   fraMacro->setObjectName(QStringLiteral("fraMacro"));
-  layMacro = new QHBoxLayout(fraMacro);
-  layMacro->setContentsMargins(2, 2, 2, 2);
-  layMacro->addStretch(1);
   fraMacro->hide();
   m_ui->setMacroBar(fraMacro);
+  hsbScrollMacroButtons = new QScrollBar(Qt::Horizontal, central);
+  hsbScrollMacroButtons->setObjectName(QStringLiteral("hsbScrollMacroButtons"));
+  hsbScrollMacroButtons->setRange(0, 0);
+  hsbScrollMacroButtons->setSingleStep(1);
+  hsbScrollMacroButtons->setPageStep(1);
+  hsbScrollMacroButtons->hide();
+  connect(hsbScrollMacroButtons, &QScrollBar::valueChanged, this, &frmTerminal::hsbScrollMacroButtons_Change);
+  connect(m_ui, &clsTerminalUi::LaidOut, this, &frmTerminal::LayoutMacroBar);
   // The stored height follows the pane once it is shown at another size
   // (dragged, or grown to its minimum).
   connect(m_ui, &clsTerminalUi::LaidOut, this, [this] {
@@ -172,6 +181,18 @@ void frmTerminal::BuildMenus() {
   connect(mnuFileExit, &QAction::triggered, this, &frmTerminal::mnuFileExit_Click);
   m_fileMenu = new clsTerminalFileMenu(this, mnuFile, mnuFileExit, mnuEdit);
 
+  connect(add(mnuTools, "mnuToolsAddMacroButton", QStringLiteral("Add Macro &Button..."), QKeySequence(Qt::CTRL | Qt::Key_B)),
+          &QAction::triggered, this, &frmTerminal::mnuToolsAddMacroButton_Click);
+  connect(add(mnuTools, "mnuToolsDeleteAllMacroButtons", QStringLiteral("De&lete All Macro Buttons...")),
+          &QAction::triggered, this, &frmTerminal::mnuToolsDeleteAllMacroButtons_Click);
+  mnuTools->addSeparator();
+  connect(add(mnuTools, "mnuToolsRecipeRun", QStringLiteral("Run Reci&pe"), QKeySequence(Qt::Key_F11)),
+          &QAction::triggered, this, &frmTerminal::mnuToolsRecipeRun_Click);
+  connect(add(mnuTools, "mnuToolsRecipeStop", QStringLiteral("&Stop Recipe"), QKeySequence(Qt::SHIFT | Qt::Key_F11)),
+          &QAction::triggered, this, &frmTerminal::mnuToolsRecipeStop_Click);
+  connect(add(mnuTools, "mnuToolsRecipeBuilder", QStringLiteral("Show &Recipe Builder"), QKeySequence(Qt::CTRL | Qt::Key_R)),
+          &QAction::triggered, this, &frmTerminal::mnuToolsRecipeBuilder_Click);
+  mnuTools->addSeparator();
   connect(add(mnuTools, "mnuToolsResetTimerTick", QStringLiteral("Reset Ti&mer Tick to 0"), QKeySequence(Qt::CTRL | Qt::Key_M)),
           &QAction::triggered, this, &frmTerminal::mnuToolsResetTimerTick_Click);
   connect(add(mnuTools, "mnuToolsOptions", QStringLiteral("&Options..."), QKeySequence(Qt::CTRL | Qt::Key_O)),
@@ -220,10 +241,23 @@ void frmTerminal::BuildMenus() {
   mnuPopupFormMacro->setObjectName(QStringLiteral("mnuPopupFormMacro"));
   mnuPopupFormMacroAdd = add(mnuPopupFormMacro, "mnuPopupFormMacroAdd", QStringLiteral("Add Macro &Button..."));
   connect(mnuPopupFormMacroAdd, &QAction::triggered, this, &frmTerminal::mnuToolsAddMacroButton_Click);
-  // Deleting all buttons belongs to the macro-button list, which has no
-  // real class yet; the item is there and does nothing until it has.
   mnuPopupFormMacroDeleteAll =
       add(mnuPopupFormMacro, "mnuPopupFormMacroDeleteAll", QStringLiteral("De&lete All Macro Buttons..."));
+  connect(mnuPopupFormMacroDeleteAll, &QAction::triggered, this, &frmTerminal::mnuToolsDeleteAllMacroButtons_Click);
+  mnuPopupMacro = new QMenu(this);
+  mnuPopupMacro->setObjectName(QStringLiteral("mnuPopupMacro"));
+  connect(add(mnuPopupMacro, "mnuPopupMacroAdd", QStringLiteral("Add Macro &Button...")), &QAction::triggered, this,
+          &frmTerminal::mnuToolsAddMacroButton_Click);
+  connect(add(mnuPopupMacro, "mnuPopupMacroDelete", QStringLiteral("&Delete Macro Button")), &QAction::triggered,
+          this, &frmTerminal::DeleteMacroButton);
+  connect(add(mnuPopupMacro, "mnuPopupMacroDeleteAll", QStringLiteral("De&lete All Macro Buttons...")),
+          &QAction::triggered, this, &frmTerminal::mnuToolsDeleteAllMacroButtons_Click);
+  mnuPopupMacro->addSeparator();
+  mnuPopupMacroMoveButtonLeft = add(mnuPopupMacro, "mnuPopupMacroMoveButtonLeft", QStringLiteral("Move Macro Button Lef&t"));
+  connect(mnuPopupMacroMoveButtonLeft, &QAction::triggered, this, [this] { MoveMacroButton(-1); });
+  mnuPopupMacroMoveButtonRight =
+      add(mnuPopupMacro, "mnuPopupMacroMoveButtonRight", QStringLiteral("Move Macro Button &Right"));
+  connect(mnuPopupMacroMoveButtonRight, &QAction::triggered, this, [this] { MoveMacroButton(1); });
 }
 
 // ---------------------------------------------------------------------------
@@ -293,6 +327,13 @@ void frmTerminal::Form_Load() {
     frmRecipe->setErrorLogObj(log);
     connect(frmRecipe.get(), &IRecipeBuilder::Activated, m_handOver, &clsPortHandOver::Form_Activate);
     m_handOver->setRecipeBuilder(frmRecipe.get());
+    connect(frmRecipe.get(), &IRecipeBuilder::MacroButtonAdded, this, &frmTerminal::frmAddMacroButtons_ButtonAdded);
+    connect(frmRecipe.get(), &IRecipeBuilder::RecipeButtonsUpdated, this, &frmTerminal::frmRecipe_RecipeButtonsUpdated);
+    connect(frmRecipe.get(), &IRecipeBuilder::MacroButtonReplaced, this, [this](qint32 lngIndex) {
+      if (!m_macroButtons) return;
+      const QString caption = m_macroButtons->ButtonCaption(lngIndex);
+      SetMacroButtonCaption(lngIndex, modMacroBar::ShownCaption(caption), caption);
+    });
   });
   Step([&] {
     if (m_neighbours.CreateAddMacroButton) frmAddMacroButtons = m_neighbours.CreateAddMacroButton();
@@ -519,6 +560,15 @@ void frmTerminal::UnhookWindows() {
 }
 
 bool frmTerminal::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::MouseButtonRelease) {
+    auto* m = static_cast<QMouseEvent*>(event);
+    int index = int(cmdMacro.indexOf(qobject_cast<QPushButton*>(watched)));
+    if (index < 0) index = int(lblMacro.indexOf(qobject_cast<QLabel*>(watched)));
+    if (index >= 0 && m->button() == Qt::RightButton) {
+      ShowMacroButtonPopup(index, m->globalPosition().toPoint());
+      return true;
+    }
+  }
   if (frmVexaStation && watched == frmVexaStation->Window() && event->type() == QEvent::Move) {
     frmVexaStation->Moved();
   }
@@ -617,6 +667,34 @@ void frmTerminal::mnuToolsAddMacroButton_Click() {
     w->move(pos() + QPoint(Px(600), Px(600)));
   }
   ShowNormal(w);
+}
+
+void frmTerminal::mnuToolsRecipeBuilder_Click() {
+  if (!frmRecipe) return;
+  QWidget* w = frmRecipe->Window();
+  if (!w) return;
+  if (!m_recipePlaced) {
+    m_recipePlaced = true;
+    frmRecipe->setCaption(modProgram::Caption(QStringLiteral("Terminal Recipe Builder")));
+    w->move(pos() + QPoint(Px(300), Px(300)));
+  }
+  ShowNormal(w);
+}
+
+void frmTerminal::mnuToolsRecipeRun_Click() {
+  if (frmRecipe) frmRecipe->cmdRun_Click();
+}
+
+void frmTerminal::mnuToolsRecipeStop_Click() {
+  if (frmRecipe) frmRecipe->cmdStop_Click();
+}
+
+void frmTerminal::frmRecipe_RecipeButtonsUpdated() {
+  if (!frmRecipe) return;
+  for (const auto& [name, enabled] : {std::pair{"mnuFileOpenRecipe", frmRecipe->RecipeOpenEnabled()},
+                                      std::pair{"mnuToolsRecipeRun", frmRecipe->RecipeRunEnabled()},
+                                      std::pair{"mnuToolsRecipeStop", frmRecipe->RecipeStopEnabled()}})
+    if (QAction* a = Action(QString::fromLatin1(name))) a->setEnabled(enabled);
 }
 
 void frmTerminal::mouseReleaseEvent(QMouseEvent* event) {
@@ -835,17 +913,142 @@ void frmTerminal::frmOptions_Apply() {
 
 void frmTerminal::frmAddMacroButtons_ButtonAdded() {
   const int n = int(cmdMacro.size());
-  auto* label = new QLabel(n < 9 ? QStringLiteral("Ctrl+%1").arg(n + 1) : QString(), fraMacro);
+  auto* label = new QLabel(modMacroBar::LabelText(n), fraMacro);
+  label->setObjectName(QStringLiteral("lblMacro%1").arg(n));
+  label->setAlignment(Qt::AlignCenter);
+  label->setFont(QFont(QStringLiteral("Arial"), 8));
+  label->installEventFilter(this);
   auto* button = new QPushButton(fraMacro);
   button->setObjectName(QStringLiteral("cmdMacro%1").arg(n));
-  if (m_macroButtons) button->setText(m_macroButtons->ButtonCaption(n));
-  layMacro->insertWidget(layMacro->count() - 1, label);
-  layMacro->insertWidget(layMacro->count() - 1, button);
+  button->setFocusPolicy(Qt::NoFocus);
+  button->installEventFilter(this);
+  connect(button, &QPushButton::clicked, this, [this, button] { cmdMacro_Click(int(cmdMacro.indexOf(button))); });
   cmdMacro.append(button);
   lblMacro.append(label);
+  label->show();
+  button->show();
+  m_currentMacro = n;
   fraMacro->show();
   Form_Resize();
+  if (m_macroButtons) {
+    const QString caption = m_macroButtons->ButtonCaption(n);
+    SetMacroButtonCaption(n, modMacroBar::ShownCaption(caption), caption);
+  }
   Step([&] { m_ui->PortDisplay(M::TerminalPortIndex); });  // enabled and coloured by the port
+}
+
+void frmTerminal::SetMacroButtonCaption(qint32 lngIndex, const QString& strShownCaption, const QString& strToolTip) {
+  QPushButton* b = MacroButton(lngIndex);
+  if (!b) return;
+  b->setText(strShownCaption);
+  b->setToolTip(strToolTip);
+}
+
+void frmTerminal::LayoutMacroBar() {
+  if (!fraMacro || !hsbScrollMacroButtons) return;
+  const int n = int(cmdMacro.size());
+  QVector<int> widths(n, modMacroBar::ButtonWidthTwips);
+  const QVector<int> lefts = modMacroBar::ScrolledLefts(widths, hsbScrollMacroButtons->value());
+  const int buttonTop = Px(modTerminalLayout::MacroLabelTopFromBottomTwips -
+                           modTerminalLayout::MacroButtonTopFromBottomTwips);
+  for (int i = 0; i < n; ++i) {
+    lblMacro.at(i)->setGeometry(Px(lefts.at(i)), 0, Px(widths.at(i)), Px(modMacroBar::LabelHeightTwips));
+    cmdMacro.at(i)->setGeometry(Px(lefts.at(i)), buttonTop, Px(widths.at(i)), Px(modMacroBar::ButtonHeightTwips));
+  }
+  hsbScrollMacroButtons->setGeometry(0, fraMacro->y() + fraMacro->height(), fraMacro->width(),
+                                     Px(modMacroBar::ScrollHeightTwips));
+  UpdateMacroButtonScrollBar();
+}
+
+void frmTerminal::UpdateMacroButtonScrollBar() {
+  const int n = int(cmdMacro.size());
+  const QVector<int> widths(n, modMacroBar::ButtonWidthTwips);
+  const QVector<int> lefts = modMacroBar::ScrolledLefts(widths, hsbScrollMacroButtons->value());
+  const int shown = modMacroBar::ShownMacroButtonCount(n > 0, lefts, widths, int(Twips(fraMacro->width())));
+  const modMacroBar::ScrollRange r = modMacroBar::UpdateMacroButtonScrollBar(n, shown, hsbScrollMacroButtons->value());
+  // Lowering the maximum below the position moves the position, which lays
+  // the bar out again through the change handler.
+  hsbScrollMacroButtons->setMaximum(r.Max);
+  hsbScrollMacroButtons->setVisible(n > 0);
+}
+
+void frmTerminal::hsbScrollMacroButtons_Change() { LayoutMacroBar(); }
+
+void frmTerminal::cmdMacro_Click(int index) {
+  if (index < 0 || !m_macroButtons) return;
+  m_currentMacro = index;
+  const QString type = m_macroButtons->ButtonType(index);
+  if (type == QLatin1String("text")) {
+    Step([&] {
+      if (m_terminalChannel) m_terminalChannel->SendString(m_macroButtons->ButtonTextData(index));
+    });
+  } else if (type == QLatin1String("recipe")) {
+    Step([&] {
+      if (!frmRecipe) return;
+      const QString folder = modMain::GetDataFolder();
+      if (folder.isEmpty()) {
+        // A relative name would open whatever file the current folder holds.
+        modDialogs::Service().MessageBox(
+            this, IDialogService::Icon::Warning, modProgram::BoxTitle(QStringLiteral("Recipe File Error")),
+            QStringLiteral("There was an error while validating the recipe file.  The file may have been moved, may "
+                           "be in an incorrect format, or may contain invalid data.  Please check that the file "
+                           "exists and it is in the correct format."));
+        return;
+      }
+      // A running recipe stops first, so the runner never plays a recipe
+      // replaced under it; the new one then starts from its first step.
+      if (frmRecipe->RecipeStopEnabled()) frmRecipe->cmdStop_Click();
+      if (frmRecipe->RecipeOpen(folder + modMacroBar::NumberedRecipeFileName(index), false, false))
+        frmRecipe->cmdRun_Click();
+    });
+  } else {
+    ErrorLogObj()->LogError(QStringLiteral("frmTerminal: Unknown Macro Button Type: ") + type +
+                            QStringLiteral(", Button Index: ") + QString::number(index));
+  }
+  if (txtTerminal) txtTerminal->setFocus();
+}
+
+void frmTerminal::ShowMacroButtonPopup(int index, const QPoint& globalPos) {
+  if (index < 0) return;
+  m_currentMacro = index;
+  const qint32 size = m_macroButtons ? m_macroButtons->Size() : 0;
+  mnuPopupMacroMoveButtonLeft->setEnabled(index != 0);
+  mnuPopupMacroMoveButtonRight->setEnabled(index + 1 != size);
+  mnuPopupMacro->popup(globalPos);
+}
+
+void frmTerminal::DeleteMacroButton() {
+  const int n = int(cmdMacro.size());
+  if (n == 0) return;
+  const int current = std::clamp(m_currentMacro, 0, n - 1);
+  for (int i = current; i < n - 1; ++i) {
+    const QString caption = cmdMacro.at(i + 1)->toolTip();
+    SetMacroButtonCaption(i, modMacroBar::ShownCaption(caption), caption);
+  }
+  delete lblMacro.takeLast();
+  delete cmdMacro.takeLast();
+  if (cmdMacro.isEmpty()) fraMacro->hide();
+  if (m_macroButtons) m_macroButtons->RemoveButton(current);
+  if (m_currentMacro >= cmdMacro.size()) m_currentMacro = std::max(0, int(cmdMacro.size()) - 1);
+  Form_Resize();
+}
+
+void frmTerminal::mnuToolsDeleteAllMacroButtons_Click() {
+  const auto answer = modDialogs::Service().MessageBox(
+      this, IDialogService::Icon::Question, modProgram::BoxTitle(QStringLiteral("Delete All Macro Buttons?")),
+      QStringLiteral("Are you sure that you want to delete all of the macro buttons?"),
+      IDialogService::Buttons::YesNo);
+  if (answer != IDialogService::Result::Yes) return;
+  if (m_macroButtons) m_macroButtons->RemoveAllButtons();
+  m_currentMacro = 0;
+  while (!cmdMacro.isEmpty()) DeleteMacroButton();
+}
+
+void frmTerminal::MoveMacroButton(int step) {
+  if (!m_macroButtons) return;
+  const int other = m_currentMacro + step;
+  if (other < 0 || other >= m_macroButtons->Size()) return;
+  m_macroButtons->SwapButtons(this, m_currentMacro, other);
 }
 
 void frmTerminal::tmrOpenDefaultMacroButtons_Timer() {

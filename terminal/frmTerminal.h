@@ -15,6 +15,7 @@
 #include "common/clsErrorLog.h"
 #include "common/modSteps.h"
 #include "io/IIOChannel.h"
+#include "terminal/IMacroButtons.h"
 #include "terminal/ITerminalFileMenuHost.h"
 #include "terminal/ITerminalScreenSink.h"
 #include "terminal/ITerminalUiHost.h"
@@ -31,6 +32,7 @@ class QLabel;
 class QMenu;
 class QPlainTextEdit;
 class QPushButton;
+class QScrollBar;
 class QTimer;
 class clsPortHandOver;
 class clsScreenEngine;
@@ -43,7 +45,8 @@ class frmWaitCancelProgress;
 class frmTerminal : public QMainWindow,
                     public ITerminalScreenSink,
                     public ITerminalUiHost,
-                    public ITerminalFileMenuHost {
+                    public ITerminalFileMenuHost,
+                    public IMacroButtonCaptionSink {
   Q_OBJECT
  public:
   static constexpr int ExitIntervalMs = 1;
@@ -95,6 +98,21 @@ class frmTerminal : public QMainWindow,
   bool AdvancedOptionsVisible() const { return m_advancedVisible; }
   QAction* Action(const QString& strObjectName) const;
   QMenu* PopupFormMacro() const { return mnuPopupFormMacro; }
+  QMenu* PopupMacro() const { return mnuPopupMacro; }
+  QScrollBar* MacroScrollBar() const { return hsbScrollMacroButtons; }
+  QPushButton* MacroButton(int i) const { return i >= 0 && i < cmdMacro.size() ? cmdMacro.at(i) : nullptr; }
+  QLabel* MacroLabel(int i) const { return i >= 0 && i < lblMacro.size() ? lblMacro.at(i) : nullptr; }
+  int CurrentMacroButton() const { return m_currentMacro; }
+
+  // ---- The macro-button bar ----
+  void SetMacroButtonCaption(qint32 lngIndex, const QString& strShownCaption, const QString& strToolTip) override;
+  void cmdMacro_Click(int index);
+  // The button popup for button index (a right-click on it or its label).
+  void ShowMacroButtonPopup(int index, const QPoint& globalPos);
+  void DeleteMacroButton();
+  void mnuToolsDeleteAllMacroButtons_Click();
+  void MoveMacroButton(int step);
+  void hsbScrollMacroButtons_Change();
   // The panes, bars, View and port menus (toolbar, status bars, layout).
   clsTerminalUi* Ui() const { return m_ui; }
 
@@ -144,6 +162,10 @@ class frmTerminal : public QMainWindow,
   void mnuToolsShowAdvancedOptions_Click();
   void mnuToolsHideAdvancedOptions_Click();
   void mnuToolsAddMacroButton_Click();
+  void mnuToolsRecipeBuilder_Click();
+  void mnuToolsRecipeRun_Click();
+  void mnuToolsRecipeStop_Click();
+  void frmRecipe_RecipeButtonsUpdated();
 
   // Port commands (p = 0 terminal, 1 VEXA), for menus, toolbar and relays.
   void PortOpenCommand(int p);
@@ -246,7 +268,14 @@ class frmTerminal : public QMainWindow,
   QLabel* lblHistoryCaption = nullptr;
   QPlainTextEdit* txtHistory = nullptr;
   QWidget* fraMacro = nullptr;
-  QHBoxLayout* layMacro = nullptr;
+  QScrollBar* hsbScrollMacroButtons = nullptr;
+  QMenu* mnuPopupMacro = nullptr;
+  QAction* mnuPopupMacroMoveButtonLeft = nullptr;
+  QAction* mnuPopupMacroMoveButtonRight = nullptr;
+  int m_currentMacro = 0;
+  // Lays the bar out for the scroll position and sets the scroll bar's range.
+  void LayoutMacroBar();
+  void UpdateMacroButtonScrollBar();
   QList<QPushButton*> cmdMacro;
   QList<QLabel*> lblMacro;
 

@@ -1,6 +1,5 @@
 #include "terminal/standins/modStandIns.h"
 
-#include "terminal/standins/clsAddMacroButtonStandIn.h"
 #include "terminal/standins/clsArvelleWorkStationStandIn.h"
 #include "terminal/standins/clsQclHostStandIn.h"
 #include "terminal/standins/clsVexaWorkStationStandIn.h"
@@ -12,7 +11,6 @@ clsTerminalNeighbours MakeNeighbours() {
   n.CreateVexaWorkStation = [] { return std::make_unique<clsVexaWorkStationStandIn>(); };
   n.CreateArvelleWorkStation = [] { return std::make_unique<clsArvelleWorkStationStandIn>(); };
   n.CreateZephrelWorkStation = [] { return std::make_unique<clsZephrelWorkStationStandIn>(); };
-  n.CreateAddMacroButton = [] { return std::make_unique<clsAddMacroButtonStandIn>(); };
   n.CreateQclHost = [] { return std::make_unique<clsQclHostStandIn>(); };
   return n;
 }

@@ -7,6 +7,7 @@
 #include "terminal/standins/clsStandInWindow.h"
 
 #include <QPointer>
+#include <QStringList>
 #include <memory>
 
 class clsRecipeBuilderFake : public IRecipeBuilder {
@@ -23,18 +24,34 @@ class clsRecipeBuilderFake : public IRecipeBuilder {
   void setIOChannelObj(IIOChannel* obj) override { m_channel = obj; }
   bool Halt() const override { return m_halt; }
   void setHalt(bool b) override { m_halt = b; }
-  bool RecipeOpen(const QString&, bool, bool) override { return false; }
-  void cmdRun_Click() override { ++runs; }
-  void cmdStop_Click() override { ++stops; }
+  bool RecipeOpen(const QString& f, bool quiet, bool ask) override {
+    calls << QStringLiteral("open %1 %2 %3").arg(f, quiet ? "quiet" : "loud", ask ? "ask" : "noask");
+    return openResult;
+  }
+  void cmdRun_Click() override {
+    ++runs;
+    calls << QStringLiteral("run");
+  }
+  void cmdStop_Click() override {
+    ++stops;
+    calls << QStringLiteral("stop");
+  }
   void setCaption(const QString& s) override { m_window->setWindowTitle(s); }
-  bool RecipeOpenEnabled() const override { return true; }
-  bool RecipeRunEnabled() const override { return true; }
-  bool RecipeStopEnabled() const override { return false; }
+  bool RecipeOpenEnabled() const override { return openEnabled; }
+  bool RecipeRunEnabled() const override { return runEnabled; }
+  bool RecipeStopEnabled() const override { return stopEnabled; }
 
   IIOChannel* IOChannel() const { return m_channel; }
   ErrorLogPtr Log() const { return m_log; }
   int runs = 0;
   int stops = 0;
+  // What RecipeOpen answers, the enabled states it reports, and every
+  // open, run and stop in order.
+  bool openResult = false;
+  bool openEnabled = true;
+  bool runEnabled = true;
+  bool stopEnabled = false;
+  QStringList calls;
 
  private:
   std::unique_ptr<clsStandInWindow> m_window;

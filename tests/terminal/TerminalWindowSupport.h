@@ -9,6 +9,7 @@
 #include "terminal/standins/clsVexaWorkStationStandIn.h"
 #include "terminal/standins/clsZephrelWorkStationStandIn.h"
 #include "terminal/standins/modStandIns.h"
+#include "tests/terminal/AddMacroButtonFake.h"
 #include "tests/terminal/RecipeBuilderFake.h"
 
 #include <QStringList>
@@ -62,6 +63,7 @@ struct TerminalFixture {
   void Load(const QString& commandLine = QString(), bool otherInstance = false) {
     clsTerminalNeighbours n = modStandIns::MakeNeighbours();
     n.CreateRecipeBuilder = [] { return std::make_unique<clsRecipeBuilderFake>(); };
+    n.CreateAddMacroButton = [] { return std::make_unique<clsAddMacroButtonFake>(); };
     auto opt = options;
     n.CreateTerminalOptions = [opt] {
       auto o = std::make_unique<clsTerminalOptionsStandIn>();

@@ -3,6 +3,7 @@
 #include "common/modMain.h"
 #include "terminaltools/clsMacroButtons.h"
 #include "tests/terminal/TerminalWindowSupport.h"
+#include "tests/terminaltools/MacroListSupport.h"
 #include "tests/terminaltools/ToolsTestSupport.h"
 
 #include <QApplication>
@@ -11,15 +12,6 @@
 #include <QTest>
 
 namespace {
-QString ListFile() { return modMain::DataFilePath(clsMacroButtons::ListFileName); }
-
-std::function<std::shared_ptr<IMacroButtons>()> RealList() {
-  return [] {
-    return std::make_shared<clsMacroButtons>(modMain::GetDataFolder(),
-                                             ShippedSystemFile(clsMacroButtons::TemplateName));
-  };
-}
-
 QString Caption(frmTerminal& w, int i) {
   auto* b = w.findChild<QPushButton*>(QStringLiteral("cmdMacro%1").arg(i));
   return b ? b->text() : QStringLiteral("<none>");

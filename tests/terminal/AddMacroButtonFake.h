@@ -1,18 +1,16 @@
 #pragma once
-// Stands in for the add-macro-button dialog until it is built.
+// An add-macro-button dialog for the terminal window's tests: a plain
+// window that keeps what the terminal hands it.
 #include "terminal/IAddMacroButton.h"
+#include "terminal/standins/clsStandInWindow.h"
 
 #include <memory>
 
-class clsStandInWindow;
-
-class clsAddMacroButtonStandIn : public IAddMacroButton {
-  Q_OBJECT
+class clsAddMacroButtonFake : public IAddMacroButton {
  public:
-  clsAddMacroButtonStandIn();
-  ~clsAddMacroButtonStandIn() override;
+  clsAddMacroButtonFake() : m_window(std::make_unique<clsStandInWindow>(QStringLiteral("Add Macro Button"))) {}
 
-  QWidget* Window() override;
+  QWidget* Window() override { return m_window.get(); }
   void Load() override {}
   void Unload() override {}
   void setMacroButtonsObj(std::shared_ptr<IMacroButtons> obj) override { m_macros = std::move(obj); }
