@@ -9,14 +9,19 @@
 
 class clsSeriesRing;
 
-// What the planner reads: the rings and the time window.
-class IReplotData {
+// What every replot reads: the rings and which of them are shown.
+class IReplotRings {
  public:
-  virtual ~IReplotData() = default;
+  virtual ~IReplotRings() = default;
   virtual int ReplotAxisCount() const = 0;
   virtual const clsSeriesRing& ReplotRing(int axis) const = 0;
   // Only ticked (active) axes are drawn.
   virtual bool ReplotAxisActive(int axis) const = 0;
+};
+
+// What the windowed planner reads besides: the time window.
+class IReplotData : public IReplotRings {
+ public:
   virtual float ReplotXOrigin() const = 0;
   virtual float ReplotXEnd() const = 0;
 };

@@ -1,0 +1,185 @@
+#include "charts/clsXYPlotModel.h"
+
+#include <QLocale>
+#include <QTime>
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+
+XYPlotConfig XYPlotConfig::Scatter() {
+  XYPlotConfig c;
+  c.strFormName = QStringLiteral("frmScatterPlot");
+  return c;
+}
+
+XYPlotConfig XYPlotConfig::PulseEdge() {
+  XYPlotConfig c;
+  c.strFormName = QStringLiteral("frmPulseEdgePlot");
+  c.boolSharedX = true;
+  c.marginRule = XYMarginRule::SpanOverTenInFloat;
+  c.boolBooleanX = false;
+  c.boolClearOnlyTickedRestartsX = true;
+  c.boolSkipUngraphable = false;
+  c.sngInitialXEnd = 0.001f;
+  return c;
+}
+
+XYSeries::XYSeries(int slotCount) : ring(slotCount), RelativeTimes(size_t(slotCount), 0.0f) {}
+
+clsXYPlotModel::clsXYPlotModel(XYPlotConfig config, IPlotSurface& surface, std::unique_ptr<IStopwatch> stopwatch,
+                               int slotCount)
+    : m_config(std::move(config)),
+      m_surface(surface),
+      m_watch(stopwatch ? std::move(stopwatch) : MakeHighResStopwatch()),
+      m_timeFormat(QLocale::system().timeFormat(QLocale::LongFormat)),
+      m_planner(*this, *this) {
+  for (int n = 0; n < SeriesCount; ++n) m_series.push_back(std::make_unique<XYSeries>(slotCount));
+  m_sharedX.sngEnd = m_config.sngInitialXEnd;
+  m_sharedX.track.sngAutoEnd = m_config.sngInitialXEnd;
+  m_planner.SetLogger([this](const QString& text) { LogError(text); });
+}
+
+int clsXYPlotModel::CheckedAxis(int n) {
+  if (n < 0 || n >= SeriesCount) throw std::out_of_range("series index outside 0 to 4");
+  return n;
+}
+
+XYSeries& clsXYPlotModel::Series(int n) { return *m_series[size_t(CheckedAxis(n))]; }
+const XYSeries& clsXYPlotModel::Series(int n) const { return *m_series[size_t(CheckedAxis(n))]; }
+
+XYAxis& clsXYPlotModel::XAxisOf(int n) { return m_config.boolSharedX ? (CheckedAxis(n), m_sharedX) : Series(n).X; }
+const XYAxis& clsXYPlotModel::XAxisOf(int n) const {
+  return m_config.boolSharedX ? (CheckedAxis(n), m_sharedX) : Series(n).X;
+}
+
+bool clsXYPlotModel::XListIndex(int intAxis, int intXListIndex) const {
+  return Series(intAxis).XItem == intXListIndex;
+}
+
+bool clsXYPlotModel::YListIndex(int intAxis, int intYListIndex) const {
+  return Series(intAxis).YItem == intYListIndex;
+}
+
+float clsXYPlotModel::StampTime() {
+  if (!m_watchStarted) {
+    m_watch->StartTimer();
+    m_watchStarted = true;
+  }
+  return float(m_watch->ElapsedTime());
+}
+
+void clsXYPlotModel::TrackAxis(XYAxis& axis, float v) {
+  if (!axis.boolIsBoolean) axis.track.Track(v, m_config.marginRule);
+}
+
+void clsXYPlotModel::AppendPoint(int intAxis, float sngXValue, float sngYValue) {
+  XYSeries& s = Series(intAxis);
+  // Infinities pass a NaN test but would stick the ranges: drop them too.
+  if (!clsRangeTracker::IsPlottable(sngXValue) || !clsRangeTracker::IsPlottable(sngYValue)) return;
+  const int head = s.Head();
+  s.ring.sngX(head) = sngXValue;
+  s.ring.sngY(head) = sngYValue;
+  s.RelativeTimes[size_t(head)] = StampTime();
+  s.ring.strTime(head) = QTime::currentTime().toString(m_timeFormat);
+  PlotPoint(intAxis, head);
+  s.ring.AdvanceRing();
+
+  if (m_config.boolSharedX) {
+    // The shared X follows every point of every series, boolean or not.
+    m_sharedX.track.Track(sngXValue, m_config.marginRule);
+  } else {
+    TrackAxis(s.X, sngXValue);
+  }
+  TrackAxis(s.Y, sngYValue);
+
+  if (!Visible(intAxis)) return;
+  const XYAxisTrack& xt = XAxisOf(intAxis).track;
+  if (ApplyAxisRanges(intAxis, s.AutoFit, xt.sngAutoOrigin, xt.sngAutoEnd, s.Y.track.sngAutoOrigin,
+                      s.Y.track.sngAutoEnd)) {
+    if (onAxesMoved) onAxesMoved();
+    ReplotAll();
+  }
+}
+
+bool clsXYPlotModel::ApplyAxisRanges(int n, bool apply, float xo, float xe, float yo, float ye) {
+  XYSeries& s = Series(n);
+  if (!apply || Dragging) return false;
+  bool changed = false;
+  auto set = [&changed](float& field, float v) {
+    if (field != v) {
+      field = v;
+      changed = true;
+    }
+  };
+  XYAxis& x = XAxisOf(n);
+  // A shared X moves for a boolean series too; a boolean axis of its own
+  // keeps its fixed range.
+  if (m_config.boolSharedX || !x.boolIsBoolean) {
+    set(x.sngOrigin, xo);
+    set(x.sngEnd, xe);
+  }
+  if (!s.Y.boolIsBoolean) {
+    set(s.Y.sngOrigin, yo);
+    set(s.Y.sngEnd, ye);
+  }
+  return changed;
+}
+
+float clsXYPlotModel::UnitCoordinate(float v, float origin, float end) {
+  const float u = (v - origin) / (end - origin);
+  if (!std::isfinite(u)) return 0.0f;
+  return std::clamp(u, -UnitLimit, UnitLimit);
+}
+
+QPointF clsXYPlotModel::UnitPosition(int n, int i) const {
+  const XYSeries& s = Series(n);
+  const XYAxis& x = XAxisOf(n);
+  return {UnitCoordinate(s.ring.sngX(i), x.sngOrigin, x.sngEnd),
+          UnitCoordinate(s.ring.sngY(i), s.Y.sngOrigin, s.Y.sngEnd)};
+}
+
+void clsXYPlotModel::PlotPoint(int n, int i) {
+  if (!Visible(n)) return;
+  const XYSeries& s = Series(n);
+  const QPointF at = UnitPosition(n, i);
+  m_surface.PlotDot(at, m_pointSize, s.lngColour);
+  if (!s.DrawLines || i == s.Tail()) return;
+  m_surface.PlotLine(UnitPosition(n, s.ring.PrevSlot(i)), at, s.lngColour);
+}
+
+void clsXYPlotModel::PlotPoint(int axis, int /*first*/, int slot) { PlotPoint(axis, slot); }
+
+void clsXYPlotModel::ReplotAll() {
+  m_planner.Stop();
+  m_surface.ClearGraph();
+  Dragging = false;
+  BoxDrawn = false;
+  m_planner.Replot();
+}
+
+void clsXYPlotModel::ClearAxis(int n) {
+  XYSeries& s = Series(n);
+  s.ring.EmptyRing();
+  s.X.track.Restart();
+  s.Y.track.Restart();
+  if (m_config.boolClearOnlyTickedRestartsX && Visible(n)) {
+    bool otherTicked = false;
+    for (int k = 0; k < SeriesCount; ++k) otherTicked = otherTicked || (k != n && Visible(k));
+    if (!otherTicked) m_sharedX.track.Restart();
+  }
+}
+
+void clsXYPlotModel::ClearAxisCommand(int n) {
+  ClearAxis(n);
+  m_surface.ClearGraph();
+  ReplotAll();
+}
+
+void clsXYPlotModel::ClearAllAxes() {
+  for (int n = 0; n < SeriesCount; ++n) ClearAxis(n);
+  m_sharedX.track.Restart();
+  m_watch->StartTimer();
+  m_watchStarted = true;
+  m_surface.ClearGraph();
+  m_planner.Stop();
+}
