@@ -4,6 +4,7 @@
 #include <QTime>
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <stdexcept>
 
 XYPlotConfig XYPlotConfig::Scatter() {
@@ -20,6 +21,7 @@ XYPlotConfig XYPlotConfig::PulseEdge() {
   c.boolBooleanX = false;
   c.boolClearOnlyTickedRestartsX = true;
   c.boolSkipUngraphable = false;
+  c.boolCommonRangeIncludesX = false;
   c.sngInitialXEnd = 0.001f;
   return c;
 }
@@ -182,4 +184,161 @@ void clsXYPlotModel::ClearAllAxes() {
   m_watchStarted = true;
   m_surface.ClearGraph();
   m_planner.Stop();
+}
+
+bool clsXYPlotModel::AutoFitAll(bool common) {
+  std::optional<XYAxisTrack> widest;  // X and Y auto ranges over the shown series
+  std::optional<XYAxisTrack> widestY;
+  for (int n = 0; n < SeriesCount; ++n) {
+    if (!Visible(n)) continue;
+    const XYAxisTrack& x = XAxisOf(n).track;
+    const XYAxisTrack& y = Series(n).Y.track;
+    if (!widest) {
+      widest = x;
+      widestY = y;
+      continue;
+    }
+    widest->sngAutoOrigin = std::min(widest->sngAutoOrigin, x.sngAutoOrigin);
+    widest->sngAutoEnd = std::max(widest->sngAutoEnd, x.sngAutoEnd);
+    widestY->sngAutoOrigin = std::min(widestY->sngAutoOrigin, y.sngAutoOrigin);
+    widestY->sngAutoEnd = std::max(widestY->sngAutoEnd, y.sngAutoEnd);
+  }
+  bool any = false;
+  for (int n = 0; n < SeriesCount; ++n) {
+    if (!Visible(n)) continue;
+    const XYAxisTrack& x = common && m_config.boolCommonRangeIncludesX ? *widest : XAxisOf(n).track;
+    const XYAxisTrack& y = common ? *widestY : Series(n).Y.track;
+    if (ApplyAxisRanges(n, true, x.sngAutoOrigin, x.sngAutoEnd, y.sngAutoOrigin, y.sngAutoEnd)) {
+      Series(n).AutoFit = !common;
+      any = true;
+    }
+  }
+  return any;
+}
+
+bool clsXYPlotModel::UserRanges(const std::array<modPlotMath::Span, SeriesCount>& xs,
+                                const std::array<modPlotMath::Span, SeriesCount>& ys, bool autoFitX) {
+  bool any = false;
+  for (int n = 0; n < SeriesCount; ++n) {
+    if (!Visible(n)) continue;
+    const XYAxisTrack& auto_ = XAxisOf(n).track;
+    const modPlotMath::Span x = autoFitX ? modPlotMath::Span{auto_.sngAutoOrigin, auto_.sngAutoEnd} : xs[size_t(n)];
+    const modPlotMath::Span& y = ys[size_t(n)];
+    if (ApplyAxisRanges(n, true, x.sngOrigin, x.sngEnd, y.sngOrigin, y.sngEnd)) {
+      Series(n).AutoFit = false;
+      any = true;
+    }
+  }
+  return any;
+}
+
+QList<int> clsXYPlotModel::ApplyDialogRange(int n, bool isX, modPlotMath::Span range, bool useOnAll) {
+  CheckedAxis(n);
+  QList<int> targets{n};
+  if (useOnAll && !(isX && m_config.boolSharedX)) {
+    for (int k = 0; k < SeriesCount; ++k)
+      if (k != n) targets.append(k);
+  }
+  for (int k : targets) {
+    XYAxis& axis = isX ? XAxisOf(k) : Series(k).Y;
+    axis.sngOrigin = range.sngOrigin;
+    axis.sngEnd = range.sngEnd;
+  }
+  if (isX && m_config.boolSharedX) {
+    for (int k = 0; k < SeriesCount; ++k)
+      if (Visible(k)) Series(k).AutoFit = false;
+  } else {
+    for (int k : targets) Series(k).AutoFit = false;
+  }
+  return targets;
+}
+
+bool clsXYPlotModel::AxisHasDialog(int n, bool isX) const {
+  if (isX) return m_config.boolSharedX || !XAxisOf(n).boolIsBoolean;
+  return !Series(n).Y.boolIsBoolean;
+}
+
+modPlotMath::Span clsXYPlotModel::BooleanRange(int n) {
+  const float inset = float(n + 1) * 0.02f;
+  return {inset, -1.0f - inset};
+}
+
+void clsXYPlotModel::FixBooleanRanges() {
+  for (int n = 0; n < SeriesCount; ++n) {
+    if (!Visible(n)) continue;
+    const modPlotMath::Span fixed = BooleanRange(n);
+    XYSeries& s = Series(n);
+    for (XYAxis* axis : {&s.X, &s.Y}) {
+      if (axis == &s.X && m_config.boolSharedX) continue;
+      if (!axis->boolIsBoolean) continue;
+      axis->sngOrigin = fixed.sngOrigin;
+      axis->sngEnd = fixed.sngEnd;
+    }
+  }
+}
+
+bool clsXYPlotModel::AnySeriesVisible() const {
+  return std::any_of(m_visible.begin(), m_visible.end(), [](bool v) { return v; });
+}
+
+void clsXYPlotModel::PressDrag(QPointF at) {
+  m_dragStart = at;
+  if (AnySeriesVisible()) Dragging = true;
+}
+
+void clsXYPlotModel::MoveDrag(QPointF at) {
+  if (!Dragging) return;
+  m_dragEnd = at;
+  m_surface.ShowZoomBox(m_dragStart, m_dragEnd);
+  BoxDrawn = true;
+}
+
+bool clsXYPlotModel::ReleaseDrag(QPointF at, bool leftButton) {
+  bool changed = false;
+  if (leftButton && Dragging) {
+    Dragging = false;  // the zoom's own ranges must not wait for the drag
+    try {
+      changed = ZoomIn(m_dragStart, at);
+    } catch (const std::exception& e) {
+      LogError(QStringLiteral("ZoomIn - ") + QString::fromLocal8Bit(e.what()));
+    }
+  }
+  if (BoxDrawn) m_surface.HideZoomBox();
+  Dragging = false;
+  BoxDrawn = false;
+  return changed;
+}
+
+namespace {
+// The stretch lo..hi (unit positions) of an axis, read on its old range.
+void ZoomAxis(XYAxis& axis, double lo, double hi) {
+  const float o = axis.sngOrigin;
+  const float w = axis.sngEnd - axis.sngOrigin;
+  axis.sngOrigin = o + float(lo) * w;
+  axis.sngEnd = o + float(hi) * w;
+}
+}  // namespace
+
+bool clsXYPlotModel::ZoomIn(QPointF start, QPointF end) {
+  if (start.x() == end.x() || start.y() == end.y()) return false;
+  const double loX = std::min(start.x(), end.x()), hiX = std::max(start.x(), end.x());
+  const double loY = std::min(start.y(), end.y()), hiY = std::max(start.y(), end.y());
+  bool any = false;
+  if (m_config.boolSharedX) {
+    ZoomAxis(m_sharedX, loX, hiX);
+    any = true;
+  }
+  for (int n = 0; n < SeriesCount; ++n) {
+    if (!Visible(n)) continue;
+    XYSeries& s = Series(n);
+    const bool zoomX = !m_config.boolSharedX && !s.X.boolIsBoolean;
+    const bool zoomY = !s.Y.boolIsBoolean;
+    any = true;
+    // An all-boolean series keeps its ranges and AutoFit.
+    if (!zoomX && !zoomY) continue;
+    s.AutoFit = false;
+    if (zoomX) ZoomAxis(s.X, loX, hiX);
+    if (zoomY) ZoomAxis(s.Y, loY, hiY);
+  }
+  return any;
 }

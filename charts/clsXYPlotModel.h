@@ -8,8 +8,10 @@
 #include "charts/clsRelativeClock.h"
 #include "charts/clsRingReplotPlanner.h"
 #include "charts/clsSeriesRing.h"
+#include "charts/modPlotMath.h"
 #include "common/clsErrorLog.h"
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <array>
@@ -31,6 +33,9 @@ struct XYPlotConfig {
   bool boolClearOnlyTickedRestartsX = false;
   // Items flagged cannot-be-graphed are left out of the choosers.
   bool boolSkipUngraphable = true;
+  // The common range of Auto-Fit All covers X as well as Y (scatter); a
+  // shared X always takes its own auto range.
+  bool boolCommonRangeIncludesX = true;
   // Initial displayed and auto range of the X axis.
   float sngInitialXEnd = 1.0f;
 
@@ -111,6 +116,40 @@ class clsXYPlotModel final : public IReplotRings, public IReplotSink {
   void SetErrorLog(ErrorLogPtr log) { m_log.Set(std::move(log)); }
   void LogError(const QString& text) { m_log.LogError(m_config.strFormName + QStringLiteral(": ") + text); }
 
+  // ---- Axes commands. Each returns whether a range changed; the caller
+  // then rewrites the labels and replots (ReplotAll) when told so.
+  // Auto-Fit All: every shown series takes its auto ranges (AutoFit on
+  // where that changed something), or with common the widest of them
+  // (AutoFit off where that changed something).
+  bool AutoFitAll(bool common);
+  // User ranges for every shown series; xs/ys hold the five dialogs' ranges.
+  // With autoFitX the X axis takes its auto range instead (pulse-edge's
+  // Auto-Fit X / User Range Y). AutoFit goes off where that changed something.
+  bool UserRanges(const std::array<modPlotMath::Span, SeriesCount>& xs,
+                  const std::array<modPlotMath::Span, SeriesCount>& ys, bool autoFitX);
+  // A dialog's Apply for the X or Y axis of series n, on all five series
+  // with useOnAll; returns the series whose dialogs must take the range.
+  // AutoFit goes off on every series taking the range (for a shared X: on
+  // every shown series).
+  QList<int> ApplyDialogRange(int n, bool isX, modPlotMath::Span range, bool useOnAll);
+  // A boolean axis has a fixed range and no dialog.
+  bool AxisHasDialog(int n, bool isX) const;
+  // Puts every shown boolean axis on its fixed range: true (-1) near the
+  // far end, false (0) near the near end, each series inset from the last.
+  void FixBooleanRanges();
+  static modPlotMath::Span BooleanRange(int n);
+
+  // The zoom drag in picture units. A press starts a drag only while a
+  // series is shown; a release zooms when it ends a left drag.
+  bool AnySeriesVisible() const;
+  void PressDrag(QPointF at);
+  void MoveDrag(QPointF at);
+  // Returns whether the zoom changed anything (labels and replot follow).
+  bool ReleaseDrag(QPointF at, bool leftButton);
+  QPointF DragStart() const { return m_dragStart; }
+  QPointF DragEnd() const { return m_dragEnd; }
+  bool ZoomIn(QPointF start, QPointF end);
+
   // The zoom drag state; a full replot resets it.
   bool Dragging = false;
   bool BoxDrawn = false;
@@ -143,6 +182,8 @@ class clsXYPlotModel final : public IReplotRings, public IReplotSink {
   XYAxis m_sharedX;
   std::array<bool, SeriesCount> m_visible{};
   int m_pointSize = 1;
+  QPointF m_dragStart{0, 0};
+  QPointF m_dragEnd{1, 1};
   clsErrorLogRef m_log;
   clsRingReplotPlanner m_planner;
 };

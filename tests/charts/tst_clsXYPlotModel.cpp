@@ -380,6 +380,169 @@ class tst_clsXYPlotModel : public QObject {
     QCOMPARE(f.model.Series(1).Y.track.sngMin, 50.0f);
   }
 
+  void autoFitAll_data() {
+    QTest::addColumn<XYPlotConfig>("config");
+    QTest::addColumn<bool>("common");
+    for (const auto& [name, cfg] : {std::pair{"scatter", XYPlotConfig::Scatter()},
+                                    std::pair{"pulse-edge", XYPlotConfig::PulseEdge()}}) {
+      QTest::addRow("%s common", name) << cfg << true;
+      QTest::addRow("%s own", name) << cfg << false;
+    }
+  }
+  // Two shown series with auto ranges 0..10 and 5..20 (on both axes).
+  void autoFitAll() {
+    QFETCH(XYPlotConfig, config);
+    QFETCH(bool, common);
+    Fixture f(config);
+    for (int n : {0, 1}) {
+      f.model.SetVisible(n, true);
+      XYSeries& s = f.model.Series(n);
+      s.AutoFit = false;
+      s.Y.track.sngAutoOrigin = n == 0 ? 0 : 5;
+      s.Y.track.sngAutoEnd = n == 0 ? 10 : 20;
+      s.X.track = s.Y.track;
+    }
+    if (config.boolSharedX) {  // the shared X's own auto range
+      f.model.XAxisOf(0).track.sngAutoOrigin = 0;
+      f.model.XAxisOf(0).track.sngAutoEnd = 20;
+    }
+    QVERIFY(f.model.AutoFitAll(common));
+    for (int n : {0, 1}) {
+      const XYSeries& s = f.model.Series(n);
+      QCOMPARE(s.AutoFit, !common);
+      QCOMPARE(f.model.XAxisOf(n).sngOrigin, common || config.boolSharedX || n == 0 ? 0.0f : 5.0f);
+      QCOMPARE(f.model.XAxisOf(n).sngEnd, common || config.boolSharedX || n == 1 ? 20.0f : 10.0f);
+      QCOMPARE(s.Y.sngOrigin, common || n == 0 ? 0.0f : 5.0f);
+      QCOMPARE(s.Y.sngEnd, common || n == 1 ? 20.0f : 10.0f);
+    }
+    QVERIFY(!f.model.AutoFitAll(common));  // a second run changes nothing
+    f.model.Dragging = true;
+    f.model.Series(0).Y.track.sngAutoEnd = 99;
+    QVERIFY(!f.model.AutoFitAll(false));  // not during a drag
+  }
+
+  void dialogAppliedOnAllReachesEverySeries_data() {
+    QTest::addColumn<XYPlotConfig>("config");
+    QTest::addColumn<bool>("isX");
+    QTest::addColumn<int>("targets");
+    QTest::newRow("scatter X") << XYPlotConfig::Scatter() << true << 5;
+    QTest::newRow("scatter Y") << XYPlotConfig::Scatter() << false << 5;
+    QTest::newRow("pulse-edge Y") << XYPlotConfig::PulseEdge() << false << 5;
+    QTest::newRow("pulse-edge shared X") << XYPlotConfig::PulseEdge() << true << 1;
+  }
+  void dialogAppliedOnAllReachesEverySeries() {
+    QFETCH(XYPlotConfig, config);
+    QFETCH(bool, isX);
+    QFETCH(int, targets);
+    Fixture f(config);
+    f.model.SetVisible(2, true);  // ticked or not makes no difference
+    f.model.Series(4).Y.boolIsBoolean = true;
+    const QList<int> got = f.model.ApplyDialogRange(2, isX, {-3, 7}, true);
+    QCOMPARE(got.size(), targets);
+    QCOMPARE(got.first(), 2);
+    for (int n = 0; n < 5; ++n) {
+      const XYAxis& a = isX ? f.model.XAxisOf(n) : f.model.Series(n).Y;
+      QCOMPARE(a.sngOrigin, -3.0f);
+      QCOMPARE(a.sngEnd, 7.0f);
+      // A shared X switches off the AutoFit of the shown series alone.
+      QCOMPARE(f.model.Series(n).AutoFit, targets == 1 && n != 2);
+    }
+  }
+
+  void booleanAxesHaveAFixedRangeAndNoDialog() {
+    Fixture f(XYPlotConfig::Scatter());
+    for (int n : {0, 4}) {
+      f.model.SetVisible(n, true);
+      f.model.Series(n).Y.boolIsBoolean = true;
+      f.model.Series(n).X.boolIsBoolean = true;
+    }
+    f.model.Series(2).Y.boolIsBoolean = true;  // hidden: left alone
+    f.model.FixBooleanRanges();
+    QCOMPARE(f.model.Series(0).Y.sngOrigin, 0.02f);
+    QCOMPARE(f.model.Series(0).Y.sngEnd, -1.02f);
+    QCOMPARE(f.model.Series(4).X.sngOrigin, 0.1f);
+    QCOMPARE(f.model.Series(4).X.sngEnd, -1.1f);
+    QCOMPARE(f.model.Series(2).Y.sngEnd, 1.0f);
+    QVERIFY(!f.model.AxisHasDialog(0, true));
+    QVERIFY(!f.model.AxisHasDialog(0, false));
+    QVERIFY(f.model.AxisHasDialog(1, false));
+    Fixture p(XYPlotConfig::PulseEdge());
+    p.model.Series(0).Y.boolIsBoolean = true;
+    QVERIFY(p.model.AxisHasDialog(0, true));  // the shared X always has one
+    QVERIFY(!p.model.AxisHasDialog(0, false));
+  }
+
+  void zoom_data() {
+    QTest::addColumn<XYPlotConfig>("config");
+    QTest::addColumn<QPointF>("start");
+    QTest::addColumn<QPointF>("end");
+    QTest::addColumn<bool>("zooms");
+    for (const auto& [name, cfg] : {std::pair{"scatter", XYPlotConfig::Scatter()},
+                                    std::pair{"pulse-edge", XYPlotConfig::PulseEdge()}}) {
+      QTest::addRow("%s left to right", name) << cfg << QPointF(0.25, 0.5) << QPointF(0.75, 1.0) << true;
+      QTest::addRow("%s right to left", name) << cfg << QPointF(0.75, 1.0) << QPointF(0.25, 0.5) << true;
+      QTest::addRow("%s mixed corners", name) << cfg << QPointF(0.25, 1.0) << QPointF(0.75, 0.5) << true;
+      QTest::addRow("%s equal X", name) << cfg << QPointF(0.5, 0.2) << QPointF(0.5, 0.9) << false;
+      QTest::addRow("%s equal Y", name) << cfg << QPointF(0.2, 0.4) << QPointF(0.9, 0.4) << false;
+    }
+  }
+  void zoom() {
+    QFETCH(XYPlotConfig, config);
+    QFETCH(QPointF, start);
+    QFETCH(QPointF, end);
+    QFETCH(bool, zooms);
+    Fixture f(config);
+    f.model.SetVisible(0, true);  // numeric
+    f.model.SetVisible(1, true);  // boolean: X and Y on the scatter plot, Y on pulse-edge
+    XYSeries& b = f.model.Series(1);
+    b.Y.boolIsBoolean = b.X.boolIsBoolean = true;
+    f.model.FixBooleanRanges();
+    XYAxis& x = f.model.XAxisOf(0);
+    x.sngOrigin = 0;
+    x.sngEnd = 0.001f;
+    f.model.Series(0).Y.sngEnd = 8;
+    f.model.PressDrag(start);
+    QVERIFY(f.model.Dragging);
+    f.model.MoveDrag(end);
+    QVERIFY(f.surface.zoomShown);
+    QCOMPARE(f.model.ReleaseDrag(end, true), zooms);
+    QVERIFY(!f.model.Dragging && !f.surface.zoomShown);
+    QCOMPARE(f.model.Series(0).AutoFit, !zooms);
+    QVERIFY(b.AutoFit);  // a boolean series keeps it
+    QCOMPARE(b.Y.sngOrigin, 0.04f);
+    if (zooms) {
+      QCOMPARE(x.sngOrigin, 0.00025f);
+      QCOMPARE(x.sngEnd, 0.00075f);
+      QCOMPARE(f.model.Series(0).Y.sngOrigin, 4.0f);
+      QCOMPARE(f.model.Series(0).Y.sngEnd, 8.0f);
+    } else {
+      QCOMPARE(x.sngEnd, 0.001f);
+      QCOMPARE(f.model.Series(0).Y.sngEnd, 8.0f);
+    }
+  }
+
+  void pressWithNothingShownStartsNoDrag() {
+    Fixture f(XYPlotConfig::Scatter());
+    f.model.PressDrag({0.1, 0.1});
+    QVERIFY(!f.model.Dragging);
+    f.model.MoveDrag({0.9, 0.9});
+    QVERIFY(!f.surface.zoomShown);
+    QVERIFY(!f.model.ReleaseDrag({0.9, 0.9}, true));
+  }
+
+  void pulseEdgeBooleanSeriesRefitsXAfterAZoom() {
+    Fixture f(XYPlotConfig::PulseEdge());
+    f.model.SetVisible(0, true);
+    f.model.Series(0).Y.boolIsBoolean = true;
+    f.model.AppendPoint(0, 0.0f, -1);
+    f.model.AppendPoint(0, 0.001f, 0);
+    const float fittedEnd = f.model.XAxisOf(0).sngEnd;
+    QVERIFY(f.model.ZoomIn({0.25, 0.25}, {0.75, 0.75}));
+    QVERIFY(f.model.XAxisOf(0).sngEnd < fittedEnd);
+    f.model.AppendPoint(0, 0.0005f, -1);
+    QCOMPARE(f.model.XAxisOf(0).sngEnd, fittedEnd);
+  }
+
   void farOffPointsAreClampedAndZeroSpansGiveZero() {
     QCOMPARE(clsXYPlotModel::UnitCoordinate(5, 1, 1), 0.0f);
     QCOMPARE(clsXYPlotModel::UnitCoordinate(3e38f, -3e38f, -3e38f + 1), 0.0f);
