@@ -342,3 +342,41 @@ bool clsXYPlotModel::ZoomIn(QPointF start, QPointF end) {
   }
   return any;
 }
+
+bool clsXYPlotModel::LoadList(const QStringList& strList, const QList<bool>& boolBooleanDataType,
+                              const QList<bool>& boolCanNotBeGraphed) {
+  m_visible.fill(false);
+  m_enabled.fill(false);
+  m_entries.clear();
+  const bool skipping = m_config.boolSkipUngraphable;
+  if (boolBooleanDataType.size() != strList.size() || (skipping && boolCanNotBeGraphed.size() != strList.size())) {
+    LogError(QStringLiteral("LoadList - the item lists differ in length"));
+    return false;
+  }
+  m_itemIsBoolean = boolBooleanDataType;
+  for (int i = 0; i + 1 < strList.size(); ++i) {
+    if (skipping && boolCanNotBeGraphed[i]) continue;
+    const int k = int(m_entries.size());
+    m_entries.append({strList[i], i});
+    if (k < SeriesCount) {
+      m_enabled[size_t(k)] = true;
+      if (!m_config.boolSharedX) ChooseItem(k, true, i);
+      ChooseItem(k, false, i);
+    }
+  }
+  ClearAllAxes();
+  return true;
+}
+
+void clsXYPlotModel::ChooseItem(int n, bool isX, int listIndex) {
+  XYSeries& s = Series(n);
+  ClearAxis(n);
+  const bool boolean = listIndex >= 0 && listIndex < m_itemIsBoolean.size() && m_itemIsBoolean[listIndex];
+  if (isX) {
+    s.XItem = int16_t(listIndex);
+    s.X.boolIsBoolean = m_config.boolBooleanX && boolean;
+  } else {
+    s.YItem = int16_t(listIndex);
+    s.Y.boolIsBoolean = boolean;
+  }
+}

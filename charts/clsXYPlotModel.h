@@ -92,6 +92,24 @@ class clsXYPlotModel final : public IReplotRings, public IReplotSink {
   void SetPointSize(int pixels) { m_pointSize = pixels; }
   int PointSize() const { return m_pointSize; }
 
+  // One entry of the item choosers: the item's text and its list index.
+  struct ChooserEntry {
+    QString strText;
+    int intListIndex;
+  };
+  // Takes the owner's item list (parallel arrays with one spare last
+  // element, which is never an item): the chooser entries, series n on the
+  // n-th of them (the rest disabled), every series unticked, all cleared.
+  // Items flagged cannot-be-graphed are left out where the plot says so.
+  // False after a logged failure (arrays of different lengths).
+  bool LoadList(const QStringList& strList, const QList<bool>& boolBooleanDataType,
+                const QList<bool>& boolCanNotBeGraphed = {});
+  const QList<ChooserEntry>& ChooserEntries() const { return m_entries; }
+  bool SeriesEnabled(int n) const { return m_enabled[CheckedAxis(n)]; }
+  // A chooser's choice for series n (both axes, or Y alone): clears the
+  // series and takes the item with its boolean flag.
+  void ChooseItem(int n, bool isX, int listIndex);
+
   // The owner's operations. An axis outside 0..4 throws std::out_of_range
   // before anything changes.
   bool XListIndex(int intAxis, int intXListIndex) const;
@@ -181,6 +199,9 @@ class clsXYPlotModel final : public IReplotRings, public IReplotSink {
   std::vector<std::unique_ptr<XYSeries>> m_series;
   XYAxis m_sharedX;
   std::array<bool, SeriesCount> m_visible{};
+  std::array<bool, SeriesCount> m_enabled{};
+  QList<ChooserEntry> m_entries;
+  QList<bool> m_itemIsBoolean;
   int m_pointSize = 1;
   QPointF m_dragStart{0, 0};
   QPointF m_dragEnd{1, 1};

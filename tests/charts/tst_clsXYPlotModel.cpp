@@ -543,6 +543,38 @@ class tst_clsXYPlotModel : public QObject {
     QCOMPARE(f.model.XAxisOf(0).sngEnd, fittedEnd);
   }
 
+  void loadList_data() {
+    QTest::addColumn<XYPlotConfig>("config");
+    QTest::addColumn<QList<int>>("listed");
+    // Four items and the spare: item 1 cannot be graphed, item 2 is boolean.
+    QTest::newRow("scatter skips") << XYPlotConfig::Scatter() << QList<int>{0, 2, 3};
+    QTest::newRow("pulse-edge lists all") << XYPlotConfig::PulseEdge() << QList<int>{0, 1, 2, 3};
+  }
+  void loadList() {
+    QFETCH(XYPlotConfig, config);
+    QFETCH(QList<int>, listed);
+    Fixture f(config);
+    f.model.SetVisible(0, true);
+    f.model.AppendPoint(0, 1, 1);
+    QVERIFY(f.model.LoadList({"a", "b", "c", "d", "spare"}, {false, false, true, false, true},
+                             {false, true, false, false, true}));
+    QList<int> got;
+    for (const auto& e : f.model.ChooserEntries()) got.append(e.intListIndex);
+    QCOMPARE(got, listed);
+    for (int n = 0; n < 5; ++n) {
+      QCOMPARE(f.model.SeriesEnabled(n), n < listed.size());
+      QVERIFY(!f.model.Visible(n));
+      QVERIFY(f.model.Series(n).ring.IsEmpty());
+    }
+    for (int n = 0; n < listed.size(); ++n) {
+      QVERIFY(f.model.YListIndex(n, listed[n]));
+      QCOMPARE(f.model.XListIndex(n, listed[n]), !config.boolSharedX || listed[n] == 0);
+      QCOMPARE(f.model.Series(n).Y.boolIsBoolean, listed[n] == 2);
+      QCOMPARE(f.model.Series(n).X.boolIsBoolean, !config.boolSharedX && listed[n] == 2);
+    }
+    QVERIFY(!f.model.LoadList({"a", "spare"}, {false}, {false, false}));
+  }
+
   void farOffPointsAreClampedAndZeroSpansGiveZero() {
     QCOMPARE(clsXYPlotModel::UnitCoordinate(5, 1, 1), 0.0f);
     QCOMPARE(clsXYPlotModel::UnitCoordinate(3e38f, -3e38f, -3e38f + 1), 0.0f);
