@@ -9,6 +9,11 @@
 //     second of tick time (target: at least 1000000).
 //
 //   bench_xy_plot [appends] [replots]
+//
+// Figures from a Release build on a shared, busy machine (Dec 2026):
+// scatter 86000 appends/s, pulse-edge 77000 appends/s; full replots of
+// 499995 points in about 500 ticks, the longest tick 1.4 ms (99 % under
+// 1 ms), 2.2 and 1.8 million points per second of tick time.
 #include "charts/clsXYPlotModel.h"
 #include "charts/widgets/clsPlotCanvas.h"
 

@@ -8,16 +8,6 @@
 clsRingReplotPlanner::clsRingReplotPlanner(const IReplotRings& rings, IReplotSink& sink)
     : m_rings(rings), m_sink(sink) {}
 
-void clsRingReplotPlanner::Arm() {
-  m_armed = true;
-  if (m_timer) m_timer->StartReplotTimer();
-}
-
-void clsRingReplotPlanner::Disarm() {
-  m_armed = false;
-  if (m_timer) m_timer->StopReplotTimer();
-}
-
 void clsRingReplotPlanner::Replot() {
   Stop();
   m_series = -1;

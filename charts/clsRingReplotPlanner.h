@@ -10,14 +10,12 @@
 #include <QString>
 #include <functional>
 
-class clsRingReplotPlanner {
+class clsRingReplotPlanner : public clsReplotArming {
  public:
   static constexpr int SliceSlots = 1001;
 
   clsRingReplotPlanner(const IReplotRings& rings, IReplotSink& sink);
 
-  // Without a timer the owner calls Tick while Armed().
-  void SetTimer(IReplotTimer* timer) { m_timer = timer; }
   // A failure inside a tick ends the replot and is reported here.
   void SetLogger(std::function<void(const QString&)> log) { m_log = std::move(log); }
 
@@ -25,7 +23,6 @@ class clsRingReplotPlanner {
   void Replot();
   void Stop();
   void Tick();
-  bool Armed() const { return m_armed; }
   bool Running() const { return m_series >= 0 && m_series < m_rings.ReplotAxisCount(); }
 
   int intReplotSeries() const { return m_series; }
@@ -35,14 +32,10 @@ class clsRingReplotPlanner {
 
  private:
   void NextSeries();
-  void Arm();
-  void Disarm();
 
   const IReplotRings& m_rings;
   IReplotSink& m_sink;
-  IReplotTimer* m_timer = nullptr;
   std::function<void(const QString&)> m_log;
-  bool m_armed = false;
   int m_series = -1;
   int m_next = 0;
   int m_last = 0;

@@ -2,6 +2,7 @@
 #include "charts/clsXYPlotModel.h"
 
 #include <QtTest>
+#include <array>
 #include <bit>
 #include <limits>
 #include <stdexcept>
@@ -36,6 +37,13 @@ struct Fixture {
   clsXYPlotModel model;
 };
 
+// The table rows every test runs on both plots.
+const std::array<std::pair<const char*, XYPlotConfig>, 2>& BothPlots() {
+  static const std::array<std::pair<const char*, XYPlotConfig>, 2> plots{
+      {{"scatter", XYPlotConfig::Scatter()}, {"pulse-edge", XYPlotConfig::PulseEdge()}}};
+  return plots;
+}
+
 uint32_t Bits(float v) { return std::bit_cast<uint32_t>(v); }
 
 }  // namespace
@@ -64,8 +72,7 @@ class tst_clsXYPlotModel : public QObject {
         {"-5 -5", {-5, -5}, -5.5f, -4.5f},
         {"first then inside first range", {100, 105}, 99.5f, 105.5f},
     };
-    for (const auto& [name, cfg] : {std::pair{"scatter", XYPlotConfig::Scatter()},
-                                    std::pair{"pulse-edge", XYPlotConfig::PulseEdge()}}) {
+    for (const auto& [name, cfg] : BothPlots()) {
       for (const auto& c : cases)
         QTest::addRow("%s %s", name, c.name) << cfg << c.values << c.origin << c.end;
     }
@@ -95,8 +102,7 @@ class tst_clsXYPlotModel : public QObject {
     QTest::addColumn<XYPlotConfig>("config");
     QTest::addColumn<float>("x");
     QTest::addColumn<float>("y");
-    for (const auto& [name, cfg] : {std::pair{"scatter", XYPlotConfig::Scatter()},
-                                    std::pair{"pulse-edge", XYPlotConfig::PulseEdge()}}) {
+    for (const auto& [name, cfg] : BothPlots()) {
       QTest::addRow("%s NaN X", name) << cfg << NaN << 1.0f;
       QTest::addRow("%s NaN Y", name) << cfg << 1.0f << NaN;
       QTest::addRow("%s +inf X", name) << cfg << Inf << 1.0f;
@@ -133,8 +139,7 @@ class tst_clsXYPlotModel : public QObject {
   void axisOutsideRangeFailsBeforeStoring_data() {
     QTest::addColumn<XYPlotConfig>("config");
     QTest::addColumn<int>("axis");
-    for (const auto& [name, cfg] : {std::pair{"scatter", XYPlotConfig::Scatter()},
-                                    std::pair{"pulse-edge", XYPlotConfig::PulseEdge()}}) {
+    for (const auto& [name, cfg] : BothPlots()) {
       QTest::addRow("%s -1", name) << cfg << -1;
       QTest::addRow("%s 5", name) << cfg << 5;
       QTest::addRow("%s 32767", name) << cfg << 32767;
@@ -190,8 +195,7 @@ class tst_clsXYPlotModel : public QObject {
     QTest::addColumn<int>("total");  // points appended; the ring keeps 99999
     QTest::addColumn<int>("tail");
     QTest::addColumn<int>("head");
-    for (const auto& [name, cfg] : {std::pair{"scatter", XYPlotConfig::Scatter()},
-                                    std::pair{"pulse-edge", XYPlotConfig::PulseEdge()}}) {
+    for (const auto& [name, cfg] : BothPlots()) {
       QTest::addRow("%s unwrapped", name) << cfg << 2500 << 0 << 2500;
       QTest::addRow("%s head 40000 tail 40001", name) << cfg << 140000 << 40001 << 40000;
       QTest::addRow("%s head 0 tail 1", name) << cfg << 100000 << 1 << 0;
@@ -383,8 +387,7 @@ class tst_clsXYPlotModel : public QObject {
   void autoFitAll_data() {
     QTest::addColumn<XYPlotConfig>("config");
     QTest::addColumn<bool>("common");
-    for (const auto& [name, cfg] : {std::pair{"scatter", XYPlotConfig::Scatter()},
-                                    std::pair{"pulse-edge", XYPlotConfig::PulseEdge()}}) {
+    for (const auto& [name, cfg] : BothPlots()) {
       QTest::addRow("%s common", name) << cfg << true;
       QTest::addRow("%s own", name) << cfg << false;
     }
@@ -477,8 +480,7 @@ class tst_clsXYPlotModel : public QObject {
     QTest::addColumn<QPointF>("start");
     QTest::addColumn<QPointF>("end");
     QTest::addColumn<bool>("zooms");
-    for (const auto& [name, cfg] : {std::pair{"scatter", XYPlotConfig::Scatter()},
-                                    std::pair{"pulse-edge", XYPlotConfig::PulseEdge()}}) {
+    for (const auto& [name, cfg] : BothPlots()) {
       QTest::addRow("%s left to right", name) << cfg << QPointF(0.25, 0.5) << QPointF(0.75, 1.0) << true;
       QTest::addRow("%s right to left", name) << cfg << QPointF(0.75, 1.0) << QPointF(0.25, 0.5) << true;
       QTest::addRow("%s mixed corners", name) << cfg << QPointF(0.25, 1.0) << QPointF(0.75, 0.5) << true;
