@@ -22,3 +22,28 @@ class clsRangeTracker {
   float sngLow = 0.0f;
   float sngHigh = 1.0f;
 };
+
+// The XY plots' auto range of one axis: extremes since the last clear and
+// the tracked auto range, which widens to a margin beyond each extreme
+// whenever a value reaches one of its ends. Two plots round the margin
+// differently, so the rule is chosen per plot.
+enum class XYMarginRule {
+  // 0.1 x span worked out in double, rounded to a 32-bit float.
+  TenthRoundedToFloat,
+  // span / 10 worked out in 32-bit floats.
+  SpanOverTenInFloat,
+};
+
+struct XYAxisTrack {
+  float sngMin = 0.0f;
+  float sngMax = 0.0f;
+  float sngAutoOrigin = 0.0f;
+  float sngAutoEnd = 1.0f;
+  bool boolHasData = false;
+  bool boolAutoValid = false;
+
+  // Tracks v (the caller has filtered non-finite values and boolean axes).
+  void Track(float v, XYMarginRule rule);
+  // The next value starts the tracking afresh.
+  void Restart() { boolHasData = false; }
+};

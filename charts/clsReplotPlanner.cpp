@@ -7,16 +7,6 @@
 
 clsReplotPlanner::clsReplotPlanner(const IReplotData& data, IReplotSink& sink) : m_data(data), m_sink(sink) {}
 
-void clsReplotPlanner::Arm() {
-  m_armed = true;
-  if (m_timer) m_timer->StartReplotTimer();
-}
-
-void clsReplotPlanner::Disarm() {
-  m_armed = false;
-  if (m_timer) m_timer->StopReplotTimer();
-}
-
 void clsReplotPlanner::Replot(float newestTime) {
   Stop();
   if (m_data.ReplotXOrigin() < newestTime) {

@@ -9,14 +9,19 @@
 
 class clsSeriesRing;
 
-// What the planner reads: the rings and the time window.
-class IReplotData {
+// What every replot reads: the rings and which of them are shown.
+class IReplotRings {
  public:
-  virtual ~IReplotData() = default;
+  virtual ~IReplotRings() = default;
   virtual int ReplotAxisCount() const = 0;
   virtual const clsSeriesRing& ReplotRing(int axis) const = 0;
   // Only ticked (active) axes are drawn.
   virtual bool ReplotAxisActive(int axis) const = 0;
+};
+
+// What the windowed planner reads besides: the time window.
+class IReplotData : public IReplotRings {
+ public:
   virtual float ReplotXOrigin() const = 0;
   virtual float ReplotXEnd() const = 0;
 };
@@ -37,14 +42,34 @@ class IReplotTimer {
   virtual void StopReplotTimer() = 0;
 };
 
-class clsReplotPlanner {
+// The armed state of a sliced replot and the tick timer behind it. Without
+// a timer the owner calls Tick while Armed().
+class clsReplotArming {
+ public:
+  void SetTimer(IReplotTimer* timer) { m_timer = timer; }
+  bool Armed() const { return m_armed; }
+
+ protected:
+  void Arm() {
+    m_armed = true;
+    if (m_timer) m_timer->StartReplotTimer();
+  }
+  void Disarm() {
+    m_armed = false;
+    if (m_timer) m_timer->StopReplotTimer();
+  }
+
+ private:
+  IReplotTimer* m_timer = nullptr;
+  bool m_armed = false;
+};
+
+class clsReplotPlanner : public clsReplotArming {
  public:
   static constexpr int BatchSlots = 501;
 
   clsReplotPlanner(const IReplotData& data, IReplotSink& sink);
 
-  // Without a timer the owner calls Tick while Armed().
-  void SetTimer(IReplotTimer* timer) { m_timer = timer; }
   // Failures inside a tick end the replot and are reported here.
   void SetLogger(std::function<void(const QString&)> log) { m_log = std::move(log); }
 
@@ -54,7 +79,6 @@ class clsReplotPlanner {
   void Stop();
   // One timer tick.
   void Tick();
-  bool Armed() const { return m_armed; }
 
   // Searches of the locate step (also used by tests).
   int FindReplotStart(const clsSeriesRing& ring, int from, int to) const;
@@ -71,14 +95,10 @@ class clsReplotPlanner {
   void Locate();
   void ReplotBatch(int endSlot, bool final);
   void ContinueReplot(int k);
-  void Arm();
-  void Disarm();
 
   const IReplotData& m_data;
   IReplotSink& m_sink;
-  IReplotTimer* m_timer = nullptr;
   std::function<void(const QString&)> m_log;
-  bool m_armed = false;
   int m_state = 0;
   int m_axis = -1;
   int m_index = 0;
