@@ -970,6 +970,12 @@ void frmTerminal::UpdateMacroButtonScrollBar() {
   // the bar out again through the change handler.
   hsbScrollMacroButtons->setMaximum(r.Max);
   hsbScrollMacroButtons->setVisible(n > 0);
+  // Moving the focus away and back redraws the focused bar with its new
+  // range, so its focus mark does not linger at the old place.
+  if (hsbScrollMacroButtons->hasFocus() && txtTerminal) {
+    txtTerminal->setFocus();
+    hsbScrollMacroButtons->setFocus();
+  }
 }
 
 void frmTerminal::hsbScrollMacroButtons_Change() { LayoutMacroBar(); }

@@ -3,7 +3,9 @@
 // bar.
 #include "common/modDialogs.h"
 #include "common/modMain.h"
+#include "io/modSerialDevices.h"
 #include "terminaltools/clsMacroButtons.h"
+#include "tests/support/PtyPair.h"
 #include "tests/terminal/TerminalWindowSupport.h"
 #include "tests/terminaltools/MacroListSupport.h"
 #include "tests/terminaltools/ToolsTestSupport.h"
@@ -11,6 +13,7 @@
 #include <QAction>
 #include <QLabel>
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
@@ -26,6 +29,26 @@ QStringList Captions(const frmTerminal& w) {
   for (int i = 0; i < w.MacroButtonCount(); ++i) r << w.MacroButton(i)->toolTip();
   return r;
 }
+
+// A list whose second button has a type this build does not know.
+class StrangeTypeButtons : public FakeMacroButtons {
+ public:
+  StrangeTypeButtons() : FakeMacroButtons({"One", "Two"}) {}
+  QString ButtonType(qint32 i) const override {
+    return i == 1 ? QStringLiteral("macro") : FakeMacroButtons::ButtonType(i);
+  }
+};
+
+// Counts the focus arrivals of one widget.
+class FocusInCounter : public QObject {
+ public:
+  explicit FocusInCounter(QWidget* w) { w->installEventFilter(this); }
+  int count = 0;
+  bool eventFilter(QObject*, QEvent* e) override {
+    if (e->type() == QEvent::FocusIn) ++count;
+    return false;
+  }
+};
 
 QAction* PopupAction(const frmTerminal& w, const char* name) {
   return w.PopupMacro()->findChild<QAction*>(QString::fromLatin1(name));
@@ -155,6 +178,68 @@ class tst_MacroBarInTerminal : public QObject {
     QCOMPARE(hsb->value(), 0);
     QCOMPARE(f.w->MacroButton(0)->x(), 8);
     QVERIFY(hsb->isVisible());
+  }
+
+  void ctrlOneSendsATextButtonOverThePort() {
+    PtyPair pty;
+    QVERIFY(pty.isValid());
+    pty.holdSlaveOpen();
+    modSerialDevices::SetDeviceOverride(3, pty.slavePath());
+    {
+      clsMacroButtons stored(modMain::GetDataFolder(), ShippedSystemFile(clsMacroButtons::TemplateName));
+      stored.AddTextButton(QStringLiteral("Attention"), QStringLiteral("AT(CR)"));
+    }
+    TerminalFixture f;
+    f.macroButtons = RealList();
+    f.Load(QStringLiteral("/TERMPORT=3 /TERMBAUD=9600"));
+    QVERIFY2(f.Ports()->PortOpen(frmDualPortSettings::TerminalPortIndex),
+             qPrintable(f.w->ErrorLogObj()->GetErrorLog()));
+    QTRY_COMPARE(f.w->MacroButtonCount(), 1);
+    QTest::keyClick(f.w->TerminalPane(), Qt::Key_1, Qt::ControlModifier);
+    // The carriage return goes out bare: no line feed follows it.
+    QCOMPARE(pty.read(3, 2000), QByteArray("AT\r"));
+    QCOMPARE(pty.read(1, 100), QByteArray());
+    QCOMPARE(f.w->CurrentMacroButton(), 0);
+  }
+
+  void anUnknownButtonTypeIsLoggedAndSendsNothing() {
+    TerminalFixture f;
+    f.macroButtons = [] { return std::make_shared<StrangeTypeButtons>(); };
+    f.Load();
+    QTRY_COMPARE(f.w->MacroButtonCount(), 2);
+    f.w->ErrorLogObj()->ClearErrorLog();
+    f.w->cmdMacro_Click(1);
+    QVERIFY2(f.w->ErrorLogObj()->GetErrorLog().contains(
+                 QStringLiteral("frmTerminal: Unknown Macro Button Type: macro, Button Index: 1")),
+             qPrintable(f.w->ErrorLogObj()->GetErrorLog()));
+    QCOMPARE(f.w->CurrentMacroButton(), 1);
+  }
+
+  void aFocusedScrollBarPassesTheFocusThroughTheTerminalBox() {
+    StoreTextButtons({"A", "B", "C", "D", "E", "F"});
+    TerminalFixture f;
+    f.macroButtons = RealList();
+    f.Load();
+    QTRY_COMPARE(f.w->MacroButtonCount(), 6);
+    f.w->show();
+    f.w->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(f.w.get()));
+    QScrollBar* hsb = f.w->MacroScrollBar();
+    hsb->setFocusPolicy(Qt::StrongFocus);
+    hsb->setFocus();
+    QTRY_VERIFY(hsb->hasFocus());
+    FocusInCounter pane(f.w->TerminalPane());
+    f.w->resize(300, 600);
+    QTRY_VERIFY(hsb->maximum() > 0);
+    QVERIFY(pane.count > 0);
+    QVERIFY(hsb->hasFocus());
+
+    // Without the focus the bar never takes it.
+    f.w->TerminalPane()->setFocus();
+    QTRY_VERIFY(f.w->TerminalPane()->hasFocus());
+    f.w->resize(1600, 600);
+    QTRY_COMPARE(hsb->maximum(), 0);
+    QVERIFY(f.w->TerminalPane()->hasFocus());
   }
 
   void aRecipeButtonOpensItsNumberedFileAndRuns_data() {
