@@ -59,6 +59,8 @@ struct TerminalFixture {
   QStringList macroCaptions;
   // Set before Load: the macro-button list to use in place of the fake.
   std::function<std::shared_ptr<IMacroButtons>()> macroButtons;
+  // Set before Load: the recipe builder to use in place of the fake.
+  std::function<std::unique_ptr<IRecipeBuilder>()> recipeBuilder;
 
   void Load(const QString& commandLine = QString(), bool otherInstance = false) {
     clsTerminalNeighbours n = modStandIns::MakeNeighbours();
@@ -75,6 +77,7 @@ struct TerminalFixture {
       return std::make_shared<FakeMacroButtons>(captions);
     };
     if (macroButtons) n.CreateMacroButtons = macroButtons;
+    if (recipeBuilder) n.CreateRecipeBuilder = recipeBuilder;
     w = std::make_unique<frmTerminal>(std::move(n));
     w->setCommandLine(commandLine);
     w->setOtherInstanceRunning(otherInstance);

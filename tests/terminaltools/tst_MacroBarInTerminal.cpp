@@ -5,6 +5,7 @@
 #include "common/modMain.h"
 #include "io/modSerialDevices.h"
 #include "terminaltools/clsMacroButtons.h"
+#include "terminaltools/frmRecipeBuilderHost.h"
 #include "tests/support/PtyPair.h"
 #include "tests/terminal/TerminalWindowSupport.h"
 #include "tests/terminaltools/MacroListSupport.h"
@@ -12,6 +13,8 @@
 
 #include <QAction>
 #include <QLabel>
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -49,6 +52,19 @@ class FocusInCounter : public QObject {
     return false;
   }
 };
+
+// Reads the master side while the event loop runs, until count bytes are in
+// or limitMs has passed.
+QByteArray ReadWhileRunning(PtyPair& pty, int count, int limitMs) {
+  QByteArray got;
+  QElapsedTimer t;
+  t.start();
+  while (got.size() < count && t.elapsed() < limitMs) {
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+    got += pty.read(count - int(got.size()), 1);
+  }
+  return got;
+}
 
 QAction* PopupAction(const frmTerminal& w, const char* name) {
   return w.PopupMacro()->findChild<QAction*>(QString::fromLatin1(name));
@@ -200,6 +216,51 @@ class tst_MacroBarInTerminal : public QObject {
     QCOMPARE(pty.read(3, 2000), QByteArray("AT\r"));
     QCOMPARE(pty.read(1, 100), QByteArray());
     QCOMPARE(f.w->CurrentMacroButton(), 0);
+  }
+
+  void aRecipeButtonPlaysOverThePortAndRestartsWhenPressedAgain() {
+    PtyPair pty;
+    QVERIFY(pty.isValid());
+    pty.holdSlaveOpen();
+    modSerialDevices::SetDeviceOverride(3, pty.slavePath());
+    {
+      clsRecipeModel recipe;
+      recipe.setTemplateFileName(ShippedSystemFile(clsRecipeModel::TemplateName));
+      QVERIFY(recipe.AddTextStep(QStringLiteral("AB"), true));
+      QVERIFY(recipe.AddDelayStep(QStringLiteral("0.300"), true));
+      QVERIFY(recipe.AddByteStep(QStringLiteral("43"), true));
+      QVERIFY(recipe.RecipeSave(modMain::GetDataFolder() + QStringLiteral("Recipe0.xml"), true));
+      clsMacroButtons stored(modMain::GetDataFolder(), ShippedSystemFile(clsMacroButtons::TemplateName));
+      stored.AddRecipeButton(QStringLiteral("Ramp"), QStringLiteral("Recipe0.xml"));
+    }
+    clsScriptedDialogService dialogs;
+    TerminalFixture f;
+    f.macroButtons = RealList();
+    f.recipeBuilder = [] {
+      auto host = std::make_unique<frmRecipeBuilderHost>();
+      host->Builder()->Model().setTemplateFileName(ShippedSystemFile(clsRecipeModel::TemplateName));
+      return host;
+    };
+    f.Load(QStringLiteral("/TERMPORT=3 /TERMBAUD=9600"));
+    QVERIFY2(f.Ports()->PortOpen(frmDualPortSettings::TerminalPortIndex),
+             qPrintable(f.w->ErrorLogObj()->GetErrorLog()));
+    QTRY_COMPARE(f.w->MacroButtonCount(), 1);
+    auto* host = dynamic_cast<frmRecipeBuilderHost*>(f.w->RecipeBuilder());
+    QVERIFY(host);
+
+    QTest::keyClick(f.w->TerminalPane(), Qt::Key_1, Qt::ControlModifier);
+    QCOMPARE(ReadWhileRunning(pty, 3, 5000), QByteArray("AB\r"));
+    QVERIFY(host->Builder()->Runner().Running());
+    // Pressed again inside the delay: the run starts over from the text,
+    // and the first run's byte never goes out.
+    f.w->cmdMacro_Click(0);
+    QCOMPARE(ReadWhileRunning(pty, 4, 5000), QByteArray("AB\rC"));
+    QTRY_VERIFY(!host->Builder()->Runner().Running());
+    QCOMPARE(ReadWhileRunning(pty, 1, 400), QByteArray());
+    QVERIFY(!host->Window()->isVisible());
+    QVERIFY(dialogs.boxes.isEmpty());
+    f.w.reset();
+    modSerialDevices::SetDeviceOverride(3, QString());
   }
 
   void anUnknownButtonTypeIsLoggedAndSendsNothing() {
