@@ -1,20 +1,19 @@
 // The terminal window's macro-button bar with the real macro-button list:
-// the bar's places, deleting, Delete All, the move commands and a scrolled
-// bar.
+// the bar's places, deleting, Delete All, the move commands, a scrolled bar,
+// and presses that reach a pseudo-terminal port.
 #include "common/modDialogs.h"
 #include "common/modMain.h"
 #include "io/modSerialDevices.h"
 #include "terminaltools/clsMacroButtons.h"
 #include "terminaltools/frmRecipeBuilderHost.h"
 #include "tests/support/PtyPair.h"
+#include "tests/terminaltools/PtyReadSupport.h"
 #include "tests/terminal/TerminalWindowSupport.h"
 #include "tests/terminaltools/MacroListSupport.h"
 #include "tests/terminaltools/ToolsTestSupport.h"
 
 #include <QAction>
 #include <QLabel>
-#include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -52,19 +51,6 @@ class FocusInCounter : public QObject {
     return false;
   }
 };
-
-// Reads the master side while the event loop runs, until count bytes are in
-// or limitMs has passed.
-QByteArray ReadWhileRunning(PtyPair& pty, int count, int limitMs) {
-  QByteArray got;
-  QElapsedTimer t;
-  t.start();
-  while (got.size() < count && t.elapsed() < limitMs) {
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
-    got += pty.read(count - int(got.size()), 1);
-  }
-  return got;
-}
 
 QAction* PopupAction(const frmTerminal& w, const char* name) {
   return w.PopupMacro()->findChild<QAction*>(QString::fromLatin1(name));

@@ -6,28 +6,15 @@
 #include "io/modSerialDevices.h"
 #include "terminaltools/frmRecipeBuilder.h"
 #include "tests/support/PtyPair.h"
+#include "tests/terminaltools/PtyReadSupport.h"
 #include "tests/terminaltools/ToolsTestSupport.h"
 
-#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QPushButton>
 #include <QTest>
 
 namespace {
 constexpr int PortNumber = 7;
-
-// Reads from the master side while the event loop runs, until count bytes
-// are in or limitMs has passed.
-QByteArray ReadWhileRunning(PtyPair& pty, int count, int limitMs) {
-  QByteArray got;
-  QElapsedTimer t;
-  t.start();
-  while (got.size() < count && t.elapsed() < limitMs) {
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
-    got += pty.read(count - int(got.size()), 1);
-  }
-  return got;
-}
 }  // namespace
 
 class tst_RecipeBuilderOverPty : public QObject {
