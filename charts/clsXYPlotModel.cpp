@@ -277,6 +277,29 @@ void clsXYPlotModel::FixBooleanRanges() {
   }
 }
 
+bool& clsXYPlotModel::ToggleFlag(int n, Toggle which) {
+  XYSeries& s = Series(n);
+  return which == Toggle::AutoFit ? s.AutoFit : s.DrawLines;
+}
+
+bool clsXYPlotModel::ToggleState(int n, Toggle which) const {
+  const XYSeries& s = Series(n);
+  return which == Toggle::AutoFit ? s.AutoFit : s.DrawLines;
+}
+
+bool clsXYPlotModel::ReleaseToggle(int n, Toggle which, double x, double y, double width, double height) {
+  bool& flag = ToggleFlag(n, which);
+  if (!(x >= 0.0 && x < width && y >= 0.0 && y < height)) return false;
+  flag = !flag;
+  return true;
+}
+
+QString clsXYPlotModel::ToggleImageKey(bool on, bool pressed, bool blackBackground) {
+  QString key = QLatin1String(on ? "Green" : "Red") + QLatin1String(pressed ? "Down" : "Up");
+  if (!blackBackground) key += QStringLiteral("WhiteBackground");
+  return key;
+}
+
 bool clsXYPlotModel::AnySeriesVisible() const {
   return std::any_of(m_visible.begin(), m_visible.end(), [](bool v) { return v; });
 }

@@ -157,6 +157,22 @@ class clsXYPlotModel final : public IReplotRings, public IReplotSink {
   void FixBooleanRanges();
   static modPlotMath::Span BooleanRange(int n);
 
+  // ---- The per-series switch images (auto-fit and draw-lines). A switch
+  // only flips its flag: auto-fit takes effect with the next point or fit
+  // command, lines with the next point drawn or the next replot.
+  enum class Toggle { AutoFit, DrawLines };
+  bool& ToggleFlag(int n, Toggle which);
+  bool ToggleState(int n, Toggle which) const;
+  // A release at (x, y) in the image's own coordinates flips the flag when
+  // it lies inside the image; returns whether it flipped.
+  bool ReleaseToggle(int n, Toggle which, double x, double y, double width, double height);
+  // The image-list key of a switch: green for on, red for off, down while
+  // pressed, with "WhiteBackground" appended off the black background.
+  static QString ToggleImageKey(bool on, bool pressed, bool blackBackground);
+  QString ToggleImageKey(int n, Toggle which, bool pressed, bool blackBackground) const {
+    return ToggleImageKey(ToggleState(n, which), pressed, blackBackground);
+  }
+
   // The zoom drag in picture units. A press starts a drag only while a
   // series is shown; a release zooms when it ends a left drag.
   bool AnySeriesVisible() const;

@@ -1,5 +1,6 @@
 #include "charts/widgets/modXYAxisLabels.h"
 
+#include "charts/clsXYPlotModel.h"
 #include "common/modMain.h"
 
 namespace modXYAxisLabels {
@@ -63,6 +64,72 @@ std::array<std::optional<double>, LabelCount> YLabelStackTops(int k, const std::
 
 QString Readout(const QString& prefix, float origin, float end, double u) {
   return prefix + modMain::FormatEngineering(double(origin + (end - origin) * float(u)));
+}
+
+namespace {
+
+// A shown boolean axis takes its fixed range before its labels are written.
+void FixBoolean(XYAxis& axis, bool shown, int n) {
+  if (!shown || !axis.boolIsBoolean) return;
+  const modPlotMath::Span fixed = clsXYPlotModel::BooleanRange(n);
+  axis.sngOrigin = fixed.sngOrigin;
+  axis.sngEnd = fixed.sngEnd;
+}
+
+AxisLabels LabelsOf(const XYAxis& axis, bool shown) {
+  const float step = (shown && !axis.boolIsBoolean) ? LabelStep(axis.sngOrigin, axis.sngEnd) : 0.0f;
+  return SetAxisLabels(shown, axis.boolIsBoolean, step, axis.sngEnd);
+}
+
+std::array<bool, LabelCount> ShownAt(const PlacedLabels& placed, int k) {
+  std::array<bool, LabelCount> shown{};
+  for (int s = 0; s < LabelCount; ++s) shown[size_t(s)] = placed[size_t(s)].texts[size_t(k)].has_value();
+  return shown;
+}
+
+}  // namespace
+
+PlacedLabels UpdateAndMoveXLabels(clsXYPlotModel& model, const LabelFrame& frame) {
+  PlacedLabels placed;
+  const bool shared = model.Config().boolSharedX;
+  if (shared) {
+    const XYAxis& x = model.XAxisOf(0);
+    placed[0].texts = SharedXLabels(x.sngOrigin, x.sngEnd);
+  } else {
+    for (int n = 0; n < clsXYPlotModel::SeriesCount; ++n) {
+      XYAxis& x = model.Series(n).X;
+      FixBoolean(x, model.Visible(n), n);
+      placed[size_t(n)].texts = LabelsOf(x, model.Visible(n));
+    }
+  }
+  const double bottom = frame.pictureTop + frame.pictureHeight;
+  for (int k = 0; k < LabelCount; ++k) {
+    const auto tops = XLabelStackTops(ShownAt(placed, k), bottom, frame.labelHeight);
+    for (int s = 0; s < LabelCount; ++s) {
+      PlacedAxisLabels& row = placed[size_t(s)];
+      row.tops[size_t(k)] = tops[size_t(s)];
+      const auto& text = row.texts[size_t(k)];
+      if (!text) continue;
+      const double width = frame.widthOf ? frame.widthOf(*text) : 0.0;
+      row.lefts[size_t(k)] =
+          XLabelLeft(k, width, frame.pictureLeft, frame.pictureWidth, frame.gridSpacing, !shared);
+    }
+  }
+  return placed;
+}
+
+PlacedLabels UpdateAndMoveYLabels(clsXYPlotModel& model, const LabelFrame& frame) {
+  PlacedLabels placed;
+  for (int n = 0; n < clsXYPlotModel::SeriesCount; ++n) {
+    XYAxis& y = model.Series(n).Y;
+    FixBoolean(y, model.Visible(n), n);
+    placed[size_t(n)].texts = LabelsOf(y, model.Visible(n));
+  }
+  for (int k = 0; k < LabelCount; ++k) {
+    const auto tops = YLabelStackTops(k, ShownAt(placed, k), frame.pictureTop, frame.gridSpacing, frame.labelHeight);
+    for (int s = 0; s < LabelCount; ++s) placed[size_t(s)].tops[size_t(k)] = tops[size_t(s)];
+  }
+  return placed;
 }
 
 }  // namespace modXYAxisLabels

@@ -5,7 +5,10 @@
 // window's units (twips or pixels alike).
 #include <QString>
 #include <array>
+#include <functional>
 #include <optional>
+
+class clsXYPlotModel;
 
 namespace modXYAxisLabels {
 
@@ -45,5 +48,35 @@ std::array<std::optional<double>, LabelCount> YLabelStackTops(int k, const std::
 // The mouse readout of one axis at picture position u: prefix and the
 // value origin + (end - origin) x u in engineering notation.
 QString Readout(const QString& prefix, float origin, float end, double u);
+
+// Where a plot's labels sit: the picture's edges, the grid spacing of the
+// axis and the height of one label; widthOf gives a label's own width for
+// its text.
+struct LabelFrame {
+  double pictureLeft = 0;
+  double pictureTop = 0;
+  double pictureWidth = 0;
+  double pictureHeight = 0;
+  double gridSpacing = 0;
+  double labelHeight = 0;
+  std::function<double(const QString&)> widthOf;
+};
+
+// One axis' five labels of one series as the window copies them: the text
+// (nothing where hidden) and the place of each shown one.
+struct PlacedAxisLabels {
+  AxisLabels texts;
+  std::array<double, LabelCount> lefts{};
+  std::array<std::optional<double>, LabelCount> tops;
+};
+using PlacedLabels = std::array<PlacedAxisLabels, LabelCount>;
+
+// Puts every shown boolean X axis on its fixed range, then writes and places
+// the X labels of the five series (index = series). A plot with a shared X
+// has one row, held by series 0, running from the origin at the left; Y
+// places are left to the layout (lefts and tops stay empty for Y).
+PlacedLabels UpdateAndMoveXLabels(clsXYPlotModel& model, const LabelFrame& frame);
+// The same for the Y labels: texts and tops; the lefts belong to the layout.
+PlacedLabels UpdateAndMoveYLabels(clsXYPlotModel& model, const LabelFrame& frame);
 
 }  // namespace modXYAxisLabels

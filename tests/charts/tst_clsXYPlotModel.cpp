@@ -584,6 +584,84 @@ class tst_clsXYPlotModel : public QObject {
     QCOMPARE(clsXYPlotModel::UnitCoordinate(-1e30f, 0, 1), -clsXYPlotModel::UnitLimit);
     QCOMPARE(clsXYPlotModel::UnitCoordinate(0.5f, 0, 2), 0.25f);
   }
+
+  void switchImageKeys_data() {
+    QTest::addColumn<bool>("on");
+    QTest::addColumn<bool>("pressed");
+    QTest::addColumn<bool>("black");
+    QTest::addColumn<QString>("key");
+    QTest::newRow("on up black") << true << false << true << "GreenUp";
+    QTest::newRow("on down black") << true << true << true << "GreenDown";
+    QTest::newRow("off up black") << false << false << true << "RedUp";
+    QTest::newRow("off down black") << false << true << true << "RedDown";
+    QTest::newRow("on up white") << true << false << false << "GreenUpWhiteBackground";
+    QTest::newRow("on down white") << true << true << false << "GreenDownWhiteBackground";
+    QTest::newRow("off up white") << false << false << false << "RedUpWhiteBackground";
+    QTest::newRow("off down white") << false << true << false << "RedDownWhiteBackground";
+  }
+  void switchImageKeys() {
+    QFETCH(bool, on);
+    QFETCH(bool, pressed);
+    QFETCH(bool, black);
+    QFETCH(QString, key);
+    QCOMPARE(clsXYPlotModel::ToggleImageKey(on, pressed, black), key);
+  }
+
+  // A release flips the switch of its own series only, and only inside the
+  // image; nothing is refitted or drawn by the switch itself.
+  void switchReleaseFlipsInsideOnly_data() {
+    QTest::addColumn<XYPlotConfig>("config");
+    QTest::addColumn<bool>("autoFit");
+    QTest::addColumn<QPointF>("at");
+    QTest::addColumn<bool>("flips");
+    const struct {
+      const char* name;
+      QPointF at;
+      bool flips;
+    } cases[] = {
+        {"origin corner", {0, 0}, true},     {"inside", {10, 5}, true},
+        {"last pixel", {31.9, 17.9}, true},  {"right edge", {32, 5}, false},
+        {"bottom edge", {5, 18}, false},     {"left of it", {-0.1, 5}, false},
+        {"above it", {5, -1}, false},
+    };
+    for (const auto& [plot, config] : BothPlots())
+      for (bool autoFit : {true, false})
+        for (const auto& c : cases)
+          QTest::addRow("%s %s %s", plot, autoFit ? "auto-fit" : "draw-lines", c.name)
+              << config << autoFit << c.at << c.flips;
+  }
+  void switchReleaseFlipsInsideOnly() {
+    QFETCH(XYPlotConfig, config);
+    QFETCH(bool, autoFit);
+    QFETCH(QPointF, at);
+    QFETCH(bool, flips);
+    Fixture f(config);
+    const auto which = autoFit ? clsXYPlotModel::Toggle::AutoFit : clsXYPlotModel::Toggle::DrawLines;
+    const int n = 2;
+    const bool before = f.model.ToggleState(n, which);
+    const QString upBefore = f.model.ToggleImageKey(n, which, false, true);
+    QCOMPARE(f.model.ReleaseToggle(n, which, at.x(), at.y(), 32, 18), flips);
+    QCOMPARE(f.model.ToggleState(n, which), flips ? !before : before);
+    QCOMPARE(f.model.ToggleImageKey(n, which, false, true) != upBefore, flips);
+    for (int k = 0; k < clsXYPlotModel::SeriesCount; ++k) {
+      if (k == n) continue;
+      QCOMPARE(f.model.Series(k).AutoFit, true);
+      QCOMPARE(f.model.Series(k).DrawLines, false);
+    }
+    // The other switch of the same series is left alone.
+    if (autoFit)
+      QCOMPARE(f.model.Series(n).DrawLines, false);
+    else
+      QCOMPARE(f.model.Series(n).AutoFit, true);
+    QCOMPARE(f.surface.Dots(), 0);
+    QVERIFY(!f.model.Planner().Armed());
+    // A second release inside flips it back.
+    if (flips) {
+      QVERIFY(f.model.ReleaseToggle(n, which, 0, 0, 32, 18));
+      QCOMPARE(f.model.ToggleState(n, which), before);
+    }
+    QVERIFY_THROWS_EXCEPTION(std::out_of_range, f.model.ReleaseToggle(5, which, 0, 0, 32, 18));
+  }
 };
 
 QTEST_GUILESS_MAIN(tst_clsXYPlotModel)

@@ -1,4 +1,5 @@
 #include "ChartTestSupport.h"
+#include "charts/widgets/clsPlotCanvas.h"
 #include "charts/widgets/clsXYPlotMouse.h"
 
 #include <QSignalSpy>
@@ -55,6 +56,47 @@ class tst_clsXYPlotMouse : public QObject {
     QCOMPARE(model.XAxisOf(0).sngOrigin, 0.00025f);
     QCOMPARE(model.XAxisOf(0).sngEnd, 0.00075f);
     QVERIFY(!model.Dragging);
+  }
+
+  // The zoom box is drawn over the picture, never into it: the backing image
+  // of the real canvas is bit for bit what it was before the drag, through
+  // the drag and after a release that ends it.
+  void zoomDragLeavesThePictureUntouched() {
+    clsPlotCanvas canvas;
+    canvas.resize(161, 101);
+    canvas.SetPictureSize(QSize(160, 100));
+    canvas.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&canvas));
+    clsTestStopwatch* watch = nullptr;
+    clsXYPlotModel model(XYPlotConfig::Scatter(), canvas, MakeTestStopwatch(watch));
+    model.SetPointSize(3);
+    for (int n : {0, 1}) {
+      model.SetVisible(n, true);
+      model.Series(n).AutoFit = false;
+      model.Series(n).DrawLines = true;
+      model.Series(n).X.sngEnd = model.Series(n).Y.sngEnd = 10;
+    }
+    model.Series(1).lngColour = 0x0000FF;
+    for (int i = 0; i < 30; ++i) {
+      model.AppendPoint(0, float(i % 10), float((i * 7) % 11));
+      model.AppendPoint(1, float((i * 3) % 10), float(i % 9));
+    }
+    const QImage before = canvas.BackingImage();
+    QVERIFY(before != QImage(before.size(), before.format()));  // something was drawn
+    clsXYPlotMouse mouse(model);
+    mouse.MouseDown({0.75, 0.25}, Qt::LeftButton);
+    for (double t : {0.7, 0.5, 0.3, 0.25}) {
+      mouse.MouseMove({t, 1.0 - t});
+      QVERIFY(canvas.ZoomBoxVisible());
+      QCOMPARE(canvas.BackingImage(), before);
+    }
+    QCOMPARE(canvas.ZoomBoxGeometry(), QRect(QPoint(40, 25), QPoint(120, 75)));
+    // A release on the start's own x zooms nothing and only ends the drag.
+    QSignalSpy changed(&mouse, &clsXYPlotMouse::AxesChanged);
+    mouse.MouseUp({0.75, 0.9}, Qt::LeftButton);
+    QCOMPARE(changed.count(), 0);
+    QVERIFY(!canvas.ZoomBoxVisible());
+    QCOMPARE(canvas.BackingImage(), before);
   }
 };
 

@@ -1,3 +1,5 @@
+#include "ChartTestSupport.h"
+#include "charts/clsXYPlotModel.h"
 #include "charts/widgets/modXYAxisLabels.h"
 
 #include <QtTest>
@@ -71,6 +73,79 @@ class tst_modXYAxisLabels : public QObject {
   void readouts() {
     QCOMPARE(Readout(QStringLiteral("X: "), 0, 0.001f, 0), QStringLiteral("X: 0"));
     QCOMPARE(Readout(QStringLiteral("Y2: "), 0, 24690, 0.5), QStringLiteral("Y2: 12.345e+3"));
+  }
+
+  // Series 0 and 3 numeric, 1 boolean, 2 boolean but hidden, 4 hidden.
+  // Picture 100..500 across and 50..350 down, grid every 100, labels 40
+  // wide and 10 high.
+  void labelsComposeFromTheModel() {
+    clsRecordingSurface surface;
+    clsTestStopwatch* watch = nullptr;
+    clsXYPlotModel model(XYPlotConfig::Scatter(), surface, MakeTestStopwatch(watch), 16);
+    for (int n : {0, 1, 3}) model.SetVisible(n, true);
+    for (int n = 0; n < clsXYPlotModel::SeriesCount; ++n) {
+      model.Series(n).X.sngOrigin = model.Series(n).Y.sngOrigin = 0;
+      model.Series(n).X.sngEnd = model.Series(n).Y.sngEnd = 20;
+    }
+    for (int n : {1, 2}) {
+      model.Series(n).X.boolIsBoolean = true;
+      model.Series(n).Y.boolIsBoolean = true;
+      model.Series(n).X.sngOrigin = model.Series(n).Y.sngOrigin = 5;
+      model.Series(n).X.sngEnd = model.Series(n).Y.sngEnd = 6;
+    }
+    LabelFrame frame{100, 50, 400, 300, 100, 10, [](const QString&) { return 40.0; }};
+
+    const PlacedLabels x = UpdateAndMoveXLabels(model, frame);
+    QCOMPARE(*x[0].texts[0], QStringLiteral("20.000"));
+    QCOMPARE(*x[0].texts[4], QStringLiteral("0"));
+    QCOMPARE(x[0].lefts[0], 460.0);
+    QCOMPARE(x[0].lefts[1], 380.0);
+    QCOMPARE(x[0].lefts[4], 100.0);
+    // The shown boolean axis took its fixed range; the hidden one did not.
+    QCOMPARE(model.Series(1).X.sngOrigin, 0.04f);
+    QCOMPARE(model.Series(1).X.sngEnd, -1.04f);
+    QCOMPARE(model.Series(2).X.sngOrigin, 5.0f);
+    QCOMPARE(model.Series(1).Y.sngOrigin, 5.0f);  // the X labels leave Y alone
+    QCOMPARE(*x[1].texts[0], QStringLiteral("True"));
+    QCOMPARE(*x[1].texts[4], QStringLiteral("False"));
+    QVERIFY(!x[1].texts[2]);
+    for (int s : {2, 4})
+      for (int k = 0; k < LabelCount; ++k) QVERIFY(!x[size_t(s)].texts[size_t(k)]);
+    // Stacked below the picture; hidden labels take no room.
+    QCOMPARE(*x[0].tops[0], 390.0);
+    QCOMPARE(*x[1].tops[0], 400.0);
+    QCOMPARE(*x[3].tops[0], 410.0);
+    QCOMPARE(*x[3].tops[2], 400.0);
+    QVERIFY(!x[1].tops[2]);
+
+    const PlacedLabels y = UpdateAndMoveYLabels(model, frame);
+    QCOMPARE(model.Series(1).Y.sngOrigin, 0.04f);
+    QCOMPARE(model.Series(2).Y.sngEnd, 6.0f);
+    QCOMPARE(*y[0].texts[1], QStringLiteral("15.000"));
+    QCOMPARE(*y[1].texts[0], QStringLiteral("True"));
+    // Row 0: three labels centred on the top edge; row 2: two on its line.
+    QCOMPARE(*y[0].tops[0], 35.0);
+    QCOMPARE(*y[1].tops[0], 45.0);
+    QCOMPARE(*y[3].tops[0], 55.0);
+    QCOMPARE(*y[0].tops[2], 240.0);
+    QCOMPARE(*y[3].tops[2], 250.0);
+    QVERIFY(!y[4].tops[0]);
+  }
+
+  void sharedXLabelsRunFromTheLeft() {
+    clsRecordingSurface surface;
+    clsTestStopwatch* watch = nullptr;
+    clsXYPlotModel model(XYPlotConfig::PulseEdge(), surface, MakeTestStopwatch(watch), 16);
+    model.XAxisOf(0).sngOrigin = 0;
+    model.XAxisOf(0).sngEnd = 0.001f;
+    LabelFrame frame{100, 50, 400, 300, 100, 10, [](const QString&) { return 40.0; }};
+    const PlacedLabels x = UpdateAndMoveXLabels(model, frame);
+    QCOMPARE(*x[0].texts[0], QStringLiteral("0"));
+    QCOMPARE(*x[0].texts[4], QStringLiteral("1.000e-3"));
+    QCOMPARE(x[0].lefts[0], 100.0);
+    QCOMPARE(x[0].lefts[4], 460.0);
+    QCOMPARE(*x[0].tops[0], 390.0);
+    for (int s = 1; s < LabelCount; ++s) QVERIFY(!x[size_t(s)].texts[0]);
   }
 };
 
