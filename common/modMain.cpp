@@ -221,6 +221,17 @@ QString MakeFileHeader(const QString& fileKind, const QString& comments) {
   return h + QStringLiteral("</HEADER>") + crlf + crlf + QStringLiteral("<DATA>") + crlf;
 }
 
+QString CsvField(const QString& field) {
+  static const QString special = QStringLiteral(",\"\r\n");
+  bool needs = false;
+  for (QChar c : field)
+    if (special.contains(c)) needs = true;
+  if (!needs) return field;
+  QString q = field;
+  q.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+  return QLatin1Char('"') + q + QLatin1Char('"');
+}
+
 QString FormatEngineering(double x) {
   if (x == 0) return QStringLiteral("0");
   if (!std::isfinite(x)) return QString::number(x);

@@ -115,6 +115,9 @@ void SetProgressBackColor(QProgressBar* bar, uint32_t color);
 // "<HEADER>", kind, "Tessaline V6.3.0", the date, [blank, "File Comments:",
 // comments,] "</HEADER>", blank, "<DATA>", each line ended by CR LF.
 QString MakeFileHeader(const QString& fileKind, const QString& comments);
+// A CSV field: quoted, with inner quotes doubled, when it holds a comma,
+// a quote, CR or LF; as it is otherwise.
+QString CsvField(const QString& field);
 // Engineering notation: "0.000" mantissa from 1 to below 1000 and an
 // exponent that is a multiple of 3 ("12.345e+3", "500.000e-3", "0"), with
 // "." as the decimal point whatever the locale.

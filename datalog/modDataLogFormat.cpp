@@ -26,20 +26,6 @@ QString RelativeTimeText(qint64 ticks) {
   return s;
 }
 
-QString CsvField(const QString& field) {
-  bool quote = false;
-  for (const QChar c : field) {
-    if (c == QLatin1Char(',') || c == QLatin1Char('"') || c == QLatin1Char('\r') || c == QLatin1Char('\n')) {
-      quote = true;
-      break;
-    }
-  }
-  if (!quote) return field;
-  QString q = field;
-  q.replace(QLatin1Char('"'), QStringLiteral("\"\""));
-  return QLatin1Char('"') + q + QLatin1Char('"');
-}
-
 QString CsvLine(const QStringList& fields) {
   QString line;
   for (int k = 0; k < fields.size(); ++k) {

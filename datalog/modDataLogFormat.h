@@ -1,6 +1,8 @@
 #pragma once
 // The log's line layouts: the text of a value, comma-separated fields and
 // fixed-width columns. Everything in the C locale.
+#include "common/modMain.h"
+
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -18,9 +20,8 @@ QString GeneralSingle(float sngValue);
 // A relative time in ten-thousandths of a second as "0.000".
 QString RelativeTimeText(qint64 ticks);
 
-// A field as a CSV reader sees it: quoted (quotes doubled) only when it
-// holds a comma, a quote, CR or LF; any other field stays as it is.
-QString CsvField(const QString& field);
+// A field as a CSV reader sees it (the shared rule).
+using modMain::CsvField;
 QString CsvLine(const QStringList& fields);
 
 // The column width: 25, or the longest description plus 2.

@@ -58,17 +58,6 @@ qint16 RecordCount(qint64 sectionBytes, int recordSize) {
   return static_cast<qint16>(*n);
 }
 
-QString CsvField(const QString& strField) {
-  static const QString special = QStringLiteral(",\"\r\n");
-  bool needs = false;
-  for (QChar c : strField)
-    if (special.contains(c)) needs = true;
-  if (!needs) return strField;
-  QString q = strField;
-  q.replace(QLatin1Char('"'), QStringLiteral("\"\""));
-  return QLatin1Char('"') + q + QLatin1Char('"');
-}
-
 void TabTo(QString& line, int column) {
   while (line.size() < column - 1) line += QLatin1Char(' ');
 }

@@ -2,6 +2,8 @@
 // What the get/put command table and the fault/warning table share: a
 // bounds-checked reader for the table images a unit uploads, and the
 // pieces of their CSV and text exports.
+#include "common/modMain.h"
+
 #include <QByteArray>
 #include <QString>
 #include <stdexcept>
@@ -34,9 +36,8 @@ class ImageReader {
 // section size is negative or the count beyond 32767.
 qint16 RecordCount(qint64 sectionBytes, int recordSize);
 
-// A CSV field: quoted, with inner quotes doubled, when it holds a comma,
-// a quote or a line break; as it is otherwise.
-QString CsvField(const QString& strField);
+// A CSV field, quoted where a reader needs it (the shared rule).
+using modMain::CsvField;
 // Appends spaces to line until its next character lands at the 1-based
 // print column (nothing when the line already reaches it).
 void TabTo(QString& line, int column);
