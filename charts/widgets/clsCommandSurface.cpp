@@ -1,0 +1,487 @@
+#include "charts/widgets/clsCommandSurface.h"
+
+#include <QAction>
+#include <QDebug>
+#include <QIcon>
+#include <QKeySequence>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPainter>
+#include <QPixmap>
+#include <QSignalBlocker>
+#include <QToolBar>
+#include <QWidget>
+#include <algorithm>
+
+namespace {
+using Item = clsCommandSurface::Item;
+using Kind = clsCommandSurface::Kind;
+
+// A button picture: a rounded tile in a colour chosen from the key, with a
+// short mark; the disabled look is the same tile faded.
+QIcon ButtonIcon(const QString& key, const QString& mark) {
+  static const QRgb palette[] = {0x2e8b3a, 0xb03a2e, 0x3a6ea5, 0x7a4fa0, 0x8a6d1f, 0x1f7a8a, 0x555555};
+  QString text = mark;
+  if (text.isEmpty()) text = key.left(2).toUpper();
+  const QColor colour = QColor::fromRgb(palette[qHash(key) % (sizeof palette / sizeof palette[0])]);
+  QPixmap pm(24, 24);
+  pm.fill(Qt::transparent);
+  {
+    QPainter g(&pm);
+    g.setRenderHint(QPainter::Antialiasing);
+    g.setPen(colour.darker(140));
+    g.setBrush(colour);
+    g.drawRoundedRect(QRectF(1.5, 1.5, 21, 21), 4, 4);
+    QFont f = g.font();
+    f.setBold(true);
+    f.setPixelSize(text.size() > 2 ? 9 : 11);
+    g.setFont(f);
+    g.setPen(Qt::white);
+    g.drawText(QRect(0, 0, 24, 24), Qt::AlignCenter, text);
+  }
+  QIcon icon(pm);
+  QPixmap faded(24, 24);
+  faded.fill(Qt::transparent);
+  {
+    QPainter d(&faded);
+    d.setOpacity(0.35);
+    d.drawPixmap(0, 0, pm);
+  }
+  icon.addPixmap(faded, QIcon::Disabled);
+  return icon;
+}
+}  // namespace
+
+// ---- Item ----
+
+Item Item::Menu(const QString& name, const QString& caption, const QString& parent) {
+  Item i;
+  i.kind = Kind::Menu;
+  i.Name = name;
+  i.Caption = caption;
+  i.Parent = parent;
+  return i;
+}
+
+Item Item::Popup(const QString& name, const QString& caption) {
+  Item i;
+  i.kind = Kind::Popup;
+  i.Name = name;
+  i.Caption = caption;
+  return i;
+}
+
+Item Item::Entry(const QString& parent, const QString& name, const QString& caption, const QString& shortcut,
+                 std::function<void()> command) {
+  Item i;
+  i.kind = Kind::Entry;
+  i.Parent = parent;
+  i.Name = name;
+  i.Caption = caption;
+  i.Shortcut = shortcut;
+  i.Command = std::move(command);
+  return i;
+}
+
+Item Item::Raise(const QString& parent, const QString& name, const QString& caption, const QString& shortcut,
+                 ChildWindowEvent event, int argument) {
+  Item i = Entry(parent, name, caption, shortcut, nullptr);
+  i.Event = event;
+  i.EventArgument = argument;
+  return i;
+}
+
+Item Item::Separator(const QString& parent) {
+  Item i;
+  i.kind = Kind::Separator;
+  i.Parent = parent;
+  return i;
+}
+
+Item Item::ToolbarSeparator(int position) {
+  Item i;
+  i.kind = Kind::ToolbarSeparator;
+  i.ToolbarPosition = position;
+  return i;
+}
+
+Item Item::Button(const QString& key, int position, const QString& toolTip, std::function<void()> command) {
+  Item i;
+  i.kind = Kind::ToolbarButton;
+  i.Name = key;
+  i.ToolbarKey = key;
+  i.ToolbarPosition = position;
+  i.ToolTip = toolTip;
+  i.Command = std::move(command);
+  return i;
+}
+
+Item& Item::OnToolbar(const QString& key, int position, const QString& toolTip) {
+  ToolbarKey = key;
+  ToolbarPosition = position;
+  ToolTip = toolTip;
+  return *this;
+}
+
+Item& Item::Indexed(int index) {
+  Index = index;
+  return *this;
+}
+
+Item& Item::WithTag(const QVariant& tag) {
+  Tag = tag;
+  return *this;
+}
+
+Item& Item::WithIcon(const QString& mark) {
+  IconMark = mark;
+  return *this;
+}
+
+Item& Item::TickedByOwner() {
+  Checkable = true;
+  OwnerTicks = true;
+  return *this;
+}
+
+Item& Item::TagIsArgument() {
+  ArgumentFromTag = true;
+  return *this;
+}
+
+// ---- Table helpers ----
+
+QList<Item> clsCommandSurface::PortSubmenus(const QString& parent, const QString& prefix, int piPortIndex,
+                                            const QString& cycleShortcut, const QString& numberModifier) {
+  static const QList<int> rates{300, 600, 1200, 2400, 4800, 9600, 19200, 38400, 57600, 76800, 115200, 230400};
+  QList<Item> rows;
+  const QString type = prefix + QStringLiteral("Type");
+  const QString number = prefix + QStringLiteral("Number");
+  const QString baud = prefix + QStringLiteral("BaudRate");
+  rows << Item::Menu(type, QStringLiteral("Port T&ype"), parent);
+  QStringList types{QStringLiteral("&Serial Port (RS-232)"), QStringLiteral("&TCP/IP Client")};
+  if (piPortIndex == 1) types << QStringLiteral("&Use the Terminal Port for VEXA Communications");
+  for (int i = 0; i < types.size(); ++i)
+    rows << Item::Raise(type, type + QStringLiteral("Value"), types[i], {}, ChildWindowEvent::SetPortType, i)
+                .Indexed(i)
+                .WithTag(i)
+                .TickedByOwner();
+  rows << Item::Separator(type);
+  rows << Item::Raise(type, type + QStringLiteral("CycleNext"), QStringLiteral("&Cycle to Next Port Type"),
+                      cycleShortcut, ChildWindowEvent::CyclePortType);
+  rows << Item::Menu(number, QStringLiteral("&Port Number"), parent);
+  for (int n = 1; n <= 16; ++n) {
+    const QString key = (n <= 9 && !numberModifier.isEmpty()) ? numberModifier + QStringLiteral("F") + QString::number(n)
+                                                              : QString();
+    rows << Item::Raise(number, number + QStringLiteral("Value"), QStringLiteral("Port ") + QString::number(n), key,
+                        ChildWindowEvent::SetPortNumber, n)
+                .Indexed(n)
+                .WithTag(n)
+                .TickedByOwner();
+  }
+  rows << Item::Menu(baud, QStringLiteral("&Baud Rate"), parent);
+  for (int i = 0; i < rates.size(); ++i)
+    rows << Item::Raise(baud, baud + QStringLiteral("Value"), QStringLiteral("Baud ") + QString::number(rates[i]), {},
+                        ChildWindowEvent::SetBaudRate)
+                .Indexed(i)
+                .WithTag(QString::number(rates[i]))
+                .TagIsArgument()
+                .TickedByOwner();
+  return rows;
+}
+
+QString clsCommandSurface::StripAccelerator(const QString& caption) {
+  QString out;
+  out.reserve(caption.size());
+  for (int i = 0; i < caption.size(); ++i) {
+    if (caption[i] == QLatin1Char('&')) {
+      if (i + 1 < caption.size() && caption[i + 1] == QLatin1Char('&')) {
+        out += QLatin1Char('&');
+        ++i;
+      }
+      continue;
+    }
+    out += caption[i];
+  }
+  return out;
+}
+
+QString clsCommandSurface::ToolTipOf(const QString& caption, const QString& shortcut) {
+  QString tip = StripAccelerator(caption);
+  if (!shortcut.isEmpty()) tip += QStringLiteral("    ") + shortcut;
+  return tip;
+}
+
+QString clsCommandSurface::ArrayName(const QString& name, int index) {
+  if (index < 0) return name;
+  return name + QLatin1Char('(') + QString::number(index) + QLatin1Char(')');
+}
+
+// ---- The surface ----
+
+clsCommandSurface::clsCommandSurface(QObject* parent) : QObject(parent) {}
+
+clsCommandSurface::~clsCommandSurface() = default;
+
+void clsCommandSurface::Warn(const QString& text) const { qWarning().noquote() << "clsCommandSurface:" << text; }
+
+void clsCommandSurface::Build(QWidget* window, const QList<Item>& items) {
+  if (m_menuBar) {
+    Warn(QStringLiteral("Build called twice"));
+    return;
+  }
+  m_items = items;
+  m_menuBar = new QMenuBar(window);
+  m_menuBar->setObjectName(QStringLiteral("mnuBar"));
+  m_toolBar = new QToolBar(window);
+  m_toolBar->setObjectName(QStringLiteral("tbrToolbar"));
+  m_toolBar->setMovable(false);
+  m_toolBar->setFloatable(false);
+  m_toolBar->setIconSize(QSize(24, 24));
+  m_toolBar->setToolButtonStyle(Qt::ToolButtonIconOnly);
+
+  m_rows.reserve(size_t(items.size()));
+  std::vector<std::pair<int, QAction*>> placed;
+  for (const Item& it : items) {
+    Row row;
+    row.item = it;
+    const int rowIndex = int(m_rows.size());
+    const QString full = ArrayName(it.Name, it.Index);
+    QMenu* parentMenu = nullptr;
+    if (!it.Parent.isEmpty()) {
+      const Row* p = Find(it.Parent, -1);
+      if (!p || !p->menu) {
+        Warn(QStringLiteral("no menu \"%1\" for \"%2\"").arg(it.Parent, full));
+        continue;
+      }
+      parentMenu = p->menu;
+    }
+    switch (it.kind) {
+      case Kind::Menu:
+      case Kind::Popup: {
+        row.menu = new QMenu(it.Caption, window);
+        row.menu->setObjectName(full);
+        row.action = row.menu->menuAction();
+        row.action->setObjectName(full);
+        if (it.kind == Kind::Menu) {
+          if (parentMenu)
+            parentMenu->addMenu(row.menu);
+          else
+            m_menuBar->addMenu(row.menu);
+        }
+        break;
+      }
+      case Kind::Separator:
+        if (!parentMenu) {
+          Warn(QStringLiteral("a separator needs a menu"));
+          continue;
+        }
+        row.action = parentMenu->addSeparator();
+        break;
+      case Kind::Entry: {
+        if (!parentMenu) {
+          Warn(QStringLiteral("no menu for \"%1\"").arg(full));
+          continue;
+        }
+        row.action = new QAction(it.Caption, parentMenu);
+        row.action->setObjectName(full);
+        if (!it.Shortcut.isEmpty()) row.action->setShortcut(QKeySequence(it.Shortcut, QKeySequence::PortableText));
+        row.action->setCheckable(it.Checkable);
+        if (it.Tag.isValid()) row.action->setData(it.Tag);
+        parentMenu->addAction(row.action);
+        QAction* a = row.action;
+        connect(a, &QAction::triggered, this, [this, rowIndex, a](bool checked) {
+          const Row& r = m_rows[size_t(rowIndex)];
+          if (r.item.OwnerTicks) {
+            const QSignalBlocker block(a);
+            a->setChecked(!checked);
+          }
+          Execute(r, a);
+        });
+        break;
+      }
+      case Kind::ToolbarSeparator:
+      case Kind::ToolbarButton:
+        break;
+    }
+
+    if (it.ToolbarPosition > 0) {
+      QAction* b = nullptr;
+      if (it.kind == Kind::ToolbarSeparator) {
+        b = new QAction(m_toolBar);
+        b->setSeparator(true);
+      } else if (!it.ToolbarKey.isEmpty() && !m_buttons.contains(it.ToolbarKey)) {
+        const QString tip = it.ToolTip.isEmpty() ? ToolTipOf(it.Caption, it.Shortcut) : it.ToolTip;
+        b = new QAction(ButtonIcon(it.ToolbarKey, it.IconMark), tip.section(QStringLiteral("    "), 0, 0), m_toolBar);
+        b->setObjectName(it.ToolbarKey);
+        b->setToolTip(tip);
+        b->setData(it.ToolbarKey);
+        const QString key = it.ToolbarKey;
+        connect(b, &QAction::triggered, this, [this, key] { ButtonClick(key); });
+        m_buttons.insert(it.ToolbarKey, b);
+        m_buttonRows.insert(it.ToolbarKey, rowIndex);
+      } else {
+        Warn(QStringLiteral("toolbar key \"%1\" missing or taken twice").arg(it.ToolbarKey));
+      }
+      if (b) {
+        row.button = b;
+        placed.emplace_back(it.ToolbarPosition, b);
+      }
+    }
+    if (!it.Name.isEmpty() && it.kind != Kind::ToolbarButton) {
+      if (m_byName.contains(full)) Warn(QStringLiteral("name \"%1\" taken twice").arg(full));
+      else m_byName.insert(full, rowIndex);
+    }
+    m_rows.push_back(std::move(row));
+  }
+
+  // The toolbar in position order; a gap keeps its place as a hidden
+  // separator so the later positions still count right.
+  std::stable_sort(placed.begin(), placed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  int next = 1;
+  for (const auto& [pos, b] : placed) {
+    if (pos < next) {
+      Warn(QStringLiteral("toolbar position %1 taken twice").arg(pos));
+      b->setVisible(false);
+      m_toolBar->addAction(b);
+      continue;
+    }
+    while (next < pos) {
+      Warn(QStringLiteral("toolbar position %1 has no button").arg(next));
+      QAction* gap = m_toolBar->addSeparator();
+      gap->setVisible(false);
+      m_positions.push_back(gap);
+      ++next;
+    }
+    m_toolBar->addAction(b);
+    m_positions.push_back(b);
+    ++next;
+  }
+}
+
+clsCommandSurface::Row* clsCommandSurface::Find(const QString& name, int index) {
+  auto it = m_byName.constFind(ArrayName(name, index));
+  return it == m_byName.constEnd() ? nullptr : &m_rows[size_t(*it)];
+}
+
+const clsCommandSurface::Row* clsCommandSurface::Find(const QString& name, int index) const {
+  auto it = m_byName.constFind(ArrayName(name, index));
+  return it == m_byName.constEnd() ? nullptr : &m_rows[size_t(*it)];
+}
+
+QAction* clsCommandSurface::Action(const QString& name, int index) const {
+  const Row* r = Find(name, index);
+  return r ? r->action : nullptr;
+}
+
+QMenu* clsCommandSurface::Menu(const QString& name) const {
+  const Row* r = Find(name, -1);
+  return r ? r->menu : nullptr;
+}
+
+QList<QAction*> clsCommandSurface::ArrayItems(const QString& name, int count) const {
+  QList<QAction*> out;
+  for (int i = 0; i < count; ++i) out << Action(name, i);
+  return out;
+}
+
+void clsCommandSurface::setEnabled(const QString& name, bool on) { setEnabled(name, -1, on); }
+
+void clsCommandSurface::setEnabled(const QString& name, int index, bool on) {
+  Row* r = Find(name, index);
+  if (!r) return;
+  if (r->action) r->action->setEnabled(on);
+  if (r->button) r->button->setEnabled(on);
+}
+
+bool clsCommandSurface::isEnabled(const QString& name, int index) const {
+  const Row* r = Find(name, index);
+  return r && r->action && r->action->isEnabled();
+}
+
+void clsCommandSurface::setVisible(const QString& name, bool on) {
+  Row* r = Find(name, -1);
+  if (r && r->action) r->action->setVisible(on);
+}
+
+bool clsCommandSurface::isVisible(const QString& name, int index) const {
+  const Row* r = Find(name, index);
+  return r && r->action && r->action->isVisible();
+}
+
+void clsCommandSurface::setChecked(const QString& name, int index, bool on) {
+  Row* r = Find(name, index);
+  if (!r || !r->action) return;
+  r->action->setCheckable(true);
+  r->action->setChecked(on);
+}
+
+bool clsCommandSurface::isChecked(const QString& name, int index) const {
+  const Row* r = Find(name, index);
+  return r && r->action && r->action->isChecked();
+}
+
+void clsCommandSurface::setCaption(const QString& name, const QString& caption) {
+  Row* r = Find(name, -1);
+  if (!r) return;
+  if (r->menu) r->menu->setTitle(caption);
+  else if (r->action) r->action->setText(caption);
+}
+
+QAction* clsCommandSurface::ButtonAt(int position) const {
+  if (position < 1 || position > int(m_positions.size())) return nullptr;
+  return m_positions[size_t(position - 1)];
+}
+
+void clsCommandSurface::setButtonEnabled(const QString& key, bool on) {
+  if (QAction* b = Button(key)) b->setEnabled(on);
+}
+
+bool clsCommandSurface::isButtonEnabled(const QString& key) const {
+  QAction* b = Button(key);
+  return b && b->isEnabled();
+}
+
+void clsCommandSurface::setButtonVisible(int position, bool on) {
+  if (QAction* b = ButtonAt(position)) b->setVisible(on);
+}
+
+bool clsCommandSurface::isButtonVisible(int position) const {
+  QAction* b = ButtonAt(position);
+  return b && b->isVisible();
+}
+
+bool clsCommandSurface::ButtonClick(const QString& key) {
+  auto it = m_buttonRows.constFind(key);
+  if (it == m_buttonRows.constEnd()) return false;
+  const Row& r = m_rows[size_t(*it)];
+  Execute(r, r.action);
+  return true;
+}
+
+bool clsCommandSurface::Run(const QString& name, int index) {
+  const Row* r = Find(name, index);
+  if (!r || r->item.kind != Kind::Entry) return false;
+  Execute(*r, r->action);
+  return true;
+}
+
+void clsCommandSurface::ShowPopup(const QString& name, const QPoint& globalPos) {
+  if (QMenu* m = Menu(name)) m->popup(globalPos);
+}
+
+void clsCommandSurface::Execute(const Row& row, QAction* from) {
+  const Item& it = row.item;
+  try {
+    if (it.Command) {
+      it.Command();
+    } else if (it.Event && m_events) {
+      int arg = it.EventArgument;
+      if (it.ArgumentFromTag) arg = (from ? from->data() : it.Tag).toString().toInt();
+      m_events->Raise(*it.Event, arg);
+    }
+  } catch (...) {
+    // A failing command is abandoned; the window goes on.
+  }
+  emit Ran(it.Name, it.Index);
+}

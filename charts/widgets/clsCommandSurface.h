@@ -1,0 +1,192 @@
+#pragma once
+// The menus, pop-up menus and toolbar of a chart-like window, made from one
+// table of items. Each row is a menu, a separator, an entry of a menu, a
+// toolbar separator or a toolbar-only button; an entry may also stand on the
+// toolbar (its key and 1-based position, separators counted) and runs either
+// a command of the window or one of the child-window events.
+//
+// Typical use in a window:
+//   using I = clsCommandSurface::Item;
+//   m_commands.Build(this, {
+//       I::Menu("mnuFile", "&File"),
+//       I::Entry("mnuFile", "mnuFileSaveGraphAs", "&Save Strip Chart As...", "Ctrl+H",
+//                [this] { mnuFileSaveGraphAs_Click(); }).OnToolbar("savegraphas", 18),
+//       I::Separator("mnuFile"),
+//       I::Raise("mnuWorkStation", "mnuWorkStationTerminal", "Show &Terminal", "Ctrl+J",
+//                ChildWindowEvent::ShowTerminal).OnToolbar("showterminal", 1),
+//       I::ToolbarSeparator(6), ...});
+//   setMenuBar(m_commands.MenuBar());   // the toolbar: m_commands.ToolBar()
+//
+// Entries are found by name (the object name of the entry's QAction; an
+// entry of a control array is "name(index)"), so owners and tests address
+// them as the window's controls. A toolbar click is dispatched by comparing
+// the button's key exactly with the keys of the table; an unknown key does
+// nothing. Commands run with failures ignored: a command that throws is
+// abandoned and the surface goes on.
+#include "common/clsChildWindowEvents.h"
+
+#include <QHash>
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QVariant>
+#include <functional>
+#include <optional>
+#include <vector>
+
+class QAction;
+class QMenu;
+#include <QMenuBar>
+class QPoint;
+#include <QToolBar>
+class QWidget;
+
+class clsCommandSurface : public QObject {
+  Q_OBJECT
+ public:
+  enum class Kind {
+    Menu,              // a menu of the menu bar (no parent) or a submenu
+    Popup,             // a pop-up menu, never on the menu bar
+    Entry,             // an entry of a menu, maybe also on the toolbar
+    Separator,         // a separator line in a menu
+    ToolbarSeparator,  // a separator of the toolbar at its position
+    ToolbarButton,     // a button with no menu entry
+  };
+
+  struct Item {
+    Kind kind = Kind::Entry;
+    QString Name;     // object name; for a control array the array's name
+    int Index = -1;   // index in a control array, -1 for none
+    QString Parent;   // the enclosing menu's name; empty for menu-bar menus
+    QString Caption;  // with the accelerator mark
+    QString Shortcut; // portable key text, as "Ctrl+H" or "Shift+F8"
+    QString ToolbarKey;
+    int ToolbarPosition = 0;  // 1-based, separators counted; 0 not on the toolbar
+    QString ToolTip;          // empty: made from the caption and shortcut
+    QString IconMark;         // a short mark drawn on the button's picture
+    std::function<void()> Command;
+    std::optional<ChildWindowEvent> Event;
+    int EventArgument = 0;
+    bool ArgumentFromTag = false;  // the event's argument is the entry's tag
+    QVariant Tag;
+    bool Checkable = false;
+    // A click does not move the tick: the owner ticks the entry (port
+    // menus tick what the port really is, after the owner applied it).
+    bool OwnerTicks = false;
+
+    static Item Menu(const QString& name, const QString& caption, const QString& parent = {});
+    static Item Popup(const QString& name, const QString& caption);
+    static Item Entry(const QString& parent, const QString& name, const QString& caption,
+                      const QString& shortcut, std::function<void()> command);
+    static Item Raise(const QString& parent, const QString& name, const QString& caption,
+                      const QString& shortcut, ChildWindowEvent event, int argument = 0);
+    static Item Separator(const QString& parent);
+    static Item ToolbarSeparator(int position);
+    static Item Button(const QString& key, int position, const QString& toolTip,
+                       std::function<void()> command);
+
+    Item& OnToolbar(const QString& key, int position, const QString& toolTip = {});
+    Item& Indexed(int index);
+    Item& WithTag(const QVariant& tag);
+    Item& WithIcon(const QString& mark);
+    Item& TickedByOwner();
+    Item& TagIsArgument();
+  };
+
+  // The entries of a port menu's three submenus under `parent` ("Port T&ype",
+  // "&Port Number", "&Baud Rate"), named after `prefix` ("mnuTerminalPort"
+  // gives mnuTerminalPortType with mnuTerminalPortTypeValue(0..), ...
+  // mnuTerminalPortTypeCycleNext, mnuTerminalPortNumber with
+  // mnuTerminalPortNumberValue(1..16) and mnuTerminalPortBaudRate with
+  // mnuTerminalPortBaudRateValue(0..11), their tags the rates). Port 1 adds
+  // the third type, "use the terminal port". The number items 1..9 take
+  // `numberModifier` + "F1".."F9" as shortcuts when it is not empty.
+  static QList<Item> PortSubmenus(const QString& parent, const QString& prefix, int piPortIndex,
+                                  const QString& cycleShortcut, const QString& numberModifier);
+
+  // "&Save Strip Chart As..." with "Ctrl+H" gives "Save Strip Chart As...    Ctrl+H".
+  static QString ToolTipOf(const QString& caption, const QString& shortcut);
+  static QString StripAccelerator(const QString& caption);
+  static QString ArrayName(const QString& name, int index);
+
+  explicit clsCommandSurface(QObject* parent = nullptr);
+  ~clsCommandSurface() override;
+
+  // Where Raise rows raise their events; nullptr raises nothing.
+  void setEvents(clsChildWindowEvents* objEvents) { m_events = objEvents; }
+  clsChildWindowEvents* Events() const { return m_events; }
+
+  // Makes the menu bar, the pop-up menus and the toolbar, children of
+  // `window`. Call once. A row naming a parent that is not a menu of the
+  // table, or a toolbar position taken twice, is left out with a warning.
+  void Build(QWidget* window, const QList<Item>& items);
+
+  QMenuBar* MenuBar() const { return m_menuBar; }
+  QToolBar* ToolBar() const { return m_toolBar; }
+  const QList<Item>& Items() const { return m_items; }
+
+  // An entry or menu by name; a menu's action is its menuAction().
+  QAction* Action(const QString& name, int index = -1) const;
+  QMenu* Menu(const QString& name) const;
+  // The entries of a control array by index, nullptr where none (for
+  // modPortMenus: index 0 of the port numbers is nullptr).
+  QList<QAction*> ArrayItems(const QString& name, int count) const;
+  bool Contains(const QString& name, int index = -1) const { return Action(name, index) != nullptr; }
+
+  // Enabled and visible of an entry or menu, and its toolbar button with it.
+  void setEnabled(const QString& name, bool on);
+  void setEnabled(const QString& name, int index, bool on);
+  bool isEnabled(const QString& name, int index = -1) const;
+  void setVisible(const QString& name, bool on);
+  bool isVisible(const QString& name, int index = -1) const;
+  void setChecked(const QString& name, int index, bool on);
+  void setChecked(const QString& name, bool on) { setChecked(name, -1, on); }
+  bool isChecked(const QString& name, int index = -1) const;
+  void setCaption(const QString& name, const QString& caption);
+
+  // The toolbar by key and by position (1-based, separators counted).
+  QAction* Button(const QString& key) const { return m_buttons.value(key); }
+  QAction* ButtonAt(int position) const;
+  int ButtonCount() const { return int(m_positions.size()); }
+  void setButtonEnabled(const QString& key, bool on);
+  bool isButtonEnabled(const QString& key) const;
+  void setButtonVisible(int position, bool on);
+  void HideToolbarButton(int position) { setButtonVisible(position, false); }
+  bool isButtonVisible(int position) const;
+
+  // Runs the row of the clicked button's key; an unknown key does nothing.
+  // Returns whether a row ran.
+  bool ButtonClick(const QString& key);
+  // Runs the entry as a click on it would (hidden or disabled or not).
+  bool Run(const QString& name, int index = -1);
+  // Opens a pop-up menu at a global position (not modal in tests: the menu
+  // is shown with popup()).
+  void ShowPopup(const QString& name, const QPoint& globalPos);
+
+ signals:
+  // After a row ran, by name and index.
+  void Ran(const QString& name, int index);
+
+ private:
+  struct Row {
+    Item item;
+    QAction* action = nullptr;  // menu entry or menu's action
+    QMenu* menu = nullptr;
+    QAction* button = nullptr;
+  };
+  Row* Find(const QString& name, int index);
+  const Row* Find(const QString& name, int index) const;
+  void Execute(const Row& row, QAction* from);
+  void Warn(const QString& text) const;
+
+  QPointer<clsChildWindowEvents> m_events;
+  QList<Item> m_items;
+  std::vector<Row> m_rows;
+  QHash<QString, int> m_byName;  // ArrayName -> row
+  QHash<QString, QAction*> m_buttons;
+  QHash<QString, int> m_buttonRows;  // key -> row
+  std::vector<QAction*> m_positions;
+  QPointer<QMenuBar> m_menuBar;
+  QPointer<QToolBar> m_toolBar;
+};
