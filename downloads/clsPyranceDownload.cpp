@@ -185,8 +185,6 @@ void clsPyranceDownload::objFtp_StatusChange(const QString& strStatus) { Status(
 void clsPyranceDownload::ShowBox(int intBox, const QString& strDetail) {
   const QString exits = QStringLiteral("  The download will exit unsuccessfully.");
   const QString details = QStringLiteral("  Please check the debug log for details.");
-  // Once the application is stopped it stays stopped: every box after the
-  // telnet skill says how to bring the unit back.
   Icon icon = Icon::Warning;
   QString title;
   QString text;

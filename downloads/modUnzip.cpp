@@ -24,6 +24,8 @@ QString LibzipText(int code) {
   return text;
 }
 
+QString ErrorText(zip_error_t* e) { return QString::fromUtf8(zip_error_strerror(e)); }
+
 int Fail(QString* out, int code, const QString& text) {
   if (out) *out = text;
   return code;
@@ -57,10 +59,7 @@ int WriteMember(zip_t* za, zip_uint64_t i, const QString& path, QString* out) {
   else if (existing.isDir())
     return Fail(out, modUnzip::FileNotWritten, QStringLiteral("A folder stands where a file goes: ") + path);
   std::unique_ptr<zip_file_t, FileCloser> zf(zip_fopen_index(za, i, 0));
-  if (!zf) {
-    const int code = zip_error_code_zip(zip_get_error(za));
-    return Fail(out, code, LibzipText(code) + QStringLiteral(": ") + path);
-  }
+  if (!zf) return Fail(out, zip_error_code_zip(zip_get_error(za)), ErrorText(zip_get_error(za)) + QStringLiteral(": ") + path);
   QFile f(path);
   if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
     return Fail(out, modUnzip::FileNotWritten, f.errorString() + QStringLiteral(": ") + path);
@@ -68,14 +67,23 @@ int WriteMember(zip_t* za, zip_uint64_t i, const QString& path, QString* out) {
   for (;;) {
     const zip_int64_t n = zip_fread(zf.get(), buffer.data(), zip_uint64_t(buffer.size()));
     if (n < 0) {
-      const int code = zip_error_code_zip(zip_file_get_error(zf.get()));
-      return Fail(out, code, LibzipText(code) + QStringLiteral(": ") + path);
+      // A damaged member leaves no half-written file behind.
+      f.remove();
+      zip_error_t* e = zip_file_get_error(zf.get());
+      return Fail(out, zip_error_code_zip(e), ErrorText(e) + QStringLiteral(": ") + path);
     }
     if (n == 0) break;
-    if (f.write(buffer.constData(), n) != n)
-      return Fail(out, modUnzip::FileNotWritten, f.errorString() + QStringLiteral(": ") + path);
+    if (f.write(buffer.constData(), n) != n) {
+      const QString text = f.errorString();
+      f.remove();
+      return Fail(out, modUnzip::FileNotWritten, text + QStringLiteral(": ") + path);
+    }
   }
-  if (!f.flush()) return Fail(out, modUnzip::FileNotWritten, f.errorString() + QStringLiteral(": ") + path);
+  if (!f.flush()) {
+    const QString text = f.errorString();
+    f.remove();
+    return Fail(out, modUnzip::FileNotWritten, text + QStringLiteral(": ") + path);
+  }
   return modUnzip::Success;
 }
 }  // namespace
@@ -110,10 +118,7 @@ int Extract(const QString& strArchivePath, const QString& strTargetFolder, QStri
   // Every name is checked before the first byte is written.
   for (zip_int64_t i = 0; i < count; ++i) {
     const char* raw = zip_get_name(za.get(), zip_uint64_t(i), ZIP_FL_ENC_GUESS);
-    if (!raw) {
-      const int code = zip_error_code_zip(zip_get_error(za.get()));
-      return Fail(strDescription, code, LibzipText(code));
-    }
+    if (!raw) return Fail(strDescription, zip_error_code_zip(zip_get_error(za.get())), ErrorText(zip_get_error(za.get())));
     const QString name = QString::fromUtf8(raw);
     if (!IsSafeMemberName(name))
       return Fail(strDescription, MemberNameRefused,
