@@ -56,11 +56,20 @@ inline QStringList Tree(const QString& root) {
   return out;
 }
 
-// The log's lines without their date stamps.
-inline QStringList LogLines(const ErrorLogPtr& log) {
-  QStringList out;
-  for (const QString& l : log->GetErrorLog().split(QStringLiteral("\r\n"), Qt::SkipEmptyParts))
-    out << l.mid(l.indexOf(QStringLiteral(", ")) + 2);
-  return out;
-}
+// A log whose entries are kept, without their date stamps, one item per
+// entry even when an entry holds line breaks.
+struct RecordedLog {
+  ErrorLogPtr log = std::make_shared<clsErrorLog>();
+  QStringList entries;
+  RecordedLog() {
+    QObject::connect(log.get(), &clsErrorLog::LineLogged, log.get(), [this](const QString& e) {
+      entries << e.mid(e.indexOf(QStringLiteral(", ")) + 2);
+    });
+  }
+  clsErrorLogRef Ref() const {
+    clsErrorLogRef r;
+    r.Set(log);
+    return r;
+  }
+};
 }  // namespace downloadtest
