@@ -190,50 +190,50 @@ void clsPyranceDownload::ShowBox(int intBox, const QString& strDetail) {
   QString text;
   switch (intBox) {
     case 1:
-      title = QStringLiteral("Unzip Folder Does Not Exist - ");
+      title = QStringLiteral("Unzip Folder Does Not Exist");
       text = QStringLiteral("The folder that the unzip is trying to extract to could not be created: ") + strDetail +
              QStringLiteral(".") + exits;
       break;
     case 2:
       // The dialog service has no box without an icon; a failure warns.
-      title = QStringLiteral("Error Unzipping Download File - ");
+      title = QStringLiteral("Error Unzipping Download File");
       text = QStringLiteral("There was an error unzipping the file to download: ") + m_dialog.FileName +
              QStringLiteral(".") + exits + details;
       break;
     case 3:
-      title = QStringLiteral("Error During Telnet Skill - ");
+      title = QStringLiteral("Error During Telnet Skill");
       text = QStringLiteral("There was an error during the telnet skill operation to stop the MonitorApp application, "
                             "so it can be overwritten.") +
              exits + details;
       break;
     case 4:
-      title = QStringLiteral("Invalid System Controller Zip File - ");
+      title = QStringLiteral("Invalid System Controller Zip File");
       text = QStringLiteral("None of the expected download directories exist in the zip file.  Please check that the "
                             "zip file is correct and is a Pyrance system controller software package.") +
              exits;
       break;
     case 5:
-      title = QStringLiteral("Error Downloading Directory - ");
+      title = QStringLiteral("Error Downloading Directory");
       text = QStringLiteral("There was an error sending the directory to the unit.") + exits + details;
       break;
     case 6:
       icon = Icon::Information;
-      title = QStringLiteral("Download System Controller Software Success - ");
+      title = QStringLiteral("Download System Controller Software Success");
       text = QStringLiteral("The system controller software download completed successfully.  Please AC cycle the unit.");
       break;
     case 7:
-      title = QStringLiteral("Error Downloading Sys Ctrl Software - ");
+      title = QStringLiteral("Error Downloading Sys Ctrl Software");
       text = QStringLiteral("There was an error downloading the system controller software.") + exits + details +
              QStringLiteral("\r\n\r\n0: ") + strDetail;
       break;
     case 8:
-      title = QStringLiteral("Invalid IP Address - ");
+      title = QStringLiteral("Invalid IP Address");
       text = QStringLiteral("The IP address must be an IPv4 address (such as 192.168.1.20) or a host name, without "
                             "blanks, \"@\", \"/\", \"?\" or \"#\": \"") +
              m_address + QStringLiteral("\".  Nothing was sent to the unit.") + exits;
       break;
     case 9:
-      title = QStringLiteral("System Controller Login Not Set - ");
+      title = QStringLiteral("System Controller Login Not Set");
       text = QStringLiteral("The system controller's user name and password are not set.  Enter them as \"") +
              UserNameKey + QStringLiteral("\" and \"") + PasswordKey + QStringLiteral("\" in section [") +
              modPyranceDownload::SettingsSection + QStringLiteral("] of ") + strDetail +
