@@ -123,7 +123,9 @@ void clsPyranceDownload::objSendTimer_Tick() {
     // directory is the package's own folder and may hold a user's folder of
     // that name.
     if (!temp.isEmpty()) RecreateFolder(temp);
-    if (temp.isEmpty() || !QFileInfo(temp).isDir()) {
+    // A folder that could not be emptied would send an earlier package's
+    // files with this one: it counts as not created.
+    if (temp.isEmpty() || !QFileInfo(temp).isDir() || !QDir(temp).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)) {
       ShowBox(1, temp.isEmpty() ? modPyranceDownload::TempFolderName : temp);
     } else {
       Status(QStringLiteral("Unzipping The File To Download"));

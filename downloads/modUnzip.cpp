@@ -106,7 +106,7 @@ bool IsSafeMemberName(const QString& strName) {
 int Extract(const QString& strArchivePath, const QString& strTargetFolder, QString* strDescription) {
   int err = 0;
   std::unique_ptr<zip_t, ArchiveCloser> za(
-      zip_open(QFile::encodeName(strArchivePath).constData(), ZIP_RDONLY | ZIP_CHECKCONS, &err));
+      zip_open(QFile::encodeName(strArchivePath).constData(), ZIP_RDONLY, &err));
   if (!za) return Fail(strDescription, err ? err : ZIP_ER_OPEN, LibzipText(err) + QStringLiteral(": ") + strArchivePath);
 
   const QString canonicalTarget = QFileInfo(strTargetFolder).canonicalFilePath();

@@ -353,6 +353,19 @@ class tst_clsPyranceDownload : public QObject {
     QCOMPARE(Tree(Temp()), QStringList());
   }
 
+  // A link standing where T goes is removed as a link: what it points to
+  // is not touched.
+  void tempLinkNotFollowed() {
+    const QString outside = m_work.filePath("outside");
+    QVERIFY(WriteFile(outside + "/precious.bin", "keep"));
+    QDir(Temp()).removeRecursively();
+    QVERIFY(QFile::link(outside, Temp()));
+    Run(MakePackage("slip.zip", Package({"bin"}) << "../x=refused"));
+    QCOMPARE(Titles(), QStringList{BoxTitle("Error Unzipping Download File")});
+    QCOMPARE(Tree(outside), QStringList{"/precious.bin"});
+    QVERIFY(QFileInfo(Temp()).isDir() && !QFileInfo(Temp()).isSymLink());
+  }
+
   // A package with a member that would leave T: refused, nothing lands
   // outside T, box 2.
   void zipSlipRefused() {
