@@ -1,0 +1,246 @@
+#include "downloads/clsPyranceDownload.h"
+
+#include "common/clsXTimer.h"
+#include "common/frmWaitCancel.h"
+#include "common/modDialogs.h"
+#include "common/modProgram.h"
+#include "common/modSettings.h"
+#include "downloads/clsSecretsFile.h"
+#include "downloads/modPyranceDownload.h"
+#include "downloads/modUnzip.h"
+#include "io/clsTelnetPort.h"
+#include "io/frmIpAddress.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <exception>
+
+namespace {
+using Icon = IDialogService::Icon;
+
+int PortSetting(const QString& key, int defaultPort) {
+  bool ok = false;
+  const int port = modSettings::GetSetting(modPyranceDownload::SettingsSection, key).toInt(&ok);
+  return ok && port > 0 && port <= 65535 ? port : defaultPort;
+}
+
+// T is emptied by deleting it whole; a link in its place is removed as a
+// link, so nothing it points to is touched.
+void RecreateFolder(const QString& strFolder) {
+  const QFileInfo fi(strFolder);
+  if (fi.isSymLink() || (fi.exists() && !fi.isDir())) QFile::remove(strFolder);
+  else if (fi.isDir())
+    QDir(strFolder).removeRecursively();
+  QDir().mkdir(strFolder);
+}
+}  // namespace
+
+clsPyranceDownload::clsPyranceDownload(QObject* parent) : QObject(parent) {
+  objFtp = new clsFtpPort(this);
+  objFtp->setErrorLogObj(m_log.Shared());
+  connect(objFtp, &clsFtpPort::StatusChange, this, &clsPyranceDownload::objFtp_StatusChange);
+  m_telnet = new clsTelnetPort(this);
+  m_telnet->setErrorLogObj(m_log.Shared());
+  objSendTimer = new clsXTimer(this);
+  objSendTimer->setInterval(1);
+  objSendTimer->setEnabled(false);
+  connect(objSendTimer, &clsXTimer::Tick, this, &clsPyranceDownload::objSendTimer_Tick);
+  frmPleaseWait = new frmWaitCancel();
+  connect(frmPleaseWait, &frmWaitCancel::Canceled, this, &clsPyranceDownload::frmPleaseWait_Canceled);
+  m_ipPrompt = new frmIpAddress();
+}
+
+clsPyranceDownload::~clsPyranceDownload() {
+  m_abort = true;
+  delete objFtp;
+  objFtp = nullptr;
+  delete m_telnet;
+  m_telnet = nullptr;
+  objSendTimer->setEnabled(false);
+  delete m_ipPrompt;
+  delete frmPleaseWait;
+}
+
+void clsPyranceDownload::setErrorLogObj(ErrorLogPtr objNewErrorLog) {
+  m_log.Set(std::move(objNewErrorLog));
+  objFtp->setErrorLogObj(m_log.Shared());
+  m_telnet->setErrorLogObj(m_log.Shared());
+}
+
+void clsPyranceDownload::setTelnetConnectTimeoutMs(int lngMs) { m_telnet->setConnectTimeoutMs(lngMs); }
+void clsPyranceDownload::setFtpLimits(const clsFtpPort::Limits& limits) { objFtp->setLimits(limits); }
+
+void clsPyranceDownload::Status(const QString& strText) { frmPleaseWait->setStatus(strText); }
+
+void clsPyranceDownload::SoftwareDownload() {
+  try {
+    const auto chosen = modMain::ShowOpenDialog(
+        m_dialog, QStringLiteral("Open - Download Pyrance System Controller Software - ") + modProgram::ProgramTitle,
+        QStringLiteral("Pyrance Sys Ctrl Software Zip Files (*.zip)|*.zip|All Files (*.*)|*.*"));
+    if (chosen != modMain::DialogResult::Chosen) return;
+
+    m_ipPrompt->setWinRegistrySection(modPyranceDownload::SettingsSection);
+    m_ipPrompt->exec();
+    if (m_ipPrompt->WindowCanceled()) return;
+    m_address = m_ipPrompt->IpAddress();
+    // The address becomes the telnet host and the FTP host that the login
+    // goes to: anything that could change where it goes stops here.
+    if (!modPyranceDownload::IsValidUnitAddress(m_address)) {
+      ShowBox(8);
+      return;
+    }
+    const clsSecretsFile secrets;
+    m_user = secrets.Get(modPyranceDownload::SettingsSection, UserNameKey, DefaultUserName);
+    m_password = secrets.Get(modPyranceDownload::SettingsSection, PasswordKey);
+    if (m_user.isEmpty() || m_password.isEmpty()) {
+      ShowBox(9, secrets.Path());
+      return;
+    }
+
+    m_abort = false;
+    objSendTimer->setEnabled(true);
+    frmPleaseWait->setShowStatusEllipsis(true);
+    frmPleaseWait->setStatus(QStringLiteral("Starting System Controller Software Download"));
+    frmPleaseWait->setWindowTitle(modProgram::Caption(QStringLiteral("Download System Controller Software")));
+    frmPleaseWait->Show(true);
+    frmPleaseWait->setShowStatusEllipsis(false);
+  } catch (const std::exception& e) {
+    Log(QStringLiteral("SoftwareDownload - ") + QString::fromLocal8Bit(e.what()));
+    objSendTimer->setEnabled(false);
+    frmPleaseWait->CloseWindow();
+  }
+}
+
+void clsPyranceDownload::objSendTimer_Tick() {
+  objSendTimer->setEnabled(false);
+  bool folderAttempted = false;
+  bool allSent = true;
+  try {
+    const QString temp = modPyranceDownload::TempFolder(modMain::GetDataFolder());
+    Status(QStringLiteral("Creating Local Directory: ") + (temp.isEmpty() ? modPyranceDownload::TempFolderName : temp));
+    // Without a data folder nothing is deleted or created: the current
+    // directory is the package's own folder and may hold a user's folder of
+    // that name.
+    if (!temp.isEmpty()) RecreateFolder(temp);
+    // A folder that could not be emptied would send an earlier package's
+    // files with this one: it counts as not created.
+    if (temp.isEmpty() || !QFileInfo(temp).isDir() || !QDir(temp).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)) {
+      ShowBox(1, temp.isEmpty() ? modPyranceDownload::TempFolderName : temp);
+    } else {
+      Status(QStringLiteral("Unzipping The File To Download"));
+      if (!modUnzip::UnzipToFolder(m_dialog.FileName, temp, m_log)) {
+        ShowBox(2);
+      } else {
+        Status(QStringLiteral("Killing The System Controller Application"));
+        clsTelnetSkill skill(*m_telnet, m_log, m_abort);
+        skill.setLimits(m_telnetLimits);
+        skill.setLogin(m_user, m_password);
+        skill.setStatusSink([this](const QString& s) { Status(s); });
+        if (!skill.SkillMonitorApp(m_address,
+                                   PortSetting(modPyranceDownload::TelnetPortKey, modPyranceDownload::DefaultTelnetPort))) {
+          ShowBox(3);
+        } else {
+          objFtp->Setup(m_address, m_user, m_password);
+          objFtp->setRemotePort(PortSetting(modPyranceDownload::FtpPortKey, modPyranceDownload::DefaultFtpPort));
+          for (const auto& row : modPyranceDownload::FolderTable()) {
+            if (!allSent) break;
+            SendDirectory(modPyranceDownload::LocalFolder(temp, row), row.remote, folderAttempted, allSent);
+          }
+          if (folderAttempted) objFtp->ClosePort();
+          ShowBox(modPyranceDownload::UploadBox(folderAttempted, allSent));
+        }
+      }
+    }
+  } catch (const std::exception& e) {
+    if (folderAttempted) objFtp->ClosePort();
+    ShowBox(7, QString::fromLocal8Bit(e.what()));
+  }
+  frmPleaseWait->CloseWindow();
+}
+
+int clsPyranceDownload::SendDirectory(const QString& strLocalDirectory, const QString& strRemoteDirectory,
+                                      bool& boolFolderAttempted, bool& boolAllSent) {
+  if (!QFileInfo(strLocalDirectory).isDir()) {
+    Log(QStringLiteral("SendDirectory - ") + strLocalDirectory + QStringLiteral(" Does Not Exist"));
+    return 0;
+  }
+  Status(QStringLiteral("Sending Directory: ") + strLocalDirectory);
+  boolFolderAttempted = true;
+  if (objFtp->SendDirectory(strLocalDirectory, strRemoteDirectory)) {
+    Log(QStringLiteral("SendDirectory - Success: ") + strLocalDirectory);
+    return 1;
+  }
+  boolAllSent = false;
+  Log(QStringLiteral("SendDirectory - Error: ") + strLocalDirectory);
+  return -1;
+}
+
+void clsPyranceDownload::frmPleaseWait_Canceled() {
+  Status(QStringLiteral("Canceling The Download, Please Wait"));
+  m_abort = true;
+  objFtp->Cancel();
+}
+
+void clsPyranceDownload::objFtp_StatusChange(const QString& strStatus) { Status(strStatus); }
+
+void clsPyranceDownload::ShowBox(int intBox, const QString& strDetail) {
+  const QString exits = QStringLiteral("  The download will exit unsuccessfully.");
+  const QString details = QStringLiteral("  Please check the debug log for details.");
+  Icon icon = Icon::Warning;
+  QString title;
+  QString text;
+  switch (intBox) {
+    case 1:
+      title = QStringLiteral("Unzip Folder Does Not Exist");
+      text = QStringLiteral("The folder that the unzip is trying to extract to could not be created: ") + strDetail +
+             QStringLiteral(".") + exits;
+      break;
+    case 2:
+      // The dialog service has no box without an icon; a failure warns.
+      title = QStringLiteral("Error Unzipping Download File");
+      text = QStringLiteral("There was an error unzipping the file to download: ") + m_dialog.FileName +
+             QStringLiteral(".") + exits + details;
+      break;
+    case 3:
+      title = QStringLiteral("Error During Telnet Skill");
+      text = QStringLiteral("There was an error during the telnet skill operation to stop the MonitorApp application, "
+                            "so it can be overwritten.") +
+             exits + details;
+      break;
+    case 4:
+      title = QStringLiteral("Invalid System Controller Zip File");
+      text = QStringLiteral("None of the expected download directories exist in the zip file.  Please check that the "
+                            "zip file is correct and is a Pyrance system controller software package.") +
+             exits;
+      break;
+    case 5:
+      title = QStringLiteral("Error Downloading Directory");
+      text = QStringLiteral("There was an error sending the directory to the unit.") + exits + details;
+      break;
+    case 6:
+      icon = Icon::Information;
+      title = QStringLiteral("Download System Controller Software Success");
+      text = QStringLiteral("The system controller software download completed successfully.  Please AC cycle the unit.");
+      break;
+    case 7:
+      title = QStringLiteral("Error Downloading Sys Ctrl Software");
+      text = QStringLiteral("There was an error downloading the system controller software.") + exits + details +
+             QStringLiteral("\r\n\r\n0: ") + strDetail;
+      break;
+    case 8:
+      title = QStringLiteral("Invalid IP Address");
+      text = QStringLiteral("The IP address must be an IPv4 address (such as 192.168.1.20) or a host name, without "
+                            "blanks, \"@\", \"/\", \"?\" or \"#\": \"") +
+             m_address + QStringLiteral("\".  Nothing was sent to the unit.") + exits;
+      break;
+    case 9:
+      title = QStringLiteral("System Controller Login Not Set");
+      text = QStringLiteral("The system controller's user name and password are not set.  Enter them as \"") +
+             UserNameKey + QStringLiteral("\" and \"") + PasswordKey + QStringLiteral("\" in section [") +
+             modPyranceDownload::SettingsSection + QStringLiteral("] of ") + strDetail +
+             QStringLiteral(".  Nothing was sent to the unit.") + exits;
+      break;
+  }
+  modDialogs::Service().MessageBox(nullptr, icon, modProgram::BoxTitle(title), text);
+}

@@ -1,0 +1,55 @@
+#pragma once
+// The telnet half of the system-controller download: log into the
+// controller and stop its application MonitorApp so its files can be
+// overwritten. Works on any IIOChannel (the telnet port in the program, a
+// fake channel in tests) and on the download's abort flag, which a Cancel
+// sets while the waits let events run.
+//
+// Every line sent ends in LF alone. The user name and password are sent,
+// never logged: the received text that a failed wait logs is masked.
+#include <QString>
+#include <functional>
+
+#include "common/clsErrorLog.h"
+
+class IIOChannel;
+
+class clsTelnetSkill {
+ public:
+  struct Limits {
+    double findSeconds = 30;  // how long one wait looks for its prompt
+    double pauseSeconds = 1;  // the pause after each wait
+  };
+
+  clsTelnetSkill(IIOChannel& channel, clsErrorLogRef& log, bool& boolAbort);
+
+  void setLogin(const QString& strUserName, const QString& strPassword);
+  void setLimits(const Limits& limits) { m_limits = limits; }
+  Limits limits() const { return m_limits; }
+  // Receives each step's status text.
+  void setStatusSink(std::function<void(const QString&)> sink) { m_status = std::move(sink); }
+
+  // Connects to lngPort at the address, logs in, sends the kill; true when
+  // every step succeeded. The channel is closed again in every case.
+  bool SkillMonitorApp(const QString& strAddress, int lngPort);
+  // 1 found, 0 cancelled, -1 timed out, -3 failed. Only text read during
+  // this call counts.
+  int TelnetFind(const QString& strFind1, const QString& strFind2);
+
+ private:
+  void Status(const QString& strText) {
+    if (m_status) m_status(strText);
+  }
+  void Log(const QString& strText) { m_log.LogError(QStringLiteral("clsPyranceDownload: ") + strText); }
+  bool Wait(const QString& strStatus, const QString& strFind, const QString& strFind2, const QString& strError,
+            bool boolAlways = false);
+  bool Send(const QString& strStatus, const QString& strLine, const QString& strError);
+
+  IIOChannel& m_channel;
+  clsErrorLogRef& m_log;
+  bool& m_abort;
+  Limits m_limits;
+  QString m_user;
+  QString m_password;
+  std::function<void(const QString&)> m_status;
+};

@@ -1,0 +1,75 @@
+#pragma once
+// Helpers of the download tests: archives made by Python's zipfile, whole
+// files, folder comparisons with diff, and the log without its dates.
+#include "common/clsErrorLog.h"
+#include "tests/support/PeerProcess.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QStringList>
+
+namespace downloadtest {
+// Writes the archive through tests/peers/zip_archive.py (members as it
+// documents them); true when it was written.
+inline bool MakeZip(const QString& out, const QStringList& members) {
+  QProcess p;
+  p.start(QStringLiteral("/usr/bin/python3"),
+          QStringList{PeerProcess::peersDir() + QStringLiteral("/zip_archive.py"), out} + members);
+  return p.waitForFinished(30000) && p.exitCode() == 0 && QFile::exists(out);
+}
+
+inline bool WriteFile(const QString& path, const QByteArray& data) {
+  QDir().mkpath(QFileInfo(path).path());
+  QFile f(path);
+  return f.open(QIODevice::WriteOnly) && f.write(data) == data.size();
+}
+
+inline QByteArray ReadFile(const QString& path) {
+  QFile f(path);
+  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
+// "diff -r" of two trees: empty when they are equal, else what differs.
+inline QString DiffTrees(const QString& a, const QString& b) {
+  QProcess p;
+  p.setProcessChannelMode(QProcess::MergedChannels);
+  p.start(QStringLiteral("diff"), {QStringLiteral("-r"), a, b});
+  if (!p.waitForFinished(30000)) return QStringLiteral("diff did not finish");
+  return p.exitCode() == 0 ? QString() : QString::fromLocal8Bit(p.readAll()) + QStringLiteral("(diff failed)");
+}
+
+// Every path below root, relative, sorted.
+inline QStringList Tree(const QString& root) {
+  QStringList out;
+  QDir d(root);
+  const auto walk = [&](auto&& self, const QString& rel) -> void {
+    const QFileInfoList entries = QDir(root + rel).entryInfoList(
+        QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+    for (const QFileInfo& e : entries) {
+      const QString r = rel + QLatin1Char('/') + e.fileName();
+      out << r;
+      if (e.isDir() && !e.isSymLink()) self(self, r);
+    }
+  };
+  walk(walk, QString());
+  return out;
+}
+
+// A log whose entries are kept, without their date stamps, one item per
+// entry even when an entry holds line breaks.
+struct RecordedLog {
+  ErrorLogPtr log = std::make_shared<clsErrorLog>();
+  QStringList entries;
+  RecordedLog() {
+    QObject::connect(log.get(), &clsErrorLog::LineLogged, log.get(), [this](const QString& e) {
+      entries << e.mid(e.indexOf(QStringLiteral(", ")) + 2);
+    });
+  }
+  clsErrorLogRef Ref() const {
+    clsErrorLogRef r;
+    r.Set(log);
+    return r;
+  }
+};
+}  // namespace downloadtest
