@@ -23,7 +23,8 @@ struct PyranceControl {
   QString array;          // "txtControl"; the name itself for a control outside an array
   int index = -1;         // -1 for a control outside an array
   PyranceControlKind kind = PyranceControlKind::Label;
-  QString parent;         // key of the page or frame that holds it; empty: the window itself
+  QString parent;         // key of the page or frame that holds it; empty: the window itself;
+                          // "tabFeature" for the pages
   int row = 0;            // line inside its frame (column inside a page)
   QString text;           // caption or text
   QString toolTip;

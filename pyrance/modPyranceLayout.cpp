@@ -19,7 +19,7 @@ class Builder {
   void Window() { In(QString()); }
   void Page(int n) {
     PyranceControl c = Make(K::Page, "picTab", n, QString());
-    c.parent.clear();
+    c.parent = QStringLiteral("tabFeature");
     c.visible = n == 0;  // the design shows tab 0
     m_r.Add(c);
     In(c.Key());
