@@ -394,14 +394,35 @@ bool frmPyranceWorkStation::eventFilter(QObject* watched, QEvent* event) {
       if (id >= 0 && IsStepButton(id)) m_panel->StopButtonRepeat();
       break;
     }
+    case QEvent::EnabledChange:
+    case QEvent::Hide: {
+      // A held button that is disabled or hidden never sees its mouse-up.
+      const int id = m_ids.value(watched, -1);
+      if (id >= 0 && id == m_panel->cmdButtonRepeat && !static_cast<QWidget*>(watched)->isVisibleTo(this))
+        m_panel->StopButtonRepeat();
+      else if (id >= 0 && id == m_panel->cmdButtonRepeat && !static_cast<QWidget*>(watched)->isEnabled())
+        m_panel->StopButtonRepeat();
+      break;
+    }
     default: break;
   }
   return QMainWindow::eventFilter(watched, event);
 }
 
 void frmPyranceWorkStation::changeEvent(QEvent* event) {
-  if (event->type() == QEvent::ActivationChange && isActiveWindow()) m_events->Raise(ChildWindowEvent::Activated);
+  if (event->type() == QEvent::ActivationChange) {
+    if (isActiveWindow())
+      m_events->Raise(ChildWindowEvent::Activated);
+    else
+      // Another window took the mouse: the held button's mouse-up goes there.
+      m_panel->StopButtonRepeat();
+  }
   QMainWindow::changeEvent(event);
+}
+
+void frmPyranceWorkStation::hideEvent(QHideEvent* event) {
+  m_panel->StopButtonRepeat();
+  QMainWindow::hideEvent(event);
 }
 
 void frmPyranceWorkStation::closeEvent(QCloseEvent* event) {

@@ -52,6 +52,7 @@ class frmPyranceWorkStation : public QMainWindow {
   bool eventFilter(QObject* watched, QEvent* event) override;
   void changeEvent(QEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
+  void hideEvent(QHideEvent* event) override;
 
  private:
   void BuildControls(QWidget* windowArea, QWidget* pageArea);

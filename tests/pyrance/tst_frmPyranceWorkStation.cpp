@@ -285,6 +285,33 @@ class tst_frmPyranceWorkStation : public QObject {
     QCOMPARE(f.clicksAt, clicksAt);
   }
 
+  // Whatever keeps the mouse-up from the held button ends the repeat.
+  void heldButtonLosesItsMouseUp_data() {
+    QTest::addColumn<int>("how");
+    QTest::newRow("button disabled") << 0;
+    QTest::newRow("button's page hidden") << 1;
+    QTest::newRow("window hidden by Esc") << 2;
+  }
+
+  void heldButtonLosesItsMouseUp() {
+    QFETCH(int, how);
+    QGuiApplication::styleHints()->setMouseDoubleClickInterval(500);
+    Window f;
+    f.countClicks("cmdControlFastUp");
+    f.w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&f.w));
+    QWidget* fastUp = f.widget("cmdControlFastUp", 99);
+    QTest::mousePress(fastUp, Qt::LeftButton);
+    f.advanceTo(1200);
+    QCOMPARE(f.clicksAt.size(), 2);
+    if (how == 0) f.w.Controls().SetEnabled(f.w.Controls().Find("cmdControlFastUp", 99), false);
+    if (how == 1) QVERIFY(f.w.Panel().SetCurrentTab(1));
+    if (how == 2) QTest::keyClick(fastUp, Qt::Key_Escape);
+    f.advanceTo(5000);
+    QCOMPARE(f.clicksAt.size(), 2);
+    QVERIFY(!f.w.Panel().tmrTimer(0)->Enabled());
+  }
+
   void disabledButtonIgnoresSyntheticClick() {
     Window f;
     f.countClicks("cmdControlFastUp");
