@@ -5,6 +5,7 @@
 #include "common/modNumeric.h"
 #include "common/modNumericText.h"
 #include "common/modSettings.h"
+#include "pyrance/clsPyranceEntry.h"
 #include "pyrance/modPyranceLayout.h"
 
 #include <cstdio>
@@ -78,6 +79,7 @@ clsPyrancePanel::clsPyrancePanel(QObject* parent) : QObject(parent) {
   m_status[1][2] = QStringLiteral("Logging Stopped");
   m_status[1][3] = kRfOnTimeLeft + QStringLiteral("N/A");
   connect(&m_controls, &clsPyranceControls::ListIndexSet, this, &clsPyrancePanel::OnListIndexSet);
+  m_entry = std::make_unique<clsPyranceEntry>(*this);
 }
 
 clsPyrancePanel::~clsPyrancePanel() = default;
@@ -322,6 +324,19 @@ void clsPyrancePanel::SetClickHandler(const QString& array, std::function<void(i
 
 void clsPyrancePanel::SetComboClickHandler(const QString& array, std::function<void(int)> handler) {
   m_comboHandlers.insert(array, std::move(handler));
+}
+
+void clsPyrancePanel::SetEnterHandler(const QString& array, std::function<void(int)> handler) {
+  m_enterHandlers.insert(array, std::move(handler));
+}
+
+bool clsPyrancePanel::PressEnter(int id) {
+  if (id < 0 || id >= m_controls.Count()) return false;
+  const PyranceControl& c = m_controls.At(id);
+  const auto h = m_enterHandlers.constFind(c.array);
+  if (h == m_enterHandlers.constEnd()) return false;
+  (*h)(c.index);
+  return true;
 }
 
 void clsPyrancePanel::StartButtonRepeat(int intButton, int cmdButton) {

@@ -17,6 +17,7 @@
 #include <memory>
 #include <vector>
 
+class clsPyranceEntry;
 class clsXTimer;
 class QWidget;
 
@@ -86,6 +87,17 @@ class clsPyrancePanel : public QObject {
   void SetClickHandler(const QString& array, std::function<void(int index)> handler);
   void SetComboClickHandler(const QString& array, std::function<void(int index)> handler);
   void SetCycleTestTick(std::function<void()> tick) { m_cycleTestTick = std::move(tick); }
+  // Enter in a text box of an array runs the array's Enter handler; false
+  // when the array has none (the key then passes on).
+  void SetEnterHandler(const QString& array, std::function<void(int index)> handler);
+  bool PressEnter(int id);
+  // Gives the box the focus and selects its whole text (the window does it).
+  void setSelectAllHook(std::function<void(int id)> f) { m_selectAll = std::move(f); }
+  void SelectAllInTextBox(int id) {
+    if (m_selectAll) m_selectAll(id);
+  }
+  // Enter and the step buttons of the entry arrays.
+  clsPyranceEntry& Entry() { return *m_entry; }
 
   // ---- Auto-repeat of step buttons ----
   // intButton: 1 left, 2 right, 4 middle. Only the left button repeats.
@@ -162,5 +174,8 @@ class clsPyrancePanel : public QObject {
   QHash<QString, std::function<void(int)>> m_clickHandlers;
   QHash<QString, std::function<void(int)>> m_comboHandlers;
   std::function<void()> m_cycleTestTick;
+  QHash<QString, std::function<void(int)>> m_enterHandlers;
+  std::function<void(int)> m_selectAll;
+  std::unique_ptr<clsPyranceEntry> m_entry;
   bool m_loaded = false;
 };

@@ -25,8 +25,9 @@ class Builder {
     In(c.Key());
   }
   // A frame in the current container, in its own column (on a page) or line.
-  QString Frame(const char* array, int index, const char* caption) {
+  QString Frame(const char* array, int index, const char* caption, bool visible = true) {
     PyranceControl c = Make(K::Frame, array, index, QString::fromUtf8(caption));
+    c.visible = visible;
     m_r.Add(c);
     return c.Key();
   }
@@ -178,7 +179,8 @@ void PowerPage(Builder& b) {
   b.Stepped("Control", 8, "Ramp Down Time (msec):");
   const QString leveling = b.Frame("fmeFrame", 5, "Power Leveling Mode");
   b.Line();
-  const QString loop = b.Frame("fmeFrame", 6, "Control Loop Mode");
+  // Shown only with the advanced options.
+  const QString loop = b.Frame("fmeFrame", 6, "Control Loop Mode", false);
   b.In(leveling);
   b.Button("cmdControl", 17, "Forward Leveling");
   b.Button("cmdControl", 18, "Load Leveling");

@@ -2,6 +2,7 @@
 
 #include "common/modColor.h"
 #include "common/modLook.h"
+#include "common/modMain.h"
 #include "common/modNumeric.h"
 #include "common/modProgram.h"
 #include "framectl/modFrames.h"
@@ -22,6 +23,7 @@
 #include <QSignalBlocker>
 #include <QStyleHints>
 #include <QTabBar>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <map>
 
@@ -60,6 +62,10 @@ frmPyranceWorkStation::frmPyranceWorkStation(QWidget* parent) : QMainWindow(pare
   m_events = new clsChildWindowEvents(this);
   m_panel->setDialogParent(this);
   m_panel->setDoubleClickTime([] { return QGuiApplication::styleHints()->mouseDoubleClickInterval(); });
+  m_panel->setSelectAllHook([this](int id) {
+    if (id >= 0 && size_t(id) < m_widgets.size() && m_widgets[size_t(id)])
+      modMain::SelectAllInTextBox(this, m_widgets[size_t(id)]);
+  });
   connect(m_panel, &clsPyrancePanel::SendVexaPutCommand, this, &frmPyranceWorkStation::SendVexaPutCommand);
 
   modLook::ApplyDialogLook(this);
@@ -380,6 +386,16 @@ bool frmPyranceWorkStation::eventFilter(QObject* watched, QEvent* event) {
         mnuFileClose_Click();
         return true;
       }
+      if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
+        const int id = m_ids.value(watched, -1);
+        // Enter confirms a text box; the key goes no further.
+        if (id >= 0 && Controls().At(id).kind == K::TextBox && m_panel->PressEnter(id)) return true;
+      }
+      break;
+    }
+    case QEvent::FocusIn: {
+      // A box that gets the focus shows its whole text selected.
+      if (auto* e = qobject_cast<QLineEdit*>(watched)) QTimer::singleShot(0, e, [e] { e->selectAll(); });
       break;
     }
     case QEvent::MouseButtonPress:
