@@ -312,6 +312,57 @@ class tst_frmPyranceWorkStation : public QObject {
     QVERIFY(!f.w.Panel().tmrTimer(0)->Enabled());
   }
 
+  void enterInABoxSendsAndSelects() {
+    clsScriptedDialogService dialogs;
+    Window f;
+    QList<QVariant> sent;
+    connect(&f.w, &frmPyranceWorkStation::SendVexaPutCommand, &f.w,
+            [&](int index, QVariant& value, bool save) {
+              QCOMPARE(index, 12);
+              QVERIFY(save);
+              sent << value;
+            });
+    clsPyranceControls& r = f.w.Controls();
+    r.SetTag(r.Find("txtControl", 99), "12");
+    r.SetText(r.Find("txtControl", 99), "250.5");
+    f.w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&f.w));
+    auto* box = qobject_cast<QLineEdit*>(f.widget("txtControl", 99));
+    box->setFocus();
+    QTest::keyClick(box, Qt::Key_Return);
+    QCOMPARE(sent, QList<QVariant>{QVariant(250)});
+    QCOMPARE(box->text(), QStringLiteral("250"));
+    QCOMPARE(box->selectedText(), QStringLiteral("250"));
+    // Not numeric: the warning, then the box with its text selected.
+    f.widget("txtControl", 7)->setFocus();
+    r.SetText(r.Find("txtControl", 99), "abc");
+    QVERIFY(f.w.Panel().PressEnter(r.Find("txtControl", 99)));
+    QCOMPARE(dialogs.boxes.size(), 1);
+    QCOMPARE(dialogs.boxes[0].title, QStringLiteral("Invalid Setpoint - Tessaline"));
+    QCOMPARE(sent.size(), 1);
+    QVERIFY(box->hasFocus());
+    QCOMPARE(box->selectedText(), QStringLiteral("abc"));
+  }
+
+  void heldStepButtonSendsSixPuts() {
+    QGuiApplication::styleHints()->setMouseDoubleClickInterval(500);
+    Window f;
+    QList<int> values;
+    connect(&f.w, &frmPyranceWorkStation::SendVexaPutCommand, &f.w,
+            [&](int, QVariant& value, bool) { values << value.toInt(); });
+    clsPyranceControls& r = f.w.Controls();
+    r.SetTag(r.Find("txtControl", 99), "12");
+    r.SetText(r.Find("txtControl", 99), "0");
+    f.w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&f.w));
+    QWidget* fastUp = f.widget("cmdControlFastUp", 99);
+    QTest::mousePress(fastUp, Qt::LeftButton);
+    f.advanceTo(2200);
+    QTest::mouseRelease(fastUp, Qt::LeftButton);
+    QCOMPARE(values, (QList<int>{500, 1000, 1500, 2000, 2500, 3000}));
+    QCOMPARE(qobject_cast<QLineEdit*>(f.widget("txtControl", 99))->text(), QStringLiteral("3000"));
+  }
+
   void disabledButtonIgnoresSyntheticClick() {
     Window f;
     f.countClicks("cmdControlFastUp");
