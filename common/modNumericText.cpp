@@ -1,0 +1,51 @@
+#include "common/modNumericText.h"
+
+#include <QLocale>
+#include <cmath>
+
+namespace modNumericText {
+
+bool ParseNumber(const QString& text, double& value) {
+  const QString t = text.trimmed();
+  if (t.isEmpty()) return false;
+  int i = 0;
+  const int n = int(t.size());
+  const auto digit = [&](int k) { return k < n && t[k] >= QLatin1Char('0') && t[k] <= QLatin1Char('9'); };
+  if (t[i] == QLatin1Char('+') || t[i] == QLatin1Char('-')) ++i;
+  int digits = 0;
+  while (digit(i)) ++i, ++digits;
+  if (i < n && t[i] == QLatin1Char('.')) {
+    ++i;
+    while (digit(i)) ++i, ++digits;
+  }
+  if (digits == 0) return false;
+  if (i < n && (t[i] == QLatin1Char('e') || t[i] == QLatin1Char('E'))) {
+    ++i;
+    if (i < n && (t[i] == QLatin1Char('+') || t[i] == QLatin1Char('-'))) ++i;
+    if (!digit(i)) return false;
+    while (digit(i)) ++i;
+  }
+  if (i != n) return false;
+  // The C locale whatever the desktop's: the same digits read the same.
+  bool ok = false;
+  const double v = QLocale::c().toDouble(t, &ok);
+  if (!ok || !std::isfinite(v)) return false;
+  value = v;
+  return true;
+}
+
+QString SingleText(float value) {
+  if (value == 0) return QStringLiteral("0");
+  QString s = QString::number(double(value), 'g', 7);
+  if (s.contains(QLatin1Char('e'))) {
+    // Small and huge values keep the exponent form, without padding zeros.
+    return s;
+  }
+  if (s.contains(QLatin1Char('.'))) {
+    while (s.endsWith(QLatin1Char('0'))) s.chop(1);
+    if (s.endsWith(QLatin1Char('.'))) s.chop(1);
+  }
+  return s;
+}
+
+}  // namespace modNumericText

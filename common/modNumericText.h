@@ -1,0 +1,22 @@
+#pragma once
+// Numbers typed into entry boxes and written back into them. The test and
+// the conversion are one rule, so a text that passes the test converts, and
+// every text written back passes: an optionally signed decimal number with
+// "." as the decimal point, an optional exponent ("500.000e-3", "1E3") and
+// blanks around it. Grouping and the desktop's decimal comma are not taken
+// ("1,5" is not numeric), whatever the locale.
+#include <QString>
+
+namespace modNumericText {
+// False for an empty text, one that is not numeric, or one outside the
+// range of a double.
+bool ParseNumber(const QString& text, double& value);
+inline bool IsNumeric(const QString& text) {
+  double v = 0;
+  return ParseNumber(text, v);
+}
+// A single-precision value as it is shown: at most seven significant
+// digits, no exponent for ordinary sizes, no trailing zeros ("55", "0.25",
+// "1.05").
+QString SingleText(float value);
+}  // namespace modNumericText

@@ -1,0 +1,442 @@
+#include "pyrance/clsPyrancePanel.h"
+
+#include "common/clsXTimer.h"
+#include "common/modDialogs.h"
+#include "common/modNumeric.h"
+#include "common/modNumericText.h"
+#include "common/modSettings.h"
+#include "pyrance/clsPyranceEntry.h"
+#include "pyrance/modPyranceLayout.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+using namespace modPyranceColors;
+
+const QString kMultiStatePulsing = QStringLiteral("MultiStatePulsing");
+const QString kMultiStateFrequency = QStringLiteral("MultiStateFrequency");
+const QString kFeatureTab = QStringLiteral("FeatureTab");
+const QString kNumberOfPulseStates = QStringLiteral("NumberOfPulseStates");
+const QString kRfOnTimeLeft = QStringLiteral("RF On Time Left (sec): ");
+
+// A stored flag as the settings keep it ("True", "False"); a number reads
+// as True unless it is 0. Anything else does not read as a Boolean.
+bool ReadBoolean(const QString& text, bool& value) {
+  const QString t = text.trimmed();
+  if (t.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0) {
+    value = true;
+    return true;
+  }
+  if (t.compare(QLatin1String("False"), Qt::CaseInsensitive) == 0) {
+    value = false;
+    return true;
+  }
+  double d = 0;
+  if (!modNumericText::ParseNumber(t, d)) return false;
+  value = d != 0;
+  return true;
+}
+
+// A whole number in decimal, as a stored tab or list position is written.
+bool ReadWholeNumber(const QString& text, int& value) {
+  bool ok = false;
+  value = text.trimmed().toInt(&ok);
+  return ok;
+}
+
+QString BooleanText(bool v) { return v ? QStringLiteral("True") : QStringLiteral("False"); }
+
+// A Currency value as plain decimal text: no trailing zeros, "." always.
+QString CurrencyText(double v) {
+  QString s = QString::number(v, 'f', 4);
+  while (s.endsWith(QLatin1Char('0'))) s.chop(1);
+  if (s.endsWith(QLatin1Char('.'))) s.chop(1);
+  if (s == QLatin1String("-0")) s = QStringLiteral("0");
+  return s;
+}
+
+}  // namespace
+
+clsPyrancePanel::clsPyrancePanel(QObject* parent) : QObject(parent) {
+  modPyranceLayout::Build(m_controls);
+  m_doubleClickTime = [] { return 500; };
+  static const int designIntervals[TimerCount] = {1, 1, 1, 1, 500};
+  for (int i = 0; i < TimerCount; ++i) {
+    auto* t = new clsXTimer(this);
+    t->setInterval(designIntervals[i]);
+    connect(t, &clsXTimer::Tick, this, [this, i] { tmrTimer_Timer(i); });
+    m_timers[size_t(i)] = t;
+  }
+  // Member 0 of the colour timers exists in the design; the load adds one
+  // per text box and combo box.
+  CreateColorTimers();
+  for (int i = 0; i < 2; ++i)
+    for (int p = 0; p < 4; ++p) m_status[i][p].clear();
+  m_status[1][0] = QStringLiteral("Unit Serial Number: ?");
+  m_status[1][1] = QStringLiteral("Unit Software: V?.?.?");
+  m_status[1][2] = QStringLiteral("Logging Stopped");
+  m_status[1][3] = kRfOnTimeLeft + QStringLiteral("N/A");
+  connect(&m_controls, &clsPyranceControls::ListIndexSet, this, &clsPyrancePanel::OnListIndexSet);
+  m_entry = std::make_unique<clsPyranceEntry>(*this);
+}
+
+clsPyrancePanel::~clsPyrancePanel() = default;
+
+int clsPyrancePanel::Id(const QString& array, int index) const {
+  const int id = m_controls.Find(array, index);
+  if (id < 0) {
+    std::fprintf(stderr, "frmPyranceWorkStation: no control %s(%d)\n", qPrintable(array), index);
+    std::abort();
+  }
+  return id;
+}
+
+const PyranceControl& clsPyrancePanel::Control(const QString& array, int index) const {
+  return m_controls.At(Id(array, index));
+}
+
+void clsPyrancePanel::LogError(const QString& procedure, const QString& detail) {
+  m_errorLog.LogError(QStringLiteral("frmPyranceWorkStation: ") + procedure + QStringLiteral(" - ") + detail);
+}
+
+// ---------------------------------------------------------------- load
+
+void clsPyrancePanel::Form_Load() {
+  // 1.
+  boolControlEventsEnabled = true;
+  boolPulsingPeriodGet = boolPulsingModePut = boolPulsingModeGet = false;
+  // 2. and 3. A flag that does not read as a Boolean stays False. The page
+  // chosen is shown once its tab is current.
+  bool flag = false;
+  if (ReadBoolean(modSettings::GetSetting(SettingsSection, kMultiStatePulsing, QStringLiteral("True")), flag))
+    boolMultiStatePulsing = flag;
+  ShowPage(2, !boolMultiStatePulsing && m_currentTab == 2);
+  ShowPage(6, boolMultiStatePulsing && m_currentTab == 2);
+  if (ReadBoolean(modSettings::GetSetting(SettingsSection, kMultiStateFrequency, QStringLiteral("True")), flag))
+    boolMultiStateFrequency = flag;
+  ShowPage(1, !boolMultiStateFrequency && m_currentTab == 1);
+  ShowPage(7, boolMultiStateFrequency && m_currentTab == 1);
+  // 4.
+  for (int tab : {3, 4, 5}) SetTabEnabled(tab, false);
+  // 5. A value that is not a selectable tab leaves the current tab.
+  int n = 0;
+  if (ReadWholeNumber(modSettings::GetSetting(SettingsSection, kFeatureTab, QStringLiteral("0")), n))
+    SetCurrentTab(n);
+  // 6. The baud-rate menu's tags come with the menus.
+  // 7.
+  tmrTimer(1)->setInterval(350);
+  tmrTimer(2)->setInterval(5000);
+  // 8.
+  FillStepTable();
+  // 9.
+  boolControlEventsEnabled = false;
+  if (ReadWholeNumber(modSettings::GetSetting(SettingsSection, kNumberOfPulseStates, QStringLiteral("0")), n))
+    m_controls.SetListIndex(Id(QStringLiteral("cboNumberOfStates")), n);
+  for (int i : {64, 65, 66, 67, 86, 87, 92, 95, 105, 106, 107, 108})
+    m_controls.SetListIndex(Id(QStringLiteral("cboControl"), i), 0);
+  boolControlEventsEnabled = true;
+  // 10. is the window's size.
+  // 11.
+  boolShowDutyFactor1Feedback = true;
+  lngColorTimerCount = 0;
+  // 12.
+  CreateColorTimers();
+  // 13.
+  DisableTimers();
+  DisableColorChangeTimers();
+  m_loaded = true;
+}
+
+void clsPyrancePanel::Form_Unload() {
+  const PyranceControl& states = Control(QStringLiteral("cboNumberOfStates"));
+  modSettings::SaveSetting(SettingsSection, kNumberOfPulseStates, QString::number(states.listIndex));
+  modSettings::SaveSetting(SettingsSection, kFeatureTab, QString::number(m_currentTab));
+  modSettings::SaveSetting(SettingsSection, kMultiStatePulsing, BooleanText(boolMultiStatePulsing));
+  modSettings::SaveSetting(SettingsSection, kMultiStateFrequency, BooleanText(boolMultiStateFrequency));
+  DisableTimers();
+  DisableColorChangeTimers();
+  objHighResTimer.reset();
+  m_loaded = false;
+}
+
+void clsPyrancePanel::FillStepTable() {
+  struct Row {
+    int index;
+    int16_t fast, slow;
+  };
+  static const Row rows[] = {{99, 500, 50},  {100, 500, 50}, {101, 500, 50}, {102, 500, 50}, {103, 500, 50},
+                             {7, 1000, 100}, {8, 1000, 100}, {9, 100, 10},   {10, 100, 10},  {11, 100, 10},
+                             {12, 10, 5},    {13, 45, 10},   {14, 100, 10}};
+  for (const Row& r : rows) ControlStepSize[size_t(r.index)] = {r.fast, r.slow};
+}
+
+void clsPyrancePanel::CreateColorTimers() {
+  const auto add = [this] {
+    ColorTimer c;
+    c.timer = new clsXTimer(this);
+    c.timer->setInterval(3000);
+    const int i = int(m_colorTimers.size());
+    connect(c.timer, &clsXTimer::Tick, this, [this, i] { tmrControlColorChange_Timer(i); });
+    m_colorTimers.push_back(c);
+  };
+  if (m_colorTimers.empty()) {
+    add();
+    return;
+  }
+  // One member more than there are text and combo boxes; a second load
+  // finds them made.
+  int entries = 0;
+  for (int id = 0; id < m_controls.Count(); ++id)
+    if (m_controls.At(id).IsEntry()) ++entries;
+  while (int(m_colorTimers.size()) < entries + 1) add();
+}
+
+// ---------------------------------------------------------------- tabs
+
+bool clsPyrancePanel::SetCurrentTab(int tab) {
+  if (tab < 0 || tab >= modPyranceLayout::TabCount || !m_tabEnabled[size_t(tab)]) return false;
+  const int previous = m_currentTab;
+  m_currentTab = tab;
+  emit CurrentTabChanged(tab);
+  tabFeature_Click(previous);
+  return true;
+}
+
+bool clsPyrancePanel::TabEnabled(int tab) const {
+  return tab >= 0 && tab < modPyranceLayout::TabCount && m_tabEnabled[size_t(tab)];
+}
+
+void clsPyrancePanel::SetTabEnabled(int tab, bool enabled) {
+  if (tab < 0 || tab >= modPyranceLayout::TabCount || m_tabEnabled[size_t(tab)] == enabled) return;
+  m_tabEnabled[size_t(tab)] = enabled;
+  emit TabEnabledChanged(tab, enabled);
+}
+
+void clsPyrancePanel::tabFeature_Click(int previousTab) {
+  ShowPage(previousTab, false);
+  if (previousTab == 2) ShowPage(6, false);
+  if (previousTab == 1) ShowPage(7, false);
+  if (m_currentTab == 2) {
+    ShowPage(2, !boolMultiStatePulsing);
+    ShowPage(6, boolMultiStatePulsing);
+  } else if (m_currentTab == 1) {
+    ShowPage(1, !boolMultiStateFrequency);
+    ShowPage(7, boolMultiStateFrequency);
+  } else {
+    ShowPage(m_currentTab, true);
+  }
+}
+
+void clsPyrancePanel::ShowPage(int page, bool visible) {
+  const int id = m_controls.Find(QStringLiteral("picTab"), page);
+  if (id >= 0) m_controls.SetVisible(id, visible);
+}
+
+bool clsPyrancePanel::PageVisible(int page) const {
+  const int id = m_controls.Find(QStringLiteral("picTab"), page);
+  return id >= 0 && m_controls.At(id).visible;
+}
+
+// ---------------------------------------------------------------- status bars
+
+QString clsPyrancePanel::StatusPanelText(int bar, int panel) const {
+  if (bar < 0 || bar > 1 || panel < 1 || panel > 4) return QString();
+  return m_status[bar][panel - 1];
+}
+
+void clsPyrancePanel::SetStatusPanelText(int bar, int panel, const QString& text) {
+  if (bar < 0 || bar > 1 || panel < 1 || panel > 4 || m_status[bar][panel - 1] == text) return;
+  m_status[bar][panel - 1] = text;
+  emit StatusPanelChanged(bar, panel);
+}
+
+// ---------------------------------------------------------------- number of states
+
+void clsPyrancePanel::cboNumberOfStates_Click() {
+  const int position = Control(QStringLiteral("cboNumberOfStates")).listIndex;
+  const QString head = QStringLiteral("lblControlState");
+  const QString box = QStringLiteral("txtControl");
+  m_controls.SetEnabled(Id(head, 0), true);
+  m_controls.SetEnabled(Id(head, 1), true);
+  const bool s3 = position > 0;
+  m_controls.SetEnabled(Id(head, 2), s3);
+  for (int i : {42, 45}) m_controls.SetEnabled(Id(box, i), s3 && m_controls.IsBound(Id(box, i)));
+  const bool s4 = position > 1;
+  m_controls.SetEnabled(Id(head, 3), s4);
+  for (int i : {43, 46}) m_controls.SetEnabled(Id(box, i), s4 && m_controls.IsBound(Id(box, i)));
+}
+
+void clsPyrancePanel::OnListIndexSet(int id) {
+  const PyranceControl& c = m_controls.At(id);
+  if (c.array == QLatin1String("cboNumberOfStates")) {
+    cboNumberOfStates_Click();
+    return;
+  }
+  const auto h = m_comboHandlers.constFind(c.array);
+  if (h != m_comboHandlers.constEnd()) (*h)(c.index);
+}
+
+// ---------------------------------------------------------------- put path
+
+void clsPyrancePanel::SendPutCommand(int intCommandIndex, QVariant& vntData, bool boolSaveLastSent) {
+  if (Control(QStringLiteral("shpStatus"), 1).fillColor != Green) {
+    // Already running timers keep their period: the flashing ends 5000 ms
+    // after the first put of a burst.
+    tmrTimer(1)->setEnabled(true);
+    tmrTimer(2)->setEnabled(true);
+  }
+  emit SendVexaPutCommand(intCommandIndex, vntData, boolSaveLastSent);
+}
+
+void clsPyrancePanel::FlashHasControlTimer() {
+  const int lamp = Id(QStringLiteral("shpStatus"), 1);
+  tmrTimer(1)->setEnabled(false);
+  const PyranceControl& c = m_controls.At(lamp);
+  if (c.fillColor == Green)
+    m_controls.SetBorder(lamp, White, 1);
+  else if (c.borderColor == Yellow)
+    m_controls.SetBorder(lamp, White, 1);
+  else
+    m_controls.SetBorder(lamp, Yellow, 3);
+  tmrTimer(1)->setEnabled(true);
+}
+
+void clsPyrancePanel::FlashHasControlStopTimer() {
+  tmrTimer(2)->setEnabled(false);
+  tmrTimer(1)->setEnabled(false);
+  m_controls.SetBorder(Id(QStringLiteral("shpStatus"), 1), White, 1);
+}
+
+// ---------------------------------------------------------------- buttons
+
+void clsPyrancePanel::PressButton(int id) {
+  if (id < 0 || id >= m_controls.Count()) return;
+  const PyranceControl& c = m_controls.At(id);
+  const auto h = m_clickHandlers.constFind(c.array);
+  if (h != m_clickHandlers.constEnd()) (*h)(c.index);
+}
+
+void clsPyrancePanel::SetClickHandler(const QString& array, std::function<void(int)> handler) {
+  m_clickHandlers.insert(array, std::move(handler));
+}
+
+void clsPyrancePanel::SetComboClickHandler(const QString& array, std::function<void(int)> handler) {
+  m_comboHandlers.insert(array, std::move(handler));
+}
+
+void clsPyrancePanel::SetEnterHandler(const QString& array, std::function<void(int)> handler) {
+  m_enterHandlers.insert(array, std::move(handler));
+}
+
+bool clsPyrancePanel::PressEnter(int id) {
+  if (id < 0 || id >= m_controls.Count()) return false;
+  const PyranceControl& c = m_controls.At(id);
+  const auto h = m_enterHandlers.constFind(c.array);
+  if (h == m_enterHandlers.constEnd()) return false;
+  (*h)(c.index);
+  return true;
+}
+
+void clsPyrancePanel::StartButtonRepeat(int intButton, int cmdButton) {
+  if (intButton != 1) return;
+  lngButtonRepeatCount = 0;
+  cmdButtonRepeat = cmdButton;
+  tmrTimer(0)->setInterval(m_doubleClickTime ? m_doubleClickTime() : 500);
+  tmrTimer(0)->setEnabled(true);
+}
+
+void clsPyrancePanel::StopButtonRepeat() { tmrTimer(0)->setEnabled(false); }
+
+void clsPyrancePanel::ButtonRepeatTimer() {
+  ++lngButtonRepeatCount;
+  if (lngButtonRepeatCount == 4) tmrTimer(0)->setInterval(150);
+  PressButton(cmdButtonRepeat);
+}
+
+void clsPyrancePanel::ShowEntryWarning(const QString& strTitle, const QString& strText) {
+  // The mouse-up of a held button lands on the box, not on the button.
+  StopButtonRepeat();
+  modDialogs::Service().MessageBox(m_dialogParent, IDialogService::Icon::Warning, strTitle, strText,
+                                   IDialogService::Buttons::Ok);
+}
+
+// ---------------------------------------------------------------- RF on-time countdown
+
+void clsPyrancePanel::StartRfOnTimeCountdown() {
+  if (Control(QStringLiteral("shpStatus"), 0).fillColor == Cyan) return;
+  double seconds = 0;
+  if (!modNumericText::ParseNumber(Control(QStringLiteral("txtControl"), 104).text, seconds)) return;
+  // Currency keeps four decimals.
+  curRfOnTime = modNumeric::RoundHalfEvenDouble(seconds * 10000.0) / 10000.0;
+  if (!(curRfOnTime > 0)) return;
+  tmrTimer(3)->setEnabled(true);
+  const QString text = CurrencyText(curRfOnTime);
+  m_controls.SetText(Id(QStringLiteral("lblStatusValue"), 97), text);
+  SetStatusPanelText(1, 4, kRfOnTimeLeft + text);
+  if (!objHighResTimer) objHighResTimer = std::make_unique<clsHighResTimer>();
+  objHighResTimer->StartTimer();
+}
+
+void clsPyrancePanel::RfOnTimeCountdownTimer() {
+  if (!objHighResTimer) objHighResTimer = std::make_unique<clsHighResTimer>();
+  const double elapsed = objHighResTimer->ElapsedTime();
+  if (elapsed >= curRfOnTime) {
+    TurnRfOff();
+    return;
+  }
+  const QString text = QString::number(curRfOnTime - elapsed, 'f', 1);
+  m_controls.SetText(Id(QStringLiteral("lblStatusValue"), 97), text);
+  SetStatusPanelText(1, 4, kRfOnTimeLeft + text);
+}
+
+void clsPyrancePanel::StopRfOnTimeCountdown() {
+  tmrTimer(3)->setEnabled(false);
+  m_controls.SetText(Id(QStringLiteral("lblStatusValue"), 97), QStringLiteral("N/A"));
+  SetStatusPanelText(1, 4, kRfOnTimeLeft + QStringLiteral("N/A"));
+}
+
+void clsPyrancePanel::TurnRfOff() {
+  StopRfOnTimeCountdown();
+  int index = 0;
+  if (!m_controls.TagNumber(Id(QStringLiteral("cmdControl"), 1), index) || index < -32768 || index > 32767) {
+    LogError(QStringLiteral("TurnRfOff"), QStringLiteral("Type mismatch"));
+    return;
+  }
+  QVariant off(false);
+  SendPutCommand(index, off, true);
+}
+
+// ---------------------------------------------------------------- timers
+
+void clsPyrancePanel::DisableTimers() {
+  for (clsXTimer* t : m_timers) t->setEnabled(false);
+}
+
+void clsPyrancePanel::DisableColorChangeTimers() {
+  for (ColorTimer& c : m_colorTimers) c.timer->setEnabled(false);
+}
+
+void clsPyrancePanel::tmrTimer_Timer(int index) {
+  switch (index) {
+    case 0: ButtonRepeatTimer(); break;
+    case 1: FlashHasControlTimer(); break;
+    case 2: FlashHasControlStopTimer(); break;
+    case 3: RfOnTimeCountdownTimer(); break;
+    case 4:
+      if (m_cycleTestTick) m_cycleTestTick();
+      break;
+    default: DisableTimers(); break;
+  }
+}
+
+void clsPyrancePanel::tmrControlColorChange_Timer(int index) {
+  if (index < 0 || index >= ColorTimerCount()) return;
+  ColorTimer& c = m_colorTimers[size_t(index)];
+  c.timer->setEnabled(false);
+  for (int id = 0; id < m_controls.Count(); ++id) {
+    const PyranceControl& box = m_controls.At(id);
+    if (box.IsEntry() && box.tag == c.tag) m_controls.SetBackColor(id, WindowColor);
+  }
+}

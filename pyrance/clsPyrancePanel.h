@@ -1,0 +1,181 @@
+#pragma once
+// The Pyrance work station's shell without widgets: the controls (through
+// the registry), the window-level state, the six tabs with their pages, the
+// four settings kept between runs, the timers, the put path with its "Has
+// Control" reminder, the put-feedback colour reset, the auto-repeat of held
+// step buttons and the RF on-time countdown. frmPyranceWorkStation shows it
+// and feeds it the user's input; tests drive it directly on the test clock.
+#include "common/clsErrorLog.h"
+#include "common/clsHighResTimer.h"
+#include "pyrance/clsPyranceControls.h"
+
+#include <QObject>
+#include <QString>
+#include <QVariant>
+#include <array>
+#include <functional>
+#include <memory>
+#include <vector>
+
+class clsPyranceEntry;
+class clsXTimer;
+class QWidget;
+
+class clsPyrancePanel : public QObject {
+  Q_OBJECT
+ public:
+  static constexpr int TimerCount = 5;
+  static constexpr int StepRows = 114;
+  inline static const QString SettingsSection = QStringLiteral("PyranceWorkStation");
+
+  struct StepSize {
+    int16_t Fast = 0;
+    int16_t Slow = 0;
+  };
+
+  explicit clsPyrancePanel(QObject* parent = nullptr);
+  ~clsPyrancePanel() override;
+
+  clsPyranceControls& Controls() { return m_controls; }
+  const clsPyranceControls& Controls() const { return m_controls; }
+  // The id of a control the window must hold; a wrong name is a program
+  // fault and aborts.
+  int Id(const QString& array, int index = -1) const;
+  PyranceControl const& Control(const QString& array, int index = -1) const;
+
+  void setErrorLogObj(ErrorLogPtr objNewErrorLog) { m_errorLog.Set(std::move(objNewErrorLog)); }
+  clsErrorLog& ErrorLog() { return m_errorLog.Get(); }
+  void LogError(const QString& procedure, const QString& detail);
+
+  // Where message boxes are parented, and how the system's double-click
+  // time is read at each press; both come from the window.
+  void setDialogParent(QWidget* w) { m_dialogParent = w; }
+  void setDoubleClickTime(std::function<int()> f) { m_doubleClickTime = std::move(f); }
+
+  // ---- Load and unload ----
+  void Form_Load();
+  void Form_Unload();
+  bool Loaded() const { return m_loaded; }
+
+  // ---- Tabs and pages ----
+  int CurrentTab() const { return m_currentTab; }
+  // Makes a tab current and runs the tab switch with the previous tab, also
+  // when the tab is current already. A disabled or unknown tab is refused.
+  bool SetCurrentTab(int tab);
+  bool TabEnabled(int tab) const;
+  void SetTabEnabled(int tab, bool enabled);
+  void tabFeature_Click(int previousTab);
+  // Whether page picTab(n) is shown.
+  bool PageVisible(int page) const;
+
+  // ---- Status bars ----
+  QString StatusPanelText(int bar, int panel) const;  // panels counted from 1
+  void SetStatusPanelText(int bar, int panel, const QString& text);
+
+  // ---- Number of pulse states ----
+  void cboNumberOfStates_Click();
+
+  // ---- Put path ----
+  void SendPutCommand(int intCommandIndex, QVariant& vntData, bool boolSaveLastSent);
+
+  // ---- Buttons pressed in code and by the user ----
+  // Runs the control's click handler directly: a button pressed in code acts
+  // even while it is disabled, as its own click handler would.
+  void PressButton(int id);
+  // The click handlers by array ("cmdControlFastUp" ...), given by the
+  // parts of the panel that own each array; index is the array index.
+  void SetClickHandler(const QString& array, std::function<void(int index)> handler);
+  void SetComboClickHandler(const QString& array, std::function<void(int index)> handler);
+  void SetCycleTestTick(std::function<void()> tick) { m_cycleTestTick = std::move(tick); }
+  // Enter in a text box of an array runs the array's Enter handler; false
+  // when the array has none (the key then passes on).
+  void SetEnterHandler(const QString& array, std::function<void(int index)> handler);
+  bool PressEnter(int id);
+  // Gives the box the focus and selects its whole text (the window does it).
+  void setSelectAllHook(std::function<void(int id)> f) { m_selectAll = std::move(f); }
+  void SelectAllInTextBox(int id) {
+    if (m_selectAll) m_selectAll(id);
+  }
+  // Enter and the step buttons of the entry arrays.
+  clsPyranceEntry& Entry() { return *m_entry; }
+
+  // ---- Auto-repeat of step buttons ----
+  // intButton: 1 left, 2 right, 4 middle. Only the left button repeats.
+  void StartButtonRepeat(int intButton, int cmdButton);
+  // A mouse-up on a step button: the repeat stops, whatever the button.
+  void StopButtonRepeat();
+  // The warning box of an entry field. A box raised while a step button
+  // repeats stops the repeat first, so held buttons cannot stack boxes.
+  void ShowEntryWarning(const QString& strTitle, const QString& strText);
+
+  // ---- RF on-time countdown ----
+  // What RF On runs after its put has gone to SendPutCommand.
+  void StartRfOnTimeCountdown();
+  void StopRfOnTimeCountdown();
+  void TurnRfOff();
+
+  // ---- Timers ----
+  clsXTimer* tmrTimer(int i) const { return m_timers.at(size_t(i)); }
+  int ColorTimerCount() const { return int(m_colorTimers.size()); }
+  clsXTimer* tmrControlColorChange(int i) const { return m_colorTimers.at(size_t(i)).timer; }
+  QString ColorTimerTag(int i) const { return m_colorTimers.at(size_t(i)).tag; }
+  void SetColorTimerTag(int i, const QString& tag) { m_colorTimers.at(size_t(i)).tag = tag; }
+  void DisableTimers();
+  void DisableColorChangeTimers();
+  void tmrTimer_Timer(int index);
+  void tmrControlColorChange_Timer(int index);
+
+  // ---- Window-level state ----
+  bool boolControlEventsEnabled = true;
+  bool boolMultiStatePulsing = false;
+  bool boolMultiStateFrequency = false;
+  bool boolPulsingPeriodGet = false;
+  bool boolPulsingModePut = false;
+  bool boolPulsingModeGet = false;
+  bool boolShowDutyFactor1Feedback = true;
+  int lngColorTimerCount = 0;
+  std::array<StepSize, StepRows> ControlStepSize{};
+  double curRfOnTime = 0;
+  int lngButtonRepeatCount = 0;
+  int cmdButtonRepeat = -1;  // id of the held step button
+  bool boolCycleTestRfOn = false;
+
+ signals:
+  void SendVexaPutCommand(int intVexaCommandIndex, QVariant& vntData, bool boolSaveLastSent);
+  void CurrentTabChanged(int tab);
+  void TabEnabledChanged(int tab, bool enabled);
+  void StatusPanelChanged(int bar, int panel);
+
+ private:
+  void ButtonRepeatTimer();
+  void FlashHasControlTimer();
+  void FlashHasControlStopTimer();
+  void RfOnTimeCountdownTimer();
+  void FillStepTable();
+  void CreateColorTimers();
+  void ShowPage(int page, bool visible);
+  void OnListIndexSet(int id);
+
+  struct ColorTimer {
+    clsXTimer* timer = nullptr;
+    QString tag = QStringLiteral("-1");
+  };
+
+  clsPyranceControls m_controls;
+  clsErrorLogRef m_errorLog;
+  QWidget* m_dialogParent = nullptr;
+  std::function<int()> m_doubleClickTime;
+  std::array<clsXTimer*, TimerCount> m_timers{};
+  std::vector<ColorTimer> m_colorTimers;
+  std::unique_ptr<clsHighResTimer> objHighResTimer;
+  int m_currentTab = 0;
+  std::array<bool, 6> m_tabEnabled{true, true, true, true, true, true};
+  QString m_status[2][4];
+  QHash<QString, std::function<void(int)>> m_clickHandlers;
+  QHash<QString, std::function<void(int)>> m_comboHandlers;
+  std::function<void()> m_cycleTestTick;
+  QHash<QString, std::function<void(int)>> m_enterHandlers;
+  std::function<void(int)> m_selectAll;
+  std::unique_ptr<clsPyranceEntry> m_entry;
+  bool m_loaded = false;
+};

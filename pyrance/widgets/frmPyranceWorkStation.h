@@ -1,0 +1,72 @@
+#pragma once
+// The Pyrance RF work station window: the fixed 15345 x 8250 twip front
+// panel with its window-level frames, the six tabs of tabFeature over the
+// pages picTab(0) to picTab(7), and two status bars. Every control is a
+// mirror of its entry in the panel's registry (clsPyrancePanel), which the
+// shell and the later parts of the panel address; the user's input goes
+// back into the registry and to the panel's handlers.
+//
+// The VEXA work station creates and loads it once, hides it on File >
+// Close, Esc and the title-bar close, and unloads it at program exit.
+#include "common/clsChildWindowEvents.h"
+#include "common/clsErrorLog.h"
+#include "pyrance/clsPyrancePanel.h"
+
+#include <QHash>
+#include <QMainWindow>
+#include <QVariant>
+#include <vector>
+
+class QLabel;
+class QTabBar;
+
+class frmPyranceWorkStation : public QMainWindow {
+  Q_OBJECT
+ public:
+  explicit frmPyranceWorkStation(QWidget* parent = nullptr);
+  ~frmPyranceWorkStation() override;
+
+  clsPyrancePanel& Panel() { return *m_panel; }
+  clsPyranceControls& Controls() { return m_panel->Controls(); }
+  // Activated and Closing are raised through it; the menus' events join it.
+  clsChildWindowEvents* Events() { return m_events; }
+  void setErrorLogObj(ErrorLogPtr objNewErrorLog) { m_panel->setErrorLogObj(std::move(objNewErrorLog)); }
+
+  // Form_Load: the shell's load steps, then the fixed size.
+  void Form_Load();
+  // The owner's unload at program exit: saves the settings, stops the
+  // timers and really closes the window.
+  void Unload();
+  // File > Close: raises Closing, then hides the window.
+  void mnuFileClose_Click();
+
+  // The widget that shows a control; nullptr for a name the window lacks.
+  QWidget* Widget(const QString& array, int index = -1) const;
+  QTabBar* tabFeature() const { return m_tabs; }
+  QLabel* StatusPanel(int bar, int panel) const;
+
+ signals:
+  void SendVexaPutCommand(int intVexaCommandIndex, QVariant& vntData, bool boolSaveLastSent);
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  void changeEvent(QEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+  void hideEvent(QHideEvent* event) override;
+
+ private:
+  void BuildControls(QWidget* windowArea, QWidget* pageArea);
+  QWidget* MakeWidget(int id, QWidget* parent);
+  void LayOut(const QString& containerKey, QWidget* container, bool isFrame);
+  void Mirror(int id);
+  void MirrorStatusPanel(int bar, int panel);
+  bool IsStepButton(int id) const;
+
+  clsPyrancePanel* m_panel = nullptr;
+  clsChildWindowEvents* m_events = nullptr;
+  QTabBar* m_tabs = nullptr;
+  std::vector<QWidget*> m_widgets;  // by control id
+  QHash<QObject*, int> m_ids;
+  QLabel* m_statusPanels[2][4] = {};
+  bool m_unloading = false;
+};
