@@ -298,6 +298,8 @@ void frmVexaWorkStation::BuildPages() {
     p->setObjectName(QStringLiteral("picTab%1").arg(i));
     p->setFrameShape(QFrame::Box);
     p->setLineWidth(1);
+    // Only the selected tab's pages show (tabData_Click).
+    p->hide();
     picTab.at(i) = p;
   }
   QFrame* p0 = picTab.at(L::CollectionPage);
@@ -365,6 +367,10 @@ void frmVexaWorkStation::BuildPages() {
     cmdControlUp.at(i) = new QPushButton(QStringLiteral("+"), p4);
     cmdControlUp.at(i)->setObjectName(QStringLiteral("cmdControlUp"));
     Place(cmdControlUp.at(i), 8880, top, 375, 375);
+    // A row shows once the control panel binds it to a put command.
+    for (QWidget* w : std::initializer_list<QWidget*>{lblControl.at(i), txtControl.at(i), cboControl.at(i),
+                                                      cmdControlDown.at(i), cmdControlUp.at(i)})
+      w->hide();
   }
   const double framesTop = 2880 + 480 * ControlRowCount;
   fmeInterfaceEnable = new Panelry(p4, QStringLiteral("Interface"));

@@ -6,7 +6,7 @@
 #include "terminal/frmTerminal.h"
 #include "terminal/standins/clsArvelleWorkStationStandIn.h"
 #include "terminal/standins/clsTerminalOptionsStandIn.h"
-#include "terminal/standins/clsVexaWorkStationStandIn.h"
+#include "tests/terminal/VexaWorkStationFake.h"
 #include "terminal/standins/clsZephrelWorkStationStandIn.h"
 #include "terminal/standins/modStandIns.h"
 #include "tests/terminal/AddMacroButtonFake.h"
@@ -64,6 +64,7 @@ struct TerminalFixture {
 
   void Load(const QString& commandLine = QString(), bool otherInstance = false) {
     clsTerminalNeighbours n = modStandIns::MakeNeighbours();
+    n.CreateVexaWorkStation = [] { return std::make_unique<clsVexaWorkStationFake>(); };
     n.CreateRecipeBuilder = [] { return std::make_unique<clsRecipeBuilderFake>(); };
     n.CreateAddMacroButton = [] { return std::make_unique<clsAddMacroButtonFake>(); };
     auto opt = options;
@@ -83,7 +84,7 @@ struct TerminalFixture {
     w->setOtherInstanceRunning(otherInstance);
     w->Form_Load();
   }
-  clsVexaWorkStationStandIn* Vexa() const { return dynamic_cast<clsVexaWorkStationStandIn*>(w->VexaStation()); }
+  clsVexaWorkStationFake* Vexa() const { return dynamic_cast<clsVexaWorkStationFake*>(w->VexaStation()); }
   clsArvelleWorkStationStandIn* Arvelle() const {
     return dynamic_cast<clsArvelleWorkStationStandIn*>(w->ArvelleStation());
   }
@@ -98,7 +99,7 @@ struct TerminalFixture {
 // The model's port events (and what the stations saw), in order.
 class PortEventRecorder : public QObject {
  public:
-  PortEventRecorder(frmDualPortSettings* m, clsVexaWorkStationStandIn* v, clsArvelleWorkStationStandIn* a)
+  PortEventRecorder(frmDualPortSettings* m, clsVexaWorkStationFake* v, clsArvelleWorkStationStandIn* a)
       : m_vexa(v), m_arvelle(a) {
     using M = frmDualPortSettings;
 #define REC(sig) connect(m, &M::sig, this, [this] { Add(QStringLiteral(#sig)); })
@@ -118,6 +119,6 @@ class PortEventRecorder : public QObject {
     events << e + QStringLiteral(" vexa=%1 arvelle=%2")
                       .arg(m_vexa && m_vexa->Connected() ? "on" : "off", m_arvelle && m_arvelle->Connected() ? "on" : "off");
   }
-  clsVexaWorkStationStandIn* m_vexa;
+  clsVexaWorkStationFake* m_vexa;
   clsArvelleWorkStationStandIn* m_arvelle;
 };
