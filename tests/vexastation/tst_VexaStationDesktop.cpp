@@ -64,10 +64,17 @@ class tst_VexaStationDesktop : public QObject {
  private slots:
   void initTestCase() {
     if (QGuiApplication::platformName() != QLatin1String("xcb")) QSKIP("needs a real X server (xcb)");
-    for (const char* tool : {"openbox", "xdotool", "xwininfo"})
+    for (const char* tool : {"openbox", "xdotool", "xwininfo", "xprop"})
       if (QStandardPaths::findExecutable(QLatin1String(tool)).isEmpty()) QSKIP(qPrintable(QStringLiteral("needs ") + tool));
     m_wm.start(QStringLiteral("openbox"), {});
     QVERIFY(m_wm.waitForStarted());
+    // Ready once it has announced itself on the root window.
+    auto managed = [] {
+      QProcess p;
+      p.start(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")});
+      return p.waitForFinished(5000) && p.readAllStandardOutput().contains("window id");
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(managed(), 20000);
     VexaStationFixture::ClearSection();
   }
   void cleanupTestCase() {
@@ -89,7 +96,7 @@ class tst_VexaStationDesktop : public QObject {
     QWidget* pyrance = s.Child(frmVexaWorkStation::Pyrance)->Window();
     QWidget* strip = s.Child(frmVexaWorkStation::StripChart)->Window();
     QWidget* scatter = s.Child(frmVexaWorkStation::ScatterPlot)->Window();
-    station->move(600, 60);
+    station->move(450, 60);
     station->show();
     QVERIFY(QTest::qWaitForWindowExposed(station));
     // The window manager has framed the station.
@@ -102,7 +109,7 @@ class tst_VexaStationDesktop : public QObject {
     s.mnuToolsScatterPlot_Click();
     for (QWidget* w : {pyrance, strip, scatter}) QVERIFY(QTest::qWaitForWindowExposed(w));
 
-    for (const QPoint to : {QPoint(560, 40), QPoint(620, 120)}) {
+    for (const QPoint to : {QPoint(400, 40), QPoint(440, 120)}) {
       QVERIFY(Run(QStringLiteral("xdotool"),
                   {QStringLiteral("windowmove"), QString::number(station->winId()), QString::number(to.x()),
                    QString::number(to.y())}));
@@ -112,8 +119,7 @@ class tst_VexaStationDesktop : public QObject {
       // Read back from the server: left column against the station's left
       // edge (Pyrance with the gap, the strip chart under it), the scatter
       // plot against its right edge.
-      QTRY_VERIFY_WITH_TIMEOUT(
-          [&] {
+      auto inColumns = [&] {
             const auto st = ServerRect(station), p = ServerRect(pyrance), sc = ServerRect(strip), sp = ServerRect(scatter);
             if (!st || !p || !sc || !sp) return false;
             const int gap = 5;  // 70 twips
@@ -123,8 +129,8 @@ class tst_VexaStationDesktop : public QObject {
             const bool top = qAbs(p->top() - st->top()) <= gap + 40;
             const bool right = sp->left() > st->right() && sp->left() - st->right() <= 30 && qAbs(sp->top() - st->top()) <= 40;
             return left && stacked && top && right;
-          }(),
-          20000);
+          };
+      QTRY_VERIFY_WITH_TIMEOUT(inColumns(), 20000);
     }
 
     // The desktop as it stands, and the station on "Status and Control"
