@@ -61,6 +61,8 @@ struct TerminalFixture {
   std::function<std::shared_ptr<IMacroButtons>()> macroButtons;
   // Set before Load: the recipe builder to use in place of the fake.
   std::function<std::unique_ptr<IRecipeBuilder>()> recipeBuilder;
+  // Set before Load: the VEXA work station to use in place of the fake.
+  std::function<std::unique_ptr<IVexaWorkStation>()> vexaStation;
 
   void Load(const QString& commandLine = QString(), bool otherInstance = false) {
     clsTerminalNeighbours n = modStandIns::MakeNeighbours();
@@ -79,6 +81,7 @@ struct TerminalFixture {
     };
     if (macroButtons) n.CreateMacroButtons = macroButtons;
     if (recipeBuilder) n.CreateRecipeBuilder = recipeBuilder;
+    if (vexaStation) n.CreateVexaWorkStation = vexaStation;
     w = std::make_unique<frmTerminal>(std::move(n));
     w->setCommandLine(commandLine);
     w->setOtherInstanceRunning(otherInstance);
