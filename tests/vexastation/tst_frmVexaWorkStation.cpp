@@ -259,7 +259,6 @@ class tst_frmVexaWorkStation : public QObject {
   }
 
   void storedSettingsAreRestored() {
-    using S = modVexaStationSettings::Loaded;
     const auto store = [](const char* k, const char* v) {
       modSettings::SaveSetting(modVexaStationSettings::Section, QLatin1String(k), QLatin1String(v));
     };
