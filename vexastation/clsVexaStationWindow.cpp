@@ -1,5 +1,6 @@
 #include "vexastation/clsVexaStationWindow.h"
 
+#include <QChildEvent>
 #include <QCloseEvent>
 #include <QKeyEvent>
 
@@ -11,6 +12,14 @@ void clsVexaStationWindow::InstallKeyPreview() {
 }
 
 bool clsVexaStationWindow::eventFilter(QObject* watched, QEvent* event) {
+  // Controls placed later (the read-back rows) see Esc the same way.
+  if (event->type() == QEvent::ChildAdded) {
+    QObject* child = static_cast<QChildEvent*>(event)->child();
+    if (child && child->isWidgetType()) {
+      child->installEventFilter(this);
+      for (QWidget* w : static_cast<QWidget*>(child)->findChildren<QWidget*>()) w->installEventFilter(this);
+    }
+  }
   if (event->type() == QEvent::KeyPress) {
     auto* k = static_cast<QKeyEvent*>(event);
     if (k->key() == Qt::Key_Escape && k->modifiers() == Qt::NoModifier && KeyPress && KeyPress(27)) return true;

@@ -18,7 +18,8 @@ class clsVexaStationWindow : public QMainWindow {
   std::function<void()> Activate;
   std::function<void()> Resize;
 
-  // Lets the window see the keys of every control placed in it so far.
+  // Lets the window see the keys of every control placed in it, now and
+  // later.
   void InstallKeyPreview();
 
  protected:

@@ -161,6 +161,11 @@ class tst_frmVexaWorkStation : public QObject {
     w->show();
     QTest::keyClick(f.Station->cboControl.at(0), Qt::Key_Escape);
     QVERIFY(w->isHidden());
+    // A row added after the load sees Esc too.
+    w->show();
+    auto* row = new QLineEdit(f.Station->picTab.at(1));
+    QTest::keyClick(row, Qt::Key_Escape);
+    QVERIFY(w->isHidden());
     w->show();
     QTest::keyClick(f.Station->txtFilterCollectionList, Qt::Key_A);
     QVERIFY(w->isVisible());
