@@ -10,6 +10,8 @@
 #include "terminaltools/frmAddMacroButtonHost.h"
 #include "terminaltools/frmRecipeBuilderHost.h"
 #include "terminaltools/options/frmTerminalOptions.h"
+#include "vexastation/frmVexaWorkStation.h"
+#include "vexastation/standins/modVexaStandIns.h"
 
 #include <QApplication>
 
@@ -25,6 +27,8 @@ int main(int argc, char** argv) {
 
   clsTerminalNeighbours neighbours = modStandIns::MakeNeighbours();
   neighbours.CreateQclHost = [] { return std::make_unique<clsQclHostAdapter>(); };
+  // The VEXA work station, with stand-ins for the child windows not built yet.
+  neighbours.CreateVexaWorkStation = [] { return std::make_unique<frmVexaWorkStation>(modVexaStandIns::MakeChildren()); };
   neighbours.CreateMacroButtons = [] { return std::make_shared<clsMacroButtons>(); };
   neighbours.CreateRecipeBuilder = [] { return std::make_unique<frmRecipeBuilderHost>(); };
   neighbours.CreateAddMacroButton = [] { return std::make_unique<frmAddMacroButtonHost>(); };

@@ -6,7 +6,7 @@
 #include "terminal/frmTerminal.h"
 #include "terminal/standins/clsArvelleWorkStationStandIn.h"
 #include "terminal/standins/clsTerminalOptionsStandIn.h"
-#include "terminal/standins/clsVexaWorkStationStandIn.h"
+#include "tests/terminal/VexaWorkStationFake.h"
 #include "terminal/standins/clsZephrelWorkStationStandIn.h"
 #include "terminal/standins/modStandIns.h"
 #include "tests/terminal/AddMacroButtonFake.h"
@@ -61,9 +61,12 @@ struct TerminalFixture {
   std::function<std::shared_ptr<IMacroButtons>()> macroButtons;
   // Set before Load: the recipe builder to use in place of the fake.
   std::function<std::unique_ptr<IRecipeBuilder>()> recipeBuilder;
+  // Set before Load: the VEXA work station to use in place of the fake.
+  std::function<std::unique_ptr<IVexaWorkStation>()> vexaStation;
 
   void Load(const QString& commandLine = QString(), bool otherInstance = false) {
     clsTerminalNeighbours n = modStandIns::MakeNeighbours();
+    n.CreateVexaWorkStation = [] { return std::make_unique<clsVexaWorkStationFake>(); };
     n.CreateRecipeBuilder = [] { return std::make_unique<clsRecipeBuilderFake>(); };
     n.CreateAddMacroButton = [] { return std::make_unique<clsAddMacroButtonFake>(); };
     auto opt = options;
@@ -78,12 +81,13 @@ struct TerminalFixture {
     };
     if (macroButtons) n.CreateMacroButtons = macroButtons;
     if (recipeBuilder) n.CreateRecipeBuilder = recipeBuilder;
+    if (vexaStation) n.CreateVexaWorkStation = vexaStation;
     w = std::make_unique<frmTerminal>(std::move(n));
     w->setCommandLine(commandLine);
     w->setOtherInstanceRunning(otherInstance);
     w->Form_Load();
   }
-  clsVexaWorkStationStandIn* Vexa() const { return dynamic_cast<clsVexaWorkStationStandIn*>(w->VexaStation()); }
+  clsVexaWorkStationFake* Vexa() const { return dynamic_cast<clsVexaWorkStationFake*>(w->VexaStation()); }
   clsArvelleWorkStationStandIn* Arvelle() const {
     return dynamic_cast<clsArvelleWorkStationStandIn*>(w->ArvelleStation());
   }
@@ -98,7 +102,7 @@ struct TerminalFixture {
 // The model's port events (and what the stations saw), in order.
 class PortEventRecorder : public QObject {
  public:
-  PortEventRecorder(frmDualPortSettings* m, clsVexaWorkStationStandIn* v, clsArvelleWorkStationStandIn* a)
+  PortEventRecorder(frmDualPortSettings* m, clsVexaWorkStationFake* v, clsArvelleWorkStationStandIn* a)
       : m_vexa(v), m_arvelle(a) {
     using M = frmDualPortSettings;
 #define REC(sig) connect(m, &M::sig, this, [this] { Add(QStringLiteral(#sig)); })
@@ -118,6 +122,6 @@ class PortEventRecorder : public QObject {
     events << e + QStringLiteral(" vexa=%1 arvelle=%2")
                       .arg(m_vexa && m_vexa->Connected() ? "on" : "off", m_arvelle && m_arvelle->Connected() ? "on" : "off");
   }
-  clsVexaWorkStationStandIn* m_vexa;
+  clsVexaWorkStationFake* m_vexa;
   clsArvelleWorkStationStandIn* m_arvelle;
 };

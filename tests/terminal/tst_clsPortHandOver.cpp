@@ -12,7 +12,7 @@
 #include "terminal/clsScreenEngine.h"
 #include "terminal/standins/clsArvelleWorkStationStandIn.h"
 #include "tests/terminal/RecipeBuilderFake.h"
-#include "terminal/standins/clsVexaWorkStationStandIn.h"
+#include "tests/terminal/VexaWorkStationFake.h"
 #include "tests/support/PtyPair.h"
 
 #include <QtTest>
@@ -26,7 +26,7 @@ struct Rig {
   clsTestClock clock;
   M ports;
   clsScreenEngine engine;
-  clsVexaWorkStationStandIn vexa;
+  clsVexaWorkStationFake vexa;
   clsArvelleWorkStationStandIn arvelle;
   clsRecipeBuilderFake recipe;
   clsPortHandOver hub;

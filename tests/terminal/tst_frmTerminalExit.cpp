@@ -25,6 +25,7 @@ class tst_frmTerminalExit : public QObject {
   void failingLoadStepIsLoggedAndTheLoadGoesOn() {
     clsScriptedDialogService boxes;
     clsTerminalNeighbours n = modStandIns::MakeNeighbours();
+    n.CreateVexaWorkStation = [] { return std::make_unique<clsVexaWorkStationFake>(); };
     n.CreateZephrelWorkStation = []() -> std::unique_ptr<IZephrelWorkStation> {
       throw std::runtime_error("Zephrel Station Missing");
     };

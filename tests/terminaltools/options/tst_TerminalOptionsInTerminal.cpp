@@ -24,6 +24,7 @@ struct Fixture {
   std::unique_ptr<frmTerminal> w;
   explicit Fixture(bool show = true) {
     clsTerminalNeighbours n = modStandIns::MakeNeighbours();
+    n.CreateVexaWorkStation = [] { return std::make_unique<clsVexaWorkStationFake>(); };
     n.CreateTerminalOptions = [] { return std::make_unique<frmTerminalOptions>(); };
     n.CreateMacroButtons = [] { return std::make_shared<FakeMacroButtons>(QStringList()); };
     w = std::make_unique<frmTerminal>(std::move(n));
@@ -45,7 +46,7 @@ struct Fixture {
       if (a->data().toInt() == size) return a;
     return nullptr;
   }
-  clsVexaWorkStationStandIn* vexa() const { return dynamic_cast<clsVexaWorkStationStandIn*>(w->VexaStation()); }
+  clsVexaWorkStationFake* vexa() const { return dynamic_cast<clsVexaWorkStationFake*>(w->VexaStation()); }
 };
 }  // namespace
 

@@ -1,25 +1,25 @@
 #pragma once
-// Stands in for the VEXA work station until it is built: a window, and a
-// connection state that follows Connect, Disconnect and InterfaceDisable
-// at once, so the terminal's hand-over can be used and watched. It holds a
+// A VEXA work station for the terminal's tests: a window, and a connection
+// state that follows Connect, Disconnect and InterfaceDisable at once, so
+// the terminal's hand-over can be used and watched. It holds a
 // real VEXA command host on the VEXA channel: the VEXA port's data event
 // runs one step of it while the station is connected.
 #include "terminal/IVexaWorkStation.h"
 
 #include "io/IIOChannel.h"
+#include "io/frmDualPortSettings.h"
 #include "protocols/clsVexaHost.h"
+#include "terminal/standins/clsStandInWindow.h"
 
+#include <QApplication>
 #include <QPointer>
 #include <memory>
 #include <optional>
 
-class clsStandInWindow;
-
-class clsVexaWorkStationStandIn : public IVexaWorkStation {
-  Q_OBJECT
+class clsVexaWorkStationFake : public IVexaWorkStation {
  public:
-  clsVexaWorkStationStandIn();
-  ~clsVexaWorkStationStandIn() override;
+  clsVexaWorkStationFake();
+  ~clsVexaWorkStationFake() override;
 
   QWidget* Window() override;
   void Load() override {
@@ -107,3 +107,85 @@ class clsVexaWorkStationStandIn : public IVexaWorkStation {
   int m_toolShows = 0;
   QString m_portStatus;
 };
+
+// ---- Definitions ----
+inline clsVexaWorkStationFake::clsVexaWorkStationFake()
+    : m_window(std::make_unique<clsStandInWindow>(QStringLiteral("VEXA Work Station"))),
+      m_rfWindow(std::make_unique<clsStandInWindow>(QStringLiteral("RF Work Station"))) {
+  connect(m_window.get(), &clsStandInWindow::Activated, this, &IVexaWorkStation::Activated);
+  connect(m_rfWindow.get(), &clsStandInWindow::Activated, this, &IVexaWorkStation::Activated);
+  connect(m_window.get(), &clsStandInWindow::Closing, this, [this] {
+    if (m_rfWindow->isHidden()) emit Closing();
+  });
+  connect(m_rfWindow.get(), &clsStandInWindow::Closing, this, [this] {
+    if (m_window->isHidden()) emit Closing();
+  });
+}
+
+inline clsVexaWorkStationFake::~clsVexaWorkStationFake() = default;
+
+inline QWidget* clsVexaWorkStationFake::Window() { return m_window.get(); }
+
+inline void clsVexaWorkStationFake::setErrorLogObj(ErrorLogPtr log) {
+  m_log = log;
+  objVexaHost.setErrorLogObj(std::move(log));
+}
+
+inline void clsVexaWorkStationFake::setIOChannelObj(IIOChannel* ch) {
+  m_channel = ch;
+  objVexaHost.setIOChannelObj(ch);
+}
+
+inline void clsVexaWorkStationFake::RunVexaHost() {
+  ++m_hostRuns;
+  if (!m_connected) return;
+  ++m_hostSteps;
+  objVexaHost.objVexaTimer_Tick();
+}
+
+inline bool clsVexaWorkStationFake::ActiveForm() const {
+  if (m_activeOverride) return *m_activeOverride;
+  QWidget* a = QApplication::activeWindow();
+  return a && (a == m_window.get() || a == m_rfWindow.get());
+}
+
+inline void clsVexaWorkStationFake::Connect(frmDualPortSettings*) {
+  ++m_connectCalls;
+  if (!m_connected) {
+    m_connected = true;
+    m_interfaceEnabled = m_autoEnable;
+    emit UpdateConnectionStatus(QStringLiteral("Connected"));
+  } else if (ActiveForm() && m_autoEnable) {
+    m_interfaceEnabled = true;
+  }
+}
+
+inline void clsVexaWorkStationFake::Disconnect() {
+  ++m_disconnectCalls;
+  if (!m_connected) return;
+  m_connected = false;
+  m_interfaceEnabled = false;
+  emit UpdateConnectionStatus(QStringLiteral("Disconnected"));
+}
+
+inline void clsVexaWorkStationFake::InterfaceDisable() {
+  ++m_disableCalls;
+  m_interfaceEnabled = false;
+}
+
+inline void clsVexaWorkStationFake::SetVexaPortStatus(frmDualPortSettings* ps) {
+  if (ps) m_portStatus = ps->PortStatusString(frmDualPortSettings::VexaPortIndex);
+}
+
+inline void clsVexaWorkStationFake::Restore() {
+  m_window->setWindowState(m_window->windowState() & ~Qt::WindowMinimized);
+  m_window->raise();
+  m_window->activateWindow();
+}
+
+inline void clsVexaWorkStationFake::mnuWorkStationPyrance_Click() {
+  if (!m_channel || !m_channel->PortOpen()) emit OpenPort();
+  m_rfWindow->show();
+  m_rfWindow->raise();
+  m_rfWindow->activateWindow();
+}

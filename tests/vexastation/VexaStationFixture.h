@@ -1,0 +1,65 @@
+#pragma once
+// A VEXA work station over stand-in children that share one journal, on
+// an isolated settings store and a fixed virtual screen.
+#include "common/clsErrorLog.h"
+#include "common/modSettings.h"
+#include "vexastation/frmVexaWorkStation.h"
+#include "vexastation/modVexaStationSettings.h"
+#include "vexastation/standins/clsPyranceStandIn.h"
+#include "vexastation/standins/clsScopeStandIn.h"
+#include "vexastation/standins/modVexaStandIns.h"
+
+#include <QStringList>
+#include <memory>
+
+// The common record of any stand-in child.
+struct ChildRecord {
+  QString Section, Caption;
+  ErrorLogPtr Log;
+  QSet<QString> HiddenMenus;
+  QSet<int> HiddenButtons;
+  bool Loaded = false;
+};
+
+inline ChildRecord Record(IVexaChildWindow* c) {
+  ChildRecord r;
+  auto take = [&r](auto* s) {
+    if (!s) return false;
+    r = ChildRecord{s->Section, s->Caption, s->Log, s->HiddenMenus, s->HiddenButtons, s->Loaded};
+    return true;
+  };
+  take(dynamic_cast<clsVexaChildStandIn<>*>(c)) || take(dynamic_cast<clsPyranceStandIn*>(c)) ||
+      take(dynamic_cast<clsScopeStandIn*>(c));
+  return r;
+}
+
+struct VexaStationFixture {
+  // 1920 x 1080 pixels.
+  modVexaStationSettings::Screen Screen{0, 0, 28800, 16200};
+  clsVexaStandInJournal Journal = std::make_shared<QStringList>();
+  ErrorLogPtr Log = std::make_shared<clsErrorLog>();
+  std::unique_ptr<frmVexaWorkStation> Station;
+
+  explicit VexaStationFixture(bool boolLoad = true, clsVexaStationChildren children = {}) {
+    if (!children.CreateStripChart) children = modVexaStandIns::MakeChildren(Journal);
+    Station = std::make_unique<frmVexaWorkStation>(std::move(children));
+    Station->setVirtualScreenSource([this] { return Screen; });
+    Station->setErrorLogObj(Log);
+    if (boolLoad) Station->Load();
+  }
+  ~VexaStationFixture() {
+    if (Station) Station->Unload();
+  }
+  // The journal's entries of one child, without its name.
+  QStringList Calls(const QString& name) const {
+    QStringList out;
+    for (const QString& e : *Journal)
+      if (e.startsWith(name + QLatin1Char('.'))) out << e.mid(name.size() + 1);
+    return out;
+  }
+  clsPyranceStandIn* Pyrance() const { return dynamic_cast<clsPyranceStandIn*>(Station->frmPyrance()); }
+  static void ClearSection() { modSettings::DeleteSetting(modVexaStationSettings::Section); }
+  static QString Stored(const QString& key) {
+    return modSettings::GetSetting(modVexaStationSettings::Section, key, QStringLiteral("<none>"));
+  }
+};

@@ -1,0 +1,25 @@
+#pragma once
+// The Pyrance work station as the VEXA work station drives it: besides
+// what every child offers, the connection status, the second status bar's
+// two unit panels, Disconnect, put feedback and the binding of its
+// controls to the unit's commands (AddItems).
+#include "vexastation/IVexaChildWindow.h"
+
+class clsVexaParser;
+struct clsVexaListModel;
+
+class IVexaPyranceWindow : public IVexaChildWindow {
+ public:
+  // Panel 2 of its first status bar.
+  virtual void SetConnectionStatus(const QString& strConnectionStatus) = 0;
+  // Its second status bar (sbrStatus index 1): panel 1 the unit serial
+  // number text, panel 2 the unit software text.
+  virtual void setUnitStatusPanel(int intPanel, const QString& strText) = 0;
+  virtual void Disconnect() = 0;
+  virtual void PutSingleFinished(bool boolSuccess, qint16 intVexaCommandIndex) = 0;
+  // Binds its controls by description and appends its items not yet in get
+  // list intGetListIndex to the list model.
+  virtual void AddItems(clsVexaParser* objVexaParser, int intGetListIndex, clsVexaListModel& objListModel,
+                        bool boolPulsingCapable, bool boolArcDetectionCapable, bool boolMatchCapable,
+                        int intFrequencyTuningAlgorithm) = 0;
+};

@@ -1,0 +1,18 @@
+#pragma once
+// The creators of the VEXA work station's seven child windows, filled by
+// the program (and by tests); an empty creator leaves that child out.
+#include "vexastation/IVexaPyranceWindow.h"
+#include "vexastation/IVexaScopeWindow.h"
+
+#include <functional>
+#include <memory>
+
+struct clsVexaStationChildren {
+  std::function<std::unique_ptr<IVexaPyranceWindow>()> CreatePyranceWorkStation;
+  std::function<std::unique_ptr<IVexaChildWindow>()> CreateStripChart;
+  std::function<std::unique_ptr<IVexaChildWindow>()> CreateScatterPlot;
+  std::function<std::unique_ptr<IVexaChildWindow>()> CreatePulseEdgePlot;
+  std::function<std::unique_ptr<IVexaChildWindow>()> CreateSmithChart;
+  std::function<std::unique_ptr<IVexaScopeWindow>()> CreateScope;
+  std::function<std::unique_ptr<IVexaChildWindow>()> CreateDataLogging;
+};

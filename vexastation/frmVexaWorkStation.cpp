@@ -1,0 +1,1034 @@
+#include "vexastation/frmVexaWorkStation.h"
+
+#include "common/clsChildWindowEvents.h"
+#include "common/clsXTimer.h"
+#include "common/frmWaitCancel.h"
+#include "common/modColor.h"
+#include "common/modLook.h"
+#include "common/modMain.h"
+#include "common/modNumeric.h"
+#include "common/modProgram.h"
+#include "common/modSteps.h"
+#include "framectl/Panelry.h"
+#include "framectl/modFrames.h"
+#include "io/IIOChannel.h"
+#include "io/frmDualPortSettings.h"
+#include "io/modPortMenus.h"
+#include "protocols/clsVexaCommandTable.h"
+#include "protocols/clsVexaFltWrnTable.h"
+#include "protocols/clsVexaHost.h"
+#include "protocols/clsVexaHostLoader.h"
+#include "protocols/clsVexaParser.h"
+#include "terminal/clsPanelStatusBar.h"
+#include "vexastation/clsVexaStationWindow.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTabBar>
+#include <QToolBar>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+namespace S = modVexaStationSettings;
+namespace L = modVexaLayout;
+namespace D = modVexaDocking;
+
+const QString kOwner = QStringLiteral("frmVexaWorkStation");
+constexpr uint32_t kLampOff = 0x02885400;
+
+int Px(double twips) { return modNumeric::TwipsToPixels(twips); }
+double Twips(int px) { return double(modNumeric::PixelsToTwips(px)); }
+
+void Place(QWidget* w, double left, double top, double width, double height) {
+  if (w) w->setGeometry(Px(left), Px(top), Px(width), Px(height));
+}
+void Place(QWidget* w, const L::Box& b) { Place(w, b.Left, b.Top, b.Width, b.Height); }
+
+void FillLamp(QFrame* lamp, uint32_t color) {
+  if (!lamp) return;
+  lamp->setStyleSheet(QStringLiteral("background-color: %1; border: 1px solid black;")
+                          .arg(modColor::ToQColor(color).name()));
+}
+
+// What each child is given while the station loads: its settings section,
+// its caption prefix, the menus and toolbar buttons (from 1) it must not
+// show, and the order of its first steps.
+enum class FirstSteps { SectionLoadLog, SectionLogLoad, LogSectionLoad };
+struct ChildTable {
+  const char* Section;  // nullptr: the child keeps its own
+  const char* Caption;  // nullptr: none
+  std::vector<const char*> HiddenMenus;
+  std::vector<int> HiddenButtons;
+  FirstSteps Order;
+};
+const std::vector<const char*> kFourMenus{"mnuTerminalPort", "mnuZephrelPort", "mnuWorkStationArvelle",
+                                          "mnuWorkStationZephrel"};
+const std::array<ChildTable, frmVexaWorkStation::ChildCount>& Children() {
+  static const std::array<ChildTable, frmVexaWorkStation::ChildCount> t{{
+      {nullptr, nullptr, {}, {}, FirstSteps::SectionLoadLog},
+      {"VexaStripChart", "VEXA Strip Chart - ", kFourMenus, {2, 5, 6, 7, 8, 9, 14, 15, 16}, FirstSteps::SectionLoadLog},
+      {"VexaScatterPlot", "VEXA Scatter Plot - ", kFourMenus, {4, 10, 11, 12}, FirstSteps::SectionLoadLog},
+      {"VexaPulseEdgePlot", "VEXA Pulse Edge Plot - ", kFourMenus, {4, 10, 11, 12}, FirstSteps::SectionLoadLog},
+      {"VexaSmithChart", "VEXA Smith Chart - ", {"mnuTerminalPort", "mnuZephrelPort", "mnuWorkStationZephrel"},
+       {4, 10, 11, 12}, FirstSteps::SectionLoadLog},
+      {"VexaScope", "VEXA Scope - ", {}, {}, FirstSteps::SectionLogLoad},
+      {"VexaDataLogging", "VEXA Data Logging - ", kFourMenus, {}, FirstSteps::LogSectionLoad},
+  }};
+  return t;
+}
+
+const std::array<const char*, frmVexaWorkStation::ChildCount> kStickCaptions{
+    "Pyrance / K&VOR / Caldrix Work Station", "S&trip Chart", "S&catter Plot", "P&ulse Edge Plot",
+    "S&mith Chart", "Sco&pe", "&Data Logging"};
+
+QAction* AddItem(QMenu* menu, const char* name, const QString& caption, const QKeySequence& keys = {}) {
+  QAction* a = menu->addAction(caption);
+  a->setObjectName(QLatin1String(name));
+  if (!keys.isEmpty()) a->setShortcut(keys);
+  return a;
+}
+
+}  // namespace
+
+frmVexaWorkStation::frmVexaWorkStation(clsVexaStationChildren children)
+    : m_creators(std::move(children)), m_window(std::make_unique<clsVexaStationWindow>()) {
+  m_screenSource = [] {
+    return S::Screen{modMain::GetVirtualScreenLeft(), modMain::GetVirtualScreenTop(),
+                     modMain::GetVirtualScreenWidth(), modMain::GetVirtualScreenHeight()};
+  };
+  auto timer = [this](const char* name) {
+    auto* t = new clsXTimer(this);
+    t->setObjectName(QLatin1String(name));
+    return t;
+  };
+  tmrConnect = timer("tmrConnect");
+  tmrReadBacks = timer("tmrReadBacks");
+  tmrListsPerSecond = timer("tmrListsPerSecond");
+  tmrFlashHasControl = timer("tmrFlashHasControl");
+  tmrFlashHasControlStop = timer("tmrFlashHasControlStop");
+  tmrButtonScroll = timer("tmrButtonScroll");
+  tmrControlColorChange = timer("tmrControlColorChange");
+  BuildWindow();
+}
+
+frmVexaWorkStation::~frmVexaWorkStation() {
+  if (m_loaded && !m_unloaded) Form_Unload();
+}
+
+QWidget* frmVexaWorkStation::Window() { return m_window.get(); }
+
+clsErrorLog& frmVexaWorkStation::Log() { return m_log.Get(); }
+
+bool frmVexaWorkStation::Step(const std::function<void()>& step) { return modSteps::Run(Log(), kOwner, step); }
+
+void frmVexaWorkStation::setVirtualScreenSource(std::function<S::Screen()> source) {
+  if (source) m_screenSource = std::move(source);
+}
+
+S::Screen frmVexaWorkStation::VirtualScreen() const { return m_screenSource(); }
+
+IVexaChildWindow* frmVexaWorkStation::Child(int i) const {
+  switch (i) {
+    case Pyrance: return m_pyrance.get();
+    case StripChart: return m_strip.get();
+    case ScatterPlot: return m_scatter.get();
+    case PulseEdgePlot: return m_pulseEdge.get();
+    case SmithChart: return m_smith.get();
+    case Scope: return m_scope.get();
+    case DataLogging: return m_logging.get();
+    default: return nullptr;
+  }
+}
+
+// ---------------------------------------------------------------- building
+
+void frmVexaWorkStation::BuildWindow() {
+  clsVexaStationWindow* w = m_window.get();
+  w->setObjectName(QStringLiteral("frmVexaWorkStation"));
+  w->setWindowTitle(modProgram::Caption(QStringLiteral("VEXA Work Station")));
+  auto* central = new QWidget(w);
+  central->setObjectName(QStringLiteral("frmVexaWorkStationClient"));
+  modLook::ApplyDialogLook(central);
+  w->setCentralWidget(central);
+  BuildMenus();
+
+  tbrToolbar = new QToolBar(central);
+  tbrToolbar->setObjectName(QStringLiteral("tbrToolbar"));
+  tbrToolbar->setMovable(false);
+
+  tabData = new QWidget(central);
+  tabData->setObjectName(QStringLiteral("tabData"));
+  tabDataTabs = new QTabBar(tabData);
+  tabDataTabs->setObjectName(QStringLiteral("tabDataTabs"));
+  for (const char* t : {"Collection List", "Status and Control", "Faults", "Warnings"})
+    tabDataTabs->addTab(QLatin1String(t));
+  tabDataTabs->setDrawBase(false);
+  BuildPages();
+
+  auto lamp = [&](QFrame*& shape, QLabel*& label, const char* shapeName, const char* labelName, const char* text,
+                  double shapeLeft, double labelLeft, double labelWidth) {
+    shape = new QFrame(central);
+    shape->setObjectName(QLatin1String(shapeName));
+    Place(shape, shapeLeft, 0, 375, 375);
+    label = new QLabel(QLatin1String(text), central);
+    label->setObjectName(QLatin1String(labelName));
+    Place(label, labelLeft, 0, labelWidth, 255);
+  };
+  lamp(shpStatusRfOn, lblStatusRfOn, "shpStatusRfOn", "lblStatusRfOn", "RF On", 240, 720, 900);
+  lamp(shpStatusFault, lblStatusFault, "shpStatusFault", "lblStatusFault", "Fault", 1680, 2160, 800);
+  lamp(shpStatusWarning, lblStatusWarning, "shpStatusWarning", "lblStatusWarning", "Warning", 3000, 3480, 1000);
+  lamp(shpStatusInterfaceHasControl, lblStatusInterfaceHasControl, "shpStatusInterfaceHasControl",
+       "lblStatusInterfaceHasControl", "Interface Has Control", 4560, 5040, 2400);
+
+  sbrStatus = new clsPanelStatusBar({1}, central);
+  sbrStatus->setObjectName(QStringLiteral("sbrStatus"));
+  sbrVexaStatus = new clsPanelStatusBar({1}, central);
+  sbrVexaStatus->setObjectName(QStringLiteral("sbrVexaStatus"));
+  sbrUnitStatus = new clsPanelStatusBar({1, 1}, central);
+  sbrUnitStatus->setObjectName(QStringLiteral("sbrUnitStatus"));
+  for (clsPanelStatusBar* s : {sbrStatus, sbrVexaStatus, sbrUnitStatus}) {
+    s->setSizeGripEnabled(false);
+    s->setAutoFillBackground(true);
+    s->setPalette(QApplication::palette());
+  }
+
+  w->QueryUnload = [this](bool user) { return Form_QueryUnload(user); };
+  w->KeyPress = [this](int key) { return Form_KeyPress(key); };
+  w->Activate = [this] { Form_Activate(); };
+  w->Resize = [this] { Form_Resize(); };
+  w->InstallKeyPreview();
+  central->installEventFilter(w);
+  w->resize(Px(S::DefaultWidth), Px(S::DefaultHeight));
+}
+
+void frmVexaWorkStation::BuildMenus() {
+  QMenuBar* bar = m_window->menuBar();
+  QMenu* file = bar->addMenu(QStringLiteral("&File"));
+  file->setObjectName(QStringLiteral("mnuFile"));
+  mnuFileSaveVexaGetPutTable = AddItem(file, "mnuFileSaveVexaGetPutTable", QStringLiteral("Save VEXA &Get/Put Table As..."));
+  mnuFileSaveVexaFaultWarningTable =
+      AddItem(file, "mnuFileSaveVexaFaultWarningTable", QStringLiteral("Save VEXA &Fault/Warning Table As..."));
+  file->addSeparator();
+  mnuFileClose = AddItem(file, "mnuFileClose", QStringLiteral("&Close"));
+  connect(mnuFileClose, &QAction::triggered, this, [this] { mnuFileClose_Click(); });
+
+  QMenu* view = bar->addMenu(QStringLiteral("&View"));
+  view->setObjectName(QStringLiteral("mnuView"));
+  mnuViewShowControl = AddItem(view, "mnuViewShowControl", QStringLiteral("Sh&ow Control View"), QKeySequence(Qt::Key_F8));
+  mnuViewHideControl =
+      AddItem(view, "mnuViewHideControl", QStringLiteral("&Hide Control View"), QKeySequence(Qt::SHIFT | Qt::Key_F8));
+  connect(mnuViewShowControl, &QAction::triggered, this, [this] { mnuViewShowControl_Click(); });
+  connect(mnuViewHideControl, &QAction::triggered, this, [this] { mnuViewHideControl_Click(); });
+
+  // The four control commands and Auto Interface Enable; the control
+  // panel's actions are connected by the panel.
+  QMenu* control = bar->addMenu(QStringLiteral("&Control"));
+  control->setObjectName(QStringLiteral("mnuControlList"));
+  const std::array<std::pair<const char*, QKeySequence>, 4> items{{
+      {"Interface &Enable", QKeySequence(Qt::CTRL | Qt::Key_E)},
+      {"&Interface Disable", QKeySequence(Qt::CTRL | Qt::Key_I)},
+      {"RF O&n", QKeySequence(Qt::CTRL | Qt::Key_N)},
+      {"RF O&ff", QKeySequence(Qt::CTRL | Qt::Key_Q)},
+  }};
+  for (int i = 0; i < 4; ++i) {
+    mnuControl.at(i) = AddItem(control, "mnuControl", QLatin1String(items.at(i).first), items.at(i).second);
+    mnuControl.at(i)->setProperty("index", i);
+  }
+  control->addSeparator();
+  mnuControlAutoInterfaceEnable =
+      AddItem(control, "mnuControlAutoInterfaceEnable", QStringLiteral("Auto Interface Enable"));
+  mnuControlAutoInterfaceEnable->setCheckable(true);
+
+  QMenu* port = bar->addMenu(QStringLiteral("&VEXA Port"));
+  port->setObjectName(QStringLiteral("mnuVexaPort"));
+  QMenu* baud = port->addMenu(QStringLiteral("&Baud Rate"));
+  baud->setObjectName(QStringLiteral("mnuVexaPortBaudRate"));
+  const modPortMenus::MenuItems baudItems = modPortMenus::AddBaudRateItems(baud);
+  for (int i = 0; i < int(mnuVexaPortBaudRateValue.size()) && i < baudItems.size(); ++i) {
+    QAction* a = baudItems.at(i);
+    a->setObjectName(QStringLiteral("mnuVexaPortBaudRateValue"));
+    mnuVexaPortBaudRateValue.at(i) = a;
+    connect(a, &QAction::triggered, this, [this, a] {
+      emit SetBaudRate(a->data().toString().toInt());
+      a->setChecked(!a->isChecked());  // the port's own state ticks it
+    });
+  }
+
+  QMenu* window = bar->addMenu(QStringLiteral("&Window"));
+  window->setObjectName(QStringLiteral("mnuWindow"));
+  QMenu* left = window->addMenu(QStringLiteral("Stick to &Left"));
+  left->setObjectName(QStringLiteral("mnuWindowStickToLeft"));
+  QMenu* right = window->addMenu(QStringLiteral("Stick to &Right"));
+  right->setObjectName(QStringLiteral("mnuWindowStickToRight"));
+  for (int i = 0; i < ChildCount; ++i) {
+    for (bool isLeft : {true, false}) {
+      QAction* a = AddItem(isLeft ? left : right, isLeft ? "mnuWindowStickLeft" : "mnuWindowStickRight",
+                           QLatin1String(kStickCaptions.at(i)));
+      a->setCheckable(true);
+      a->setProperty("index", i);
+      (isLeft ? mnuWindowStickLeft : mnuWindowStickRight).at(i) = a;
+      // The handler decides the tick from the state before the click.
+      connect(a, &QAction::triggered, this, [this, a, i, isLeft](bool checked) {
+        a->setChecked(!checked);
+        if (isLeft) {
+          mnuWindowStickLeft_Click(i);
+        } else {
+          mnuWindowStickRight_Click(i);
+        }
+      });
+    }
+  }
+}
+
+void frmVexaWorkStation::BuildPages() {
+  for (int i = 0; i < L::PageCount; ++i) {
+    auto* p = new QFrame(tabData);
+    p->setObjectName(QStringLiteral("picTab%1").arg(i));
+    p->setFrameShape(QFrame::Box);
+    p->setLineWidth(1);
+    // Only the selected tab's pages show (tabData_Click).
+    p->hide();
+    picTab.at(i) = p;
+  }
+  QFrame* p0 = picTab.at(L::CollectionPage);
+  txtFilterCollectionList = new QLineEdit(p0);
+  txtFilterCollectionList->setObjectName(QStringLiteral("txtFilterCollectionList"));
+  Place(txtFilterCollectionList, 1080, 960, 3000, 315);
+  lstCollectionList = new QListWidget(p0);
+  lstCollectionList->setObjectName(QStringLiteral("lstCollectionList"));
+  lstCollectionListFiltered = new QListWidget(p0);
+  lstCollectionListFiltered->setObjectName(QStringLiteral("lstCollectionListFiltered"));
+  lstCollectionListFiltered->hide();
+
+  QFrame* p1 = picTab.at(L::ReadBackPage);
+  vsbScrollReadBacks = new QScrollBar(Qt::Vertical, p1);
+  vsbScrollReadBacks->setObjectName(QStringLiteral("vsbScrollReadBacks"));
+  lblReadBack.append(new QLabel(p1));
+  lblReadBack.at(0)->setObjectName(QStringLiteral("lblReadBack"));
+  Place(lblReadBack.at(0), 120, 150, 4695, 255);
+  txtReadBack.append(new QLineEdit(p1));
+  txtReadBack.at(0)->setObjectName(QStringLiteral("txtReadBack"));
+  txtReadBack.at(0)->setReadOnly(true);
+  Place(txtReadBack.at(0), 4920, 120, 3975, 285);
+
+  auto rows = [](QFrame* page, QScrollBar*& bar, const char* barName, QVector<QFrame*>& shapes,
+                 QVector<QLabel*>& labels, const char* shapeName, const char* labelName) {
+    bar = new QScrollBar(Qt::Vertical, page);
+    bar->setObjectName(QLatin1String(barName));
+    auto* s = new QFrame(page);
+    s->setObjectName(QLatin1String(shapeName));
+    Place(s, 120, 120, 375, 375);
+    FillLamp(s, kLampOff);
+    shapes.append(s);
+    auto* l = new QLabel(page);
+    l->setObjectName(QLatin1String(labelName));
+    Place(l, 600, 180, 7335, 255);
+    labels.append(l);
+  };
+  rows(picTab.at(L::FaultPage), vsbScrollFaults, "vsbScrollFaults", shpFault, lblFault, "shpFault", "lblFault");
+  rows(picTab.at(L::WarningPage), vsbScrollWarnings, "vsbScrollWarnings", shpWarning, lblWarning, "shpWarning",
+       "lblWarning");
+
+  QFrame* p4 = picTab.at(L::ControlPage);
+  txtFilter = new QLineEdit(p4);
+  txtFilter->setObjectName(QStringLiteral("txtFilter"));
+  Place(txtFilter, 1080, 120, 3135, 315);
+  lstPutList = new QListWidget(p4);
+  lstPutList->setObjectName(QStringLiteral("lstPutList"));
+  cmdSend = new QPushButton(QStringLiteral("Send"), p4);
+  cmdSend->setObjectName(QStringLiteral("cmdSend"));
+  for (int i = 0; i < ControlRowCount; ++i) {
+    const double top = 2880 + 480 * i;
+    lblControl.at(i) = new QLabel(p4);
+    lblControl.at(i)->setObjectName(QStringLiteral("lblControl"));
+    Place(lblControl.at(i), 4560, top + 30, 255, 255);
+    txtControl.at(i) = new QLineEdit(p4);
+    txtControl.at(i)->setObjectName(QStringLiteral("txtControl"));
+    Place(txtControl.at(i), 4800, top, 3495, 375);
+    cboControl.at(i) = new QComboBox(p4);
+    cboControl.at(i)->setObjectName(QStringLiteral("cboControl"));
+    cboControl.at(i)->addItems({QStringLiteral("True"), QStringLiteral("False")});
+    Place(cboControl.at(i), 4800, top, 4455, 360);
+    cmdControlDown.at(i) = new QPushButton(QStringLiteral("-"), p4);
+    cmdControlDown.at(i)->setObjectName(QStringLiteral("cmdControlDown"));
+    Place(cmdControlDown.at(i), 8400, top, 375, 375);
+    cmdControlUp.at(i) = new QPushButton(QStringLiteral("+"), p4);
+    cmdControlUp.at(i)->setObjectName(QStringLiteral("cmdControlUp"));
+    Place(cmdControlUp.at(i), 8880, top, 375, 375);
+    // A row shows once the control panel binds it to a put command.
+    for (QWidget* w : std::initializer_list<QWidget*>{lblControl.at(i), txtControl.at(i), cboControl.at(i),
+                                                      cmdControlDown.at(i), cmdControlUp.at(i)})
+      w->hide();
+  }
+  const double framesTop = 2880 + 480 * ControlRowCount;
+  fmeInterfaceEnable = new Panelry(p4, QStringLiteral("Interface"));
+  fmeInterfaceEnable->setObjectName(QStringLiteral("fmeInterfaceEnable"));
+  modFrames::ApplyStandardLook(fmeInterfaceEnable);
+  fmeRfOnOff = new Panelry(p4, QStringLiteral("RF"));
+  fmeRfOnOff->setObjectName(QStringLiteral("fmeRfOnOff"));
+  modFrames::ApplyStandardLook(fmeRfOnOff);
+  m_layout.Send.Top = 2400;
+  Place(fmeInterfaceEnable, 4800, framesTop, 4455, 975);
+  Place(fmeRfOnOff, 4800, framesTop + 1080, 4455, 735);
+  chkAutoInterfaceEnable = new QCheckBox(QStringLiteral("Auto Enable"), fmeInterfaceEnable);
+  chkAutoInterfaceEnable->setObjectName(QStringLiteral("chkAutoInterfaceEnable"));
+  Place(chkAutoInterfaceEnable, 120, 600, 2400, 255);
+
+  cmdShowControl = new QPushButton(QStringLiteral("<"), tabData);
+  cmdShowControl->setObjectName(QStringLiteral("cmdShowControl"));
+  cmdShowControl->setToolTip(QStringLiteral("Show Control View"));
+  cmdHideControl = new QPushButton(QStringLiteral(">"), tabData);
+  cmdHideControl->setObjectName(QStringLiteral("cmdHideControl"));
+  cmdHideControl->setToolTip(QStringLiteral("Hide Control View"));
+  connect(cmdShowControl, &QPushButton::clicked, this, [this] { mnuViewShowControl_Click(); });
+  connect(cmdHideControl, &QPushButton::clicked, this, [this] { mnuViewHideControl_Click(); });
+
+  connect(tabDataTabs, &QTabBar::currentChanged, this, [this](int now) {
+    const int previous = m_currentTab;
+    m_currentTab = now;
+    tabData_Click(previous);
+  });
+}
+
+// ---------------------------------------------------------------- loading
+
+void frmVexaWorkStation::Form_Load() {
+  if (m_loaded) return;
+  m_loaded = true;
+
+  // Everything is created first, so that a later step that fails leaves no
+  // object missing for the calls to come.
+  Step([&] { m_host = std::make_unique<clsVexaHost>(); });
+  Step([&] { m_loader = std::make_unique<clsVexaHostLoader>(); });
+  Step([&] { m_commandTable = std::make_shared<clsVexaCommandTable>(); });
+  Step([&] { m_faultWarningTable = std::make_shared<clsVexaFltWrnTable>(); });
+  Step([&] { m_parser = std::make_unique<clsVexaParser>(); });
+  auto create = [this](auto& creator, auto& child) {
+    Step([&] {
+      if (creator) child = creator();
+    });
+  };
+  create(m_creators.CreatePyranceWorkStation, m_pyrance);
+  create(m_creators.CreateStripChart, m_strip);
+  create(m_creators.CreateScatterPlot, m_scatter);
+  create(m_creators.CreatePulseEdgePlot, m_pulseEdge);
+  create(m_creators.CreateSmithChart, m_smith);
+  create(m_creators.CreateScope, m_scope);
+  create(m_creators.CreateDataLogging, m_logging);
+  Step([&] { m_disconnectCancel = new frmWaitCancel(m_window.get()); });
+  if (m_host && m_channel) m_host->setIOChannelObj(m_channel);
+  if (m_loader && m_channel) m_loader->setIOChannelObj(m_channel);
+  if (m_host) m_vexaProtocolTimeout = m_host->RetryTimeout();
+
+  // 1.
+  Step([&] {
+    modPortMenus::MenuItems items;
+    for (QAction* a : mnuVexaPortBaudRateValue) items.append(a);
+    modPortMenus::SetBaudRateMenuTags(items);
+  });
+  // 2. The Vista flag is fixed (see VistaFlag). 3. and 4.
+  Step([&] { ResetListModel(); });
+  FaultVectorWords = {0};
+  WarningVectorWords = {0};
+  LastTableRevision = -1;
+  ProductInfoCommandIndex = -1;
+  // 5.
+  Step([&] {
+    for (QComboBox* c : cboControl) c->setCurrentIndex(1);
+  });
+  // 6.
+  const S::Loaded stored = S::Read();
+  Step([&] {
+    m_window->setWindowState(Qt::WindowNoState);
+    RestoreWindowPosition(m_window.get(), -1);
+    m_window->resize(std::max(1, Px(stored.Width)), std::max(1, Px(stored.Height)));
+    if (stored.WindowState == S::StateMaximized) m_window->setWindowState(Qt::WindowMaximized);
+    m_layout.WindowState = stored.WindowState;
+    m_layout.RememberedWindowState = stored.WindowState;
+  });
+  // 7.
+  Step([&] {
+    const ErrorLogPtr& log = m_log.Shared();
+    if (m_host) m_host->setErrorLogObj(log);
+    if (m_loader) m_loader->setErrorLogObj(log);
+    if (m_commandTable) m_commandTable->setErrorLogObj(log);
+    if (m_faultWarningTable) m_faultWarningTable->setErrorLogObj(log);
+    if (m_parser) {
+      m_parser->setErrorLogObj(log);
+      m_parser->setCommandTableObj(m_commandTable);
+      m_parser->setFaultWarningTableObj(m_faultWarningTable);
+    }
+  });
+  // 8.
+  for (int i = 0; i < ChildCount; ++i) LoadChild(i);
+  // 9.
+  Step([&] {
+    SelectTab(0, 1);
+    SelectTab(stored.LastTab, 0);
+    tabDataTabs->setTabEnabled(2, false);
+    tabDataTabs->setTabEnabled(3, false);
+  });
+  // 10.
+  Step([&] { setShowControlView(stored.ControlVisible); });
+  // 11.
+  Step([&] {
+    for (int i = 0; i < ChildCount; ++i) {
+      mnuWindowStickLeft.at(i)->setChecked(stored.StickLeft.at(i));
+      mnuWindowStickRight.at(i)->setChecked(stored.StickRight.at(i));
+    }
+  });
+  // 12.
+  Step([&] {
+    chkAutoInterfaceEnable->setCheckState(stored.AutoInterfaceEnable == 0   ? Qt::Unchecked
+                                          : stored.AutoInterfaceEnable == 2 ? Qt::PartiallyChecked
+                                                                            : Qt::Checked);
+  });
+  // 13.
+  AutoEnableLatch = true;
+  StatusLampItemIndex = {-1, -1, -1, -1};
+  LastControlPutIndex = -1;
+  // 14.
+  Step([&] {
+    for (QFrame* s : {shpStatusRfOn, shpStatusFault, shpStatusWarning, shpStatusInterfaceHasControl}) FillLamp(s, kLampOff);
+    for (QLabel* l : {lblStatusRfOn, lblStatusFault, lblStatusWarning, lblStatusInterfaceHasControl}) l->setEnabled(false);
+  });
+  // 15. and 16. (the wait window exists since the start of the load)
+  InterfaceEnablePutIndex = -1;
+  // 17.
+  Step([&] {
+    tmrReadBacks->setInterval(1);
+    tmrReadBacks->setEnabled(false);
+  });
+  CollectionFilterRebuilding = false;
+  // 18. and 19.
+  Step([&] { LoadPutCommandLastSent(); });
+  Step([&] { tmrButtonScroll->setEnabled(false); });
+  // 20.
+  Step([&] { ShowConnectionStatus(QStringLiteral("VEXA: Disconnected")); });
+  Step([&] { EnableControls(false); });
+  Step([&] { ClearUnitInformation(); });
+  // 21.
+  ConnectEnabled = true;
+  ReconnectFlag = false;
+  ConnectState = StateDisconnected;
+  Step([&] {
+    tmrConnect->setInterval(1);
+    tmrConnect->setEnabled(false);
+  });
+  // The window is laid out once now that its state is known.
+  Step([&] { Form_Resize(); });
+}
+
+void frmVexaWorkStation::LoadChild(int i) {
+  IVexaChildWindow* c = Child(i);
+  if (!c) return;
+  const ChildTable& t = Children().at(i);
+  auto section = [&] {
+    Step([&] {
+      if (t.Section) c->setWinRegistrySection(QLatin1String(t.Section));
+    });
+  };
+  auto load = [&] { Step([&] { c->Load(); }); };
+  auto log = [&] { Step([&] { c->setErrorLogObj(m_log.Shared()); }); };
+  switch (t.Order) {
+    case FirstSteps::SectionLoadLog: section(); load(); log(); break;
+    case FirstSteps::SectionLogLoad: section(); log(); load(); break;
+    case FirstSteps::LogSectionLoad: log(); section(); load(); break;
+  }
+  Step([&] {
+    if (t.Caption)
+      c->setCaption(QLatin1String(t.Caption) + modProgram::ProgramTitle + QStringLiteral(" - ") + modProgram::CompanyName);
+  });
+  Step([&] {
+    for (const char* m : t.HiddenMenus) c->setMenuVisible(QLatin1String(m), false);
+  });
+  Step([&] {
+    for (int b : t.HiddenButtons) c->setToolbarButtonVisible(b, false);
+  });
+  Step([&] { RestoreWindowPosition(c->Window(), i); });
+  Step([&] {
+    const ChildWindowEvent activated = ChildWindowEvent::Activated;
+    std::vector<ChildWindowRelay> rows{{activated, [this](int) { emit Activated(); }}};
+    if (i == Pyrance) rows.push_back({ChildWindowEvent::Closing, [this](int) { frmPyrance_Closing(); }});
+    if (clsChildWindowEvents* e = c->Events()) RelayChildWindowEvents(e, this, std::move(rows));
+  });
+}
+
+void frmVexaWorkStation::RestoreWindowPosition(QWidget* window, int i) {
+  if (!window) return;
+  S::Point p;
+  if (i < 0) {
+    p = S::RestoreWindowPosition(QStringLiteral("FormLeft"), QStringLiteral("FormTop"), 0, 0, VirtualScreen());
+  } else {
+    const S::ChildKeys& k = S::ChildPositionKeys().at(i);
+    p = S::RestoreWindowPosition(k.Left, k.Top, k.Default, k.Default, VirtualScreen());
+  }
+  window->move(Px(p.Left), Px(p.Top));
+}
+
+void frmVexaWorkStation::SelectTab(int tab, int previous) {
+  {
+    const QSignalBlocker block(tabDataTabs);
+    tabDataTabs->setCurrentIndex(tab);
+  }
+  m_currentTab = tabDataTabs->currentIndex();
+  tabData_Click(previous);
+}
+
+// ---------------------------------------------------------------- unloading
+
+int frmVexaWorkStation::WindowStateValue() const {
+  if (m_window->isMinimized()) return S::StateMinimized;
+  if (m_window->isMaximized()) return S::StateMaximized;
+  return S::StateNormal;
+}
+
+void frmVexaWorkStation::Form_Unload() {
+  if (!m_loaded || m_unloaded) return;
+  m_unloaded = true;
+  S::Unloading u;
+  u.WindowState = WindowStateValue();
+  u.Left = Twips(m_window->x());
+  u.Top = Twips(m_window->y());
+  u.Width = Twips(m_window->width());
+  u.Height = Twips(m_window->height());
+  u.ControlVisible = mnuViewHideControl->isEnabled();
+  u.AutoInterfaceEnable = chkAutoInterfaceEnable->checkState() == Qt::Unchecked          ? 0
+                          : chkAutoInterfaceEnable->checkState() == Qt::PartiallyChecked ? 2
+                                                                                         : 1;
+  u.LastTab = tabDataTabs->currentIndex();
+  for (int i = 0; i < ChildCount; ++i) {
+    IVexaChildWindow* c = Child(i);
+    QWidget* w = c ? c->Window() : nullptr;
+    const S::ChildKeys& k = S::ChildPositionKeys().at(i);
+    u.Children.at(i) = w ? S::Point{Twips(w->x()), Twips(w->y())} : S::Point{k.Default, k.Default};
+    u.StickLeft.at(i) = mnuWindowStickLeft.at(i)->isChecked();
+    u.StickRight.at(i) = mnuWindowStickRight.at(i)->isChecked();
+  }
+
+  Step([&] { SavePutCommandLastSent(); });
+  Step([&] { S::WriteGeometry(u); });
+  Step([&] { S::WriteViewState(u); });
+  Step([&] { S::WriteChildPositions(u); });
+  Step([&] { S::WriteStickyKeys(u); });
+  Step([&] {
+    if (m_disconnectCancel) m_disconnectCancel->CloseWindow();
+    delete m_disconnectCancel.data();
+  });
+  auto release = [this](auto& child) {
+    Step([&] {
+      if (child) child->Unload();
+    });
+    Step([&] { child.reset(); });
+  };
+  release(m_pyrance);
+  release(m_strip);
+  release(m_scatter);
+  release(m_pulseEdge);
+  release(m_logging);
+  release(m_smith);
+  release(m_scope);
+  Step([&] { m_loader.reset(); });
+  Step([&] { m_host.reset(); });
+  Step([&] { m_parser.reset(); });
+  Step([&] { m_commandTable.reset(); });
+  Step([&] { m_faultWarningTable.reset(); });
+  m_channel = nullptr;
+  for (clsXTimer* t : {tmrConnect, tmrReadBacks, tmrListsPerSecond, tmrFlashHasControl, tmrFlashHasControlStop,
+                       tmrButtonScroll, tmrControlColorChange})
+    Step([&] { t->setEnabled(false); });
+  m_window->hide();
+  // The log reference goes last: the steps above may still log.
+  m_log.Set(nullptr);
+}
+
+// ---------------------------------------------------------------- properties
+
+void frmVexaWorkStation::setErrorLogObj(ErrorLogPtr log) {
+  m_log.Set(log);
+  if (!log) return;
+  if (m_host) m_host->setErrorLogObj(log);
+  if (m_loader) m_loader->setErrorLogObj(log);
+  if (m_commandTable) m_commandTable->setErrorLogObj(log);
+  if (m_faultWarningTable) m_faultWarningTable->setErrorLogObj(log);
+  if (m_parser) m_parser->setErrorLogObj(log);
+  for (IVexaChildWindow* c : {static_cast<IVexaChildWindow*>(m_strip.get()), m_scatter.get(), m_pulseEdge.get(),
+                              m_logging.get(), m_smith.get(), static_cast<IVexaChildWindow*>(m_scope.get()),
+                              static_cast<IVexaChildWindow*>(m_pyrance.get())}) {
+    if (c) Step([&] { c->setErrorLogObj(log); });
+  }
+}
+
+void frmVexaWorkStation::setIOChannelObj(IIOChannel* ch) {
+  m_channel = ch;
+  if (m_host) m_host->setIOChannelObj(ch);
+  if (m_loader) m_loader->setIOChannelObj(ch);
+}
+
+void frmVexaWorkStation::setVexaProtocolTimeout(float t) {
+  m_vexaProtocolTimeout = t;
+  if (m_host) m_host->setRetryTimeout(t);
+}
+
+// ---------------------------------------------------------------- terminal-facing
+
+bool frmVexaWorkStation::ActiveForm() const {
+  QWidget* a = QApplication::activeWindow();
+  if (!a) return false;
+  if (a == m_window.get()) return true;
+  for (int i = 0; i < ChildCount; ++i) {
+    IVexaChildWindow* c = Child(i);
+    if (c && c->Window() == a) return true;
+  }
+  return false;
+}
+
+void frmVexaWorkStation::Connect(frmDualPortSettings* ps) {
+  // The connection sequence is not wired in yet: the request is noted.
+  ++m_connectRequests;
+  m_lastConnectPortSettings = ps;
+}
+
+void frmVexaWorkStation::Disconnect() {}
+
+void frmVexaWorkStation::InterfaceDisable() {
+  if (Disconnecting()) return;
+  AutoEnableLatch = false;
+}
+
+void frmVexaWorkStation::RunVexaHost() {
+  if (ConnectState != 21 || !m_host) return;
+  Step([&] { m_host->objVexaTimer_Tick(); });
+}
+
+void frmVexaWorkStation::SetVexaPortStatus(frmDualPortSettings* ps) {
+  if (ps) m_vexaPortStatus = ps->PortStatusString(frmDualPortSettings::VexaPortIndex);
+}
+
+void frmVexaWorkStation::Form_Activate() { emit Activated(); }
+
+void frmVexaWorkStation::Restore() {
+  const Qt::WindowStates keep = m_window->windowState() & ~(Qt::WindowMinimized | Qt::WindowMaximized);
+  m_window->setWindowState(m_layout.RememberedWindowState == S::StateMaximized ? keep | Qt::WindowMaximized : keep);
+  m_window->raise();
+  m_window->activateWindow();
+}
+
+// ---------------------------------------------------------------- closing
+
+bool frmVexaWorkStation::Form_QueryUnload(bool user) {
+  if (!user) return true;
+  mnuFileClose_Click();
+  return false;
+}
+
+bool frmVexaWorkStation::Form_KeyPress(int key) {
+  if (key != 27) return false;
+  mnuFileClose_Click();
+  return true;
+}
+
+void frmVexaWorkStation::mnuFileClose_Click() {
+  Step([&] {
+    QWidget* p = m_pyrance ? m_pyrance->Window() : nullptr;
+    if (!(p && p->isVisible())) emit Closing();
+  });
+  m_window->hide();
+}
+
+void frmVexaWorkStation::frmPyrance_Closing() {
+  if (!m_window->isVisible()) emit Closing();
+}
+
+// ---------------------------------------------------------------- tabs and control view
+
+void frmVexaWorkStation::tabData_Click(int previous) {
+  if (previous >= 0 && previous < 4) picTab.at(previous)->setVisible(false);
+  const int now = tabDataTabs->currentIndex();
+  if (now >= 0 && now < 4) picTab.at(now)->setVisible(true);
+  if (now == L::StatusAndControlTab) {
+    picTab.at(L::ControlPage)->setVisible(mnuViewHideControl->isEnabled());
+    cmdShowControl->setVisible(mnuViewShowControl->isEnabled());
+    cmdHideControl->setVisible(mnuViewHideControl->isEnabled());
+  } else {
+    picTab.at(L::ControlPage)->setVisible(false);
+    cmdShowControl->setVisible(false);
+    cmdHideControl->setVisible(false);
+  }
+  m_layout.SelectedTab = now;
+}
+
+void frmVexaWorkStation::setShowControlView(bool show) {
+  mnuViewShowControl->setEnabled(!show);
+  mnuViewHideControl->setEnabled(show);
+  // The buttons belong to "Status and Control": on another tab they stay
+  // hidden until the tab is chosen.
+  const bool onTab = tabDataTabs->currentIndex() == L::StatusAndControlTab;
+  cmdShowControl->setVisible(!show && onTab);
+  cmdHideControl->setVisible(show && onTab);
+  Form_Resize();
+}
+
+void frmVexaWorkStation::mnuViewHideControl_Click() {
+  const double w = m_layout.ShowControl.Left + m_layout.ShowControl.Width + 120;
+  setShowControlView(false);
+  if (WindowStateValue() == S::StateNormal) m_window->resize(std::max(1, Px(w)), m_window->height());
+}
+
+void frmVexaWorkStation::mnuViewShowControl_Click() {
+  setShowControlView(true);
+  if (WindowStateValue() != S::StateNormal) return;
+  const double w = std::min(modNumeric::RoundHalfEvenDouble(2 * Twips(m_window->width()) - 515), 19710.0);
+  m_window->resize(std::max(1, Px(w)), m_window->height());
+}
+
+// ---------------------------------------------------------------- layout
+
+void frmVexaWorkStation::Form_Resize() {
+  QWidget* client = m_window->centralWidget();
+  if (!client) return;
+  m_layout.InnerWidth = Twips(client->width());
+  m_layout.InnerHeight = Twips(client->height());
+  m_layout.WindowState = WindowStateValue();
+  m_layout.Minimized = m_layout.WindowState == S::StateMinimized;
+  m_layout.ControlViewShown = mnuViewHideControl->isEnabled();
+  m_layout.SelectedTab = tabDataTabs->currentIndex();
+  m_layout.StatusBarHeight = 285;
+  m_layout.PageBorder = Twips(picTab.at(0)->frameWidth());
+  m_layout.ShowControl.Width = 255;
+  m_layout.HideControl.Width = 255;
+  m_layout.ControlLabelWidth = Twips(lblControl.at(0)->width());
+  m_layout.ControlUpDownVisible = !cmdControlDown.at(0)->isHidden();
+  m_layout.ControlDownWidth = Twips(cmdControlDown.at(0)->width());
+  L::Layout(m_layout);
+  ApplyLayout();
+  Step([&] {
+    QVector<QWidget*> r(txtReadBack.begin(), txtReadBack.end());
+    SetRowScrollRange(r, vsbScrollReadBacks);
+  });
+  Step([&] {
+    QVector<QWidget*> r(shpFault.begin(), shpFault.end());
+    SetRowScrollRange(r, vsbScrollFaults);
+  });
+  Step([&] {
+    QVector<QWidget*> r(shpWarning.begin(), shpWarning.end());
+    SetRowScrollRange(r, vsbScrollWarnings);
+  });
+  Moved();
+}
+
+void frmVexaWorkStation::ApplyLayout() {
+  const L::StationLayout& s = m_layout;
+  Place(tbrToolbar, 0, 0, s.InnerWidth, 420);
+  Place(tabData, s.Tab);
+  tabDataTabs->setGeometry(0, 0, Px(s.Tab.Width), Px(400));
+  for (int i = 0; i < L::PageCount; ++i) Place(picTab.at(i), s.Pages.at(i));
+  // Page 4's visibility follows the layout only; tabData_Click decides it
+  // for the tabs.
+  if (!s.ControlViewShown) picTab.at(L::ControlPage)->setVisible(false);
+  else picTab.at(L::ControlPage)->setVisible(s.Pages.at(L::ControlPage).Visible);
+  Place(cmdShowControl, s.ShowControl.Left, s.Pages.at(L::ReadBackPage).Top, s.ShowControl.Width, s.ShowControl.Height);
+  Place(cmdHideControl, s.HideControl.Left, s.Pages.at(L::ReadBackPage).Top, s.HideControl.Width, s.HideControl.Height);
+  Place(vsbScrollReadBacks, s.ScrollBars.at(0));
+  Place(vsbScrollFaults, s.ScrollBars.at(1));
+  Place(vsbScrollWarnings, s.ScrollBars.at(2));
+  // Scroll bars stand inside the page's border.
+  for (QScrollBar* b : {vsbScrollReadBacks, vsbScrollFaults, vsbScrollWarnings})
+    b->move(b->x() + Px(s.PageBorder), b->y() + Px(s.PageBorder));
+  Place(lstCollectionList, s.CollectionList);
+  Place(lstCollectionListFiltered, s.CollectionList);
+  Place(txtFilterCollectionList, s.FilterCollectionList.Left, s.FilterCollectionList.Top, s.FilterCollectionList.Width,
+        315);
+  Place(sbrUnitStatus, s.UnitStatus);
+  Place(sbrVexaStatus, s.VexaStatus);
+  Place(sbrStatus, s.Status);
+  for (QLineEdit* t : txtReadBack) t->setGeometry(Px(s.ReadBackLeft), t->y(), Px(s.ReadBackWidth), t->height());
+  for (int i = 0; i < ControlRowCount; ++i) {
+    QLabel* l = lblControl.at(i);
+    l->move(Px(s.ControlLabelLeft), l->y());
+    QLineEdit* t = txtControl.at(i);
+    t->setGeometry(Px(s.ControlText.Left), t->y(), Px(s.ControlText.Width), t->height());
+    QComboBox* c = cboControl.at(i);
+    c->setGeometry(Px(s.ControlCombo.Left), c->y(), Px(s.ControlCombo.Width), c->height());
+    cmdControlDown.at(i)->move(Px(s.ControlDownLeft), cmdControlDown.at(i)->y());
+    cmdControlUp.at(i)->move(Px(s.ControlUpLeft), cmdControlUp.at(i)->y());
+  }
+  Place(lstPutList, s.PutList);
+  Place(cmdSend, s.Send);
+  Place(txtFilter, s.Filter.Left, s.Filter.Top, s.Filter.Width, 315);
+  fmeInterfaceEnable->move(Px(s.FrameLeft), fmeInterfaceEnable->y());
+  fmeRfOnOff->move(Px(s.FrameLeft), fmeRfOnOff->y());
+  fmeInterfaceEnable->resize(Px(s.Send.Width), fmeInterfaceEnable->height());
+  fmeRfOnOff->resize(Px(s.Send.Width), fmeRfOnOff->height());
+  for (QFrame* f : {shpStatusRfOn, shpStatusFault, shpStatusWarning, shpStatusInterfaceHasControl})
+    f->move(f->x(), Px(s.LampTop));
+  for (QLabel* l : {lblStatusRfOn, lblStatusFault, lblStatusWarning, lblStatusInterfaceHasControl})
+    l->move(l->x(), Px(s.LampLabelTop));
+  tbrToolbar->raise();
+}
+
+void frmVexaWorkStation::SetRowScrollRange(const QVector<QWidget*>& rows, QScrollBar* vsb) {
+  if (!vsb || rows.isEmpty()) return;
+  const double limit = L::InnerHeight(m_layout, L::CollectionPage);
+  auto bottom = [](QWidget* r) { return Twips(r->y() + r->height()); };
+  if (bottom(rows.last()) <= limit && vsb->value() == 0) {
+    vsb->setEnabled(false);
+    return;
+  }
+  int n = 0;
+  for (QWidget* r : rows) {
+    if (bottom(r) > limit) break;
+    ++n;
+  }
+  const int value = vsb->value();
+  vsb->setMinimum(0);
+  vsb->setMaximum(value + (int(rows.size()) - n));
+  vsb->setValue(value);
+  vsb->setEnabled(false);
+  vsb->setEnabled(true);
+}
+
+// ---------------------------------------------------------------- docking
+
+D::Input frmVexaWorkStation::DockingInput() const {
+  auto rect = [](QWidget* w) {
+    const QRect g = w->frameGeometry();
+    return D::Rect{Twips(g.x()), Twips(g.y()), Twips(g.width()), Twips(g.height())};
+  };
+  D::Input in;
+  in.Station = rect(m_window.get());
+  in.StationVisible = m_window->isVisible();
+  const S::Screen v = VirtualScreen();
+  in.Screen = D::Rect{v.Left, v.Top, v.Width, v.Height};
+  in.GapFlag = VistaFlag;
+  for (int i = 0; i < ChildCount; ++i) {
+    D::Child& c = in.Children.at(i);
+    c.StickLeft = mnuWindowStickLeft.at(i)->isChecked();
+    c.StickRight = mnuWindowStickRight.at(i)->isChecked();
+    IVexaChildWindow* child = Child(i);
+    if (QWidget* w = child ? child->Window() : nullptr) {
+      c.Place = rect(w);
+      c.Visible = w->isVisible();
+    }
+  }
+  return in;
+}
+
+void frmVexaWorkStation::Moved() {
+  if (!m_window->isVisible()) return;
+  const D::Result r = D::Moved(DockingInput());
+  for (int i = 0; i < ChildCount; ++i) {
+    if (!r.at(i)) continue;
+    IVexaChildWindow* c = Child(i);
+    if (QWidget* w = c ? c->Window() : nullptr) Step([&] { w->move(Px(r.at(i)->Left), Px(r.at(i)->Top)); });
+  }
+}
+
+bool frmVexaWorkStation::StickyWindow(int i) const { return D::StickyWindow(DockingInput(), i); }
+
+void frmVexaWorkStation::mnuWindowStickLeft_Click(int i) {
+  if (i < 0 || i >= ChildCount) return;
+  Step([&] {
+    QAction* a = mnuWindowStickLeft.at(i);
+    if (a->isChecked()) {
+      a->setChecked(false);
+    } else {
+      mnuWindowStickRight.at(i)->setChecked(false);
+      a->setChecked(true);
+    }
+  });
+  Moved();
+}
+
+void frmVexaWorkStation::mnuWindowStickRight_Click(int i) {
+  if (i < 0 || i >= ChildCount) return;
+  Step([&] {
+    QAction* a = mnuWindowStickRight.at(i);
+    if (a->isChecked()) {
+      a->setChecked(false);
+    } else {
+      mnuWindowStickLeft.at(i)->setChecked(false);
+      a->setChecked(true);
+    }
+  });
+  Moved();
+}
+
+// ---------------------------------------------------------------- showing children
+
+void frmVexaWorkStation::ShowChild(int i) {
+  IVexaChildWindow* c = Child(i);
+  QWidget* w = c ? c->Window() : nullptr;
+  if (!w) return;
+  Step([&] {
+    w->show();
+    w->raise();
+    w->activateWindow();
+  });
+  Moved();
+}
+
+void frmVexaWorkStation::mnuWorkStationPyrance_Click() { ShowChild(Pyrance); }
+void frmVexaWorkStation::mnuToolsStripChart_Click() { ShowChild(StripChart); }
+void frmVexaWorkStation::mnuToolsScatterPlot_Click() { ShowChild(ScatterPlot); }
+void frmVexaWorkStation::mnuToolsPulseEdgePlot_Click() { ShowChild(PulseEdgePlot); }
+void frmVexaWorkStation::mnuToolsSmithChart_Click() { ShowChild(SmithChart); }
+void frmVexaWorkStation::mnuToolsScope_Click() { ShowChild(Scope); }
+void frmVexaWorkStation::mnuToolsDataLogging_Click() { ShowChild(DataLogging); }
+
+// ---------------------------------------------------------------- seams
+
+void frmVexaWorkStation::ResetListModel() { ListModel.Clear(); }
+
+// The last-sent put values and their file belong to the put panel, which
+// fills these in.
+void frmVexaWorkStation::LoadPutCommandLastSent() {}
+void frmVexaWorkStation::SavePutCommandLastSent() {}
+
+void frmVexaWorkStation::ShowConnectionStatus(const QString& text) {
+  Step([&] { sbrVexaStatus->setPanelText(1, text); });
+  Step([&] {
+    if (m_pyrance) m_pyrance->SetConnectionStatus(text);
+  });
+  emit UpdateConnectionStatus(text);
+}
+
+void frmVexaWorkStation::ClearUnitInformation() {
+  PulsingCapable = false;
+  ArcDetectionCapable = false;
+  MatchCapable = false;
+  FrequencyTuningAlgorithm = 0;
+  ProductInformation.clear();
+  const QString serial = QStringLiteral("Unit Serial Number: ?");
+  const QString software = QStringLiteral("Unit Software: ?");
+  sbrUnitStatus->setPanelText(1, serial);
+  sbrUnitStatus->setPanelText(2, software);
+  if (m_pyrance) {
+    Step([&] { m_pyrance->setUnitStatusPanel(1, serial); });
+    Step([&] { m_pyrance->setUnitStatusPanel(2, software); });
+  }
+}
+
+// The connected-state controls: while disconnected the put list, Send and
+// the control commands are off.
+void frmVexaWorkStation::EnableControls(bool enable) {
+  lstPutList->setEnabled(enable);
+  cmdSend->setEnabled(enable && lstPutList->currentRow() >= 0);
+  fmeInterfaceEnable->setEnabled(enable);
+  fmeRfOnOff->setEnabled(enable);
+  chkAutoInterfaceEnable->setEnabled(enable);
+  for (QAction* a : mnuControl) a->setEnabled(enable);
+  mnuControlAutoInterfaceEnable->setEnabled(enable);
+}

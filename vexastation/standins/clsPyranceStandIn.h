@@ -1,0 +1,27 @@
+#pragma once
+// Stands in for the Pyrance work station under the VEXA work station: it
+// keeps the connection status, its two unit panels, and counts the
+// station's Disconnect, put feedback and AddItems calls.
+#include "vexastation/IVexaPyranceWindow.h"
+#include "vexastation/standins/clsVexaChildStandIn.h"
+
+class clsPyranceStandIn : public clsVexaChildStandIn<IVexaPyranceWindow> {
+ public:
+  explicit clsPyranceStandIn(clsVexaStandInJournal journal)
+      : clsVexaChildStandIn(QStringLiteral("Pyrance"), std::move(journal)) {}
+
+  void SetConnectionStatus(const QString& s) override { ConnectionStatus = s; }
+  void setUnitStatusPanel(int panel, const QString& s) override {
+    if (panel == 1) UnitPanel1 = s;
+    if (panel == 2) UnitPanel2 = s;
+  }
+  void Disconnect() override { ++Disconnects; }
+  void PutSingleFinished(bool, qint16 index) override { LastPutIndex = index; }
+  void AddItems(clsVexaParser*, int, clsVexaListModel&, bool, bool, bool, int) override { ++AddItemsCalls; }
+
+  QString ConnectionStatus;
+  QString UnitPanel1, UnitPanel2;
+  int Disconnects = 0;
+  int AddItemsCalls = 0;
+  qint16 LastPutIndex = -1;
+};

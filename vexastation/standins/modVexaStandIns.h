@@ -1,0 +1,9 @@
+#pragma once
+// The VEXA work station's seven children as stand-ins, for the windows
+// that are not built yet. All of them write into one journal when given.
+#include "vexastation/clsVexaStationChildren.h"
+#include "vexastation/standins/clsVexaChildStandIn.h"
+
+namespace modVexaStandIns {
+clsVexaStationChildren MakeChildren(clsVexaStandInJournal journal = nullptr);
+}  // namespace modVexaStandIns
