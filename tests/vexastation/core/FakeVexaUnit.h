@@ -33,6 +33,7 @@ struct FakeVexaUnit {
   QHash<QByteArray, qint32> announce;        // table -> announced byte count
   QHash<QByteArray, int> failGets;           // description -> ERR answers left (-1: always)
   QSet<QByteArray> silentPuts;               // puts left unanswered
+  QSet<QByteArray> refusedPuts;              // puts answered with BAD_DATA
   QStringList transcript;
   bool vexaMode = false;
 
@@ -200,7 +201,7 @@ struct FakeVexaUnit {
                             .arg(QString::fromLatin1(puts[i].description))
                             .arg(QString::fromLatin1(p.mid(3).toHex())));
       if (silentPuts.contains(puts[i].description)) return;
-      Send(ACK);
+      Send(refusedPuts.contains(puts[i].description) ? BAD_DATA : ACK);
     } else if (code == CodeGetList) {
       transcript.append(QStringLiteral("GETLIST %1").arg(p.size() > 1 ? quint8(p[1]) : -1));
       Send(SOT);
