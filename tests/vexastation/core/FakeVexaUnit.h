@@ -31,6 +31,7 @@ struct FakeVexaUnit {
   QList<VexaImages::FaultRecord> faults{{0, 1, "Over Temperature"}, {1, 0x80000000u, "Supply Fault"}};
   QList<VexaImages::FaultRecord> warnings{{0, 16, "High Reflected Power"}};
   QHash<QByteArray, qint32> announce;        // table -> announced byte count
+  QHash<QByteArray, QByteArray> images;      // table -> image sent in place of the real one
   QHash<QByteArray, int> failGets;           // description -> ERR answers left (-1: always)
   QSet<QByteArray> silentPuts;               // puts left unanswered
   QSet<QByteArray> refusedPuts;              // puts answered with BAD_DATA
@@ -187,7 +188,7 @@ struct FakeVexaUnit {
       QByteArray v = e.value;
       if (!e.upload.isEmpty()) {
         armedName = e.upload;
-        armedImage = e.upload == "getput" ? GetPutImage() : FaultWarnImage();
+        armedImage = images.value(e.upload, e.upload == "getput" ? GetPutImage() : FaultWarnImage());
         v = Long(announce.value(e.upload, qint32(armedImage.size())));
       }
       Send(SOT);

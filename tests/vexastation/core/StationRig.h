@@ -83,6 +83,10 @@ struct RecordingSite : IVexaConnectionSite {
   void RebuildStatusTab() override { ++calls["RebuildStatusTab"]; }
   void LoadPutCommandInfo() override { ++calls["LoadPutCommandInfo"]; }
   void txtFilter_Change() override { ++calls["txtFilter_Change"]; }
+  bool active = false;
+  bool StationActive() const override { return active; }
+  void AutomaticInterfaceEnable() override { ++calls["AutomaticInterfaceEnable"]; }
+  void PressInterfaceDisable() override { ++calls["PressInterfaceDisable"]; }
 };
 
 struct StationRig {

@@ -462,6 +462,75 @@ class tst_clsVexaConnection : public QObject {
       QVERIFY(r.Logged("frmVexaWorkStation: GetProductInfo - Unknown GetSingle: " + QString::fromLatin1(d)));
   }
 
+  void tableImageNotLoadable_data() {
+    QTest::addColumn<QByteArray>("table");
+    QTest::addColumn<bool>("connects");
+    QTest::addColumn<QString>("logLine");
+    QTest::newRow("get/put image") << QByteArray("getput") << false
+                                   << "frmVexaWorkStation: objVexaHostLoader_UploadFinished - Load Get/Put Table Error";
+    QTest::newRow("fault/warning image")
+        << QByteArray("faultwarn") << true
+        << "frmVexaWorkStation: objVexaHostLoader_UploadFinished - Load Fault/Warning Table Error";
+  }
+  void tableImageNotLoadable() {
+    QFETCH(QByteArray, table);
+    QFETCH(bool, connects);
+    QFETCH(QString, logLine);
+    StationRig r;
+    // The first table's byte count claims more records than the image holds.
+    QByteArray bad = FakeVexaUnit::Long(4 * 42 * 100) + QByteArray(300, 'x');
+    r.unit.images[table] = bad;
+    r.engine.Connect();
+    QVERIFY(r.RunUntil([&] { return r.Logged(logLine); }));
+    if (connects) {
+      QVERIFY(r.RunUntil([&] { return r.engine.ConnectState() == clsVexaConnection::csConnected; }));
+      QVERIFY(!r.site.enabled.value(VexaControl::mnuFileSaveVexaFaultWarningTable, true));
+      QCOMPARE(r.engine.ProductInfo(), FullProductInfo());
+      QVERIFY(!r.Visited(22));
+    } else {
+      r.engine.setConnectEnabled(false);
+      QVERIFY(r.RunUntil([&] { return r.engine.ConnectState() == clsVexaConnection::csDisconnected; }));
+      QVERIFY(!r.Visited(clsVexaConnection::csConnected));
+      QVERIFY(!r.site.enabled.value(VexaControl::mnuFileSaveVexaGetPutTable, true));
+      QCOMPARE(r.engine.CommandTable()->GetTableSize(), qint16(0));
+    }
+  }
+
+  void stationMembersFollowTheState() {
+    StationRig r;
+    r.engine.RunVexaHost();  // nothing outside state 21
+    r.engine.InterfaceDisable();
+    QCOMPARE(r.site.calls.value("PressInterfaceDisable"), 0);  // disconnected: disconnecting counts
+    QVERIFY(r.engine.AutoEnableLatch());
+    r.engine.RestartReadBacks();
+    QVERIFY(!r.engine.tmrReadBacks().Enabled());
+    QVERIFY(r.ConnectFully());
+    QVERIFY(!r.engine.Disconnecting());
+    r.engine.tmrReadBacks().setEnabled(false);
+    r.engine.RestartReadBacks();
+    QVERIFY(r.engine.tmrReadBacks().Enabled());
+    // Connect while connected does not restart the sequence; with the
+    // station active it enables the interface.
+    r.engine.Connect();
+    QCOMPARE(r.site.calls.value("AutomaticInterfaceEnable"), 0);
+    r.site.active = true;
+    r.engine.Connect();
+    QCOMPARE(r.site.calls.value("AutomaticInterfaceEnable"), 1);
+    QCOMPARE(r.engine.ConnectState(), clsVexaConnection::csConnected);
+    QVERIFY(!r.engine.tmrConnect().Enabled());
+    r.engine.InterfaceDisable();
+    QCOMPARE(r.site.calls.value("PressInterfaceDisable"), 1);
+    QVERIFY(!r.engine.AutoEnableLatch());
+    // A download blocks connecting and the reconnect after a disconnect.
+    r.engine.setConnectEnabled(false);
+    QVERIFY(r.DisconnectFully());
+    r.engine.Connect();
+    r.RunFor(1000);
+    QCOMPARE(r.engine.ConnectState(), clsVexaConnection::csDisconnected);
+    r.engine.setConnectEnabled(true);
+    QVERIFY(r.ConnectFully());
+  }
+
   void productInformationGetNotQueued() {
     StationRig r;
     // The port closes under the "Unit Part Number" read: not queued.
