@@ -11,11 +11,10 @@
 #include <QtTest>
 #include <memory>
 
-#include "io/clsMsCommPort.h"
-#include "io/clsTcpClientPort.h"
 #include "io/modSerialDevices.h"
 #include "protocols/clsVexaCommandTable.h"
 #include "protocols/clsVexaFltWrnTable.h"
+#include "tests/protocols/PeerChannel.h"
 #include "tests/support/PeerProcess.h"
 #include "tests/vexastation/core/StationRig.h"
 
@@ -132,20 +131,8 @@ class tst_VexaConnectionLive : public QObject {
       if (!dump.waitForFinished(20000) || dump.exitCode() != 0) return QStringLiteral("image dump failed");
       peer = std::make_unique<PeerProcess>();
       const QString first = peer->startPython(QStringLiteral("vexa_unit.py"), args);
-      if (transport == QLatin1String("tcp")) {
-        if (!first.startsWith(QLatin1String("PORT "))) return QStringLiteral("unit did not start: ") + first;
-        auto tcp = std::make_unique<clsTcpClientPort>();
-        tcp->setConnectTimeoutMs(10000);
-        tcp->setSettings(QStringLiteral("127.0.0.1"));
-        tcp->setPort(first.mid(5).toInt());
-        channel = std::move(tcp);
-      } else {
-        if (!first.startsWith(QLatin1String("PTY "))) return QStringLiteral("unit did not start: ") + first;
-        modSerialDevices::SetDeviceOverride(PtyPortNumber, first.mid(4));
-        auto serial = std::make_unique<clsMsCommPort>();
-        serial->setPort(PtyPortNumber);
-        channel = std::move(serial);
-      }
+      channel = ChannelToPeer(transport, first, PtyPortNumber);
+      if (!channel) return QStringLiteral("unit did not start: ") + first;
       channel->setErrorLogObj(log);
       channel->setPortOpen(true);
       if (!channel->PortOpen()) return QStringLiteral("channel did not open: ") + log->GetErrorLog();
