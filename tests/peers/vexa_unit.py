@@ -380,7 +380,7 @@ class Unit:
             image = self.images[e["upload"]]
             self.armed_upload = (e["upload"], image)
             count = self.announce.get(e["upload"], len(image))
-            return struct.pack("<i", count)[:entry_size(e)]
+            return struct.pack("<I", count & 0xFFFFFFFF)[:entry_size(e)]
         return self.values[i]
 
     def get_list(self, p):

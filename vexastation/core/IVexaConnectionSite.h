@@ -64,7 +64,9 @@ class IVexaConnectionSite {
   // the same panel of the Pyrance station's second status bar.
   virtual void SetUnitStatusText(int /*intPanel*/, const QString& /*strText*/) {}
 
-  // The disconnect wait window frmDisconnectCancel.
+  // The disconnect wait window frmDisconnectCancel: shown modally with the
+  // caption, the status and its moving ellipsis; its Cancel (and close
+  // box) calls the engine's frmDisconnectCancel_Canceled.
   virtual void ShowDisconnectWait(const QString& /*strCaption*/, const QString& /*strStatus*/) {}
   virtual void CloseDisconnectWait() {}
 

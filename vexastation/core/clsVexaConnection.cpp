@@ -151,6 +151,7 @@ void clsVexaConnection::SetConnectState(int lngNewState, int lngInterval, bool b
     m_waitShown = true;
     m_site.ShowDisconnectWait(modProgram::Caption(QStringLiteral("Disconnecting From VEXA")),
                               QStringLiteral("Disconnecting From VEXA"));
+    m_waitShown = false;  // closed, whatever ended it
   }
 }
 
@@ -237,6 +238,9 @@ void clsVexaConnection::tmrConnect_Timer() {
     RunState();
   } catch (const std::exception& e) {
     Log(QStringLiteral("tmrConnect_Timer - ") + QString::fromUtf8(e.what()));
+    SetConnectState(25, 500, true);
+  } catch (...) {
+    Log(QStringLiteral("tmrConnect_Timer - Unknown Error"));
     SetConnectState(25, 500, true);
   }
 }
@@ -597,14 +601,23 @@ void clsVexaConnection::objVexaHost_PutSingleFinished(bool boolSuccess, qint16 i
     SetConnectState(24, 1, true);  // the answer to state 23's put
     return;
   }
+  // A step that fails is skipped.
+  auto step = [](const auto& f) {
+    try {
+      f();
+    } catch (...) {
+    }
+  };
   if (intCommandIndex == m_lastControlPutIndex) {
-    const bool inControl = m_site.LampFillColor(VexaLamp::shpStatusInterfaceHasControl) == LampGreen;
-    m_site.SetControlPanelBackColor(inControl && boolSuccess ? PutSuccessColor : PutFailureColor);
+    step([&] {
+      const bool inControl = m_site.LampFillColor(VexaLamp::shpStatusInterfaceHasControl) == LampGreen;
+      m_site.SetControlPanelBackColor(inControl && boolSuccess ? PutSuccessColor : PutFailureColor);
+    });
     m_lastControlPutIndex = -1;
     StartTimer(*m_tmrControlColorChange, 3000);
   }
-  m_site.PyrancePutSingleFinished(boolSuccess, intCommandIndex);
-  m_site.ScopePutSingleFinished(intCommandIndex);
+  step([&] { m_site.PyrancePutSingleFinished(boolSuccess, intCommandIndex); });
+  step([&] { m_site.ScopePutSingleFinished(intCommandIndex); });
 }
 
 void clsVexaConnection::tmrControlColorChange_Timer() {

@@ -232,6 +232,44 @@ class tst_VexaConnectionLive : public QObject {
     QCOMPARE(u.engine->ConnectState(), clsVexaConnection::csDisconnected);
   }
 
+  // The simulator's switches, each as the station meets it.
+  void unitSwitches_data() {
+    QTest::addColumn<QStringList>("args");
+    QTest::newRow("failing Capable Match1") << QStringList{"--fail-get", "Capable Match1"};
+    QTest::newRow("no Ifc Enable") << QStringList{"--without", "Ifc Enable"};
+    QTest::newRow("no fault/warning upload") << QStringList{"--without", "Upload Fault|Warn Table"};
+    QTest::newRow("identity") << QStringList{"--table-revision", "9", "--software-version", "20000"};
+  }
+  void unitSwitches() {
+    QFETCH(QStringList, args);
+    Live u;
+    const QString started = u.StartUnit(QStringLiteral("tcp"), args, QStringLiteral("switches"));
+    QVERIFY2(started.isEmpty(), qPrintable(started));
+    QVERIFY2(u.Connect(), qPrintable(u.log->GetErrorLog()));
+    const QStringList seen = u.Transcript();
+    const QString row = QString::fromLatin1(QTest::currentDataTag());
+    if (row.startsWith("failing")) {
+      QVERIFY(!u.engine->MatchCapable());
+      QCOMPARE(u.engine->FrequencyTuningAlgorithm(), qint16(0));
+      QVERIFY(seen.filter("Vexa Max List Size").isEmpty());
+      QCOMPARE(u.engine->VexaParser().MaxGetListSize(), clsVexaParser().MaxGetListSize());
+    } else if (row == "no fault/warning upload") {
+      QVERIFY(seen.filter("UPLOAD faultwarn").isEmpty());
+      QCOMPARE(seen.filter("UPLOAD DONE getput").size(), 1);
+      QCOMPARE(u.engine->FaultWarningTable()->FaultTableSize(), qint16(0));
+    } else if (row == "identity") {
+      QCOMPARE(u.engine->TableRevision(), 9);
+      QVERIFY(u.engine->ProductInfo().startsWith("Software Version: V02.00.00\r\n"));
+      QCOMPARE(u.site.unitStatus.value(2), QStringLiteral("Unit Software: V02.00.00"));
+    }
+    const int before = int(seen.size());
+    u.engine->Disconnect();
+    QCOMPARE(u.engine->ConnectState(), clsVexaConnection::csDisconnected);
+    QTRY_VERIFY_WITH_TIMEOUT(u.Transcript().size() > before && u.Transcript().last() == "ESC", 2000);
+    const QStringList tail = u.Transcript().mid(before);
+    QCOMPARE(tail.filter("PUT").size(), row == "no Ifc Enable" ? 0 : 1);
+  }
+
   // A unit that announces an impossible table size is refused before
   // anything is sized, and the station keeps trying.
   void announcedCountRefused() {
