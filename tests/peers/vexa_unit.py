@@ -32,6 +32,22 @@ Command table: --table FILE.json (see DEFAULT_TABLE for the format); without
 it the built-in table is used. --dump-images DIR writes the two table images
 (getput.bin, faultwarn.bin) and exits.
 
+Identity and table switches:
+  --serial TEXT, --table-revision N, --software-version N
+                   the values of "Unit Serial Number" (index 13), "Table
+                   Revision" (5) and "Software Version" (9)
+  --announce TABLE=COUNT  the byte count announced for "getput" or
+                   "faultwarn" instead of the image's own (0, negative or
+                   huge counts; the image sent stays the real one)
+  --fail-get DESC  gets of that description are answered with ERR
+  --without DESC   a get of that description is renamed "Spare <index>"
+                   (positions stay), a put of it is left out
+  --transcript FILE  one line per request answered, in order: "ESC",
+                   "VEXA" (0x9F), "GET <index> <description>", "PUT <index>
+                   <description> <hex data>", "GETLIST <n>", "PUTLIST <n>",
+                   "UPLOAD <table> <bytes>", "UPLOAD DONE <table>",
+                   "DOWNLOAD <bytes>"
+
 Misbehaviour: --fault NAME[=RULE], repeatable. RULE is "all" (default),
 "first:N" (the first N requests the fault applies to) or "every:N" (every
 Nth of them). Names and what they touch:
@@ -123,6 +139,19 @@ DEFAULT_TABLE = {
         {"description": "Upload Get/Put Table", "type": 2, "width": 4, "upload": "getput"},
         {"description": "Fault Vector", "type": 2, "width": 5, "words": 2, "value": [0, 0]},
         {"description": "Warning Vector", "type": 2, "width": 5, "words": 2, "value": [0, 0]},
+        # The product information the work station reads by description
+        # (booleans: 0xA5 True, 0x5A False).
+        {"description": "Software Checksum", "type": 2, "width": 2, "value": 0xBEEF},
+        {"description": "Software Compile Date", "type": 5, "width": 5, "words": 4, "value": "Dec 17 2026"},
+        {"description": "Software Compile Time", "type": 5, "width": 5, "words": 4, "value": "06:30:00"},
+        {"description": "Unit Part Number", "type": 5, "width": 5, "words": 4, "value": "PN-4711"},
+        {"description": "Product Type", "type": 5, "width": 5, "words": 4, "value": "Pyrance 3000"},
+        {"description": "Product ID", "type": 5, "width": 5, "words": 4, "value": "ID-0042"},
+        {"description": "Pulsing Capable", "type": 1, "width": 1, "value": 0xA5},
+        {"description": "Arc Detection Capable", "type": 1, "width": 1, "value": 0x5A},
+        {"description": "Capable Match1", "type": 1, "width": 1, "value": 0xA5},
+        {"description": "AFT Algorithm", "type": 2, "width": 2, "value": 3},
+        {"description": "Vexa Max List Size", "type": 2, "width": 2, "value": 40},
     ],
     "puts": [
         {"description": "Setpoint", "type": 4, "width": 4},
@@ -131,6 +160,7 @@ DEFAULT_TABLE = {
         {"description": "Frequency", "type": 2, "width": 4},
         {"description": "Setup Get List", "type": 2, "width": 4},
         {"description": "Image Length", "type": 2, "width": 4, "download": True},
+        {"description": "Gen On|Off", "type": 1, "width": 1},
     ],
     # Get lists as positions in the get table.
     "lists": {"0": [0, 1, 2, 3], "1": [4, 7, 10], "2": []},
@@ -227,10 +257,18 @@ class Unit:
         self.transfer = None       # a running block transfer (generator)
         self.downloads = []        # images received by block download
         self.requests = 0
+        self.announce = {}         # table name -> byte count to announce
+        self.fail_gets = set()     # descriptions whose gets answer ERR
+        self.transcript = None     # file the requests are written to
         # Extension point: put handlers by description, called with the data
         # before it is stored; they return the answer byte.
         self.put_handlers = {"Setup Get List": Unit.setup_get_list}
         self.list_slots = {n: list(v) + [0] * (256 - len(v)) for n, v in self.lists.items()}
+
+    def note(self, line):
+        if self.transcript:
+            with open(self.transcript, "a", encoding="latin-1") as f:
+                f.write(line + "\n")
 
     def fault(self, name):
         f = self.faults.get(name)
@@ -255,6 +293,9 @@ class Unit:
                 self.vexa_mode = True
                 self.frame = None
                 self.log("enter VEXA mode")
+                self.note("VEXA")
+            elif b == LEAVE:
+                self.note("ESC")
             return
         if self.frame is not None:
             if b == EOT:
@@ -276,9 +317,11 @@ class Unit:
         elif b == LEAVE:
             self.vexa_mode = False
             self.log("leave VEXA mode")
+            self.note("ESC")
         elif b == ACK and self.armed_upload is not None:
-            image, self.armed_upload = self.armed_upload, None
-            self.start_transfer(self.upload(image))
+            (name, image), self.armed_upload = self.armed_upload, None
+            self.note("UPLOAD %s %d" % (name, len(image)))
+            self.start_transfer(self.upload(image, name))
         elif b == ERR:
             self.armed_upload = None
         # anything else between frames is ignored
@@ -330,13 +373,19 @@ class Unit:
         if i >= len(self.values):
             return None
         e = self.table["gets"][i]
+        self.note("GET %d %s" % (i, e.get("description", "")))
+        if e.get("description") in self.fail_gets:
+            return None
         if "upload" in e:
             image = self.images[e["upload"]]
-            self.armed_upload = image
-            return struct.pack("<I", len(image))[:entry_size(e)]
+            self.armed_upload = (e["upload"], image)
+            count = self.announce.get(e["upload"], len(image))
+            return struct.pack("<I", count & 0xFFFFFFFF)[:entry_size(e)]
         return self.values[i]
 
     def get_list(self, p):
+        if len(p) == 2:
+            self.note("GETLIST %d" % p[1])
         if len(p) != 2 or p[1] not in self.lists:
             return None
         return b"".join(self.values[i] for i in self.lists[p[1]] if i < len(self.values))
@@ -349,6 +398,7 @@ class Unit:
         if i >= len(self.put_values):
             return ERR
         e = self.table["puts"][i]
+        self.note("PUT %d %s %s" % (i, e.get("description", ""), data.hex()))
         if len(data) != entry_size(e):
             return BAD_DATA
         handler = self.put_handlers.get(e["description"])
@@ -367,6 +417,8 @@ class Unit:
         return ACK
 
     def put_list(self, p):
+        if len(p) >= 2:
+            self.note("PUTLIST %d" % p[1])
         if len(p) < 2 or p[1] > 2:
             return ERR
         return ACK
@@ -399,7 +451,7 @@ class Unit:
     # -------------------------------------------------- block transfers
     # Each transfer is a generator fed one received byte at a time.
 
-    def upload(self, image):
+    def upload(self, image, name=""):
         """Unit -> host. The host has sent ACK already."""
         self.log("upload of %d bytes" % len(image))
         self.send([SOT])
@@ -447,10 +499,12 @@ class Unit:
             while b not in (EOT, ERR):
                 b = yield
         self.log("upload done")
+        self.note("UPLOAD DONE " + name)
 
     def download(self, count):
         """Host -> unit, count bytes announced by a put."""
         self.log("download of %d bytes" % count)
+        self.note("DOWNLOAD %d" % count)
         self.send([ACK])
         b = yield
         while b != SOT:
@@ -523,6 +577,23 @@ def serve_fd(unit, fd):
                     time.sleep(pace)
 
 
+def adjusted_table(table, args):
+    """The table with the identity switches and --without applied."""
+    table = json.loads(json.dumps(table))
+    values = {"Unit Serial Number": args.serial, "Table Revision": args.table_revision,
+              "Software Version": args.software_version}
+    for e in table["gets"]:
+        v = values.get(e.get("description"))
+        if v is not None:
+            e["value"] = v
+    for i, e in enumerate(table["gets"]):
+        if e.get("description") in args.without:
+            table["gets"][i] = {"description": "Spare %d" % i, "type": e.get("type", 0), "width": e.get("width", 0),
+                                "words": e.get("words", 0)}
+    table["puts"] = [e for e in table["puts"] if e.get("description") not in args.without]
+    return table
+
+
 def main(argv=None):
     ap = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     add_transport_arguments(ap)
@@ -530,12 +601,27 @@ def main(argv=None):
     ap.add_argument("--dump-images", metavar="DIR", help="write getput.bin and faultwarn.bin, then exit")
     ap.add_argument("--download-sink", metavar="FILE", help="append every downloaded image to FILE")
     ap.add_argument("--verbose", action="store_true", help="log to stderr")
+    ap.add_argument("--serial", help='value of "Unit Serial Number"')
+    ap.add_argument("--table-revision", type=int, help='value of "Table Revision"')
+    ap.add_argument("--software-version", type=int, help='value of "Software Version"')
+    ap.add_argument("--announce", action="append", default=[], metavar="TABLE=COUNT",
+                    help="byte count announced for getput or faultwarn")
+    ap.add_argument("--fail-get", action="append", default=[], metavar="DESC", help="answer gets of DESC with ERR")
+    ap.add_argument("--without", action="append", default=[], metavar="DESC", help="leave DESC out of the table")
+    ap.add_argument("--transcript", metavar="FILE", help="write one line per request answered to FILE")
     args = ap.parse_args(argv)
 
     table = DEFAULT_TABLE
     if args.table:
         with open(args.table, encoding="utf-8") as f:
             table = json.load(f)
+    table = adjusted_table(table, args)
+    announce = {}
+    for spec in args.announce:
+        name, _, count = spec.partition("=")
+        if name not in ("getput", "faultwarn"):
+            ap.error("unknown table " + name)
+        announce[name] = int(count, 0)
     if args.dump_images:
         os.makedirs(args.dump_images, exist_ok=True)
         with open(os.path.join(args.dump_images, "getput.bin"), "wb") as f:
@@ -553,6 +639,9 @@ def main(argv=None):
     def make_unit():
         u = Unit(table, faults, log)
         u.download_sink = args.download_sink
+        u.announce = announce
+        u.fail_gets = set(args.fail_get)
+        u.transcript = args.transcript
         return u
 
     def make_serve():

@@ -15,8 +15,7 @@
 #include <memory>
 
 #include "common/clsErrorLog.h"
-#include "io/clsMsCommPort.h"
-#include "io/clsTcpClientPort.h"
+#include "tests/protocols/PeerChannel.h"
 #include "io/modSerialDevices.h"
 #include "protocols/clsVexaHost.h"
 #include "protocols/modVexa.h"
@@ -183,20 +182,8 @@ class tst_VexaHostLive : public QObject {
       QStringList args{QStringLiteral("--") + transport, QStringLiteral("--table"), table, QStringLiteral("--verbose")};
       for (const QString& f : faults) args << QStringLiteral("--fault") << f;
       const QString first = peer.startPython(QStringLiteral("vexa_unit.py"), args);
-      if (transport == QLatin1String("tcp")) {
-        if (!first.startsWith(QStringLiteral("PORT "))) return QStringLiteral("unit did not start: ") + first;
-        auto tcp = std::make_unique<clsTcpClientPort>();
-        tcp->setConnectTimeoutMs(10000);
-        tcp->setSettings(QStringLiteral("127.0.0.1"));
-        tcp->setPort(first.mid(5).toInt());
-        channel = std::move(tcp);
-      } else {
-        if (!first.startsWith(QStringLiteral("PTY "))) return QStringLiteral("unit did not start: ") + first;
-        modSerialDevices::SetDeviceOverride(SerialPortNumber, first.mid(4));
-        auto serial = std::make_unique<clsMsCommPort>();
-        serial->setPort(SerialPortNumber);
-        channel = std::move(serial);
-      }
+      channel = ChannelToPeer(transport, first, SerialPortNumber);
+      if (!channel) return QStringLiteral("unit did not start: ") + first;
       channel->setErrorLogObj(log);
       channel->setPortOpen(true);
       if (!channel->PortOpen()) return QStringLiteral("channel did not open: ") + log->GetErrorLog();

@@ -1,0 +1,290 @@
+// The connection engine against the simulated VEXA unit over a real
+// pseudo-terminal (the serial channel) and over loopback TCP: it connects,
+// the tables and product information equal the simulator's, the disconnect
+// sends the interface disable and ESC before Disconnect returns, the same
+// unit connects again without uploads and a changed one uploads again.
+#include <QEventLoop>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+#include <memory>
+
+#include "io/modSerialDevices.h"
+#include "protocols/clsVexaCommandTable.h"
+#include "protocols/clsVexaFltWrnTable.h"
+#include "tests/protocols/PeerChannel.h"
+#include "tests/support/PeerProcess.h"
+#include "tests/vexastation/core/StationRig.h"
+
+namespace {
+constexpr int PtyPortNumber = 13;
+constexpr int ConnectMs = 60000;
+const QString CrLf = QStringLiteral("\r\n");
+
+// The modal wait as the window runs it: a nested event loop that ends when
+// the engine closes the wait.
+struct LiveSite : RecordingSite {
+  QEventLoop* loop = nullptr;
+  void ShowDisconnectWait(const QString& caption, const QString& status) override {
+    ++waitsShown;
+    waitCaption = caption;
+    waitStatus = status;
+    waitOpen = true;
+    QEventLoop l;
+    QEventLoop* outer = loop;
+    loop = &l;
+    QTimer::singleShot(30000, &l, [&] {
+      waitBudgetExceeded = true;
+      l.quit();
+    });
+    if (waitOpen) l.exec();
+    loop = outer;
+    waitOpen = false;
+  }
+  void CloseDisconnectWait() override {
+    ++waitsClosed;
+    waitOpen = false;
+    if (loop) loop->quit();
+  }
+};
+
+QStringList ReadLines(const QString& path) {
+  QFile f(path);
+  if (!f.open(QIODevice::ReadOnly)) return {};
+  return QString::fromLatin1(f.readAll()).split('\n', Qt::SkipEmptyParts);
+}
+
+QByteArray ReadAll(const QString& path) {
+  QFile f(path);
+  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+bool SameCommandTables(const clsVexaCommandTable& a, const clsVexaCommandTable& b) {
+  if (a.GetTableSize() != b.GetTableSize() || a.PutTableSize() != b.PutTableSize() || a.GetTableSize() == 0)
+    return false;
+  auto same = [](const clsVexaCommandTable::Entry& x, const clsVexaCommandTable::Entry& y) {
+    return x.Description == y.Description && x.DataType == y.DataType && x.Width == y.Width &&
+           x.NumOfWords == y.NumOfWords && x.Bytes == y.Bytes && x.EndUser == y.EndUser;
+  };
+  for (qint16 i = 0; i < a.GetTableSize(); ++i)
+    if (!same(a.GetEntry(i), b.GetEntry(i))) return false;
+  for (qint16 i = 0; i < a.PutTableSize(); ++i)
+    if (!same(a.PutEntry(i), b.PutEntry(i))) return false;
+  return true;
+}
+
+bool SameFaultTables(const clsVexaFltWrnTable& a, const clsVexaFltWrnTable& b) {
+  if (a.FaultTableSize() != b.FaultTableSize() || a.WarningTableSize() != b.WarningTableSize() ||
+      a.FaultTableSize() == 0)
+    return false;
+  for (qint16 i = 0; i < a.FaultTableSize(); ++i)
+    if (a.FaultWord(i) != b.FaultWord(i) || a.FaultBitMask(i) != b.FaultBitMask(i) ||
+        a.FaultDescription(i) != b.FaultDescription(i))
+      return false;
+  for (qint16 i = 0; i < a.WarningTableSize(); ++i)
+    if (a.WarningWord(i) != b.WarningWord(i) || a.WarningBitMask(i) != b.WarningBitMask(i) ||
+        a.WarningDescription(i) != b.WarningDescription(i))
+      return false;
+  return true;
+}
+}  // namespace
+
+class tst_VexaConnectionLive : public QObject {
+  Q_OBJECT
+
+  struct Live {
+    QTemporaryDir dir;
+    ErrorLogPtr log = std::make_shared<clsErrorLog>();
+    LiveSite site;
+    std::unique_ptr<PeerProcess> peer;
+    std::unique_ptr<IIOChannel> channel;
+    std::unique_ptr<clsVexaConnection> engine;
+    QString transcript;
+
+    Live() {
+      engine = std::make_unique<clsVexaConnection>(site);
+      engine->setErrorLogObj(log);
+      engine->Load();
+    }
+    ~Live() {
+      engine.reset();  // the host sends ERR while the channel is still there
+      StopUnit();
+      modSerialDevices::SetDeviceOverride(PtyPortNumber, QString());
+    }
+    void StopUnit() {
+      if (engine) engine->setIOChannelObj(nullptr);
+      if (channel) channel->setPortOpen(false);
+      channel.reset();
+      if (peer) peer->stop();
+      peer.reset();
+    }
+
+    // Starts a unit with its own transcript and opens the channel to it.
+    QString StartUnit(const QString& transport, const QStringList& extra, const QString& name) {
+      transcript = dir.filePath(name + QStringLiteral(".txt"));
+      const QStringList args = QStringList{QStringLiteral("--") + transport, QStringLiteral("--transcript"), transcript} + extra;
+      QProcess dump;
+      dump.start(QStringLiteral("/usr/bin/python3"),
+                 QStringList{PeerProcess::peersDir() + "/vexa_unit.py", "--dump-images", dir.filePath(name)} + extra);
+      if (!dump.waitForFinished(20000) || dump.exitCode() != 0) return QStringLiteral("image dump failed");
+      peer = std::make_unique<PeerProcess>();
+      const QString first = peer->startPython(QStringLiteral("vexa_unit.py"), args);
+      channel = ChannelToPeer(transport, first, PtyPortNumber);
+      if (!channel) return QStringLiteral("unit did not start: ") + first;
+      channel->setErrorLogObj(log);
+      channel->setPortOpen(true);
+      if (!channel->PortOpen()) return QStringLiteral("channel did not open: ") + log->GetErrorLog();
+      // As the terminal window relays the port's data-available events.
+      QObject::connect(channel.get(), &IIOChannel::DataAvailable, engine.get(), &clsVexaConnection::RunVexaHost);
+      engine->setIOChannelObj(channel.get());
+      return {};
+    }
+    QString Image(const QString& name, const char* file) const { return dir.filePath(name + "/" + file); }
+    QStringList Transcript() const { return ReadLines(transcript); }
+    bool Connect() {
+      engine->Connect();
+      return QTest::qWaitFor([&] { return engine->ConnectState() == clsVexaConnection::csConnected; }, ConnectMs);
+    }
+  };
+
+ private slots:
+  void initTestCase() { QVERIFY(QFile::exists(QStringLiteral("/usr/bin/python3"))); }
+
+  void connectsAndDisconnects_data() {
+    QTest::addColumn<QString>("transport");
+    QTest::newRow("serial channel over a pty") << QStringLiteral("pty");
+    QTest::newRow("TCP channel over loopback") << QStringLiteral("tcp");
+  }
+  void connectsAndDisconnects() {
+    QFETCH(QString, transport);
+    Live u;
+    const QString started = u.StartUnit(transport, {}, QStringLiteral("first"));
+    QVERIFY2(started.isEmpty(), qPrintable(started));
+
+    QVERIFY2(u.Connect(), qPrintable(u.log->GetErrorLog()));
+    clsVexaCommandTable wantTable;
+    QVERIFY(wantTable.LoadGetPutTables(ReadAll(u.Image("first", "getput.bin"))));
+    QVERIFY(SameCommandTables(*u.engine->CommandTable(), wantTable));
+    clsVexaFltWrnTable wantFaults;
+    QVERIFY(wantFaults.LoadFaultWarningTables(ReadAll(u.Image("first", "faultwarn.bin"))));
+    QVERIFY(SameFaultTables(*u.engine->FaultWarningTable(), wantFaults));
+    QCOMPARE(u.engine->ProductInfo(),
+             QStringLiteral("Software Version: V01.02.03") + CrLf + "Software Checksum: 0xBEEF" + CrLf +
+                 "Software Compile Date: Dec 17 2026" + CrLf + "Software Compile Time: 06:30:00" + CrLf +
+                 "Unit Part Number: PN-4711" + CrLf + "Unit Serial Number: SN-0001" + CrLf +
+                 "Product Type: Pyrance 3000" + CrLf + "Product ID: ID-0042" + CrLf);
+    QVERIFY(u.engine->PulsingCapable());
+    QVERIFY(!u.engine->ArcDetectionCapable());
+    QVERIFY(u.engine->MatchCapable());
+    QCOMPARE(u.engine->FrequencyTuningAlgorithm(), qint16(3));
+    QCOMPARE(u.engine->VexaParser().MaxGetListSize(), 40);
+
+    // The unit saw the sequence in the order the station runs it.
+    QStringList want{"ESC", "VEXA", "GET 5 Table Revision", "GET 13 Unit Serial Number", "GET 9 Software Version",
+                     "GET 15 Upload Get/Put Table", "UPLOAD getput", "UPLOAD DONE getput",
+                     "GET 14 Upload Fault|Warn Table", "UPLOAD faultwarn", "UPLOAD DONE faultwarn"};
+    for (const char* d : {"Software Checksum", "Software Compile Date", "Software Compile Time", "Unit Part Number",
+                          "Product Type", "Product ID", "Pulsing Capable", "Arc Detection Capable", "Capable Match1",
+                          "AFT Algorithm", "Vexa Max List Size"})
+      want << QStringLiteral("GET %1 %2").arg(wantTable.SearchGetTableForIndex(d)).arg(d);
+    QStringList seen = u.Transcript();
+    QCOMPARE(seen.size(), want.size());
+    for (int i = 0; i < want.size(); ++i) QVERIFY2(seen[i].startsWith(want[i]), qPrintable(seen[i] + " / " + want[i]));
+
+    // The disconnect: the interface disable and ESC go out before it returns.
+    const qint16 ifc = wantTable.SearchPutTableForIndex(QStringLiteral("Ifc Enable"));
+    u.engine->Disconnect();
+    QCOMPARE(u.engine->ConnectState(), clsVexaConnection::csDisconnected);
+    QCOMPARE(u.site.waitsShown, 1);
+    QVERIFY(!u.site.waitBudgetExceeded);
+    // The unit had half a second to write its last lines before the return.
+    QTRY_COMPARE_WITH_TIMEOUT(u.Transcript().size(), want.size() + 2, 2000);
+    seen = u.Transcript();
+    QCOMPARE(seen.mid(want.size()), QStringList({QStringLiteral("PUT %1 Ifc Enable 5a").arg(ifc), "ESC"}));
+
+    // The same unit again: no uploads.
+    QVERIFY2(u.Connect(), qPrintable(u.log->GetErrorLog()));
+    const QStringList again = u.Transcript().mid(seen.size());
+    QCOMPARE(again.mid(0, 6), QStringList({"ESC", "VEXA", "GET 5 Table Revision", "GET 13 Unit Serial Number",
+                                           "GET 9 Software Version",
+                                           QStringLiteral("GET %1 Software Checksum")
+                                               .arg(wantTable.SearchGetTableForIndex("Software Checksum"))}));
+    QVERIFY(again.filter("UPLOAD").isEmpty());
+    QVERIFY(again.filter("GET 15").isEmpty());
+    QVERIFY(SameCommandTables(*u.engine->CommandTable(), wantTable));
+    u.engine->Disconnect();
+    QCOMPARE(u.engine->ConnectState(), clsVexaConnection::csDisconnected);
+
+    // Another unit on the same port: both tables again.
+    u.StopUnit();
+    const QString restarted = u.StartUnit(transport, {"--serial", "SN-0002", "--without", "Gen On|Off"},
+                                          QStringLiteral("second"));
+    QVERIFY2(restarted.isEmpty(), qPrintable(restarted));
+    QVERIFY2(u.Connect(), qPrintable(u.log->GetErrorLog()));
+    const QStringList second = u.Transcript();
+    QCOMPARE(second.filter("UPLOAD DONE").size(), 2);
+    QCOMPARE(u.engine->LastUnitSerialNumber(), QStringLiteral("SN-0002"));
+    QCOMPARE(u.engine->CommandTable()->SearchPutTableForIndex(QStringLiteral("Gen On|Off")), qint16(-1));
+    QCOMPARE(u.site.tags.value(VexaControl::cmdControlRfOn), QStringLiteral("-1"));
+    u.engine->Disconnect();
+    QCOMPARE(u.engine->ConnectState(), clsVexaConnection::csDisconnected);
+  }
+
+  // The simulator's switches, each as the station meets it.
+  void unitSwitches_data() {
+    QTest::addColumn<QStringList>("args");
+    QTest::newRow("failing Capable Match1") << QStringList{"--fail-get", "Capable Match1"};
+    QTest::newRow("no Ifc Enable") << QStringList{"--without", "Ifc Enable"};
+    QTest::newRow("no fault/warning upload") << QStringList{"--without", "Upload Fault|Warn Table"};
+    QTest::newRow("identity") << QStringList{"--table-revision", "9", "--software-version", "20000"};
+  }
+  void unitSwitches() {
+    QFETCH(QStringList, args);
+    Live u;
+    const QString started = u.StartUnit(QStringLiteral("tcp"), args, QStringLiteral("switches"));
+    QVERIFY2(started.isEmpty(), qPrintable(started));
+    QVERIFY2(u.Connect(), qPrintable(u.log->GetErrorLog()));
+    const QStringList seen = u.Transcript();
+    const QString row = QString::fromLatin1(QTest::currentDataTag());
+    if (row.startsWith("failing")) {
+      QVERIFY(!u.engine->MatchCapable());
+      QCOMPARE(u.engine->FrequencyTuningAlgorithm(), qint16(0));
+      QVERIFY(seen.filter("Vexa Max List Size").isEmpty());
+      QCOMPARE(u.engine->VexaParser().MaxGetListSize(), clsVexaParser().MaxGetListSize());
+    } else if (row == "no fault/warning upload") {
+      QVERIFY(seen.filter("UPLOAD faultwarn").isEmpty());
+      QCOMPARE(seen.filter("UPLOAD DONE getput").size(), 1);
+      QCOMPARE(u.engine->FaultWarningTable()->FaultTableSize(), qint16(0));
+    } else if (row == "identity") {
+      QCOMPARE(u.engine->TableRevision(), 9);
+      QVERIFY(u.engine->ProductInfo().startsWith("Software Version: V02.00.00\r\n"));
+      QCOMPARE(u.site.unitStatus.value(2), QStringLiteral("Unit Software: V02.00.00"));
+    }
+    const int before = int(seen.size());
+    u.engine->Disconnect();
+    QCOMPARE(u.engine->ConnectState(), clsVexaConnection::csDisconnected);
+    QTRY_VERIFY_WITH_TIMEOUT(u.Transcript().size() > before && u.Transcript().last() == "ESC", 2000);
+    const QStringList tail = u.Transcript().mid(before);
+    QCOMPARE(tail.filter("PUT").size(), row == "no Ifc Enable" ? 0 : 1);
+  }
+
+  // A unit that announces an impossible table size is refused before
+  // anything is sized, and the station keeps trying.
+  void announcedCountRefused() {
+    Live u;
+    const QString started = u.StartUnit(QStringLiteral("tcp"), {"--announce", "getput=0x7FFFFFFF"},
+                                        QStringLiteral("huge"));
+    QVERIFY2(started.isEmpty(), qPrintable(started));
+    u.engine->Connect();
+    QVERIFY(QTest::qWaitFor(
+        [&] { return u.log->GetErrorLog().contains("Get/Put Table Byte Count Out Of Range: 2147483647"); }, ConnectMs));
+    u.engine->setConnectEnabled(false);
+    QTRY_COMPARE_WITH_TIMEOUT(u.engine->ConnectState(), clsVexaConnection::csDisconnected, 10000);
+    QVERIFY(u.Transcript().filter("UPLOAD").isEmpty());
+  }
+};
+
+QTEST_MAIN(tst_VexaConnectionLive)
+#include "tst_VexaConnectionLive.moc"
