@@ -7,6 +7,7 @@
 #include "common/about/frmAbout.h"
 #include "common/clsClickEvents.h"
 #include "common/clsXTimer.h"
+#include "common/frmColorChooser.h"
 #include "common/modColor.h"
 #include "common/modDialogs.h"
 #include "common/modMain.h"
@@ -18,7 +19,6 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
-#include <QColorDialog>
 #include <QComboBox>
 #include <QCursor>
 #include <QGroupBox>
@@ -105,11 +105,6 @@ frmStripChart::frmStripChart(std::unique_ptr<IStopwatch> stopwatch, QWidget* par
     : QMainWindow(parent), m_model(std::move(stopwatch)), m_commands(this), m_ports(&m_commands, this) {
   setObjectName(QStringLiteral("frmStripChart"));
   m_commands.setEvents(&m_events);
-  m_colorPicker = [](QWidget* p, uint32_t current) -> std::optional<uint32_t> {
-    const QColor c = QColorDialog::getColor(modColor::ToQColor(current), p);
-    if (!c.isValid()) return std::nullopt;
-    return modColor::FromQColor(c);
-  };
   m_client = new QWidget(this);
   m_client->setObjectName(QStringLiteral("ClientArea"));
   m_client->setMouseTracking(true);
@@ -121,6 +116,15 @@ frmStripChart::frmStripChart(std::unique_ptr<IStopwatch> stopwatch, QWidget* par
   m_files = new clsStripChartFileCommands(m_model, this, this);
   frmXAxisTimeRange = new frmXAxisRange(this);
   for (int k = 0; k < AxisCount; ++k) frmYAxisRange[size_t(k)] = new frmAxisRange(this);
+  for (int k = 0; k < AxisCount; ++k) {
+    auto* chooser = new frmColorChooser(this);
+    chooser->setObjectName(Indexed("frmYColor", k));
+    chooser->Load();
+    connect(chooser, &frmColorChooser::Apply, this, [this, k] {
+      if (!m_settingChoosers) SetAxisColor(k, frmYColor[size_t(k)]->Color());
+    });
+    frmYColor[size_t(k)] = chooser;
+  }
   BuildCommands();
   WireModel();
 
@@ -577,6 +581,11 @@ void frmStripChart::LoadSettings() {
     a.boolYDrawLines = ReadBoolean(get(QStringLiteral("DrawLines%1").arg(n + 1))).value_or(true);
     a.boolYAutoFit = ReadBoolean(get(QStringLiteral("AutoFit%1").arg(n + 1))).value_or(true);
   }
+  // The choosers show the stored colours (one no swatch has leaves its
+  // chooser where it was; the axis keeps the stored colour).
+  m_settingChoosers = true;
+  for (int n = 0; n < AxisCount; ++n) frmYColor[size_t(n)]->setColor(m_model.Axis(n).clrYColor);
+  m_settingChoosers = false;
   m_model.ShowAutoFitImages();
   m_model.ShowDrawLinesImages();
   {
@@ -787,10 +796,7 @@ void frmStripChart::chkYActive_Click(int i) {
   m_tickGuard = false;
 }
 
-void frmStripChart::PickColor(int i) {
-  if (!m_colorPicker) return;
-  if (const auto c = m_colorPicker(this, m_model.Axis(i).clrYColor)) SetAxisColor(i, *c);
-}
+void frmStripChart::PickColor(int i) { frmYColor[size_t(i)]->exec(); }
 
 void frmStripChart::SetAxisColor(int i, uint32_t colour) {
   m_model.Axis(i).clrYColor = colour & 0xFFFFFFu;

@@ -37,6 +37,7 @@ class clsClickEvents;
 class clsPlotCanvas;
 class clsStripChartFileCommands;
 class frmAxisRange;
+class frmColorChooser;
 class frmDualPortSettings;
 class frmXAxisRange;
 
@@ -108,10 +109,8 @@ class frmStripChart : public QMainWindow {
   QWidget* ClientArea() const { return m_client; }
   frmXAxisRange* XAxisRangeDialog() const { return frmXAxisTimeRange; }
   frmAxisRange* YAxisRangeDialog(int k) const { return frmYAxisRange[size_t(k)]; }
-  // The picker the colour buttons open; tests replace it. It returns the
-  // chosen colour, or nothing when cancelled.
-  using ColorPicker = std::function<std::optional<uint32_t>(QWidget* parent, uint32_t current)>;
-  void setColorPicker(ColorPicker picker) { m_colorPicker = std::move(picker); }
+  // The colour chooser of axis i, which its colour button opens.
+  frmColorChooser* ColorChooser(int i) const { return frmYColor[size_t(i)]; }
   // The image key an axis's auto-fit or draw-lines button shows.
   QString AutoFitImageKey(int i) const { return m_autoFitKey[size_t(i)]; }
   QString DrawLinesImageKey(int i) const { return m_drawLinesKey[size_t(i)]; }
@@ -220,7 +219,7 @@ class frmStripChart : public QMainWindow {
   double m_down = 0.0;    // twips between horizontal grid lines
   std::array<QString, AxisCount> m_autoFitKey;
   std::array<QString, AxisCount> m_drawLinesKey;
-  ColorPicker m_colorPicker;
+  bool m_settingChoosers = false;
   bool m_lastFocusOurs = false;  // the program's last focus window was this or its own
 
   QWidget* m_client = nullptr;
@@ -229,4 +228,5 @@ class frmStripChart : public QMainWindow {
   clsClickEvents* objGraphRightClicks = nullptr;
   frmXAxisRange* frmXAxisTimeRange = nullptr;
   std::array<frmAxisRange*, AxisCount> frmYAxisRange{};
+  std::array<frmColorChooser*, AxisCount> frmYColor{};
 };

@@ -8,6 +8,7 @@
 #include "charts/widgets/frmStripChart.h"
 #include "charts/widgets/frmXAxisRange.h"
 #include "common/clsClickEvents.h"
+#include "common/frmColorChooser.h"
 #include "common/modClock.h"
 #include "common/modDialogs.h"
 #include "common/modSettings.h"
@@ -675,6 +676,16 @@ class tst_frmStripChart : public QObject {
     QVERIFY(!popup->isVisible());
     QVERIFY(!r.w->Model().Axis(0).boolYAutoFit);
     QVERIFY(r.w->Model().Axis(0).sngYEnd > 20.f);
+  }
+
+  void colourChooserColoursTheAxis() {
+    Rig r;
+    QCOMPARE(r.w->ColorChooser(1)->Color(), 16776960u);
+    r.w->ColorChooser(1)->setColor(0x0000FF00);
+    QCOMPARE(r.w->Model().Axis(1).clrYColor, 0x0000FF00u);
+    QCOMPARE(r.w->lblYs[1]->palette().color(QPalette::WindowText), QColor(Qt::green));
+    QCOMPARE(r.w->lblY[1][3]->palette().color(QPalette::WindowText), QColor(Qt::green));
+    QCOMPARE(r.w->Model().Axis(0).clrYColor, 255u);
   }
 
   void colourSchemeWhite() {
