@@ -77,14 +77,26 @@ QString SingleText(float v) {
 
 QString BooleanText(bool b) { return b ? QStringLiteral("True") : QStringLiteral("False"); }
 
+// Background and text of a control. Tick boxes and option buttons keep
+// their indicator's own look (only the caption area takes the colours);
+// lists and edit fields take them inside too.
 void Colour(QWidget* w, uint32_t back, std::optional<uint32_t> text) {
   if (!w) return;
   QPalette pal = w->palette();
   const QColor b = modColor::ToQColor(back);
-  for (auto role : {QPalette::Window, QPalette::Base, QPalette::Button}) pal.setColor(role, b);
+  const bool inside = qobject_cast<QComboBox*>(w) != nullptr;
+  pal.setColor(QPalette::Window, b);
+  if (inside) {
+    pal.setColor(QPalette::Base, b);
+    pal.setColor(QPalette::Button, b);
+  }
   if (text) {
     const QColor t = modColor::ToQColor(*text);
-    for (auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText}) pal.setColor(role, t);
+    pal.setColor(QPalette::WindowText, t);
+    if (inside) {
+      pal.setColor(QPalette::Text, t);
+      pal.setColor(QPalette::ButtonText, t);
+    }
   }
   w->setAutoFillBackground(true);
   w->setPalette(pal);
@@ -153,7 +165,7 @@ void frmStripChart::CreateControls() {
   fmeOptions->setObjectName(QStringLiteral("fmeOptions"));
   fmeYSettings = new QGroupBox(QStringLiteral("Y-Axes"), fmeOptions);
   fmeYSettings->setObjectName(QStringLiteral("fmeYSettings"));
-  fmeYSettings->setGeometry(8, 16, 478, 230);
+  fmeYSettings->setGeometry(8, 16, 482, 230);
   lblYActive = MakeLabel(fmeYSettings, QStringLiteral("lblYActive"), QStringLiteral("Active"));
   lblYChoices = MakeLabel(fmeYSettings, QStringLiteral("lblYChoices"), QStringLiteral("Description"));
   lblYColor = MakeLabel(fmeYSettings, QStringLiteral("lblYColor"), QStringLiteral("Color"));
@@ -163,7 +175,7 @@ void frmStripChart::CreateControls() {
   lblYChoices->setGeometry(82, 18, 220, 16);
   lblYColor->setGeometry(312, 18, 44, 16);
   lblYAutoFit->setGeometry(362, 18, 50, 16);
-  lblDrawLines->setGeometry(416, 18, 60, 16);
+  lblDrawLines->setGeometry(414, 18, 66, 16);
   for (int i = 0; i < AxisCount; ++i) {
     const int y = 38 + i * 28;
     lblYs[size_t(i)] = MakeLabel(fmeYSettings, Indexed("lblYs", i), QStringLiteral("Y%1:").arg(i + 1));
@@ -272,7 +284,11 @@ void frmStripChart::CreateControls() {
   for (int i = 0; i < AxisCount; ++i)
     for (int r = 0; r < 5; ++r) {
       QLabel* l = MakeLabel(c, QStringLiteral("lblY%1(%2)").arg(i + 1).arg(r));
-      l->resize(Px(855), Px(195));
+      // Narrow enough for "-750.000e-3" between the window's edge and the graph.
+      QFont f = l->font();
+      f.setPixelSize(10);
+      l->setFont(f);
+      l->resize(Px(885), Px(195));
       l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
       l->installEventFilter(this);
       l->hide();

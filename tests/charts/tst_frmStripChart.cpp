@@ -26,7 +26,11 @@
 #include <QRadioButton>
 #include <QSignalSpy>
 #include <QToolButton>
+#include <QDir>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QtTest>
+#include <cmath>
 
 using E = ChildWindowEvent;
 
@@ -936,6 +940,80 @@ class tst_frmStripChart : public QObject {
     QSignalSpy cleared(log.get(), &clsErrorLog::Cleared);
     r.C().Run("mnuHelpClearDebugLog");
     QCOMPARE(cleared.count(), 1);
+  }
+
+  // ---- Pictures ----
+
+  // The window with a fixed data set on both colour schemes, on a real X
+  // server: the whole window against its golden picture within a small
+  // tolerance (fonts), the graph area pixel for pixel. Set
+  // TESSALINE_UPDATE_GOLDEN=1 to write new golden pictures.
+  void screenshotsMatchTheGoldenPictures_data() {
+    QTest::addColumn<int>("scheme");
+    QTest::newRow("black") << 0;
+    QTest::newRow("white") << 1;
+  }
+  void screenshotsMatchTheGoldenPictures() {
+    QFETCH(int, scheme);
+    if (QGuiApplication::platformName() != QLatin1String("xcb")) QSKIP("pictures are compared on a real X server");
+    const QString compare = QStandardPaths::findExecutable("compare");
+    Rig r;
+    frmStripChart& w = *r.w;
+    w.setWindowTitle("VEXA Strip Chart - Tessaline - Norvane Devices, Inc.");
+    w.resize(Px(15270), Px(10935));
+    w.optBackgroundColor[size_t(scheme)]->setChecked(true);
+    r.List();
+    for (int i = 0; i < 5; ++i) w.Model().Axis(i).boolYAutoFit = false;
+    w.Model().ShowAutoFitImages();
+    w.YAxisRangeDialog(0)->Range(-1.5f, 1.5f);
+    w.YAxisRangeApplied(0);
+    w.YAxisRangeDialog(1)->Range(0, 100);
+    w.YAxisRangeApplied(1);
+    r.Tick(0);
+    r.Tick(1);
+    r.Tick(2);
+    for (int k = 0; k < 400; ++k) {
+      const double t = k * 0.045;
+      r.watch->reading = t;
+      w.AppendSinglePoint(0, float(std::sin(t)));
+      w.AppendSinglePoint(1, float(50 + 40 * std::cos(t * 0.7)));
+      w.AppendBooleanPoint(2, (k / 60) % 2 == 0);
+    }
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    w.Model().Replot();
+    QTRY_VERIFY(!w.Graph()->ReplotTimerActive());
+    QCoreApplication::processEvents();
+
+    const QString tag = scheme == 0 ? QStringLiteral("black") : QStringLiteral("white");
+    const QString data = qEnvironmentVariable("TESSALINE_SOURCE_DIR") + "/tests/charts/data/";
+    const QString out = qEnvironmentVariable("TESSALINE_TEST_OUTPUT");
+    QDir().mkpath(out);
+    const QImage window = w.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QImage graph = w.Graph()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QString windowName = "strip_window_" + tag + ".png", graphName = "strip_graph_" + tag + ".png";
+    QVERIFY(window.save(out + "/" + windowName));
+    QVERIFY(graph.save(out + "/" + graphName));
+    if (qEnvironmentVariableIsSet("TESSALINE_UPDATE_GOLDEN")) {
+      QVERIFY(window.save(data + windowName));
+      QVERIFY(graph.save(data + graphName));
+    }
+    const QImage goldenGraph = QImage(data + graphName).convertToFormat(QImage::Format_RGB32);
+    QVERIFY2(!goldenGraph.isNull(), qPrintable(data + graphName));
+    QCOMPARE(graph.size(), goldenGraph.size());
+    QVERIFY(graph == goldenGraph);
+
+    if (compare.isEmpty()) QSKIP("ImageMagick's compare is not installed");
+    QProcess p;
+    p.start(compare, {"-metric", "AE", "-fuzz", "10%", data + windowName, out + "/" + windowName,
+                      out + "/diff_" + windowName});
+    QVERIFY(p.waitForFinished(60000));
+    const QByteArray metric = p.readAllStandardError().trimmed();
+    bool ok = false;
+    const double differing = metric.split(' ').value(0).toDouble(&ok);
+    QVERIFY2(ok, metric.constData());
+    // Fonts may differ a little from machine to machine; the layout may not.
+    QVERIFY2(differing <= 0.01 * window.width() * window.height(), metric.constData());
   }
 
   // ---- Activation ----
