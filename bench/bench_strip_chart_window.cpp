@@ -7,6 +7,9 @@
 // the window's events processed every 1000 appends as the GUI loop would.
 //
 //   bench_strip_chart_window [appends]
+//
+// Figures from a Release build on a shared, busy machine (Dec 2026, two
+// runs of 500000 appends): 651000 and 871000 appends/s.
 #include "charts/widgets/frmStripChart.h"
 
 #include <QApplication>
