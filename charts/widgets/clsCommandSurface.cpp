@@ -144,6 +144,12 @@ Item& Item::TickedByOwner() {
   return *this;
 }
 
+Item& Item::MakeCheckable() {
+  Checkable = true;
+  OwnerTicks = false;
+  return *this;
+}
+
 Item& Item::TagIsArgument() {
   ArgumentFromTag = true;
   return *this;
@@ -399,8 +405,10 @@ bool clsCommandSurface::isEnabled(const QString& name, int index) const {
   return r && r->action && r->action->isEnabled();
 }
 
-void clsCommandSurface::setVisible(const QString& name, bool on) {
-  Row* r = Find(name, -1);
+void clsCommandSurface::setVisible(const QString& name, bool on) { setVisible(name, -1, on); }
+
+void clsCommandSurface::setVisible(const QString& name, int index, bool on) {
+  Row* r = Find(name, index);
   if (r && r->action) r->action->setVisible(on);
 }
 

@@ -91,6 +91,8 @@ class clsCommandSurface : public QObject {
     Item& WithTag(const QVariant& tag);
     Item& WithIcon(const QString& mark);
     Item& TickedByOwner();
+    // A tick that a click moves, as a plain on/off entry.
+    Item& MakeCheckable();
     Item& TagIsArgument();
   };
 
@@ -139,6 +141,7 @@ class clsCommandSurface : public QObject {
   void setEnabled(const QString& name, int index, bool on);
   bool isEnabled(const QString& name, int index = -1) const;
   void setVisible(const QString& name, bool on);
+  void setVisible(const QString& name, int index, bool on);
   bool isVisible(const QString& name, int index = -1) const;
   void setChecked(const QString& name, int index, bool on);
   void setChecked(const QString& name, bool on) { setChecked(name, -1, on); }

@@ -46,6 +46,11 @@ void clsPlotCanvas::SetHorizontalGridLines(const QList<double>& unitYs, uint32_t
   update();
 }
 
+void clsPlotCanvas::SetVerticalGridLines(const QList<double>& unitXs) {
+  m_gridXs = unitXs;
+  update();
+}
+
 QImage clsPlotCanvas::BackingImage() const { return m_image; }
 
 void clsPlotCanvas::ClearGraph() {
@@ -164,11 +169,15 @@ void clsPlotCanvas::paintEvent(QPaintEvent* event) {
   m_repaintPending = false;
   QPainter p(this);
   p.drawImage(event->rect(), m_image, event->rect());
-  if (!m_gridYs.isEmpty()) {
+  if (!m_gridYs.isEmpty() || !m_gridXs.isEmpty()) {
     p.setPen(QPen(modColor::ToQColor(m_gridColour), 1));
     for (double y : m_gridYs) {
       const int py = modPlotMath::ToPixel(modPlotMath::UnitToPixelY(y, m_image.height()));
       p.drawLine(0, py, m_image.width() - 1, py);
+    }
+    for (double x : m_gridXs) {
+      const int px = modPlotMath::ToPixel(x * double(m_image.width()));
+      p.drawLine(px, 0, px, m_image.height() - 1);
     }
   }
 }

@@ -34,6 +34,8 @@ class clsPlotCanvas : public QWidget, public IPlotSurface, public IReplotTimer {
   uint32_t BackColour() const { return m_back; }
   // Horizontal grid lines at unit heights, drawn over the picture.
   void SetHorizontalGridLines(const QList<double>& unitYs, uint32_t colour = DefaultGridColour);
+  // Vertical grid lines at unit widths, in the horizontal lines' colour.
+  void SetVerticalGridLines(const QList<double>& unitXs);
 
   // Dots are at most this many pixels wide.
   static constexpr int MaxPointSize = 32;
@@ -89,6 +91,7 @@ class clsPlotCanvas : public QWidget, public IPlotSurface, public IReplotTimer {
   std::array<QList<QPoint>, MaxPointSize + 1> m_dotShapes;
   uint32_t m_back = 0x000000;
   QList<double> m_gridYs;
+  QList<double> m_gridXs;
   uint32_t m_gridColour = DefaultGridColour;
   QTimer tmrReplotData;
   clsReplotPlanner* m_planner = nullptr;

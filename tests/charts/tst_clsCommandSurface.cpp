@@ -257,6 +257,20 @@ class tst_clsCommandSurface : public QObject {
     QVERIFY(!r.commands.Run("mnuNothing"));
   }
 
+  void plainCheckableEntryAndIndexedVisibility() {
+    QMainWindow w;
+    clsCommandSurface c;
+    int runs = 0;
+    c.Build(&w, {I::Menu("m", "M"), I::Entry("m", "tick", "Tick", {}, [&] { ++runs; }).MakeCheckable(),
+                 I::Entry("m", "arr", "A0", {}, {}).Indexed(0), I::Entry("m", "arr", "A1", {}, {}).Indexed(1)});
+    c.Action("tick")->trigger();
+    QVERIFY(c.isChecked("tick"));
+    QCOMPARE(runs, 1);
+    c.setVisible("arr", 1, false);
+    QVERIFY(c.isVisible("arr", 0));
+    QVERIFY(!c.isVisible("arr", 1));
+  }
+
   void runningAnEntryByName() {
     Rig r;
     QVERIFY(r.commands.Run("mnuFileClose"));
