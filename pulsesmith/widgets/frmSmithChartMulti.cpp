@@ -163,11 +163,11 @@ void frmSmithChartMulti::BuildControls() {
     optBackgroundColor[size_t(k)] = new QRadioButton(QString::fromLatin1(optionTexts[k]), fmeBackgroundColor);
     optBackgroundColor[size_t(k)]->setObjectName(QStringLiteral("optBackgroundColor") + QString::number(k));
     modLook::PlaceTwips(optBackgroundColor[size_t(k)], 240, k == 0 ? 360 : 720, k == 0 ? 1215 : 1335, 255);
+    optBackgroundColor[size_t(k)]->setChecked(k == 0);
     connect(optBackgroundColor[size_t(k)], &QRadioButton::toggled, this, [this, k](bool on) {
       if (on) optBackgroundColor_Click(k);
     });
   }
-  optBackgroundColor[0]->setChecked(true);
   chkHideMouseHoverLocations = new QCheckBox(QStringLiteral("Hide Mouse Hover Locations"), fmeOptions);
   chkHideMouseHoverLocations->setObjectName(QStringLiteral("chkHideMouseHoverLocations"));
   modLook::PlaceTwips(chkHideMouseHoverLocations, 4440, 1650, 3015, 255);
@@ -221,6 +221,9 @@ void frmSmithChartMulti::Load() {
   optBackgroundColor[size_t(s.BackgroundColor)]->setChecked(true);
   SetOptionsVisible(s.OptionsVisible);
   chkHideMouseHoverLocations->setChecked(s.HideMouseHoverLocations);
+  // The stored size is the outer one: the frame's margins are known once
+  // the window exists on the platform.
+  winId();
   const QSize frameExtra = frameGeometry().size() - geometry().size();
   resize(std::max(1, int(std::lround(s.FormWidth / modNumeric::TwipsPerPixel)) - frameExtra.width()),
          std::max(1, int(std::lround(s.FormHeight / modNumeric::TwipsPerPixel)) - frameExtra.height()));
