@@ -7,6 +7,11 @@
 #include <QStyleOptionToolButton>
 
 clsColorPicker::clsColorPicker(QWidget* parent) : QToolButton(parent) {
+  // Its own face in either colour scheme of the window around it.
+  QPalette pal = palette();
+  pal.setColor(QPalette::Button, pal.color(QPalette::Button));
+  pal.setColor(QPalette::Window, pal.color(QPalette::Window));
+  setPalette(pal);
   connect(this, &QToolButton::clicked, this, &clsColorPicker::Pick);
 }
 

@@ -46,12 +46,15 @@ QLabel* MakeLabel(QWidget* parent, const char* name, const QString& text, bool b
   return label;
 }
 
+// Background (and text) of a control; the text boxes inside keep their own
+// base and text colours.
 void SetColours(QWidget* w, const QColor& back, const QColor* text) {
   QPalette pal = w->palette();
   pal.setColor(QPalette::Window, back);
+  pal.setColor(QPalette::Button, back);
   if (text) {
     pal.setColor(QPalette::WindowText, *text);
-    pal.setColor(QPalette::Text, *text);
+    pal.setColor(QPalette::ButtonText, *text);
   }
   w->setPalette(pal);
   w->setAutoFillBackground(true);
