@@ -41,6 +41,16 @@ int main(int argc, char** argv) {
   store.StartStopwatch();
 
   constexpr qint64 kPerChannel = 150000;  // each ring wraps
+  // The store alone (nothing drawn), for comparison.
+  for (int ch = 0; ch < 4; ++ch) store.SetChannelVisible(ch, false);
+  {
+    QElapsedTimer t;
+    t.start();
+    for (qint64 n = 0; n < kPerChannel; ++n)
+      for (int ch = 0; ch < 4; ++ch) (void)store.AppendGammaPoint(qint16(ch), Wander(n, ch));
+    std::printf("appends, nothing drawn: %.0f points/s\n", Rate(4 * kPerChannel, t.nsecsElapsed()));
+  }
+  for (int ch = 0; ch < 4; ++ch) store.SetChannelVisible(ch, true);
   for (qint32 tail : {30, 3000}) {
     for (int ch = 0; ch < 4; ++ch) {
       store.Channels(ch).TailLength = tail;

@@ -125,9 +125,12 @@ void clsPlotCanvas::ForEachDotPixel(QPointF at, int pointSize, Write&& write) {
   const QPoint p = modPlotMath::ToPixel(UnitToPixel(at));
   const int w = m_image.width(), h = m_image.height();
   if (p.x() < -MaxPointSize || p.y() < -MaxPointSize || p.x() > w + MaxPointSize || p.y() > h + MaxPointSize) return;
+  // bits() once: scanLine() checks for sharing on every call.
+  uchar* bits = m_image.bits();
+  const qsizetype stride = m_image.bytesPerLine();
   for (const QPoint& d : DotShape(pointSize)) {
     const int x = p.x() + d.x(), y = p.y() + d.y();
-    if (x >= 0 && y >= 0 && x < w && y < h) write(reinterpret_cast<QRgb*>(m_image.scanLine(y))[x]);
+    if (x >= 0 && y >= 0 && x < w && y < h) write(reinterpret_cast<QRgb*>(bits + y * stride)[x]);
   }
   Touch();
 }
