@@ -402,6 +402,18 @@ class tst_frmSmithChartMulti : public QObject {
     QCOMPARE(Control<QLabel>(w, "lblRealImpedanceValue")->text(), QString("\u221E"));
   }
 
+  // A real mouse move over the chart: its centre is a matched load.
+  void mouseOverChartCentre() {
+    frmSmithChartMulti w;
+    w.Load();
+    ShowAndWait(w);
+    clsPlotCanvas* chart = w.Chart();
+    QTest::mouseMove(chart, QPoint(chart->width() / 2, chart->height() / 2));
+    QTRY_VERIFY(Control<QLabel>(w, "lblGammaMagValue")->text() != "0");
+    QVERIFY(Control<QLabel>(w, "lblGammaMagValue")->text().toDouble() < 0.01);
+    QVERIFY(std::fabs(Control<QLabel>(w, "lblRealImpedanceValue")->text().toDouble() - 50.0) < 1.0);
+  }
+
   // The replay label and the drawn record during a replay.
   void replayShowsLabelAndSnapshots() {
     frmSmithChartMulti w;
