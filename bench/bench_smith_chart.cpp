@@ -8,6 +8,12 @@
 //
 // Targets: at least 100 000 appends/s at both tail lengths; a redraw of
 // four tails of 3000 under 10 ms; a replay start under 50 ms.
+//
+// Figures from a Release build on a shared, busy machine (Dec 2026, load
+// 9 to 15): the store alone 240 000 to 345 000 appends/s; with four drawn
+// tails 170 000 to 270 000 at tail 30 and 190 000 to 225 000 at tail 3000;
+// RedrawAllChannels of four tails of 3000 4.7 to 7 ms; a replay start 3.6
+// to 4.4 ms. Most of an append is the store's reading of the time of day.
 #include "charts/widgets/clsPlotCanvas.h"
 #include "pulsesmith/clsSmithChartStore.h"
 #include "pulsesmith/clsSmithReplay.h"
