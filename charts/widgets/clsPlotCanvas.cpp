@@ -7,6 +7,7 @@
 #include <QPaintEvent>
 #include <QRubberBand>
 #include <cstdlib>
+#include <utility>
 
 clsPlotCanvas::clsPlotCanvas(QWidget* parent) : QWidget(parent) {
   setAttribute(Qt::WA_OpaquePaintEvent);
@@ -100,35 +101,16 @@ const QList<QPoint>& clsPlotCanvas::DotShape(int size) {
   return shape;
 }
 
-void clsPlotCanvas::PlotDot(QPointF at, int pointSize, uint32_t colour) {
-  const QPoint p = modPlotMath::ToPixel(UnitToPixel(at));
-  const int w = m_image.width(), h = m_image.height();
-  if (p.x() < -MaxPointSize || p.y() < -MaxPointSize || p.x() > w + MaxPointSize || p.y() > h + MaxPointSize) return;
-  const QRgb rgb = Rgb(colour);
-  for (const QPoint& d : DotShape(pointSize)) {
-    const int x = p.x() + d.x(), y = p.y() + d.y();
-    if (x >= 0 && y >= 0 && x < w && y < h) reinterpret_cast<QRgb*>(m_image.scanLine(y))[x] = rgb;
-  }
-  Touch();
-}
-
-void clsPlotCanvas::PlotLine(QPointF from, QPointF to, uint32_t colour) {
-  QPointF a = UnitToPixel(from);
-  QPointF b = UnitToPixel(to);
-  // Clip in floating point so a far-off end keeps the line's direction.
-  const int w = m_image.width(), h = m_image.height();
-  if (!modPlotMath::ClipSegment(a, b, QRectF(0, 0, w - 1, h - 1))) return;
-  const QPoint p0 = modPlotMath::ToPixel(a), p1 = modPlotMath::ToPixel(b);
-  const QRgb rgb = Rgb(colour);
-  // Bresenham, both ends included.
+namespace {
+// Bresenham from p0 to p1, both ends included, every pixel visited once.
+template <typename Pixel>
+void ForEachLinePixel(QPoint p0, QPoint p1, Pixel&& pixel) {
   int x = p0.x(), y = p0.y();
   const int dx = std::abs(p1.x() - x), sx = x < p1.x() ? 1 : -1;
   const int dy = -std::abs(p1.y() - y), sy = y < p1.y() ? 1 : -1;
   int err = dx + dy;
-  uchar* bits = m_image.bits();
-  const qsizetype stride = m_image.bytesPerLine();
   for (;;) {
-    if (x >= 0 && y >= 0 && x < w && y < h) reinterpret_cast<QRgb*>(bits + y * stride)[x] = rgb;
+    pixel(x, y);
     if (x == p1.x() && y == p1.y()) break;
     const int e2 = 2 * err;
     if (e2 >= dy) {
@@ -140,7 +122,98 @@ void clsPlotCanvas::PlotLine(QPointF from, QPointF to, uint32_t colour) {
       y += sy;
     }
   }
+}
+}  // namespace
+
+template <typename Write>
+void clsPlotCanvas::ForEachDotPixel(QPointF at, int pointSize, Write&& write) {
+  const QPoint p = modPlotMath::ToPixel(UnitToPixel(at));
+  const int w = m_image.width(), h = m_image.height();
+  if (p.x() < -MaxPointSize || p.y() < -MaxPointSize || p.x() > w + MaxPointSize || p.y() > h + MaxPointSize) return;
+  // bits() once: scanLine() checks for sharing on every call.
+  uchar* bits = m_image.bits();
+  const qsizetype stride = m_image.bytesPerLine();
+  for (const QPoint& d : DotShape(pointSize)) {
+    const int x = p.x() + d.x(), y = p.y() + d.y();
+    if (x >= 0 && y >= 0 && x < w && y < h) write(reinterpret_cast<QRgb*>(bits + y * stride)[x]);
+  }
   Touch();
+}
+
+template <typename Write>
+void clsPlotCanvas::ForEachLinePixelClipped(QPointF from, QPointF to, Write&& write) {
+  QPointF a = UnitToPixel(from);
+  QPointF b = UnitToPixel(to);
+  // Clip in floating point so a far-off end keeps the line's direction.
+  const int w = m_image.width(), h = m_image.height();
+  if (!modPlotMath::ClipSegment(a, b, QRectF(0, 0, w - 1, h - 1))) return;
+  uchar* bits = m_image.bits();
+  const qsizetype stride = m_image.bytesPerLine();
+  ForEachLinePixel(modPlotMath::ToPixel(a), modPlotMath::ToPixel(b), [&](int x, int y) {
+    if (x >= 0 && y >= 0 && x < w && y < h) write(reinterpret_cast<QRgb*>(bits + y * stride)[x]);
+  });
+  Touch();
+}
+
+void clsPlotCanvas::PlotDot(QPointF at, int pointSize, uint32_t colour) {
+  const QRgb rgb = Rgb(colour);
+  ForEachDotPixel(at, pointSize, [rgb](QRgb& px) { px = rgb; });
+}
+
+void clsPlotCanvas::PlotLine(QPointF from, QPointF to, uint32_t colour) {
+  const QRgb rgb = Rgb(colour);
+  ForEachLinePixelClipped(from, to, [rgb](QRgb& px) { px = rgb; });
+}
+
+namespace {
+// 0x00BBGGRR to the image's 0xRRGGBB, alpha untouched by the XOR.
+QRgb XorBits(uint32_t colour) {
+  return ((colour & 0xFFu) << 16) | (colour & 0xFF00u) | ((colour >> 16) & 0xFFu);
+}
+}  // namespace
+
+void clsPlotCanvas::XorDot(QPointF at, int pointSize, uint32_t colour) {
+  const QRgb bits = XorBits(colour);
+  ForEachDotPixel(at, pointSize, [bits](QRgb& px) { px ^= bits; });
+}
+
+void clsPlotCanvas::XorLine(QPointF from, QPointF to, uint32_t colour) {
+  // One direction for both orders, chosen before clipping so the clipped
+  // ends come out the same as well.
+  if (to.x() < from.x() || (to.x() == from.x() && to.y() < from.y())) std::swap(from, to);
+  const QRgb bits = XorBits(colour);
+  ForEachLinePixelClipped(from, to, [bits](QRgb& px) { px ^= bits; });
+}
+
+void clsPlotCanvas::SetOverlayPainter(OverlayPainter painter) {
+  m_overlay = std::move(painter);
+  update();
+}
+
+void clsPlotCanvas::PaintOver(QPainter& p) const {
+  if (m_overlay) {
+    p.save();
+    m_overlay(p, m_image.size());
+    p.restore();
+  }
+  if (!m_gridYs.isEmpty() || !m_gridXs.isEmpty()) {
+    p.setPen(QPen(modColor::ToQColor(m_gridColour), 1));
+    for (double y : m_gridYs) {
+      const int py = modPlotMath::ToPixel(modPlotMath::UnitToPixelY(y, m_image.height()));
+      p.drawLine(0, py, m_image.width() - 1, py);
+    }
+    for (double x : m_gridXs) {
+      const int px = modPlotMath::ToPixel(x * double(m_image.width()));
+      p.drawLine(px, 0, px, m_image.height() - 1);
+    }
+  }
+}
+
+QImage clsPlotCanvas::ComposedImage() const {
+  QImage out = m_image.copy();
+  QPainter p(&out);
+  PaintOver(p);
+  return out;
 }
 
 void clsPlotCanvas::ShowZoomBox(QPointF corner1, QPointF corner2) {
@@ -169,17 +242,7 @@ void clsPlotCanvas::paintEvent(QPaintEvent* event) {
   m_repaintPending = false;
   QPainter p(this);
   p.drawImage(event->rect(), m_image, event->rect());
-  if (!m_gridYs.isEmpty() || !m_gridXs.isEmpty()) {
-    p.setPen(QPen(modColor::ToQColor(m_gridColour), 1));
-    for (double y : m_gridYs) {
-      const int py = modPlotMath::ToPixel(modPlotMath::UnitToPixelY(y, m_image.height()));
-      p.drawLine(0, py, m_image.width() - 1, py);
-    }
-    for (double x : m_gridXs) {
-      const int px = modPlotMath::ToPixel(x * double(m_image.width()));
-      p.drawLine(px, 0, px, m_image.height() - 1);
-    }
-  }
+  PaintOver(p);
 }
 
 void clsPlotCanvas::resizeEvent(QResizeEvent* event) {

@@ -14,6 +14,7 @@
 #include <QTimer>
 #include <QWidget>
 #include <array>
+#include <functional>
 
 class QRubberBand;
 
@@ -62,6 +63,22 @@ class clsPlotCanvas : public QWidget, public IPlotSurface, public IReplotTimer {
   QPointF PixelToUnit(QPointF px) const;
   QPointF UnitToPixel(QPointF unit) const;
 
+  // Exclusive-or drawing into the picture, for layers that erase by drawing
+  // again (tails): each pixel of the primitive is XORed with the colour's
+  // low 24 bits (0x00BBGGRR; any high byte is ignored). Drawing the same
+  // primitive twice restores every pixel. A line is rasterised in one
+  // canonical direction whichever end comes first, so XorLine(a, b) and
+  // XorLine(b, a) touch exactly the same pixels.
+  void XorDot(QPointF at, int pointSize, uint32_t colour);
+  void XorLine(QPointF from, QPointF to, uint32_t colour);
+  // A picture painted over the backing image on every repaint (a chart
+  // grid), so drawing into the picture never touches it. The painter is set
+  // to the picture's pixel size; nullptr removes it.
+  using OverlayPainter = std::function<void(QPainter&, QSize)>;
+  void SetOverlayPainter(OverlayPainter painter);
+  // The backing image with the overlay (and grid lines) over it, as shown.
+  QImage ComposedImage() const;
+
  signals:
   void GraphMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, double x, double y);
   void GraphMouseMove(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers, double x, double y);
@@ -82,6 +99,12 @@ class clsPlotCanvas : public QWidget, public IPlotSurface, public IReplotTimer {
   void tmrReplotData_Timer();
   void Touch();
   QRgb Rgb(uint32_t colour);
+  void PaintOver(QPainter& p) const;
+  // The pixels of a dot or a clipped line, each handed to write once.
+  template <typename Write>
+  void ForEachDotPixel(QPointF at, int pointSize, Write&& write);
+  template <typename Write>
+  void ForEachLinePixelClipped(QPointF from, QPointF to, Write&& write);
   const QList<QPoint>& DotShape(int size);
 
   QImage m_image;
@@ -96,4 +119,5 @@ class clsPlotCanvas : public QWidget, public IPlotSurface, public IReplotTimer {
   QTimer tmrReplotData;
   clsReplotPlanner* m_planner = nullptr;
   QRubberBand* m_zoomBand = nullptr;
+  OverlayPainter m_overlay;
 };
