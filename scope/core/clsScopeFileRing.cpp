@@ -17,7 +17,8 @@ void clsScopeFileRing::Reset() {
 
 void clsScopeFileRing::AddScopeFileName(const QString& folder, const QString& name) {
   QString& slot = strScopeFileNames[size_t(lngNextScopeFile)];
-  if (boolScopeFileRingFull && !slot.isEmpty()) {
+  const QString path = folder + name;
+  if (boolScopeFileRingFull && !slot.isEmpty() && slot != path) {
     bool namedElsewhere = false;
     for (int32_t k = 0; k < SlotCount; ++k)
       if (k != lngNextScopeFile && strScopeFileNames[size_t(k)] == slot) namedElsewhere = true;
@@ -29,7 +30,7 @@ void clsScopeFileRing::AddScopeFileName(const QString& folder, const QString& na
       }
     }
   }
-  slot = folder + name;
+  slot = path;
   lngCurrentScopeFile = lngNextScopeFile;
   ++lngNextScopeFile;
   if (lngNextScopeFile >= SlotCount) {
