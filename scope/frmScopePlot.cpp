@@ -716,7 +716,12 @@ void frmScopePlot::ApplyLayout() {
   Place(shpScopeWorking, 220, l.lampTop, 300, 255);
   const int W1 = Px(l.innerWidth), H1 = Px(l.innerHeight);
   for (int g = 0; g < Graphs; ++g) {
-    Place(picGraph[size_t(g)], l.graph[size_t(g)]);
+    clsPlotCanvas* pic = picGraph[size_t(g)];
+    Place(pic, l.graph[size_t(g)]);
+    // A hidden graph gets its resize event only when it is shown or
+    // grabbed; its picture takes the new size now, so that late event
+    // finds nothing to clear.
+    if (pic->BackingImage().size() != pic->size()) pic->SetPictureSize(pic->size());
     Place(lblRainbowY[size_t(g)], l.lblRainbowY[size_t(g)]);
     Place(cboRainbowY[size_t(g)], l.cboRainbowY[size_t(g)]);
     Place(lblRedY[size_t(g)], l.lblRedY[size_t(g)]);
@@ -788,6 +793,8 @@ void frmScopePlot::ApplyYLabels() {
     for (int k = 0; k < 3; ++k) {
       QLabel* lb = lblY[size_t(g)][size_t(k)];
       lb->setText(y.text[size_t(k)]);
+      // The labels grow with their texts from their Left.
+      lb->resize(qMax(Px(345), lb->sizeHint().width()), lb->height());
       lb->setVisible(y.visible);
     }
   }

@@ -33,11 +33,11 @@ QString Text(frmScopePlot& w, const char* name) {
   return QStringLiteral("<none>");
 }
 
-// 0 to 0.5 s: Forward flat 5.0, Reverse 0..1, so Delivered runs 5..4.
+// 0 to 0.5 s: Forward flat 4.5, Reverse 0..1, so Delivered runs 4.5..3.5.
 QJsonObject Fixture() {
   return ScopeViewFixture::Spec(1001, "0.0005", {"Time(s)", "Forward Power", "Reverse Power", "Frequency"},
                                 {"%lu", "%f", "%f", "%f"}, [](const QString& c, int p) -> double {
-                                  if (c == "Forward Power") return 5.0;
+                                  if (c == "Forward Power") return 4.5;
                                   if (c == "Reverse Power") return p / 1000.0;
                                   return 2000000.0;
                                 });
@@ -233,6 +233,20 @@ class tst_frmScopePlot : public QObject {
     QCOMPARE(closing.count(), 0);
   }
 
+  void activatedAndRestore() {
+    auto w = Make();
+    QSignalSpy activated(w->Events(), &clsChildWindowEvents::Activated);
+    w->show();
+    QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+    w->activateWindow();
+    QTRY_VERIFY(activated.count() >= 1);
+    w->showMinimized();
+    QTRY_VERIFY(w->isMinimized());
+    QCOMPARE(w->LastWindowState(), int(modScopeLayout::Normal));
+    w->Restore();
+    QTRY_VERIFY(!w->isMinimized());
+  }
+
   void loadRunsOnce() {
     auto w = Make();
     w->Form_Unload();
@@ -308,15 +322,18 @@ class tst_frmScopePlot : public QObject {
     QCOMPARE(w->StatusPanel(3), QString("Displayed: capture.sbf, Number of Points: 1001"));
 
     const uint32_t back = modScopeColours::BackgroundColour(background);
+    const QImage shot = w->grab().toImage();
     for (int g = 0; g < 3; ++g) {
       clsPlotCanvas* pic = w->Graph(g);
       QCOMPARE(pic->isVisible(), g < graphs);
       if (g >= graphs) continue;
       const QImage img = pic->BackingImage();
-      // The red trace at 5.0 on the fitted axis, a third of the way along.
-      const double u = (5.0 - w->View().YOrigin(g)) / (w->View().YEnd(g) - w->View().YOrigin(g));
+      // The red trace at 4.5 on the fitted axis, a third of the way along,
+      // in the picture and on the screen.
+      const double u = (4.5 - w->View().YOrigin(g)) / (w->View().YEnd(g) - w->View().YOrigin(g));
       const QPoint red = pic->UnitToPixel(QPointF(1.0 / 3 * 0.5 / 6.0, u)).toPoint();
       QCOMPARE(img.pixelColor(red), QColor(Qt::red));
+      QCOMPARE(shot.pixelColor(pic->geometry().topLeft() + red), QColor(Qt::red));
       // Far from the traces the background shows.
       const QPoint empty = pic->UnitToPixel(QPointF(0.9, 0.05)).toPoint();
       QCOMPARE(img.pixelColor(empty), ToColor(back));
@@ -325,7 +342,6 @@ class tst_frmScopePlot : public QObject {
     QCOMPARE(w->Graph(0)->y(), options ? 3650 / 15 : 960 / 15);
     QCOMPARE(w->findChild<QGroupBox*>("fmeOptions")->isVisible(), options);
 
-    const QImage shot = w->grab().toImage();
     const QString dir = qEnvironmentVariable("TESSALINE_TEST_OUTPUT") + "/scope";
     QDir().mkpath(dir);
     QVERIFY(shot.save(dir + QStringLiteral("/scope-%1graphs-%2-%3.png")
