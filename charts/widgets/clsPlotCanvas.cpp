@@ -100,9 +100,12 @@ void clsPlotCanvas::PlotDot(QPointF at, int pointSize, uint32_t colour) {
   const int w = m_image.width(), h = m_image.height();
   if (p.x() < -MaxPointSize || p.y() < -MaxPointSize || p.x() > w + MaxPointSize || p.y() > h + MaxPointSize) return;
   const QRgb rgb = Rgb(colour);
+  // One detach check for the dot, not one per pixel.
+  uchar* bits = m_image.bits();
+  const qsizetype stride = m_image.bytesPerLine();
   for (const QPoint& d : DotShape(pointSize)) {
     const int x = p.x() + d.x(), y = p.y() + d.y();
-    if (x >= 0 && y >= 0 && x < w && y < h) reinterpret_cast<QRgb*>(m_image.scanLine(y))[x] = rgb;
+    if (x >= 0 && y >= 0 && x < w && y < h) reinterpret_cast<QRgb*>(bits + y * stride)[x] = rgb;
   }
   Touch();
 }
