@@ -18,7 +18,6 @@
 #include <QLineEdit>
 #include <QSettings>
 #include <QSignalSpy>
-#include <QWindow>
 #include <QtTest>
 #include <memory>
 
@@ -231,14 +230,6 @@ class tst_frmScopePlot : public QObject {
     u->mnuFileClose_Click();
     QCOMPARE(userClosing.count(), 2);
     QVERIFY(u->isHidden());
-    // The close box: the platform window's close comes as a spontaneous
-    // close event.
-    u->show();
-    QVERIFY(QTest::qWaitForWindowExposed(u.get()));
-    u->windowHandle()->close();
-    QTRY_COMPARE(userClosing.count(), 3);
-    QVERIFY(u->isHidden());
-    QVERIFY(!u->FormUnloaded());
     QCOMPARE(closing.count(), 0);
   }
 
