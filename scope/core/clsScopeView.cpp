@@ -103,6 +103,69 @@ void clsScopeView::SetTimeWindow(double dblStart) {
   m_lblSeconds = M == 1000.0 ? QStringLiteral("msecs") : QStringLiteral("secs");
 }
 
+bool clsScopeView::ZoomInStep() {
+  if (lngZoomIndex == 0) return false;
+  const double centre = dblWindowStart + (dblWindowEnd - dblWindowStart) / 2;
+  --lngZoomIndex;
+  SetTimeWindow(centre - TimeDivisions / 2.0 * SecondsPerDiv());
+  return true;
+}
+
+bool clsScopeView::ZoomOutStep() {
+  m_custom = false;
+  if (lngZoomIndex == ZoomSteps - 1) return false;
+  const double centre = dblWindowStart + (dblWindowEnd - dblWindowStart) / 2;
+  ++lngZoomIndex;
+  SetTimeWindow(centre - TimeDivisions / 2.0 * SecondsPerDiv());
+  return true;
+}
+
+bool clsScopeView::ScrollBackward() {
+  m_custom = false;
+  if (lngStartPoint == 0) return false;
+  double start = dblWindowStart - ScrollDivisions * SecondsPerDiv();
+  if (start < m_reader.Min(0)) start = m_reader.Min(0);
+  SetTimeWindow(start);
+  return true;
+}
+
+bool clsScopeView::ScrollForward() {
+  m_custom = false;
+  if (lngEndPoint == m_reader.Points() - 1) return false;
+  const double s = SecondsPerDiv();
+  double start = dblWindowStart + ScrollDivisions * s;
+  if (start > m_reader.Max(0)) start = m_reader.Max(0) - s;
+  if (start < m_reader.Min(0)) start = m_reader.Min(0);
+  SetTimeWindow(start);
+  return true;
+}
+
+void clsScopeView::SetYRange(int graph, double origin, double end) {
+  if (graph < 0 || graph >= Graphs) return;
+  dblYOrigin[size_t(graph)] = origin;
+  dblYEnd[size_t(graph)] = end;
+}
+
+clsScopeView::ZoomBoxResult clsScopeView::ZoomIn(int graph, float x0, float y0, float x1, float y1) {
+  if (graph < 0 || graph >= Graphs) return ZoomBoxResult::Refused;
+  const double start = GraphUnitsToValue(std::min(x0, x1), dblWindowStart, dblWindowEnd);
+  const double end = GraphUnitsToValue(std::max(x0, x1), dblWindowStart, dblWindowEnd);
+  const double o = dblYOrigin[size_t(graph)], e = dblYEnd[size_t(graph)];
+  const double newO = std::floor(GraphUnitsToValue(std::min(y0, y1), o, e));
+  const double newE = std::ceil(GraphUnitsToValue(std::max(y0, y1), o, e));
+  // A box narrower than the custom rounding would give a window without
+  // width: refuse it before anything changes.
+  if (!(modDecimalPattern::Round(end, CustomRound) > modDecimalPattern::Round(start, CustomRound)) || !(newE > newO))
+    return ZoomBoxResult::Refused;
+  if (!m_custom && lngZoomIndex != 0) --lngZoomIndex;
+  SetCustomWindow(start, end);
+  SetTimeWindow(start);
+  dblYOrigin[size_t(graph)] = newO;
+  dblYEnd[size_t(graph)] = newE;
+  SetYAxisLabels(m_yLabels[size_t(graph)], newO, newE, YDivisions);
+  return ZoomBoxResult::Zoomed;
+}
+
 clsScopeView::Markers clsScopeView::UpdateZoomWindowMarkers(double b1, double b2, double g) const {
   Markers m;
   const int32_t points = m_reader.Points();

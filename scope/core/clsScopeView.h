@@ -52,6 +52,24 @@ class clsScopeView {
   void SetStandardZoom() { m_custom = false; }
 
   void SetTimeWindow(double dblStart);
+
+  // The zoom and scroll buttons; each returns true when it set a new time
+  // window (the caller then refits and redraws). Zoom In keeps a custom
+  // zoom; the other three end it first.
+  static constexpr int ScrollDivisions = 5;
+  bool ZoomInStep();
+  bool ZoomOutStep();
+  bool ScrollBackward();
+  bool ScrollForward();
+
+  // The zoom box of graph `graph` between two corners in graph units: the
+  // custom window and that graph's Y range (whole numbers). Refused, with
+  // nothing changed, when the box would round to a window or range without
+  // width.
+  enum class ZoomBoxResult { Zoomed, Refused };
+  ZoomBoxResult ZoomIn(int graph, float x0, float y0, float x1, float y1);
+  // A graph's Y range as the zoom box or a test sets it.
+  void SetYRange(int graph, double origin, double end);
   double WindowStart() const { return dblWindowStart; }
   double WindowEnd() const { return dblWindowEnd; }
   int32_t StartPoint() const { return lngStartPoint; }

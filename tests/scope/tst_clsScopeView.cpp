@@ -3,6 +3,7 @@
 #include "scope/core/clsScopeView.h"
 #include "scope/core/modDecimalPattern.h"
 #include "scope/core/modScopeColours.h"
+#include "scope/core/modScopeReadout.h"
 #include "tests/scope/ScopeViewFixture.h"
 
 #include <QtTest>
@@ -125,6 +126,149 @@ class tst_clsScopeView : public QObject {
     QCOMPARE(v.SecondsLabel(), seconds);
     QCOMPARE(v.CustomZoom(), custom);
     QVERIFY(v.StartPoint() <= v.EndPoint());
+  }
+
+  void zoomAndScroll_data() {
+    QTest::addColumn<int>("zoom");
+    QTest::addColumn<double>("customStart");  // NaN: a standard window from `start`
+    QTest::addColumn<double>("customEnd");
+    QTest::addColumn<double>("start");
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<bool>("moved");
+    QTest::addColumn<int>("zoomAfter");
+    QTest::addColumn<double>("windowStart");
+    QTest::addColumn<double>("windowEnd");
+    QTest::addColumn<bool>("custom");
+    const double no = std::nan("");
+    QTest::newRow("zoom in at the finest step") << 0 << no << no << 0.1 << "in" << false << 0 << 0.1 << 0.100006 << false;
+    QTest::newRow("zoom out at the coarsest ends a custom zoom")
+        << 22 << 0.1 << 0.2 << 0.1 << "out" << false << 22 << 0.1 << 0.2 << false;
+    QTest::newRow("zoom in around the centre") << 12 << no << no << 0.1 << "in" << true << 11 << 0.15 << 0.21 << false;
+    QTest::newRow("zoom in keeps a custom zoom") << 11 << 0.015 << 0.045 << 0.015 << "in" << true << 10 << 0.015
+                                                 << 0.045 << true;
+    QTest::newRow("back at the first point") << 11 << no << no << 0.0 << "back" << false << 11 << 0.0 << 0.06 << false;
+    QTest::newRow("back by five divisions") << 11 << no << no << 0.2 << "back" << true << 11 << 0.15 << 0.21 << false;
+    QTest::newRow("back stops at the first time") << 11 << no << no << 0.03 << "back" << true << 11 << 0.0 << 0.06
+                                                  << false;
+    QTest::newRow("forward at the last point") << 19 << no << no << 0.0 << "forward" << false << 19 << 0.0 << 6.0
+                                               << false;
+    QTest::newRow("forward by five divisions") << 11 << no << no << 0.1 << "forward" << true << 11 << 0.15 << 0.21
+                                               << false;
+    QTest::newRow("forward near the end: one division before the last time")
+        << 12 << 0.4 << 0.45 << 0.4 << "forward" << true << 12 << 0.47 << 0.62 << false;
+    QTest::newRow("forward on a file shorter than a division")
+        << 18 << 0.0 << 0.1 << 0.0 << "forward" << true << 18 << 0.0 << 4.5 << false;
+  }
+  void zoomAndScroll() {
+    QFETCH(int, zoom);
+    QFETCH(double, customStart);
+    QFETCH(double, customEnd);
+    QFETCH(double, start);
+    QFETCH(QString, action);
+    QFETCH(bool, moved);
+    QFETCH(int, zoomAfter);
+    QFETCH(double, windowStart);
+    QFETCH(double, windowEnd);
+    QFETCH(bool, custom);
+    clsScopeView v(m_half);
+    v.setZoomIndex(zoom);
+    if (!std::isnan(customStart)) v.SetCustomWindow(customStart, customEnd);
+    v.SetTimeWindow(start);
+    bool m = false;
+    if (action == "in") m = v.ZoomInStep();
+    if (action == "out") m = v.ZoomOutStep();
+    if (action == "back") m = v.ScrollBackward();
+    if (action == "forward") m = v.ScrollForward();
+    QCOMPARE(m, moved);
+    QCOMPARE(v.ZoomIndex(), zoomAfter);
+    QCOMPARE(v.WindowStart(), windowStart);
+    QCOMPARE(v.WindowEnd(), windowEnd);
+    QCOMPARE(v.CustomZoom(), custom);
+  }
+
+  // Away from the ends, in and then out keeps the window's centre.
+  void zoomInOutKeepsCentre() {
+    clsScopeView v(m_half);
+    v.setZoomIndex(12);
+    v.SetTimeWindow(0.1);
+    const double centre = (v.WindowStart() + v.WindowEnd()) / 2;
+    QVERIFY(v.ZoomInStep());
+    QVERIFY(v.ZoomOutStep());
+    QCOMPARE(v.ZoomIndex(), 12);
+    QCOMPARE((v.WindowStart() + v.WindowEnd()) / 2, centre);
+  }
+
+  void zoomBox() {
+    clsScopeView v(m_half);
+    v.setZoomIndex(11);
+    v.SetTimeWindow(0);
+    v.SetYRange(0, 0, 100);
+    QCOMPARE(v.ZoomIn(0, 0.25f, 0.25f, 0.75f, 0.75f), clsScopeView::ZoomBoxResult::Zoomed);
+    QCOMPARE(v.WindowStart(), 0.015);
+    QCOMPARE(v.WindowEnd(), 0.045);
+    QCOMPARE(QStringList(v.XLabels().begin(), v.XLabels().end()).join(' '), QString("15.0 25.0 35.0 45.0"));
+    QCOMPARE(v.YOrigin(0), 25.0);
+    QCOMPARE(v.YEnd(0), 75.0);
+    QCOMPARE(QStringList(v.YAxisLabels(0).text.begin(), v.YAxisLabels(0).text.end()).join(' '), QString("25 50 75"));
+    QVERIFY(v.YAxisLabels(0).visible);
+    QVERIFY(v.CustomZoom());
+    QCOMPARE(v.ZoomIndex(), 10);
+    // A second box inside the custom window leaves the index alone; the
+    // corners may come in either order.
+    QCOMPARE(v.ZoomIn(0, 0.75f, 0.75f, 0.25f, 0.25f), clsScopeView::ZoomBoxResult::Zoomed);
+    QCOMPARE(v.ZoomIndex(), 10);
+    QCOMPARE(v.WindowStart(), 0.0225);
+    QCOMPARE(v.WindowEnd(), 0.0375);
+  }
+
+  // A box that rounds to a window without width changes nothing.
+  void zoomBoxWithoutWidth() {
+    clsScopeView v(m_half);
+    v.setZoomIndex(0);
+    v.SetTimeWindow(0.1);
+    v.SetYRange(0, 0, 100);
+    const double start = v.WindowStart(), end = v.WindowEnd();
+    QCOMPARE(v.ZoomIn(0, 0.5f, 0.2f, 0.52f, 0.8f), clsScopeView::ZoomBoxResult::Refused);
+    QCOMPARE(v.WindowStart(), start);
+    QCOMPARE(v.WindowEnd(), end);
+    QVERIFY(!v.CustomZoom());
+    QCOMPARE(v.ZoomIndex(), 0);
+    QCOMPARE(v.YEnd(0), 100.0);
+  }
+
+  void smithReadout_data() {
+    QTest::addColumn<double>("x");
+    QTest::addColumn<double>("y");
+    QTest::addColumn<QString>("text");  // empty: outside, text kept
+    const QString inf(QChar(0x221E));
+    QTest::newRow("centre") << 0.0 << 0.0
+                            << "Gamma Magnitude: 0.000, Gamma Phase: 0.000\r\nReal Impedance: 50.000, Imag "
+                               "Impedance: 0.000\r\nSWR: 1.000";
+    QTest::newRow("0.5j") << 0.0 << 0.5
+                          << "Gamma Magnitude: 0.500, Gamma Phase: 90.000\r\nReal Impedance: 30.000, Imag "
+                             "Impedance: 40.000\r\nSWR: 3.000";
+    QTest::newRow("j: total reflection") << 0.0 << 1.0
+                                         << "Gamma Magnitude: 1.000, Gamma Phase: 90.000\r\nReal Impedance: 0.000, "
+                                            "Imag Impedance: 50.000\r\nSWR: " + inf;
+    QTest::newRow("1: open circuit") << 1.0 << 0.0
+                                     << "Gamma Magnitude: 1.000, Gamma Phase: 0.000\r\nReal Impedance: " + inf +
+                                            ", Imag Impedance: " + inf + "\r\nSWR: " + inf;
+    QTest::newRow("outside the circle") << 0.9 << 0.9 << "";
+  }
+  void smithReadout() {
+    QFETCH(double, x);
+    QFETCH(double, y);
+    QFETCH(QString, text);
+    const auto t = modScopeReadout::SmithText(x, y, ComplexNumber{50, 0});
+    QCOMPARE(t.has_value(), !text.isEmpty());
+    if (t) QCOMPARE(*t, text);
+  }
+
+  void graphReadout() {
+    QCOMPARE(modScopeReadout::GraphText(0.0123456, 3.14159, "0.0###", std::nullopt, std::nullopt),
+             QString("X: 0.0123, Y: 3.14"));
+    QCOMPARE(modScopeReadout::GraphText(0.02, 7.5, "0.0##", std::make_pair(0.01, 0.05), std::make_pair(2.0, 7.25)),
+             QString("X: 0.02, Y: 7.5\r\nCursor X: 0.01, 0.05, Delta: 0.04\r\nCursor Y: 2.0, 7.25, Delta: 5.25"));
   }
 
   void markers() {
