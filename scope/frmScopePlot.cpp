@@ -7,19 +7,25 @@
 #include "common/modNumeric.h"
 #include "scope/clsScopeLine.h"
 #include "scope/core/modScopeColours.h"
+#include "scope/core/modScopeReadout.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStatusBar>
+#include <QStyleHints>
+#include <algorithm>
+#include <optional>
 #include <stdexcept>
 
 namespace {
@@ -111,6 +117,9 @@ frmScopePlot::frmScopePlot(QWidget* parent)
   tmrBlinkScopeWorking->setInterval(400);
   connect(tmrPlotScopeData, &clsXTimer::Tick, this, &frmScopePlot::tmrPlotScopeData_Timer);
   connect(tmrBlinkScopeWorking, &clsXTimer::Tick, this, &frmScopePlot::tmrBlinkScopeWorking_Timer);
+  connect(tmrButtonScroll, &clsXTimer::Tick, this, &frmScopePlot::tmrButtonScroll_Timer);
+  connect(objSbfParser.get(), &clsSbfReader::StartLoading, this, &frmScopePlot::objSbfParser_StartLoading);
+  connect(objSbfParser.get(), &clsSbfReader::DoneLoading, this, &frmScopePlot::objSbfParser_DoneLoading);
   CreateControls();
   setMouseTracking(true);
   // The window sees every key before its controls do.
@@ -242,6 +251,10 @@ void frmScopePlot::CreateControls() {
   cboNumberOfGraphs->setObjectName(QStringLiteral("cboNumberOfGraphs"));
   cboNumberOfGraphs->addItems({"1", "2", "3"});
   cboNumberOfGraphs->setCurrentIndex(1);
+  cmdZoomIn->setToolTip(QStringLiteral("Zoom In"));
+  cmdZoomOut->setToolTip(QStringLiteral("Zoom Out"));
+  cmdScrollBackward->setToolTip(QStringLiteral("Scroll Graph Backward In Time"));
+  cmdScrollForward->setToolTip(QStringLiteral("Scroll Graph Forward In Time"));
   connect(cmdZoomIn, &QPushButton::clicked, this, [this] { cmdZoomIn_Click(); });
   connect(cmdZoomOut, &QPushButton::clicked, this, [this] { cmdZoomOut_Click(); });
   connect(cmdScrollForward, &QPushButton::clicked, this, [this] { cmdScrollForward_Click(); });
@@ -255,6 +268,12 @@ void frmScopePlot::CreateControls() {
     picGraph[size_t(g)] = pic;
     surfaces[size_t(g)] = pic;
     connect(pic, &clsPlotCanvas::GraphResized, this, [this] { PlotScopeData(); });
+    connect(pic, &clsPlotCanvas::GraphMouseDown, this,
+            [this, g](Qt::MouseButton b, Qt::KeyboardModifiers, double x, double y) { GraphMouseDown(g, b, x, y); });
+    connect(pic, &clsPlotCanvas::GraphMouseMove, this,
+            [this, g](Qt::MouseButtons, Qt::KeyboardModifiers, double x, double y) { GraphMouseMove(g, x, y); });
+    connect(pic, &clsPlotCanvas::GraphMouseUp, this,
+            [this, g](Qt::MouseButton b, Qt::KeyboardModifiers, double x, double y) { GraphMouseUp(g, b, x, y); });
     for (auto*& l : lneVertGraphLines[size_t(g)]) l = new clsScopeLine(pic, GridColour);
     for (auto*& l : lneHorzGraphLines[size_t(g)]) l = new clsScopeLine(pic, GridColour);
     for (auto*& l : lneXCursors[size_t(g)]) l = new clsScopeLine(pic, Colours::White);
@@ -288,6 +307,17 @@ void frmScopePlot::CreateControls() {
   lblSeconds = new QLabel(QStringLiteral("Secs"), this);
   lblSeconds->setObjectName(QStringLiteral("lblSeconds"));
   lblSeconds->setAlignment(Qt::AlignCenter);
+  connect(picSmithChart, &clsPlotCanvas::GraphMouseMove, this,
+          [this](Qt::MouseButtons, Qt::KeyboardModifiers, double u, double v) {
+            const double sc = clsScopeView::SmithScale;
+            picSmithChart_MouseMove(-sc + 2 * sc * u, -sc + 2 * sc * v);
+          });
+  // The read-out box beside the pointer; it sizes itself to its text.
+  lblAxisLocations = new QLabel(this);
+  lblAxisLocations->setObjectName(QStringLiteral("lblAxisLocations"));
+  lblAxisLocations->setFrameShape(QFrame::Box);
+  lblAxisLocations->setAttribute(Qt::WA_TransparentForMouseEvents);
+  lblAxisLocations->hide();
   lneZoomWindowBar = new clsScopeLine(this, Colours::White);
   lneZoomWindowStart = new clsScopeLine(this, Colours::White);
   lneZoomWindowEnd = new clsScopeLine(this, Colours::White);
@@ -537,19 +567,30 @@ void frmScopePlot::mouseMoveEvent(QMouseEvent* event) {
 }
 
 bool frmScopePlot::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() == QEvent::KeyPress && watched->isWidgetType()) {
+  const QEvent::Type type = event->type();
+  if ((watched == cmdScrollBackward || watched == cmdScrollForward) && type == QEvent::MouseButtonPress)
+    StartButtonRepeat(static_cast<QMouseEvent*>(event)->button(), static_cast<QPushButton*>(watched));
+  if ((watched == cmdScrollBackward || watched == cmdScrollForward) && type == QEvent::MouseButtonRelease)
+    tmrButtonScroll->setEnabled(false);
+  if (type == QEvent::MouseMove &&
+      (watched == cmdZoomIn || watched == cmdZoomOut || watched == txtZoom || watched == fmeOptions ||
+       watched == fmeBackgroundColor || watched == cmdScrollBackward || watched == cmdScrollForward ||
+       watched == cmdScopePreviousFile || watched == cmdScopeNextFile || watched == cmdScopeStart ||
+       watched == cmdScopeStop || watched == cmdScopeForce))
+    HideAxisLocations();
+  if (type == QEvent::KeyPress && watched->isWidgetType()) {
     auto* w = static_cast<QWidget*>(watched);
-    if (w->window() == this && HandleKey(static_cast<QKeyEvent*>(event))) return true;
+    // A key passed on climbs through the parents and reaches the filter
+    // again at each: act at its first receiver only.
+    const bool passedOn = event == m_lastKey && m_lastKeyReceiver && w->isAncestorOf(m_lastKeyReceiver);
+    m_lastKey = event;
+    m_lastKeyReceiver = w;
+    if (!passedOn && w->window() == this && HandleKey(static_cast<QKeyEvent*>(event))) return true;
   }
   return QWidget::eventFilter(watched, event);
 }
 
 bool frmScopePlot::HandleKey(QKeyEvent* key) {
-  // A key that is passed on reaches the filter once for every widget it
-  // climbs through: act on its first arrival only.
-  if (key == m_lastKey && key->timestamp() == m_lastKeyTime) return false;
-  m_lastKey = key;
-  m_lastKeyTime = key->timestamp();
   if (key->key() == Qt::Key_Escape && (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
     mnuFileClose_Click();
     return true;
@@ -665,12 +706,30 @@ void frmScopePlot::cboScopeTriggerSource_Click() {
   txtScopeTriggerValue->setEnabled(kind != -1);
 }
 
-void frmScopePlot::SetSaveGraphAsEnabled(bool) {
-  // The Save Scope As command itself comes with the window's menus.
+void frmScopePlot::SetSaveGraphAsEnabled(bool boolEnabled) {
+  // The Save Scope As command and button read this with the menus.
+  m_saveGraphAsEnabled = boolEnabled;
   emit SaveGraphAsEnabledChange();
 }
 
-void frmScopePlot::HideAxisLocations() { unsetCursor(); }
+void frmScopePlot::SetOpenFileEnabled(bool boolEnabled) {
+  m_openFileEnabled = boolEnabled;
+  emit OpenFileEnabledChange();
+}
+
+void frmScopePlot::HideAxisLocations() {
+  SetPointer(Pointer::Default);
+  lblAxisLocations->hide();
+}
+
+void frmScopePlot::SetPointer(Pointer shape) {
+  m_pointer = shape;
+  const Qt::CursorShape c = shape == Pointer::SizeWE   ? Qt::SizeHorCursor
+                            : shape == Pointer::SizeNS ? Qt::SizeVerCursor
+                                                       : Qt::ArrowCursor;
+  for (auto* pic : picGraph) pic->setCursor(c);
+  picSmithChart->setCursor(Qt::ArrowCursor);
+}
 
 // ---------------------------------------------------------------------------
 // Layout
@@ -684,7 +743,8 @@ void frmScopePlot::Form_Resize() {
                                    : modScopeLayout::Normal;
   in.optionsShown = m_optionsShown;
   in.n = cboNumberOfGraphs->currentIndex();
-  in.formLoading = boolFormLoading;
+  // Before the load has run, as during it, the cursors are not placed.
+  in.formLoading = boolFormLoading || !m_loaded;
   // The labels' current sizes: they grow with their texts.
   for (int k = 0; k < 4; ++k) m_layout.lblX[size_t(k)].setSize(QSizeF(Tw(lblX[size_t(k)]->width()), Tw(lblX[size_t(k)]->height())));
   m_layout.lblSeconds.setSize(QSizeF(Tw(lblSeconds->width()), Tw(lblSeconds->height())));
@@ -735,6 +795,16 @@ void frmScopePlot::ApplyLayout() {
       const int y = Px(l.horzGridY[size_t(j)]);
       lneHorzGraphLines[size_t(g)][size_t(j)]->SetEnds(0, y, W1, y);
     }
+  }
+  PlaceCursorLines();
+  for (int k = 0; k < 4; ++k) Place(lblX[size_t(k)], l.lblX[size_t(k)]);
+  Place(lblSeconds, l.lblSeconds);
+  lneZoomWindowBar->SetEnds(Px(l.bar.x1()), Px(l.bar.y1()), Px(l.bar.x2()), Px(l.bar.y2()));
+}
+
+void frmScopePlot::PlaceCursorLines() {
+  const Layout& l = m_layout;
+  for (int g = 0; g < Graphs; ++g) {
     const int gw = picGraph[size_t(g)]->width(), gh = picGraph[size_t(g)]->height();
     for (int i = 0; i < 2; ++i) {
       const int x = Px(l.cursorX[size_t(i)] * l.innerWidth);
@@ -743,9 +813,6 @@ void frmScopePlot::ApplyLayout() {
       lneYCursors[size_t(g)][size_t(i)]->SetEnds(0, y, gw, y);
     }
   }
-  for (int k = 0; k < 4; ++k) Place(lblX[size_t(k)], l.lblX[size_t(k)]);
-  Place(lblSeconds, l.lblSeconds);
-  lneZoomWindowBar->SetEnds(Px(l.bar.x1()), Px(l.bar.y1()), Px(l.bar.x2()), Px(l.bar.y2()));
 }
 
 void frmScopePlot::UpdateZoomWindowMarkers() {
@@ -763,6 +830,10 @@ void frmScopePlot::UpdateZoomWindowMarkers() {
 
 void frmScopePlot::SetTimeWindow(double dblStart) {
   m_view.SetTimeWindow(dblStart);
+  ApplyTimeWindow();
+}
+
+void frmScopePlot::ApplyTimeWindow() {
   if (!m_view.CustomZoom()) {
     // A custom window without width fell back to the zoom step.
     txtZoom->setText(m_view.ZoomText());
@@ -804,6 +875,12 @@ void frmScopePlot::PlotScopeData() {
   if (boolFormUnloaded) return;
   m_view.SetDrawOptions(cboPointSize->currentText().toInt(), chkDrawLines->isChecked(),
                         cboNumberOfGraphs->currentIndex(), !picSmithChart->isHidden());
+  // Clearing the graphs takes any zoom box with it.
+  if (!objSbfParser->Loading()) {
+    boolZoomBoxActive = false;
+    boolZoomBoxDrawn = false;
+    for (auto* pic : picGraph) pic->HideZoomBox();
+  }
   QString status;
   const bool run = m_view.PlotScopeData(&status);
   if (run) {
@@ -824,4 +901,224 @@ void frmScopePlot::tmrBlinkScopeWorking_Timer() {
   SetLampFill(clsScopeView::LampFill(susScopeState == 0, objSbfParser->Loading(), StatusPanel(1), m_lampFill,
                                      lngBackgroundColor));
   tmrBlinkScopeWorking->setEnabled(true);
+}
+
+// ---------------------------------------------------------------------------
+// Loads, zoom and scroll
+
+namespace {
+QString FileTitle(const QString& name) {
+  const qsizetype cut = std::max(name.lastIndexOf(QLatin1Char('\\')), name.lastIndexOf(QLatin1Char('/')));
+  return name.mid(cut + 1);
+}
+}  // namespace
+
+void frmScopePlot::objSbfParser_StartLoading() {
+  SetOpenFileEnabled(false);
+  SetSaveGraphAsEnabled(false);
+  SetStatusPanel(2, QStringLiteral("Parsing Scope Data: ") + FileTitle(objSbfParser->FileName()));
+}
+
+void frmScopePlot::objSbfParser_DoneLoading() {
+  if (boolFormUnloaded) return;
+  SetOpenFileEnabled(true);
+  if (objSbfParser->Success()) {
+    SetSaveGraphAsEnabled(true);
+    SetStatusPanel(2, QStringLiteral("Scope Parse Success"));
+    SetTimeWindow(objSbfParser->Min(0));
+    RefreshGraphs();
+  } else {
+    SetStatusPanel(2, objSbfParser->FileExists() ? QStringLiteral("Error Parsing Scope Data")
+                                                 : QStringLiteral("No Scope File Chosen"));
+    SetLampFill(Colours::LampDark(lngBackgroundColor));
+  }
+}
+
+void frmScopePlot::cmdZoomIn_Click() {
+  // Also from Ctrl+Plus while a custom zoom keeps the button disabled.
+  if (!m_view.ZoomInStep()) return;
+  txtZoom->setText(m_view.ZoomText());
+  ApplyTimeWindow();
+  RefreshGraphs();
+}
+
+void frmScopePlot::cmdZoomOut_Click() {
+  cmdZoomIn->setEnabled(true);
+  if (!m_view.ZoomOutStep()) return;
+  ApplyTimeWindow();
+  RefreshGraphs();
+}
+
+void frmScopePlot::cmdScrollBackward_Click() {
+  cmdZoomIn->setEnabled(true);
+  const bool moved = m_view.ScrollBackward();
+  txtZoom->setText(m_view.ZoomText());
+  if (!moved) return;
+  ApplyTimeWindow();
+  RefreshGraphs();
+}
+
+void frmScopePlot::cmdScrollForward_Click() {
+  cmdZoomIn->setEnabled(true);
+  const bool moved = m_view.ScrollForward();
+  txtZoom->setText(m_view.ZoomText());
+  if (!moved) return;
+  ApplyTimeWindow();
+  RefreshGraphs();
+}
+
+void frmScopePlot::StartButtonRepeat(Qt::MouseButton Button, QPushButton* ScrollButton) {
+  if (Button != Qt::LeftButton) return;
+  lngScrollRepeatCount = 0;
+  cmdScrollRepeatButton = ScrollButton;
+  tmrButtonScroll->setInterval(QGuiApplication::styleHints()->mouseDoubleClickInterval());
+  tmrButtonScroll->setEnabled(true);
+}
+
+void frmScopePlot::tmrButtonScroll_Timer() {
+  tmrButtonScroll->setEnabled(false);
+  if (boolFormUnloaded) return;
+  ++lngScrollRepeatCount;
+  if (lngScrollRepeatCount == 4) tmrButtonScroll->setInterval(FastRepeatMs);
+  if (cmdScrollRepeatButton == cmdScrollForward) cmdScrollForward_Click();
+  if (cmdScrollRepeatButton == cmdScrollBackward) cmdScrollBackward_Click();
+  tmrButtonScroll->setEnabled(true);
+}
+
+// ---------------------------------------------------------------------------
+// Cursors, read-out and zoom box
+
+bool frmScopePlot::NearX(double x, int i) const {
+  const double c = m_layout.cursorX[size_t(i)];
+  return x >= c - m_layout.sngGrabToleranceX && x <= c + m_layout.sngGrabToleranceX;
+}
+
+bool frmScopePlot::NearY(int graph, double y, int i) const {
+  // Y cursors are kept from the top; graph units run from the bottom.
+  const double c = 1.0 - m_layout.cursorY[size_t(graph)][size_t(i)];
+  return y >= c - m_layout.sngGrabToleranceY && y <= c + m_layout.sngGrabToleranceY;
+}
+
+void frmScopePlot::GraphMouseDown(int Index, Qt::MouseButton Button, double x, double y) {
+  const int g = std::clamp(Index, 0, Graphs - 1);
+  auto& yDrag = boolYCursorDrag[size_t(g)];
+  if (Button == Qt::RightButton) {
+    for (int i = 0; i < 2; ++i) {
+      if (NearX(x, i) && chkShowCursorsX->isChecked() && m_pointer == Pointer::SizeWE && !yDrag[0] && !yDrag[1])
+        boolXCursorDrag[size_t(i)] = true;
+      else if (!lneYCursors[size_t(g)][size_t(i)]->isHidden() && m_pointer == Pointer::SizeNS && NearY(g, y, i) &&
+               !boolXCursorDrag[0] && !boolXCursorDrag[1])
+        yDrag[size_t(i)] = true;
+    }
+  }
+  if (Button == Qt::LeftButton && objSbfParser->Points() > 0) {
+    sngZoomBoxStartX = float(x);
+    sngZoomBoxStartY = float(y);
+    boolZoomBoxActive = true;
+    m_zoomBoxGraph = g;
+  }
+}
+
+void frmScopePlot::MoveCursorLine(double& fraction, double position, double tolerance, Pointer shape, bool fromTop) {
+  SetPointer(shape);
+  const double p = std::clamp(position, tolerance, 1.0 - tolerance);
+  fraction = fromTop ? 1.0 - p : p;
+}
+
+void frmScopePlot::GraphMouseMove(int Index, double x, double y) {
+  const int g = std::clamp(Index, 0, Graphs - 1);
+  auto& yDrag = boolYCursorDrag[size_t(g)];
+  const double tx = m_layout.sngGrabToleranceX, ty = m_layout.sngGrabToleranceY;
+  if (boolXCursorDrag[0] || boolXCursorDrag[1]) {
+    // The X cursors are shared: one fraction moves the lines of all graphs.
+    MoveCursorLine(m_layout.cursorX[boolXCursorDrag[0] ? 0 : 1], x, tx, Pointer::SizeWE, false);
+    PlaceCursorLines();
+  } else if (yDrag[0] || yDrag[1]) {
+    MoveCursorLine(m_layout.cursorY[size_t(g)][yDrag[0] ? 0 : 1], y, ty, Pointer::SizeNS, true);
+    PlaceCursorLines();
+  } else {
+    const bool nearX = (NearX(x, 0) && !lneXCursors[0][0]->isHidden()) || (NearX(x, 1) && !lneXCursors[0][1]->isHidden());
+    const bool nearY = (NearY(g, y, 0) && !lneYCursors[size_t(g)][0]->isHidden()) ||
+                       (NearY(g, y, 1) && !lneYCursors[size_t(g)][1]->isHidden());
+    if (m_pointer != Pointer::SizeNS && !boolZoomBoxActive && nearX)
+      SetPointer(Pointer::SizeWE);
+    else if (m_pointer != Pointer::SizeWE && !boolZoomBoxActive && nearY)
+      SetPointer(Pointer::SizeNS);
+    else
+      SetPointer(Pointer::Default);
+  }
+  UpdateAxisLocations(g, x, y);
+  UpdateZoomBox(g, x, y);
+}
+
+void frmScopePlot::GraphMouseUp(int Index, Qt::MouseButton Button, double x, double y) {
+  const int g = std::clamp(Index, 0, Graphs - 1);
+  boolXCursorDrag = {false, false};
+  boolYCursorDrag[size_t(g)] = {false, false};
+  if (x < 0 || x > 1 || y < 0 || y > 1) SetPointer(Pointer::Default);
+  if (Button == Qt::LeftButton) {
+    SetPointer(Pointer::Default);
+    ZoomIn(g, x, y);
+  }
+  boolZoomBoxActive = false;
+  boolZoomBoxDrawn = false;
+}
+
+void frmScopePlot::UpdateAxisLocations(int graph, double x, double y) {
+  const double ws = m_view.WindowStart(), we = m_view.WindowEnd();
+  const double o = m_view.YOrigin(graph), e = m_view.YEnd(graph);
+  // A window or range without width has nothing to read: keep the text.
+  if (we != ws && e != o) {
+    std::optional<std::pair<double, double>> xc, yc;
+    if (chkShowCursorsX->isChecked())
+      xc = std::make_pair(double(float(clsScopeView::GraphUnitsToValue(float(m_layout.cursorX[0]), ws, we))),
+                          double(float(clsScopeView::GraphUnitsToValue(float(m_layout.cursorX[1]), ws, we))));
+    if (!lneYCursors[size_t(graph)][0]->isHidden())
+      yc = std::make_pair(clsScopeView::GraphUnitsToValue(float(1.0 - m_layout.cursorY[size_t(graph)][0]), o, e),
+                          clsScopeView::GraphUnitsToValue(float(1.0 - m_layout.cursorY[size_t(graph)][1]), o, e));
+    lblAxisLocations->setText(modScopeReadout::GraphText(clsScopeView::GraphUnitsToValue(float(x), ws, we),
+                                                         clsScopeView::GraphUnitsToValue(float(y), o, e),
+                                                         m_view.CursorFormat(), xc, yc));
+  }
+  if (objSbfParser->Points() > 0) lblAxisLocations->show();
+  lblAxisLocations->adjustSize();
+  const QRectF gr = m_layout.graph[size_t(graph)];
+  const double px = x * gr.width();
+  const double top = gr.top() + (1 - y) * gr.height() + 250;
+  const double left = px < gr.width() / 2 ? gr.left() + px + 300 : gr.left() + px - Tw(lblAxisLocations->width()) - 100;
+  lblAxisLocations->move(Px(left), Px(top));
+  lblAxisLocations->raise();
+}
+
+void frmScopePlot::UpdateZoomBox(int graph, double x, double y) {
+  if (!boolZoomBoxActive || graph != m_zoomBoxGraph) return;
+  sngZoomBoxEndX = float(x);
+  sngZoomBoxEndY = float(y);
+  picGraph[size_t(graph)]->ShowZoomBox(QPointF(sngZoomBoxStartX, sngZoomBoxStartY), QPointF(x, y));
+  boolZoomBoxDrawn = true;
+}
+
+void frmScopePlot::ZoomIn(int graph, double x, double y) {
+  if (!boolZoomBoxActive || float(x) == sngZoomBoxStartX || float(y) == sngZoomBoxStartY) return;
+  if (m_view.ZoomIn(graph, sngZoomBoxStartX, sngZoomBoxStartY, float(x), float(y)) ==
+      clsScopeView::ZoomBoxResult::Refused) {
+    LogError(QStringLiteral("ZoomIn"), QStringLiteral("The zoom box is too small for a time window or value range"));
+    return;
+  }
+  txtZoom->setText(QStringLiteral("Custom"));
+  cmdZoomIn->setEnabled(false);
+  ApplyTimeWindow();
+  ApplyYLabels();
+  PlotScopeData();
+}
+
+void frmScopePlot::picSmithChart_MouseMove(double X, double Y) {
+  SetPointer(Pointer::Default);
+  if (const auto text = modScopeReadout::SmithText(X, Y, ComplexNumber{cpxReferenceImpedance.real(), cpxReferenceImpedance.imag()}))
+    lblAxisLocations->setText(*text);
+  lblAxisLocations->show();
+  lblAxisLocations->adjustSize();
+  const QRectF sc(Tw(picSmithChart->x()), Tw(picSmithChart->y()), Tw(picSmithChart->width()), Tw(picSmithChart->height()));
+  lblAxisLocations->move(Px(sc.left() + X * sc.width() / 2 + 1700), Px(sc.top() + (1 - Y) * sc.height() / 2 + 250));
+  lblAxisLocations->raise();
 }

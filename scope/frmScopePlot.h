@@ -17,6 +17,7 @@
 #include "scope/core/modScopeLayout.h"
 #include "scope/core/modScopeSettings.h"
 
+#include <QPointer>
 #include <QWidget>
 #include <array>
 #include <complex>
@@ -103,12 +104,30 @@ class frmScopePlot : public QWidget {
   void tmrBlinkScopeWorking_Timer();
   void SetSaveGraphAsEnabled(bool boolEnabled);
   void HideAxisLocations();
-  // The display controls' buttons; they zoom and scroll with the display
-  // controls, which come later: until then they do nothing.
-  void cmdZoomIn_Click() {}
-  void cmdZoomOut_Click() {}
-  void cmdScrollForward_Click() {}
-  void cmdScrollBackward_Click() {}
+  void SetOpenFileEnabled(bool boolEnabled);
+  bool OpenFileEnabled() const { return m_openFileEnabled; }
+  bool SaveGraphAsEnabled() const { return m_saveGraphAsEnabled; }
+  void objSbfParser_StartLoading();
+  void objSbfParser_DoneLoading();
+  void cmdZoomIn_Click();
+  void cmdZoomOut_Click();
+  void cmdScrollForward_Click();
+  void cmdScrollBackward_Click();
+  // A press on a scroll button: only the left button starts the repeat.
+  void StartButtonRepeat(Qt::MouseButton Button, QPushButton* ScrollButton);
+  void tmrButtonScroll_Timer();
+  clsXTimer* ScrollTimer() const { return tmrButtonScroll; }
+  static constexpr int FastRepeatMs = 150;
+  // The pointer in a graph or the Smith chart, in its own units.
+  void GraphMouseDown(int Index, Qt::MouseButton Button, double x, double y);
+  void GraphMouseMove(int Index, double x, double y);
+  void GraphMouseUp(int Index, Qt::MouseButton Button, double x, double y);
+  void picSmithChart_MouseMove(double X, double Y);
+  // The pointer shapes the graphs show.
+  enum class Pointer { Default, SizeWE, SizeNS };
+  Pointer PointerShape() const { return m_pointer; }
+  QLabel* AxisLocations() const { return lblAxisLocations; }
+  bool ZoomBoxDrawn() const { return boolZoomBoxDrawn; }
 
  signals:
   void SaveGraphAsEnabledChange();
@@ -129,8 +148,18 @@ class frmScopePlot : public QWidget {
   void LoadStep(F&& step);
   bool HandleKey(QKeyEvent* key);
   void ApplyLayout();
+  // Shows the view's time window: X labels, markers, the step text.
+  void ApplyTimeWindow();
   void ApplyYLabels();
   void SetLampFill(uint32_t fill);
+  void SetPointer(Pointer shape);
+  void PlaceCursorLines();
+  void MoveCursorLine(double& fraction, double position, double tolerance, Pointer shape, bool fromTop);
+  bool NearX(double x, int i) const;
+  bool NearY(int graph, double y, int i) const;
+  void UpdateAxisLocations(int graph, double x, double y);
+  void UpdateZoomBox(int graph, double x, double y);
+  void ZoomIn(int graph, double x, double y);
   modScopeSettings::KeyValues UnloadSettings() const;
 
   QString m_section = QStringLiteral("Scope");
@@ -155,8 +184,22 @@ class frmScopePlot : public QWidget {
   int32_t m_putIndexScopeAction = -1;
   std::complex<double> cpxReferenceImpedance{50.0, 0.0};
   uint32_t m_lampFill = 0x02000000;
-  const QKeyEvent* m_lastKey = nullptr;
-  quint64 m_lastKeyTime = 0;
+  bool m_openFileEnabled = true;
+  bool m_saveGraphAsEnabled = false;
+  // Scroll auto-repeat.
+  int32_t lngScrollRepeatCount = 0;
+  QPushButton* cmdScrollRepeatButton = nullptr;
+  // Cursor drags and the zoom box.
+  std::array<bool, 2> boolXCursorDrag{};
+  std::array<std::array<bool, 2>, Graphs> boolYCursorDrag{};
+  bool boolZoomBoxActive = false;
+  bool boolZoomBoxDrawn = false;
+  int m_zoomBoxGraph = 0;
+  float sngZoomBoxStartX = 0, sngZoomBoxStartY = 0, sngZoomBoxEndX = 0, sngZoomBoxEndY = 0;
+  Pointer m_pointer = Pointer::Default;
+  QLabel* lblAxisLocations = nullptr;
+  const QEvent* m_lastKey = nullptr;
+  QPointer<QWidget> m_lastKeyReceiver;
 
   clsXTimer* tmrScopeUpdate = nullptr;
   clsXTimer* tmrPlotScopeData = nullptr;
