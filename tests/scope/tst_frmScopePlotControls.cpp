@@ -17,6 +17,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QStyleHints>
 #include <QTemporaryDir>
@@ -76,6 +77,9 @@ class tst_frmScopePlotControls : public QObject {
 
  private slots:
   void initTestCase() {
+    // The X server run gets the source folder only.
+    if (qEnvironmentVariableIsEmpty("TESSALINE_PEERS"))
+      qputenv("TESSALINE_PEERS", qgetenv("TESSALINE_SOURCE_DIR") + "/tests/peers");
     m_fixturePath = m_dir.filePath("capture.sbf");
     QVERIFY(SbfFixture::Write(m_fixturePath, Fixture()));
   }
@@ -420,6 +424,46 @@ class tst_frmScopePlotControls : public QObject {
     QCOMPARE(w->View().WindowEnd(), end);
     QCOMPARE(Text(*w, "txtZoom"), QString("1 usec/div"));
     QCOMPARE(m_log->GetErrorLog().count("frmScope: ZoomIn - "), 1);
+  }
+
+  // On a real X server: a zoom box, a cursor drag and Ctrl+Right by
+  // xdotool, as a user's mouse and keyboard give them.
+  void realMouseAndKeys() {
+    if (QGuiApplication::platformName() != QLatin1String("xcb")) QSKIP("needs an X server (the Xvfb run)");
+    auto w = Make();
+    QVERIFY(w);
+    w->move(0, 0);
+    w->activateWindow();
+    QTRY_VERIFY(w->isActiveWindow());
+    w->View().SetYRange(0, 0, 100);
+    clsPlotCanvas* pic = w->Graph(0);
+    auto at = [&](double x, double y) { return pic->mapToGlobal(pic->UnitToPixel(QPointF(x, y)).toPoint()); };
+    auto xdo = [](const QStringList& args) { return QProcess::execute(QStringLiteral("xdotool"), args) == 0; };
+    const QPoint a = at(0.25, 0.25), b = at(0.75, 0.75);
+    QVERIFY(xdo({"mousemove", QString::number(a.x()), QString::number(a.y()), "mousedown", "1", "mousemove",
+                 QString::number(a.x() + 20), QString::number(a.y() - 20), "mousemove", QString::number(b.x()),
+                 QString::number(b.y()), "mouseup", "1"}));
+    QTRY_COMPARE(Text(*w, "txtZoom"), QString("Custom"));
+    QCOMPARE(w->View().ZoomIndex(), 10);
+    // The pixels round the corners; the window is near 0.015 to 0.045 s.
+    QVERIFY(qAbs(w->View().WindowStart() - 0.015) < 0.0002);
+    QVERIFY(qAbs(w->View().WindowEnd() - 0.045) < 0.0002);
+    // A right drag of X cursor 0 to the middle.
+    w->findChild<QCheckBox*>("chkShowCursorsX")->setChecked(true);
+    const QPoint c0 = at(w->CurrentLayout().cursorX[0], 0.5), mid = at(0.5, 0.5);
+    QVERIFY(xdo({"mousemove", QString::number(c0.x() + 1), QString::number(c0.y()), "sleep", "0.1", "mousemove",
+                 QString::number(c0.x()), QString::number(c0.y()), "mousedown", "3", "mousemove",
+                 QString::number(c0.x() + 30), QString::number(c0.y()), "mousemove", QString::number(mid.x()),
+                 QString::number(mid.y()), "mouseup", "3"}));
+    QTRY_VERIFY(qAbs(w->CurrentLayout().cursorX[0] - 0.5) < 0.01);
+    const QString dir = qEnvironmentVariable("TESSALINE_TEST_OUTPUT") + "/scope";
+    QDir().mkpath(dir);
+    QVERIFY(w->grab().save(dir + "/scope-zoom-box-and-cursor.png"));
+    // Ctrl+Right ends the custom zoom and scrolls.
+    const double before = w->View().WindowStart();
+    QVERIFY(xdo({"key", "ctrl+Right"}));
+    QTRY_VERIFY(w->View().WindowStart() > before);
+    QCOMPARE(Text(*w, "txtZoom"), QString("5 msec/div"));
   }
 
   void noFileNoBox() {
