@@ -949,18 +949,14 @@ void frmScopePlot::cmdZoomOut_Click() {
   RefreshGraphs();
 }
 
-void frmScopePlot::cmdScrollBackward_Click() {
-  cmdZoomIn->setEnabled(true);
-  const bool moved = m_view.ScrollBackward();
-  txtZoom->setText(m_view.ZoomText());
-  if (!moved) return;
-  ApplyTimeWindow();
-  RefreshGraphs();
-}
+void frmScopePlot::cmdScrollBackward_Click() { Scroll(false); }
 
-void frmScopePlot::cmdScrollForward_Click() {
+void frmScopePlot::cmdScrollForward_Click() { Scroll(true); }
+
+void frmScopePlot::Scroll(bool forward) {
+  // A scroll ends a custom zoom even where the window cannot move.
   cmdZoomIn->setEnabled(true);
-  const bool moved = m_view.ScrollForward();
+  const bool moved = forward ? m_view.ScrollForward() : m_view.ScrollBackward();
   txtZoom->setText(m_view.ZoomText());
   if (!moved) return;
   ApplyTimeWindow();

@@ -153,6 +153,7 @@ class frmScopePlot : public QWidget {
   void ApplyYLabels();
   void SetLampFill(uint32_t fill);
   void SetPointer(Pointer shape);
+  void Scroll(bool forward);
   void PlaceCursorLines();
   void MoveCursorLine(double& fraction, double position, double tolerance, Pointer shape, bool fromTop);
   bool NearX(double x, int i) const;
