@@ -373,12 +373,19 @@ void frmScopePlot::Form_Load() {
     tmrBlinkScopeWorking->setEnabled(true);
   });
   // The VEXA Port menu's baud-rate tags are set with the window's menus.
+  // A stored size must be one a window can take.
+  auto size = [&](const QString& key, double defaultValue) {
+    const double twips = ReadNumber(s, key, defaultValue);
+    if (!(twips >= 0 && twips <= double(QWIDGETSIZE_MAX) * modNumeric::TwipsPerPixel))
+      throw std::runtime_error("Invalid property value: \"" + key.toStdString() + "\"");
+    return Px(twips);
+  };
   LoadStep([&] {
-    resize(width(), Px(ReadNumber(s, QStringLiteral("FormHeight"), DefaultFormHeight)));
+    resize(width(), size(QStringLiteral("FormHeight"), DefaultFormHeight));
     Form_Resize();
   });
   LoadStep([&] {
-    resize(Px(ReadNumber(s, QStringLiteral("FormWidth"), DefaultFormWidth)), height());
+    resize(size(QStringLiteral("FormWidth"), DefaultFormWidth), height());
     Form_Resize();
   });
   LoadStep([&] { ShowOptions(ReadBool(s, QStringLiteral("OptionsVisible"), true)); });
@@ -1101,8 +1108,10 @@ void frmScopePlot::ZoomIn(int graph, double x, double y) {
     LogError(QStringLiteral("ZoomIn"), QStringLiteral("The zoom box is too small for a time window or value range"));
     return;
   }
-  txtZoom->setText(QStringLiteral("Custom"));
-  cmdZoomIn->setEnabled(false);
+  if (m_view.CustomZoom()) {
+    txtZoom->setText(QStringLiteral("Custom"));
+    cmdZoomIn->setEnabled(false);
+  }
   ApplyTimeWindow();
   ApplyYLabels();
   PlotScopeData();

@@ -146,8 +146,15 @@ class tst_frmScopePlot : public QObject {
     QVERIFY(!w->FormLoading());
   }
 
+  void badHeightKeepsTheDesign_data() {
+    QTest::addColumn<QString>("stored");
+    QTest::newRow("letters") << "tall";
+    QTest::newRow("beyond any window") << "1e300";
+    QTest::newRow("negative") << "-4000";
+  }
   void badHeightKeepsTheDesign() {
-    modSettings::SaveSetting(Section, "FormHeight", "tall");
+    QFETCH(QString, stored);
+    modSettings::SaveSetting(Section, "FormHeight", stored);
     auto w = Make();
     QCOMPARE(w->height(), frmScopePlot::DesignClientHeight / 15);
     QCOMPARE(w->width(), 15270 / 15);
