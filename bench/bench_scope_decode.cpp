@@ -4,12 +4,14 @@
 //   - the work of one tick (301 points), mean and worst;
 //   - the load driven by the real 1 ms timer against the cadence limit
 //     (one 301-point tick per millisecond);
-//   - the CSV export rate into a file.
+//   - the CSV export rate into a file;
+//   - the scope's plot tick: 1001 points on three graph pictures and the
+//     Smith chart, red and rainbow traces, lines on, mean and worst.
 //
 // Usage: bench_scope_decode [rounds, default 5]
 // Run from a Release build; the writer is found through TESSALINE_PEERS or
 // the source tree this binary was built from.
-#include <QCoreApplication>
+#include <QApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
@@ -21,11 +23,14 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <ctime>
 #include <vector>
 
+#include "charts/widgets/clsPlotCanvas.h"
 #include "scope/core/clsSbfReader.h"
+#include "scope/core/clsScopeView.h"
 
 namespace {
 
@@ -71,7 +76,9 @@ double ThreadCpuUs() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  QCoreApplication app(argc, argv);
+  // The plot pictures need a GUI platform, not a screen.
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
   const int rounds = argc > 1 ? std::max(1, atoi(argv[1])) : 5;
   QTemporaryDir dir;
   const QByteArray file = MakeCapture(dir.filePath(QStringLiteral("bench.sbf")));
@@ -151,5 +158,41 @@ int main(int argc, char** argv) {
     bestCsv = std::max(bestCsv, csvBytes / secs / 1e6);
   }
   std::printf("CSV export: %.1f MB/s of %lld bytes (best of %d; target >= 20)\n", bestCsv, (long long)csvBytes, rounds);
+
+  // The plot tick: three graph pictures of the scope's default size, both
+  // traces on each, lines on, the Smith chart too; the window spans the
+  // whole capture so every tick draws its full 1001 points.
+  std::array<clsPlotCanvas, 3> graphs;
+  clsPlotCanvas smith;
+  for (auto& g : graphs) g.SetPictureSize(QSize(840, 350));
+  smith.SetPictureSize(QSize(177, 177));
+  clsScopeView view(r);
+  view.SetSurfaces({&graphs[0], &graphs[1], &graphs[2]}, &smith);
+  view.SetDrawOptions(4, true, 2, true);
+  view.SetRainbowColours(modScopeColours::RainbowColours(0));
+  view.setZoomIndex(22);
+  view.SetTimeWindow(r.Min(0));
+  for (int g = 0; g < 3; ++g) view.FitYAxis(g, QStringLiteral("Reverse Power"), QStringLiteral("Forward Power"), true);
+  std::vector<double> plotUs;
+  double plotWorstCpuUs = 0;
+  for (int k = 0; k < rounds; ++k) {
+    view.PlotScopeData();
+    bool again = true;
+    while (again) {
+      const double cpu0 = ThreadCpuUs();
+      QElapsedTimer one;
+      one.start();
+      again = view.PlotTick();
+      plotUs.push_back(one.nsecsElapsed() / 1000.0);
+      plotWorstCpuUs = std::max(plotWorstCpuUs, ThreadCpuUs() - cpu0);
+    }
+  }
+  double plotMean = 0;
+  for (double us : plotUs) plotMean += us;
+  plotMean /= double(plotUs.size());
+  std::sort(plotUs.begin(), plotUs.end());
+  std::printf("plot tick (1001 points, 3 graphs, 2 traces, lines, Smith): mean %.1f us, 99th percentile %.1f us, "
+              "worst %.1f us (CPU %.1f us) over %zu ticks (target: worst < 5000 us)\n",
+              plotMean, plotUs[size_t(plotUs.size() * 0.99)], plotUs.back(), plotWorstCpuUs, plotUs.size());
   return 0;
 }

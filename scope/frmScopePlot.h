@@ -1,0 +1,261 @@
+#pragma once
+// The scope window: up to three graphs of a scope file on one time axis,
+// a Smith chart of the reflection coefficient, the acquisition options and
+// the scope-working lamp. The VEXA work station creates one, hands it its
+// settings section and the debug log, loads it, shows and hides it, and
+// unloads it at exit; a user's close only hides it and raises Closing.
+//
+// Geometry is kept in twips, 15 to a pixel. The layout and the plot engine
+// are widget-free (modScopeLayout, clsScopeView); this window applies them
+// to its controls. The menus and the toolbar's buttons have their place
+// (the strip under the title) but come with the window's command surface.
+#include "common/clsChildWindowEvents.h"
+#include "common/clsErrorLog.h"
+#include "scope/clsSbfParser.h"
+#include "scope/core/clsScopeFileRing.h"
+#include "scope/core/clsScopeView.h"
+#include "scope/core/modScopeLayout.h"
+#include "scope/core/modScopeSettings.h"
+
+#include <QPointer>
+#include <QWidget>
+#include <array>
+#include <complex>
+#include <memory>
+
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QKeyEvent;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class QStatusBar;
+class clsPlotCanvas;
+class clsScopeLine;
+class clsXTimer;
+
+class frmScopePlot : public QWidget {
+  Q_OBJECT
+ public:
+  static constexpr int Graphs = 3;
+  // The client area as the window is created, in twips.
+  static constexpr int DesignClientWidth = 15495;
+  static constexpr int DesignClientHeight = 8580;
+
+  explicit frmScopePlot(QWidget* parent = nullptr);
+  ~frmScopePlot() override;
+
+  // ---- What the owner uses ----
+  void setErrorLogObj(ErrorLogPtr objNewErrorLog);
+  QString WinRegistrySection() const { return m_section; }
+  void setWinRegistrySection(const QString& strWinRegSection) { m_section = strWinRegSection; }
+  clsChildWindowEvents* Events() { return &m_events; }
+  // Runs the load once; a load after the unload does nothing.
+  void Form_Load();
+  // Stores the settings and stops the timers; once only.
+  void Form_Unload();
+  // Back to the last state that was not minimised, with the focus.
+  void Restore();
+  // File > Close: raises Closing and hides the window.
+  void mnuFileClose_Click();
+  // The window's outer position in twips, as the owner stores it.
+  int LeftTwips() const;
+  int TopTwips() const;
+  void MoveTwips(int left, int top);
+
+  // ---- State shared by the window's parts ----
+  bool FormLoading() const { return boolFormLoading; }
+  bool FormUnloaded() const { return boolFormUnloaded; }
+  int LastWindowState() const { return intLastWindowState; }
+  int32_t BackgroundColor() const { return lngBackgroundColor; }
+  clsSbfParser& Reader() { return *objSbfParser; }
+  clsScopeView& View() { return m_view; }
+  clsScopeFileRing& FileRing() { return m_ring; }
+  const modScopeLayout::Layout& CurrentLayout() const { return m_layout; }
+  // The active scope's state; 0 is idle.
+  int32_t ScopeState() const { return susScopeState; }
+  void SetScopeState(int32_t state) { susScopeState = state; }
+  QString StatusPanel(int panel) const;
+  void SetStatusPanel(int panel, const QString& text);
+  uint32_t LampFill() const { return m_lampFill; }
+  bool OptionsShown() const { return m_optionsShown; }
+  // The pairs the last unload stored, in their order.
+  const modScopeSettings::KeyValues& StoredSettings() const { return m_stored; }
+  clsXTimer* PlotTimer() const { return tmrPlotScopeData; }
+  clsXTimer* LampTimer() const { return tmrBlinkScopeWorking; }
+  clsPlotCanvas* Graph(int i) const { return picGraph[size_t(i)]; }
+  clsPlotCanvas* SmithChart() const { return picSmithChart; }
+
+  // ---- Handlers and engine operations ----
+  void ShowOptions(bool boolShowOptions);
+  void optBackgroundColor_Click(int Index);
+  void chkShowCursorsX_Click();
+  void chkShowCursorsY_Click();
+  void cboNumberOfGraphs_Click();
+  void cboScopeTriggerSource_Click();
+  void Form_Resize();
+  void SetTimeWindow(double dblStart);
+  void UpdateZoomWindowMarkers();
+  void RefreshGraphs();
+  void PlotScopeData();
+  void tmrPlotScopeData_Timer();
+  void tmrBlinkScopeWorking_Timer();
+  void SetSaveGraphAsEnabled(bool boolEnabled);
+  void HideAxisLocations();
+  void SetOpenFileEnabled(bool boolEnabled);
+  bool OpenFileEnabled() const { return m_openFileEnabled; }
+  bool SaveGraphAsEnabled() const { return m_saveGraphAsEnabled; }
+  void objSbfParser_StartLoading();
+  void objSbfParser_DoneLoading();
+  void cmdZoomIn_Click();
+  void cmdZoomOut_Click();
+  void cmdScrollForward_Click();
+  void cmdScrollBackward_Click();
+  // A press on a scroll button: only the left button starts the repeat.
+  void StartButtonRepeat(Qt::MouseButton Button, QPushButton* ScrollButton);
+  void tmrButtonScroll_Timer();
+  clsXTimer* ScrollTimer() const { return tmrButtonScroll; }
+  static constexpr int FastRepeatMs = 150;
+  // The pointer in a graph or the Smith chart, in its own units.
+  void GraphMouseDown(int Index, Qt::MouseButton Button, double x, double y);
+  void GraphMouseMove(int Index, double x, double y);
+  void GraphMouseUp(int Index, Qt::MouseButton Button, double x, double y);
+  void picSmithChart_MouseMove(double X, double Y);
+  // The pointer shapes the graphs show.
+  enum class Pointer { Default, SizeWE, SizeNS };
+  Pointer PointerShape() const { return m_pointer; }
+  QLabel* AxisLocations() const { return lblAxisLocations; }
+  bool ZoomBoxDrawn() const { return boolZoomBoxDrawn; }
+
+ signals:
+  void SaveGraphAsEnabledChange();
+  void OpenFileEnabledChange();
+
+ protected:
+  void changeEvent(QEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void CreateControls();
+  void LogError(const QString& procedure, const QString& text);
+  // A load step: a failure is logged and the load goes on.
+  template <typename F>
+  void LoadStep(F&& step);
+  bool HandleKey(QKeyEvent* key);
+  void ApplyLayout();
+  // Shows the view's time window: X labels, markers, the step text.
+  void ApplyTimeWindow();
+  void ApplyYLabels();
+  void SetLampFill(uint32_t fill);
+  void SetPointer(Pointer shape);
+  void Scroll(bool forward);
+  void PlaceCursorLines();
+  void MoveCursorLine(double& fraction, double position, double tolerance, Pointer shape, bool fromTop);
+  bool NearX(double x, int i) const;
+  bool NearY(int graph, double y, int i) const;
+  void UpdateAxisLocations(int graph, double x, double y);
+  void UpdateZoomBox(int graph, double x, double y);
+  void ZoomIn(int graph, double x, double y);
+  modScopeSettings::KeyValues UnloadSettings() const;
+
+  QString m_section = QStringLiteral("Scope");
+  clsErrorLogRef m_log;
+  clsChildWindowEvents m_events;
+  std::unique_ptr<clsSbfParser> objSbfParser;
+  clsScopeView m_view;
+  clsScopeFileRing m_ring;
+  modScopeLayout::Layout m_layout = modScopeLayout::Designed();
+  modScopeSettings::KeyValues m_stored;
+
+  bool boolFormLoading = false;
+  bool boolFormUnloaded = false;
+  bool m_loaded = false;
+  int intLastWindowState = modScopeLayout::Normal;
+  int32_t lngBackgroundColor = 0;
+  bool m_optionsShown = true;
+  int32_t susScopeState = 0;
+  int32_t m_pendingState = 0;
+  int32_t m_pendingState2 = 0;
+  int32_t m_putIndexTriggerValue = -1;
+  int32_t m_putIndexScopeAction = -1;
+  std::complex<double> cpxReferenceImpedance{50.0, 0.0};
+  uint32_t m_lampFill = 0x02000000;
+  bool m_openFileEnabled = true;
+  bool m_saveGraphAsEnabled = false;
+  // Scroll auto-repeat.
+  int32_t lngScrollRepeatCount = 0;
+  QPushButton* cmdScrollRepeatButton = nullptr;
+  // Cursor drags and the zoom box.
+  std::array<bool, 2> boolXCursorDrag{};
+  std::array<std::array<bool, 2>, Graphs> boolYCursorDrag{};
+  bool boolZoomBoxActive = false;
+  bool boolZoomBoxDrawn = false;
+  int m_zoomBoxGraph = 0;
+  float sngZoomBoxStartX = 0, sngZoomBoxStartY = 0, sngZoomBoxEndX = 0, sngZoomBoxEndY = 0;
+  Pointer m_pointer = Pointer::Default;
+  QLabel* lblAxisLocations = nullptr;
+  const QEvent* m_lastKey = nullptr;
+  QPointer<QWidget> m_lastKeyReceiver;
+
+  clsXTimer* tmrScopeUpdate = nullptr;
+  clsXTimer* tmrPlotScopeData = nullptr;
+  clsXTimer* tmrButtonScroll = nullptr;
+  clsXTimer* tmrBlinkScopeWorking = nullptr;
+
+  // Controls
+  QWidget* tbrToolbar = nullptr;
+  QStatusBar* sbrStatus = nullptr;
+  std::array<QLabel*, 3> m_panels{};
+  clsPlotCanvas* picSmithChart = nullptr;
+  QWidget* imgSmithChart = nullptr;
+  QGroupBox* fmeOptions = nullptr;
+  QComboBox* cboScopeTriggerSource = nullptr;
+  QComboBox* cboScopeTriggerCompare = nullptr;
+  QComboBox* cboScopeTriggerBoolean = nullptr;
+  QLineEdit* txtScopeTriggerValue = nullptr;
+  QLineEdit* txtScopePretrigger = nullptr;
+  QLineEdit* txtScopeSamplesPerSecond = nullptr;
+  QLineEdit* txtScopeNumberOfPoints = nullptr;
+  QCheckBox* chkMaxSamplesPerSecond = nullptr;
+  QCheckBox* chkShowCursorsX = nullptr;
+  QCheckBox* chkShowCursorsY = nullptr;
+  QCheckBox* chkDrawLines = nullptr;
+  QComboBox* cboPointSize = nullptr;
+  QGroupBox* fmeBackgroundColor = nullptr;
+  std::array<QRadioButton*, 2> optBackgroundColor{};
+  QWidget* shpScopeWorking = nullptr;
+  QPushButton* cmdScopeStart = nullptr;
+  QPushButton* cmdScopeStop = nullptr;
+  QPushButton* cmdScopeForce = nullptr;
+  QPushButton* cmdScrollBackward = nullptr;
+  QPushButton* cmdScrollForward = nullptr;
+  QPushButton* cmdZoomOut = nullptr;
+  QLineEdit* txtZoom = nullptr;
+  QPushButton* cmdZoomIn = nullptr;
+  QPushButton* cmdScopePreviousFile = nullptr;
+  QPushButton* cmdScopeNextFile = nullptr;
+  QLabel* lblNumberOfGraphs = nullptr;
+  QComboBox* cboNumberOfGraphs = nullptr;
+  std::array<clsPlotCanvas*, Graphs> picGraph{};
+  std::array<std::array<clsScopeLine*, 5>, Graphs> lneVertGraphLines{};
+  std::array<std::array<clsScopeLine*, 3>, Graphs> lneHorzGraphLines{};
+  std::array<std::array<clsScopeLine*, 2>, Graphs> lneXCursors{};
+  std::array<std::array<clsScopeLine*, 2>, Graphs> lneYCursors{};
+  std::array<std::array<QLabel*, 3>, Graphs> lblY{};
+  std::array<QLabel*, Graphs> lblRainbowY{};
+  std::array<QComboBox*, Graphs> cboRainbowY{};
+  std::array<QLabel*, Graphs> lblRedY{};
+  std::array<QComboBox*, Graphs> cboRedY{};
+  std::array<QLabel*, 4> lblX{};
+  QLabel* lblSeconds = nullptr;
+  clsScopeLine* lneZoomWindowBar = nullptr;
+  clsScopeLine* lneZoomWindowStart = nullptr;
+  clsScopeLine* lneZoomWindowEnd = nullptr;
+  clsScopeLine* lneZoomWindowStartTail = nullptr;
+  clsScopeLine* lneZoomWindowEndTail = nullptr;
+};
