@@ -11,8 +11,11 @@
 #include <QTextLayout>
 
 #include <algorithm>
+#include <array>
 
 namespace {
+constexpr int MaxTrimSteps = 256;
+
 qsizetype CommonPrefix(const QChar* a, qsizetype na, const QChar* b, qsizetype nb) {
   const qsizetype n = std::min(na, nb);
   qsizetype i = 0;
@@ -43,6 +46,42 @@ void KeepGlyphs(QTextDocument* doc) {
     layout->setCacheEnabled(true);
   }
 }
+
+// An update edits the document in steps, and each step sets the scroll
+// bars' ranges again: a trim takes a line off, the appended text puts one
+// back. A bar that ends where it started must not be drawn again (with the
+// pane's frame and the window behind it), so the bars hold their repaints
+// through an update and are drawn once if they ended elsewhere.
+class clsHeldScrollBars {
+ public:
+  explicit clsHeldScrollBars(QPlainTextEdit* pane) : m_bars{pane->verticalScrollBar(), pane->horizontalScrollBar()} {
+    for (int i = 0; i < 2; ++i) {
+      m_before[i] = State(m_bars[i]);
+      // Only a bar that draws now is held; a leaf widget, so the attribute
+      // alone stops its update() calls.
+      m_held[i] = m_bars[i]->updatesEnabled();
+      if (m_held[i]) m_bars[i]->setAttribute(Qt::WA_UpdatesDisabled, true);
+    }
+  }
+  ~clsHeldScrollBars() {
+    for (int i = 0; i < 2; ++i) {
+      if (!m_held[i] || !m_bars[i]) continue;
+      m_bars[i]->setAttribute(Qt::WA_UpdatesDisabled, false);
+      if (State(m_bars[i]) != m_before[i]) m_bars[i]->update();
+    }
+  }
+  clsHeldScrollBars(const clsHeldScrollBars&) = delete;
+  clsHeldScrollBars& operator=(const clsHeldScrollBars&) = delete;
+
+ private:
+  using BarState = std::array<int, 6>;
+  static BarState State(const QScrollBar* b) {
+    return {b->minimum(), b->maximum(), b->value(), b->pageStep(), b->singleStep(), b->isSliderDown() ? 1 : 0};
+  }
+  std::array<QPointer<QScrollBar>, 2> m_bars;
+  std::array<BarState, 2> m_before{};
+  std::array<bool, 2> m_held{};
+};
 }  // namespace
 
 clsTerminalPaneUpdater::clsTerminalPaneUpdater(QPlainTextEdit* pane, QObject* parent)
@@ -87,6 +126,7 @@ void clsTerminalPaneUpdater::Apply() {
   QPlainTextEdit* pane = m_pane.data();
   if (!pane) return;
   ++m_updates;
+  const clsHeldScrollBars bars(pane);
   QTextDocument* doc = pane->document();
   if (m_doc.data() != doc || doc->revision() != m_revision) {
     // Not the text this updater left there: set it whole.
@@ -134,8 +174,21 @@ void clsTerminalPaneUpdater::ApplyDifference(QTextDocument* doc, const QString& 
   if (common > 0 && td[common - 1] == u'\r') --common;
   QTextCursor edit(doc);
   if (cut > 0) {
-    edit.setPosition(PaneLength(sd, cut), QTextCursor::KeepAnchor);
-    edit.removeSelectedText();
+    // A line at a time: the layout takes a removal at the top as a change
+    // of as many of the lines after it as characters went, and lays them
+    // out again; line by line only the new first line is. A long cut goes
+    // at once (those lines are mostly gone anyway).
+    qsizetype from = 0;
+    int steps = 0;
+    while (from < cut && steps < MaxTrimSteps) {
+      qsizetype to = s.indexOf(u'\n', from) + 1;
+      if (to <= 0 || to > cut) to = cut;
+      if (++steps == MaxTrimSteps) to = cut;
+      edit.setPosition(0);
+      edit.setPosition(PaneLength(sd + from, to - from), QTextCursor::KeepAnchor);
+      edit.removeSelectedText();
+      from = to;
+    }
   }
   if (common == s.size() - cut && common == t.size()) return;
   edit.setPosition(PaneLength(td, common));
