@@ -172,7 +172,27 @@ void clsTerminalPaneUpdater::ApplyDifference(QTextDocument* doc, const QString& 
   // Never change the text between the CR and the LF of a pair: the pane
   // holds the pair as one break.
   if (common > 0 && td[common - 1] == u'\r') --common;
+  // Each edit is an edit block of its own: within one a cursor's move does
+  // not lay out the line it lands on, and each block's change reaches the
+  // layout as one change (one block over the whole edit would have it lay
+  // out every line again).
   QTextCursor edit(doc);
+  // The tail first, the top after: while the lines to trim are still
+  // there, the pane's look at how much text it holds (after every edit)
+  // lays out only the lines at the end, the ones it shows.
+  const int cutLength = PaneLength(sd, cut);
+  if (common != s.size() - cut || common != t.size()) {
+    edit.beginEditBlock();
+    edit.setPosition(cutLength + PaneLength(td, common));
+    edit.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
+    if (common < t.size())
+      edit.insertText(t.sliced(common));
+    else
+      edit.removeSelectedText();
+    // The new lines keep their glyphs from their first layout on.
+    KeepGlyphs(doc);
+    edit.endEditBlock();
+  }
   if (cut > 0) {
     // A line at a time: the layout takes a removal at the top as a change
     // of as many of the lines after it as characters went, and lays them
@@ -180,21 +200,15 @@ void clsTerminalPaneUpdater::ApplyDifference(QTextDocument* doc, const QString& 
     // at once (those lines are mostly gone anyway).
     qsizetype from = 0;
     int steps = 0;
-    while (from < cut && steps < MaxTrimSteps) {
+    while (from < cut) {
       qsizetype to = s.indexOf(u'\n', from) + 1;
-      if (to <= 0 || to > cut) to = cut;
-      if (++steps == MaxTrimSteps) to = cut;
+      if (to <= 0 || to > cut || ++steps == MaxTrimSteps) to = cut;
+      edit.beginEditBlock();
       edit.setPosition(0);
       edit.setPosition(PaneLength(sd + from, to - from), QTextCursor::KeepAnchor);
       edit.removeSelectedText();
+      edit.endEditBlock();
       from = to;
     }
   }
-  if (common == s.size() - cut && common == t.size()) return;
-  edit.setPosition(PaneLength(td, common));
-  edit.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
-  if (common < t.size())
-    edit.insertText(t.sliced(common));
-  else
-    edit.removeSelectedText();
 }
