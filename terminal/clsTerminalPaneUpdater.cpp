@@ -4,7 +4,9 @@
 #include "terminal/modTerminalView.h"
 
 #include <QPlainTextEdit>
+#include <QAbstractTextDocumentLayout>
 #include <QScrollBar>
+#include <QSignalBlocker>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -203,6 +205,10 @@ void clsTerminalPaneUpdater::ApplyDifference(QTextDocument* doc, const QString& 
     while (from < cut) {
       qsizetype to = s.indexOf(u'\n', from) + 1;
       if (to <= 0 || to > cut || ++steps == MaxTrimSteps) to = cut;
+      // Only the last step tells the pane how much text it holds and that
+      // it needs drawing; the steps before it would have it size its
+      // scroll bars and queue a repaint for text about to go.
+      const QSignalBlocker quiet(to < cut ? doc->documentLayout() : nullptr);
       edit.beginEditBlock();
       edit.setPosition(0);
       edit.setPosition(PaneLength(sd + from, to - from), QTextCursor::KeepAnchor);
