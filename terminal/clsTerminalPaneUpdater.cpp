@@ -1,6 +1,7 @@
 #include "terminal/clsTerminalPaneUpdater.h"
 
 #include "common/clsXTimer.h"
+#include "common/modClock.h"
 #include "terminal/modTerminalView.h"
 
 #include <QPlainTextEdit>
@@ -98,17 +99,33 @@ void clsTerminalPaneUpdater::Show(const QString& strText, qint32 lngCaret) {
   m_text = strText;
   m_caret = lngCaret;
   m_pending = true;
-  tmrQuiet->setEnabled(false);  // more input: not quiet yet
+  m_quietSinceNs = -1;  // more input: not quiet yet
   if (!tmrFrame->Enabled()) Apply();
 }
 
+// A stream goes quiet and starts again about every millisecond; the wait
+// is not restarted each time (a timer's stop and start cost more than a
+// small batch), its end looks at when input last went quiet instead.
 void clsTerminalPaneUpdater::InputQuiet() {
   if (!m_pending) return;
-  tmrQuiet->setEnabled(false);  // restarts the wait
+  m_quietSinceNs = modClock::Clock().MonotonicNs();
+  if (tmrQuiet->Enabled()) return;
+  tmrQuiet->setInterval(QuietMs);
   tmrQuiet->setEnabled(true);
 }
 
 void clsTerminalPaneUpdater::tmrQuiet_Timer() {
+  if (!m_pending || m_quietSinceNs < 0) {
+    tmrQuiet->setEnabled(false);  // input came after it went quiet
+    return;
+  }
+  const qint64 leftNs = qint64(QuietMs) * 1000000 - (modClock::Clock().MonotonicNs() - m_quietSinceNs);
+  if (leftNs > 0) {
+    // The rest of the wait (a new interval restarts the period; the same
+    // one runs on by itself).
+    tmrQuiet->setInterval(int((leftNs + 999999) / 1000000));
+    return;
+  }
   tmrQuiet->setEnabled(false);
   Flush();
 }
@@ -124,6 +141,7 @@ void clsTerminalPaneUpdater::tmrFrame_Timer() {
 
 void clsTerminalPaneUpdater::Apply() {
   m_pending = false;
+  m_quietSinceNs = -1;
   tmrQuiet->setEnabled(false);
   QPlainTextEdit* pane = m_pane.data();
   if (!pane) return;
