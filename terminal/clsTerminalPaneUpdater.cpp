@@ -4,8 +4,8 @@
 #include "common/modClock.h"
 #include "terminal/modTerminalView.h"
 
-#include <QPlainTextEdit>
 #include <QAbstractTextDocumentLayout>
+#include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <QTextBlock>

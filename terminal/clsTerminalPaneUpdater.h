@@ -59,7 +59,7 @@ class clsTerminalPaneUpdater : public QObject {
   QString m_text;                 // what is to be shown
   qint32 m_caret = 0;
   bool m_pending = false;
-  qint64 m_quietSinceNs = -1;  // when input last went quiet; -1: not since the last update or input
+  qint64 m_quietSinceNs = -1;     // when input last went quiet; -1 if not since the last input
   QString m_shown;                // what the pane holds, as the engine wrote it
   QPointer<QTextDocument> m_doc;  // the document m_shown describes
   int m_revision = -1;
