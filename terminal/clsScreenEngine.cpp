@@ -124,12 +124,17 @@ qint32 clsScreenEngine::ReceiveInterval() const { return tmrReceive->Interval();
 void clsScreenEngine::setShuttingDown(bool boolShuttingDown) { m_shuttingDown = boolShuttingDown; }
 
 // A tick of the timer: how many whole intervals have passed since the last
-// one says how many batches are due (one, unless the tick came late).
+// one says how many batches are due (one, unless the tick came late). The
+// part of an interval left over counts towards the next tick, so ticks that
+// each come a little late (a busy machine) still add up to the pace.
 void clsScreenEngine::ReceiveTimerTick() {
   const qint64 now = modClock::Clock().MonotonicNs();
   const qint64 intervalNs = qint64(std::max(1, tmrReceive->Interval())) * 1000000;
-  const qint64 due = m_lastTickNs < 0 ? 1 : (now - m_lastTickNs) / intervalNs;
-  m_lastTickNs = now;
+  const qint64 due = m_lastTickNs < 0 ? 1 : std::max<qint64>(1, (now - m_lastTickNs) / intervalNs);
+  if (m_lastTickNs < 0 || due - 1 > MaxCatchUpBatches)
+    m_lastTickNs = now;  // what is missed beyond the catching up stays missed
+  else
+    m_lastTickNs = std::min(now, m_lastTickNs + due * intervalNs);
   m_catchUp = qint32(std::clamp<qint64>(due - 1, 0, MaxCatchUpBatches));
   tmrReceive_Timer();
   m_catchUp = 0;

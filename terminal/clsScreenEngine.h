@@ -186,7 +186,7 @@ class clsScreenEngine : public QObject {
   bool m_wakeOnData = false;
   bool m_sleeping = false;  // receiving is on, the timer waits for data
   bool m_inTick = false;
-  qint64 m_lastTickNs = -1;  // when the timer last ticked; -1 after a start
+  qint64 m_lastTickNs = -1;  // the tick time the batches so far account for; -1 after a start
   qint32 m_catchUp = 0;      // further batches the current tick may run
   QMetaObject::Connection m_dataConnection;
 

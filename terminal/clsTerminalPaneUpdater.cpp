@@ -1,18 +1,24 @@
 #include "terminal/clsTerminalPaneUpdater.h"
 
 #include "common/clsXTimer.h"
+#include "common/modClock.h"
 #include "terminal/modTerminalView.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QPlainTextEdit>
 #include <QScrollBar>
+#include <QSignalBlocker>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextLayout>
 
 #include <algorithm>
+#include <array>
 
 namespace {
+constexpr int MaxTrimSteps = 256;
+
 qsizetype CommonPrefix(const QChar* a, qsizetype na, const QChar* b, qsizetype nb) {
   const qsizetype n = std::min(na, nb);
   qsizetype i = 0;
@@ -43,6 +49,42 @@ void KeepGlyphs(QTextDocument* doc) {
     layout->setCacheEnabled(true);
   }
 }
+
+// An update edits the document in steps, and each step sets the scroll
+// bars' ranges again: a trim takes a line off, the appended text puts one
+// back. A bar that ends where it started must not be drawn again (with the
+// pane's frame and the window behind it), so the bars hold their repaints
+// through an update and are drawn once if they ended elsewhere.
+class clsHeldScrollBars {
+ public:
+  explicit clsHeldScrollBars(QPlainTextEdit* pane) : m_bars{pane->verticalScrollBar(), pane->horizontalScrollBar()} {
+    for (int i = 0; i < 2; ++i) {
+      m_before[i] = State(m_bars[i]);
+      // Only a bar that draws now is held; a leaf widget, so the attribute
+      // alone stops its update() calls.
+      m_held[i] = m_bars[i]->updatesEnabled();
+      if (m_held[i]) m_bars[i]->setAttribute(Qt::WA_UpdatesDisabled, true);
+    }
+  }
+  ~clsHeldScrollBars() {
+    for (int i = 0; i < 2; ++i) {
+      if (!m_held[i] || !m_bars[i]) continue;
+      m_bars[i]->setAttribute(Qt::WA_UpdatesDisabled, false);
+      if (State(m_bars[i]) != m_before[i]) m_bars[i]->update();
+    }
+  }
+  clsHeldScrollBars(const clsHeldScrollBars&) = delete;
+  clsHeldScrollBars& operator=(const clsHeldScrollBars&) = delete;
+
+ private:
+  using BarState = std::array<int, 6>;
+  static BarState State(const QScrollBar* b) {
+    return {b->minimum(), b->maximum(), b->value(), b->pageStep(), b->singleStep(), b->isSliderDown() ? 1 : 0};
+  }
+  std::array<QPointer<QScrollBar>, 2> m_bars;
+  std::array<BarState, 2> m_before{};
+  std::array<bool, 2> m_held{};
+};
 }  // namespace
 
 clsTerminalPaneUpdater::clsTerminalPaneUpdater(QPlainTextEdit* pane, QObject* parent)
@@ -57,17 +99,33 @@ void clsTerminalPaneUpdater::Show(const QString& strText, qint32 lngCaret) {
   m_text = strText;
   m_caret = lngCaret;
   m_pending = true;
-  tmrQuiet->setEnabled(false);  // more input: not quiet yet
+  m_quietSinceNs = -1;  // more input: not quiet yet
   if (!tmrFrame->Enabled()) Apply();
 }
 
+// A stream goes quiet and starts again about every millisecond; the wait
+// is not restarted each time (a timer's stop and start cost more than a
+// small batch), its end looks at when input last went quiet instead.
 void clsTerminalPaneUpdater::InputQuiet() {
   if (!m_pending) return;
-  tmrQuiet->setEnabled(false);  // restarts the wait
+  m_quietSinceNs = modClock::Clock().MonotonicNs();
+  if (tmrQuiet->Enabled()) return;
+  tmrQuiet->setInterval(QuietMs);
   tmrQuiet->setEnabled(true);
 }
 
 void clsTerminalPaneUpdater::tmrQuiet_Timer() {
+  if (!m_pending || m_quietSinceNs < 0) {
+    tmrQuiet->setEnabled(false);  // input came after it went quiet
+    return;
+  }
+  const qint64 leftNs = qint64(QuietMs) * 1000000 - (modClock::Clock().MonotonicNs() - m_quietSinceNs);
+  if (leftNs > 0) {
+    // The rest of the wait (a new interval restarts the period; the same
+    // one runs on by itself).
+    tmrQuiet->setInterval(int((leftNs + 999999) / 1000000));
+    return;
+  }
   tmrQuiet->setEnabled(false);
   Flush();
 }
@@ -83,10 +141,12 @@ void clsTerminalPaneUpdater::tmrFrame_Timer() {
 
 void clsTerminalPaneUpdater::Apply() {
   m_pending = false;
+  m_quietSinceNs = -1;
   tmrQuiet->setEnabled(false);
   QPlainTextEdit* pane = m_pane.data();
   if (!pane) return;
   ++m_updates;
+  const clsHeldScrollBars bars(pane);
   QTextDocument* doc = pane->document();
   if (m_doc.data() != doc || doc->revision() != m_revision) {
     // Not the text this updater left there: set it whole.
@@ -132,16 +192,47 @@ void clsTerminalPaneUpdater::ApplyDifference(QTextDocument* doc, const QString& 
   // Never change the text between the CR and the LF of a pair: the pane
   // holds the pair as one break.
   if (common > 0 && td[common - 1] == u'\r') --common;
+  // Each edit is an edit block of its own: within one a cursor's move does
+  // not lay out the line it lands on, and each block's change reaches the
+  // layout as one change (one block over the whole edit would have it lay
+  // out every line again).
   QTextCursor edit(doc);
-  if (cut > 0) {
-    edit.setPosition(PaneLength(sd, cut), QTextCursor::KeepAnchor);
-    edit.removeSelectedText();
+  // The tail first, the top after: while the lines to trim are still
+  // there, the pane's look at how much text it holds (after every edit)
+  // lays out only the lines at the end, the ones it shows.
+  const int cutLength = PaneLength(sd, cut);
+  if (common != s.size() - cut || common != t.size()) {
+    edit.beginEditBlock();
+    edit.setPosition(cutLength + PaneLength(td, common));
+    edit.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
+    if (common < t.size())
+      edit.insertText(t.sliced(common));
+    else
+      edit.removeSelectedText();
+    // The new lines keep their glyphs from their first layout on.
+    KeepGlyphs(doc);
+    edit.endEditBlock();
   }
-  if (common == s.size() - cut && common == t.size()) return;
-  edit.setPosition(PaneLength(td, common));
-  edit.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
-  if (common < t.size())
-    edit.insertText(t.sliced(common));
-  else
-    edit.removeSelectedText();
+  if (cut > 0) {
+    // A line at a time: the layout takes a removal at the top as a change
+    // of as many of the lines after it as characters went, and lays them
+    // out again; line by line only the new first line is. A long cut goes
+    // at once (those lines are mostly gone anyway).
+    qsizetype from = 0;
+    int steps = 0;
+    while (from < cut) {
+      qsizetype to = s.indexOf(u'\n', from) + 1;
+      if (to <= 0 || to > cut || ++steps == MaxTrimSteps) to = cut;
+      // Only the last step tells the pane how much text it holds and that
+      // it needs drawing; the steps before it would have it size its
+      // scroll bars and queue a repaint for text about to go.
+      const QSignalBlocker quiet(to < cut ? doc->documentLayout() : nullptr);
+      edit.beginEditBlock();
+      edit.setPosition(0);
+      edit.setPosition(PaneLength(sd + from, to - from), QTextCursor::KeepAnchor);
+      edit.removeSelectedText();
+      edit.endEditBlock();
+      from = to;
+    }
+  }
 }

@@ -3,7 +3,7 @@
 // without laying out its whole text again on every receive tick.
 //
 // Updates coalesce: the first after a pause is shown at once, later ones at
-// most once every other displayed frame, and the last one as soon as input has gone
+// most once every FrameIntervalMs, and the last one as soon as input has gone
 // quiet (InputQuiet() and no update for QuietMs) or Flush() is called. Each update changes only
 // what changed: text appended at the end is appended, a changed tail is
 // replaced from its first changed character, lines trimmed off the top are
@@ -22,9 +22,10 @@ class clsXTimer;
 class clsTerminalPaneUpdater : public QObject {
   Q_OBJECT
  public:
-  // About 30 updates a second: smooth for scrolling text, and the pane's
-  // repaint is most of what a stream costs.
-  static constexpr int FrameIntervalMs = 33;
+  // About 20 updates a second: smooth enough for scrolling text, and each
+  // update repaints the whole pane (every line moves up), which is most of
+  // what a stream costs.
+  static constexpr int FrameIntervalMs = 50;
   // A steady stream arrives in bursts a few milliseconds apart (the sender's
   // pace, a serial adapter's latency, a busy machine); a gap shorter than a
   // displayed frame is not quiet, or every burst would be drawn.
@@ -58,6 +59,7 @@ class clsTerminalPaneUpdater : public QObject {
   QString m_text;                 // what is to be shown
   qint32 m_caret = 0;
   bool m_pending = false;
+  qint64 m_quietSinceNs = -1;     // when input last went quiet; -1 if not since the last input
   QString m_shown;                // what the pane holds, as the engine wrote it
   QPointer<QTextDocument> m_doc;  // the document m_shown describes
   int m_revision = -1;

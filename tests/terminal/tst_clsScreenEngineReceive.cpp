@@ -157,6 +157,32 @@ class tst_clsScreenEngineReceive : public QObject {
     QCOMPARE(r.History().size(), 8000);
   }
 
+  void ticksThatEachComeALittleLateKeepThePace_data() {
+    QTest::addColumn<int>("lateUs");  // the loop is blocked this long before each millisecond
+    QTest::newRow("most of an interval") << 900;
+    QTest::newRow("an interval and a third") << 1300;
+    QTest::newRow("an interval and two thirds") << 1700;
+  }
+  void ticksThatEachComeALittleLateKeepThePace() {
+    // The ticks come late by parts of an interval, so what each one has
+    // missed is not a whole number of intervals; together they add up, and
+    // the batches follow the time that passed, not the number of ticks.
+    QFETCH(int, lateUs);
+    WakeRig r;
+    r.engine.StartReceive();
+    r.wire.Arrive(QByteArray(400000, 'l'));
+    const qint64 startNs = r.clock.MonotonicNs();
+    for (int i = 0; i < 100; ++i) {
+      r.clock.SkipNs(qint64(lateUs) * 1000);
+      r.clock.Advance(1);
+    }
+    const qint64 elapsedMs = (r.clock.MonotonicNs() - startNs) / 1000000;
+    const qint64 taken = 400000 - r.engine.PendingLength();
+    // One batch for each whole interval passed, give or take the one under way.
+    QVERIFY2(taken >= (elapsedMs - 1) * 800 && taken <= elapsedMs * 800,
+             qPrintable(QStringLiteral("%1 characters in %2 ms").arg(taken).arg(elapsedMs)));
+  }
+
   void aLateTickCatchesUpTheBatchesItMissed() {
     WakeRig r;
     r.engine.StartReceive();

@@ -11,7 +11,10 @@
 #include <QApplication>
 #include <QPlainTextEdit>
 #include <QRandomGenerator>
+#include <QPlainTextDocumentLayout>
 #include <QScrollBar>
+#include <QTextBlock>
+#include <QTextLayout>
 #include <QtTest>
 
 namespace {
@@ -45,6 +48,33 @@ void ShowWhole(QPlainTextEdit* p, const QString& text, qint32 caret) {
   c.setPosition(qBound(0, int(modTerminalView::PanePosition(text, caret)), p->document()->characterCount() - 1));
   p->setTextCursor(c);
 }
+
+// Notes the blocks the pane has to lay out (those asked for without a
+// layout), by their text.
+class clsCountingLayout : public QPlainTextDocumentLayout {
+ public:
+  using QPlainTextDocumentLayout::QPlainTextDocumentLayout;
+  mutable QStringList laidOut;
+  QRectF blockBoundingRect(const QTextBlock& block) const override {
+    if (block.isValid() && block.layout() && block.layout()->lineCount() == 0) laidOut << block.text();
+    return QPlainTextDocumentLayout::blockBoundingRect(block);
+  }
+};
+
+QString Lines(int first, int last) {
+  QString t;
+  for (int i = first; i <= last; ++i) t += QStringLiteral("line %1\r\n").arg(i, 2, 10, QLatin1Char('0'));
+  return t;
+}
+
+class clsPaintCounter : public QObject {
+ public:
+  int paints = 0;
+  bool eventFilter(QObject*, QEvent* e) override {
+    if (e->type() == QEvent::Paint) ++paints;
+    return false;
+  }
+};
 
 QByteArray Traffic(QRandomGenerator& rng, int bytes, bool longLines) {
   static const char* const pieces[] = {"\r\n", "\r\n", "\r\n", "\r", "\n", "\b", "\b\b\b", "\t", "\x0b", "\x0c",
@@ -206,6 +236,69 @@ class tst_clsTerminalPaneUpdater : public QObject {
     QCOMPARE(removed, charsRemoved);
     QCOMPARE(added, charsAdded);
     QCOMPARE(updater.FullResets(), 1);
+  }
+
+  void aTrimLaysOutOnlyTheNewFirstLineAndTheNewLines() {
+    clsTestClock clock;
+    std::unique_ptr<QPlainTextEdit> pane(MakePane());
+    auto* doc = new QTextDocument(pane.get());
+    auto* layout = new clsCountingLayout(doc);
+    doc->setDocumentLayout(layout);
+    pane->setDocument(doc);
+    QVERIFY(QTest::qWaitForWindowExposed(pane.get()));
+    clsTerminalPaneUpdater updater(pane.get());
+    QString text = Lines(0, 9);
+    updater.Show(text, qint32(text.size()));
+    updater.Flush();
+    QCoreApplication::processEvents();  // drawn: every line has its layout
+    for (int round = 1; round <= 3; ++round) {
+      layout->laidOut.clear();
+      // Three lines off the top, three new ones at the end.
+      text = Lines(3 * round, 9 + 3 * round);
+      updater.Show(text, qint32(text.size()));
+      updater.Flush();
+      QCoreApplication::processEvents();
+      QCOMPARE(pane->toPlainText(), QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+      QStringList allowed = QString(Lines(7 + 3 * round, 9 + 3 * round)).split(QStringLiteral("\r\n"));
+      allowed << QStringLiteral("line %1").arg(3 * round, 2, 10, QLatin1Char('0'));  // the new first line
+      for (const QString& line : std::as_const(layout->laidOut))
+        QVERIFY2(allowed.contains(line), qPrintable(QStringLiteral("laid out again: ") + line));
+    }
+  }
+
+  void aScrollBarThatEndsWhereItStartedIsNotRedrawn() {
+    clsTestClock clock;
+    std::unique_ptr<QPlainTextEdit> pane(MakePane());
+    QVERIFY(QTest::qWaitForWindowExposed(pane.get()));
+    clsTerminalPaneUpdater updater(pane.get());
+    QString text = Lines(0, 59);  // more than the pane shows: the bar is there
+    updater.Show(text, qint32(text.size()));
+    updater.Flush();
+    // Drawn, the bar shown (a queued call) and drawn in turn.
+    for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+    QScrollBar* bar = pane->verticalScrollBar();
+    QVERIFY(bar->isVisible());
+    const int max = bar->maximum();
+    clsPaintCounter counter;
+    bar->installEventFilter(&counter);
+    // A steady stream: lines off the top as many as come at the end; the
+    // bar keeps its range and stays at the bottom.
+    for (int round = 1; round <= 5; ++round) {
+      text = Lines(2 * round, 59 + 2 * round);
+      updater.Show(text, qint32(text.size()));
+      updater.Flush();
+      QCoreApplication::processEvents();
+    }
+    QCOMPARE(bar->maximum(), max);
+    QCOMPARE(bar->value(), max);
+    QCOMPARE(counter.paints, 0);
+    // More lines and none trimmed: the bar changed and is drawn.
+    text += Lines(100, 104);
+    updater.Show(text, qint32(text.size()));
+    updater.Flush();
+    QCoreApplication::processEvents();
+    QCOMPARE(bar->maximum(), max + 5);
+    QVERIFY(counter.paints > 0);
   }
 
   void aPaneChangedElsewhereIsSetWhole() {
