@@ -10,6 +10,7 @@
 // frame width), so its window takes the same options-panel, layout and
 // settings code with its own row.
 #include "charts/clsXYPlotExport.h"
+#include "charts/clsReplotPlanner.h"
 #include "charts/clsXYPlotModel.h"
 #include "charts/widgets/clsCommandSurface.h"
 #include "charts/widgets/clsPortStatusMirror.h"
@@ -109,6 +110,8 @@ class frmScatterPlot : public QMainWindow {
   int LastWindowState() const { return m_lastWindowState; }
   // The graph's place in twips.
   QRect GraphTwips() const { return {m_graphLeft, m_graphTop, m_graphWidth, m_graphHeight}; }
+  // The outer size in pixels, title bar and border included.
+  QSize OuterSize() const;
   // The client area (below the menu bar) in twips.
   QSize ClientTwips() const;
   double XGridSpacing() const { return m_xGrid; }
@@ -196,5 +199,6 @@ class frmScatterPlot : public QMainWindow {
   std::array<frmAxisRange*, SeriesCount> m_yDialogs{};
   QHash<QString, QPixmap> imlBitmaps;
   QTimer tmrReplotData;
+  std::unique_ptr<IReplotTimer> m_replotTimer;
   frmColorChooser* m_colorChooser = nullptr;
 };
