@@ -19,7 +19,10 @@
 #include <QFile>
 #include <QGroupBox>
 #include <QLabel>
+#include <QPrinter>
 #include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
 #include <QRadioButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -465,6 +468,34 @@ class tst_frmScatterPlot : public QObject {
     QVERIFY(!w.FileCommands().frmSaveFileWait->isVisible());
   }
 
+  // The chosen name's extension decides what is written.
+  void extensionRule_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("start");
+    QTest::newRow(".csv") << "a.csv" << QByteArray("Time 1,Relative Time 1 (sec),Fwd Power X1,");
+    QTest::newRow(".CSV") << "b.CSV" << QByteArray("Time 1,Relative Time 1 (sec),Fwd Power X1,");
+    QTest::newRow(".Txt") << "c.Txt" << QByteArray("Time 1;                        Relative Time 1 (sec);");
+    QTest::newRow(".bmp") << "d.bmp" << QByteArray("BM");
+    QTest::newRow("none") << "e" << QByteArray("Time 1,Relative Time 1 (sec),Fwd Power X1,");
+    QTest::newRow(".dat") << "f.dat" << QByteArray("Time 1,Relative Time 1 (sec),Fwd Power X1,");
+  }
+  void extensionRule() {
+    QFETCH(QString, name);
+    QFETCH(QByteArray, start);
+    clsScriptedDialogService boxes;
+    Win f;
+    f.w.chkActive[0]->setChecked(true);
+    f.w.AppendPoint(0, 1.0f, 2.0f);
+    const QString path = m_dir.filePath(name);
+    boxes.fileAnswers << path;
+    f.w.mnuFileSaveGraphAs_Click();
+    QCOMPARE(boxes.dialogTitles, QStringList{"Save Graph As - Tessaline"});
+    QVERIFY(boxes.boxes.isEmpty());
+    const QByteArray file = ReadAll(path);
+    const QByteArray data = file.startsWith("BM") ? file : file.mid(file.indexOf("<DATA>\r\n") + 8);
+    QVERIFY2(data.startsWith(start), data.left(80).constData());
+  }
+
   // Cancel during a save leaves the old file byte for byte.
   void cancelKeepsTheOldFile() {
     clsScriptedDialogService boxes;
@@ -542,6 +573,53 @@ class tst_frmScatterPlot : public QObject {
     QVERIFY(p.waitForFinished(30000));
     QVERIFY(p.readAllStandardOutput().startsWith("PC bitmap"));
     QCOMPARE(QImage(path).size(), f.w.grab().size());
+  }
+
+  // A print to a PDF file: one page per copy, the picture spanning the
+  // printable area; the printer comes from the dialog, nothing else.
+  void printGivesOnePagePerCopy() {
+    if (QStandardPaths::findExecutable("pdfinfo").isEmpty() || QStandardPaths::findExecutable("pdftoppm").isEmpty())
+      QSKIP("poppler-utils are not installed");
+    clsScriptedDialogService boxes;
+    Win f;
+    f.w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&f.w));
+    const QString pdf = m_dir.filePath("print.pdf");
+    QString title;
+    f.w.FileCommands().SetPrintDialog([&](QWidget*, QPrinter& printer, const QString& t, int& copies) {
+      title = t;
+      printer.setOutputFormat(QPrinter::PdfFormat);
+      printer.setOutputFileName(pdf);
+      copies = 2;
+      return true;
+    });
+    f.w.mnuFilePrintGraph_Click();
+    QCOMPARE(title, "Print " + f.w.windowTitle() + " - Tessaline");
+    QVERIFY(boxes.boxes.isEmpty());
+    for (const QString& file : {pdf, m_dir.filePath("print-2.pdf")}) {
+      QProcess info;
+      info.start("pdfinfo", {file});
+      QVERIFY(info.waitForFinished(30000));
+      QVERIFY2(QString::fromLatin1(info.readAllStandardOutput()).contains(QRegularExpression("Pages:\\s+1\\n")),
+               qPrintable(file));
+      const QString png = file + ".page";
+      QCOMPARE(QProcess::execute("pdftoppm", {"-r", "30", "-png", "-singlefile", file, png}), 0);
+      const QImage page(png + ".png");
+      QVERIFY(!page.isNull());
+      // The black window covers the page up to the printer's margins.
+      int left = page.width(), right = -1, top = page.height(), bottom = -1;
+      for (int y = 0; y < page.height(); ++y)
+        for (int x = 0; x < page.width(); ++x)
+          if (page.pixelColor(x, y).lightness() < 40) {
+            left = std::min(left, x);
+            right = std::max(right, x);
+            top = std::min(top, y);
+            bottom = std::max(bottom, y);
+          }
+      QVERIFY(right - left > page.width() * 8 / 10);
+      QVERIFY(bottom - top > page.height() * 8 / 10);
+    }
+    QVERIFY(!QFile::exists(m_dir.filePath("print-3.pdf")));
   }
 
   // A picture of the window with points, on black and on white: each
