@@ -16,7 +16,10 @@
 // Figures from a Release build on a shared, busy machine (Dec 2026):
 // scatter 86000 appends/s, pulse-edge 77000 appends/s; full replots of
 // 499995 points in about 500 ticks, the longest tick 1.4 ms (99 % under
-// 1 ms), 2.2 and 1.8 million points per second of tick time.
+// 1 ms), 2.2 and 1.8 million points per second of tick time. Data file of
+// five full series (99999 rows): scatter CSV 0.80 s (125000 rows/s), text
+// 0.96 s (105000 rows/s); pulse-edge CSV 0.46 s, text 0.67 s; the snapshot
+// takes about 50 ms of that.
 #include "charts/clsXYPlotExport.h"
 #include "charts/clsXYPlotModel.h"
 #include "common/modMain.h"
