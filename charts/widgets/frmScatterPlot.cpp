@@ -747,6 +747,8 @@ bool frmScatterPlot::LoadList(const QStringList& strList, const QList<bool>& boo
     cboXs[size_t(n)]->setCurrentIndex(n);
     cboYs[size_t(n)]->setCurrentIndex(n);
   }
+  // Every box is unticked now; without entries no choice said so.
+  if (entries.isEmpty()) VisibleBoxStep(0);
   return true;
 }
 
@@ -868,7 +870,11 @@ bool frmScatterPlot::eventFilter(QObject* watched, QEvent* event) {
   try {
     // Esc runs Close from wherever the focus is (a chooser's open list
     // takes its own Esc first).
-    if (event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress) {
+    // Only this window's own controls: the wait window and the dialogs
+    // take their own Esc.
+    auto* widget = qobject_cast<QWidget*>(watched);
+    const bool own = widget && widget->window() == this;
+    if (own && (event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress)) {
       auto* key = static_cast<QKeyEvent*>(event);
       if (key->key() == Qt::Key_Escape && key->modifiers() == Qt::NoModifier) {
         if (event->type() == QEvent::KeyPress) mnuFileClose_Click();

@@ -296,6 +296,32 @@ class tst_frmScatterPlot : public QObject {
     QVERIFY(!w.Model().Series(0).ring.IsEmpty());
   }
 
+  // Esc in the wait window is its own Cancel, not the plot's Close.
+  void escInTheWaitWindowDoesNotClose() {
+    Win f;
+    QSignalSpy closing(f.w.Events(), &clsChildWindowEvents::Closing);
+    QSignalSpy canceled(f.w.FileCommands().frmSaveFileWait, &frmWaitCancel::Canceled);
+    f.w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&f.w));
+    frmWaitCancel* wait = f.w.FileCommands().frmSaveFileWait;
+    wait->Show(false);
+    QTest::keyClick(wait, Qt::Key_Escape);
+    QCOMPARE(closing.size(), 0);
+    QVERIFY(f.w.isVisible());
+    wait->CloseWindow();
+  }
+
+  // A new item list unticks every box and disables Save, even an empty one.
+  void emptyItemListDisablesSave() {
+    Win f;
+    f.w.chkActive[0]->setChecked(true);
+    QVERIFY(f.w.Commands().isEnabled("mnuFileSaveGraphAs"));
+    QVERIFY(f.w.LoadList({""}, {false}, {false}));
+    QVERIFY(!f.w.AnySeriesVisible());
+    QVERIFY(!f.w.Commands().isEnabled("mnuFileSaveGraphAs"));
+    QVERIFY(!f.w.chkActive[0]->isChecked());
+  }
+
   void escAndTheCloseBoxHide() {
     Win f;
     frmScatterPlot& w = f.w;
