@@ -168,6 +168,8 @@ void frmScatterPlot::BuildPanel() {
   fraOptions = new QGroupBox(QStringLiteral("Options"), picClient);
   fraOptions->setObjectName("fraOptions");
   Place(fraOptions, 120, 480, 14775, 4035);
+  // The panel's places are in twips for the form font: keep its size.
+  fraOptions->setFont(modLook::Arial(8.25));
   fraXYAxes = new QGroupBox(QStringLiteral("XY-Axes"), fraOptions);
   fraXYAxes->setObjectName("fraXYAxes");
   Place(fraXYAxes, 120, 300, m_traits.intAxesFrameWidth, 3615);
