@@ -8,19 +8,29 @@
 //     longest tick (target: none above 5 ms) and the points drawn per
 //     second of tick time (target: at least 1000000).
 //
+//   - the data file of the five full series, comma-separated and text, in
+//     the window's slices (target: a full 99999-row file in under 2 s).
+//
 //   bench_xy_plot [appends] [replots]
 //
 // Figures from a Release build on a shared, busy machine (Dec 2026):
 // scatter 86000 appends/s, pulse-edge 77000 appends/s; full replots of
 // 499995 points in about 500 ticks, the longest tick 1.4 ms (99 % under
-// 1 ms), 2.2 and 1.8 million points per second of tick time.
+// 1 ms), 2.2 and 1.8 million points per second of tick time. Data file of
+// five full series (99999 rows): scatter CSV 0.80 s (125000 rows/s), text
+// 0.96 s (105000 rows/s); pulse-edge CSV 0.46 s, text 0.67 s; the snapshot
+// takes about 50 ms of that.
+#include "charts/clsXYPlotExport.h"
 #include "charts/clsXYPlotModel.h"
+#include "common/modMain.h"
 #include "charts/widgets/clsPlotCanvas.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QTemporaryDir>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <vector>
@@ -85,6 +95,33 @@ void Run(const char* name, const XYPlotConfig& config, long appends, int replots
               "%.0f points/s of tick time\n",
               name, replots, points / std::max(replots, 1), tickMs.size(), tickMs.back(),
               tickMs[size_t(double(tickMs.size() - 1) * 0.99)], double(points) / tickSeconds);
+
+  // The data file of the five full series, comma-separated and aligned
+  // text, written in the slices the window uses.
+  const XYExportRules rules = config.boolSharedX ? XYExportRules::PulseEdge() : XYExportRules::Scatter();
+  std::array<QString, 5> texts;
+  texts.fill(QStringLiteral("Forward Power (W)"));
+  QTemporaryDir dir;
+  for (bool csv : {true, false}) {
+    QElapsedTimer all;
+    all.start();
+    const clsXYPlotExport snap = clsXYPlotExport::TakeSnapshot(model, rules, texts, texts);
+    const double snapMs = double(all.nsecsElapsed()) / 1e6;
+    clsXYPlotExport::Job job(snap, dir.filePath(csv ? "bench.csv" : "bench.txt"), csv);
+    auto r = job.Start(modMain::MakeFileHeader(rules.strFileKind, QString()));
+    double longest = 0;
+    while (r == clsXYPlotExport::Result::Running) {
+      QElapsedTimer slice;
+      slice.start();
+      r = job.Step(20000, {});
+      longest = std::max(longest, double(slice.nsecsElapsed()) / 1e6);
+    }
+    const double seconds = double(all.nsecsElapsed()) / 1e9;
+    std::printf("%s %s file: %d rows of 5 series in %.3f s (snapshot %.1f ms) = %.0f rows/s, longest slice of "
+                "20000 positions %.2f ms%s\n",
+                name, csv ? "CSV" : "text", snap.RowCount(), seconds, snapMs, double(snap.RowCount()) / seconds,
+                longest, r == clsXYPlotExport::Result::Complete ? "" : " (FAILED)");
+  }
 }
 }  // namespace
 

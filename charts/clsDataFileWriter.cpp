@@ -84,9 +84,11 @@ void clsDataFileWriter::Cell(const char* text, qsizetype length) {
   BeginCell();
   // A unit's item text may hold the separator or quotes: quote such a cell
   // so the later columns keep their places.
-  const bool quote = m_csv && std::find_if(text, text + length, [](char c) {
-                                return c == ',' || c == '"' || c == '\r' || c == '\n';
-                              }) != text + length;
+  // In aligned text only the ";" separates, so only it needs the quotes.
+  const bool csv = m_csv;
+  const bool quote = std::find_if(text, text + length, [csv](char c) {
+                       return csv ? (c == ',' || c == '"' || c == '\r' || c == '\n') : c == ';';
+                     }) != text + length;
   if (!quote) {
     m_line.append(text, length);
     return;

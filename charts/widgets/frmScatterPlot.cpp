@@ -1,0 +1,931 @@
+#include "charts/widgets/frmScatterPlot.h"
+
+#include "charts/widgets/clsPlotCanvas.h"
+#include "charts/widgets/clsXYPlotFileCommands.h"
+#include "charts/widgets/clsXYPlotMouse.h"
+#include "charts/widgets/frmAxisRange.h"
+#include "charts/widgets/modXYAxisLabels.h"
+#include "common/about/frmAbout.h"
+#include "common/frmColorChooser.h"
+#include "common/modLook.h"
+#include "common/modMain.h"
+#include "common/modProgram.h"
+#include "common/modSettings.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QRadioButton>
+#include <QToolButton>
+#include <cmath>
+#include <optional>
+
+namespace {
+constexpr int Twip = 15;  // twips per pixel
+using I = clsCommandSurface::Item;
+using E = ChildWindowEvent;
+
+QColor Rgb(uint32_t c) { return QColor(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF)); }
+
+void Place(QWidget* w, int left, int top, int width, int height) { modLook::PlaceTwips(w, left, top, width, height); }
+
+void SetColors(QWidget* w, uint32_t back, std::optional<uint32_t> text) {
+  QPalette p = w->palette();
+  p.setColor(QPalette::Window, Rgb(back));
+  p.setColor(QPalette::Base, Rgb(back));
+  p.setColor(QPalette::Button, Rgb(back));
+  if (text) {
+    for (auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText}) p.setColor(role, Rgb(*text));
+  }
+  w->setAutoFillBackground(true);
+  w->setPalette(p);
+}
+
+void SetTextColor(QLabel* l, uint32_t c) {
+  QPalette p = l->palette();
+  p.setColor(QPalette::WindowText, Rgb(c));
+  l->setPalette(p);
+}
+
+// Settings with a fallback: a stored text that does not convert gives the
+// key's default, so one corrupt value never breaks the load.
+float ReadSingle(const QString& section, const QString& key, float def) {
+  bool ok = false;
+  const float v = modSettings::GetSetting(section, key, QString::number(def)).toFloat(&ok);
+  return ok && std::isfinite(v) ? v : def;
+}
+bool ReadBool(const QString& section, const QString& key, bool def) {
+  const QString t = modSettings::GetSetting(section, key, def ? "True" : "False");
+  if (t.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0) return true;
+  if (t.compare(QLatin1String("False"), Qt::CaseInsensitive) == 0) return false;
+  return def;
+}
+qint64 ReadInteger(const QString& section, const QString& key, qint64 def) {
+  bool ok = false;
+  const qint64 v = modSettings::GetSetting(section, key, QString::number(def)).toLongLong(&ok);
+  return ok ? v : def;
+}
+// The model's replot ticks on the window's 1 ms one-shot timer.
+struct clsQtReplotTimer final : IReplotTimer {
+  QTimer& t;
+  explicit clsQtReplotTimer(QTimer& timer) : t(timer) {}
+  void StartReplotTimer() override { t.start(); }
+  void StopReplotTimer() override { t.stop(); }
+};
+QString SingleText(float v) { return QString::number(double(v), 'g', 7); }
+QString BoolText(bool b) { return b ? QStringLiteral("True") : QStringLiteral("False"); }
+}  // namespace
+
+XYWindowTraits XYWindowTraits::Scatter() {
+  XYWindowTraits t;
+  t.strFormName = QStringLiteral("frmScatterPlot");
+  t.strDefaultSection = QStringLiteral("ScatterPlot");
+  t.strIcon = QStringLiteral("TS_SCATTERPLOT");
+  t.strGraphNoun = QStringLiteral("Scatter Plot");
+  return t;
+}
+
+uint32_t frmScatterPlot::DefaultColor(int n) {
+  static constexpr std::array<uint32_t, SeriesCount> c{255u, 16776960u, 65535u, 65280u, 16711935u};
+  return c[size_t(std::clamp(n, 0, SeriesCount - 1))];
+}
+
+frmScatterPlot::frmScatterPlot(QWidget* parent) : QMainWindow(parent), m_traits(XYWindowTraits::Scatter()) {
+  setObjectName(m_traits.strFormName);
+  m_section = m_traits.strDefaultSection;
+  m_events = new clsChildWindowEvents(this);
+  for (int n = 0; n < SeriesCount; ++n) m_colors[size_t(n)] = DefaultColor(n);
+
+  picClient = new QWidget(this);
+  setCentralWidget(picClient);
+  picGraph = new clsPlotCanvas(picClient);
+  picGraph->setObjectName("picGraph");
+  m_model = std::make_unique<clsXYPlotModel>(XYPlotConfig::Scatter(), *picGraph);
+  m_model->SetErrorLog(nullptr);
+  m_model->onAxesMoved = [this] { UpdateLabels(); };
+  tmrReplotData.setSingleShot(true);
+  tmrReplotData.setInterval(1);
+  connect(&tmrReplotData, &QTimer::timeout, this, [this] {
+    m_model->Planner().Tick();
+    if (m_model->Planner().Armed() && !tmrReplotData.isActive()) tmrReplotData.start();
+  });
+  m_replotTimer = std::make_unique<clsQtReplotTimer>(tmrReplotData);
+  m_model->Planner().SetTimer(m_replotTimer.get());
+
+  m_mouse = new clsXYPlotMouse(*m_model, this);
+  m_mouse->useCommonRange = [this] { return chkUseMaxAxis->isChecked(); };
+  connect(m_mouse, &clsXYPlotMouse::AxesChanged, this, &frmScatterPlot::AxesMoved);
+  connect(m_mouse, &clsXYPlotMouse::PopupRequested, this,
+          [this](QPoint at) { m_commands->ShowPopup(QStringLiteral("mnuPopup"), at); });
+  auto unit = [this](double x, double y) { return picGraph->PixelToUnit(QPointF(x, y)); };
+  connect(picGraph, &clsPlotCanvas::GraphMouseDown, this,
+          [this, unit](Qt::MouseButton b, Qt::KeyboardModifiers, double x, double y) {
+            m_mouse->MouseDown(unit(x, y), b);
+          });
+  connect(picGraph, &clsPlotCanvas::GraphMouseMove, this,
+          [this, unit](Qt::MouseButtons, Qt::KeyboardModifiers, double x, double y) {
+            const QPointF u = unit(x, y);
+            m_mouse->MouseMove(u);
+            ShowCoordinates(u.x(), u.y());
+          });
+  connect(picGraph, &clsPlotCanvas::GraphMouseUp, this,
+          [this, unit](Qt::MouseButton b, Qt::KeyboardModifiers, double x, double y) {
+            m_mouse->MouseUp(unit(x, y), b, picGraph->mapToGlobal(QPoint(int(x), int(y))));
+          });
+  connect(picGraph, &clsPlotCanvas::GraphResized, this, [this] {
+    if (!m_resizing) m_model->ReplotAll();
+  });
+
+  BuildPanel();
+  BuildCommands();
+  m_file = new clsXYPlotFileCommands(XYExportRules::Scatter(), [this] { return Snapshot(); }, this, this);
+  m_mirror = std::make_unique<clsPortStatusMirror>(m_commands, this);
+  picClient->setMouseTracking(true);
+  // The window sees key presses before its controls (Esc runs Close).
+  for (QWidget* w : findChildren<QWidget*>()) w->installEventFilter(this);
+}
+
+frmScatterPlot::~frmScatterPlot() {
+  tmrReplotData.stop();
+  m_model->Planner().SetTimer(nullptr);
+}
+
+// ---- Options panel ----
+
+void frmScatterPlot::BuildPanel() {
+  auto label = [](QWidget* parent, const QString& text, int l, int t, int w, int h) {
+    auto* lb = new QLabel(text, parent);
+    Place(lb, l, t, w, h);
+    return lb;
+  };
+  fraOptions = new QGroupBox(QStringLiteral("Options"), picClient);
+  fraOptions->setObjectName("fraOptions");
+  Place(fraOptions, 120, 480, 14775, 4035);
+  // The panel's places are in twips for the form font: keep its size.
+  fraOptions->setFont(modLook::Arial(8.25));
+  fraXYAxes = new QGroupBox(QStringLiteral("XY-Axes"), fraOptions);
+  fraXYAxes->setObjectName("fraXYAxes");
+  Place(fraXYAxes, 120, 300, m_traits.intAxesFrameWidth, 3615);
+  label(fraOptions, QStringLiteral("* Double-Click on an axis label to change the axis size."), 10200, 480, 3975, 255);
+  label(fraOptions, QStringLiteral("* Left-Click-and-Drag in the graphing area for a zoom-in box."), 10200, 720, 4455,
+        255);
+  label(fraOptions, QStringLiteral("* Right-Click in the graphing area for a context menu."), 10200, 960, 4215, 255);
+  label(fraOptions, QStringLiteral("* Double-Right-Click in the graphing area to auto-fit all axes."), 10200, 1200,
+        4455, 255);
+  label(fraOptions, QStringLiteral("Plot Point Size (Pixels):"), 10200, 1845, 2175, 255);
+  cboPointSize = new QComboBox(fraOptions);
+  cboPointSize->setObjectName("cboPointSize");
+  for (int i = 1; i <= 6; ++i) cboPointSize->addItem(QString::number(i));
+  Place(cboPointSize, 12480, 1800, 735, 360);
+  connect(cboPointSize, &QComboBox::currentIndexChanged, this, [this](int i) {
+    m_model->SetPointSize(i + 1);
+    if (m_loaded && m_anyVisible) m_model->ReplotAll();
+  });
+  fraBackgroundColor = new QGroupBox(QStringLiteral("Background Color"), fraOptions);
+  Place(fraBackgroundColor, 10200, 2280, 4455, 855);
+  optBackgroundColor[0] = new QRadioButton(QStringLiteral("Black"), fraBackgroundColor);
+  Place(optBackgroundColor[0], 240, 360, 1215, 255);
+  optBackgroundColor[1] = new QRadioButton(QStringLiteral("White"), fraBackgroundColor);
+  Place(optBackgroundColor[1], 2160, 360, 1335, 255);
+  optBackgroundColor[0]->setChecked(true);
+  for (int i = 0; i < 2; ++i) {
+    optBackgroundColor[size_t(i)]->setObjectName(QStringLiteral("optBackgroundColor(%1)").arg(i));
+    connect(optBackgroundColor[size_t(i)], &QRadioButton::toggled, this, [this, i](bool on) {
+      if (on) ApplyBackground(i);
+    });
+  }
+
+  const struct {
+    const char* text;
+    int left;
+    int width;
+  } headers[] = {{"Visible", 210, 600},  {"X-Axis", 840, 2715}, {"Y-Axis", 3720, 2715},  {"Color", 6675, 600},
+                 {"Clear", 7320, 600},   {"Auto-Fit", 7920, 800}, {"Draw Lines", 8760, 1000}};
+  for (const auto& h : headers) {
+    QLabel* l = label(fraXYAxes, QString::fromLatin1(h.text), h.left, 360, h.width, 240);
+    if (h.width == 2715) l->setAlignment(Qt::AlignHCenter);
+  }
+  for (int n = 0; n < SeriesCount; ++n) {
+    const int t = 720 + 480 * n;
+    const QString number = QString::number(n + 1);
+    lblNumber[size_t(n)] = label(fraXYAxes, number + ":", 240, t + 45, 165, 240);
+    lblNumber[size_t(n)]->setFont(modLook::Arial(8.25, true));
+    auto* chk = chkActive[size_t(n)] = new QCheckBox(fraXYAxes);
+    chk->setObjectName(QStringLiteral("chkActive(%1)").arg(n));
+    chk->setToolTip(QStringLiteral("Makes the XY-Axis %1 Data Visible on the Graph").arg(n + 1));
+    Place(chk, 480, t + 30, 255, 255);
+    connect(chk, &QCheckBox::toggled, this, [this, n](bool on) {
+      m_model->SetVisible(n, on);
+      VisibleBoxStep(n);
+    });
+    for (bool isX : {true, false}) {
+      auto* cbo = new QComboBox(fraXYAxes);
+      cbo->setObjectName(QStringLiteral("%1(%2)").arg(isX ? "cboXs" : "cboYs").arg(n));
+      Place(cbo, isX ? 840 : 3720, t, 2775, 360);
+      connect(cbo, &QComboBox::currentIndexChanged, this, [this, n, isX](int i) {
+        if (i >= 0) ItemChosen(n, isX);
+      });
+      (isX ? cboXs : cboYs)[size_t(n)] = cbo;
+    }
+    auto* pick = picColor[size_t(n)] = new QToolButton(fraXYAxes);
+    pick->setObjectName(QStringLiteral("picColor(%1)").arg(n));
+    Place(pick, 6600, t, 615, 360);
+    connect(pick, &QToolButton::clicked, this, [this, n] { PickColor(n); });
+    auto* clear = cmdClear[size_t(n)] = new QToolButton(fraXYAxes);
+    clear->setObjectName(QStringLiteral("cmdClear(%1)").arg(n));
+    clear->setText(QStringLiteral("X"));
+    clear->setToolTip(QStringLiteral("Clear the Individual Axis %1 of All Data").arg(n + 1));
+    Place(clear, 7370, t, 375, 375);
+    connect(clear, &QToolButton::clicked, this, [this, n] { mnuViewClearAxis_Click(n); });
+    imgAutoFit[size_t(n)] = label(fraXYAxes, {}, 8040, t, 495, 255);
+    imgAutoFit[size_t(n)]->setToolTip(QStringLiteral("Automatically Scale The X and Y-Axis To Fit New Data Points"));
+    imgDrawLines[size_t(n)] = label(fraXYAxes, {}, 9000, t, 495, 255);
+    imgDrawLines[size_t(n)]->setToolTip(QStringLiteral("Draw Lines Between The Data Points"));
+    for (QLabel* img : {imgAutoFit[size_t(n)], imgDrawLines[size_t(n)]}) img->installEventFilter(this);
+    imgAutoFit[size_t(n)]->setObjectName(QStringLiteral("imgAutoFit(%1)").arg(n));
+    imgDrawLines[size_t(n)]->setObjectName(QStringLiteral("imgDrawLines(%1)").arg(n));
+    for (QWidget* w : {static_cast<QWidget*>(chk), static_cast<QWidget*>(cboXs[size_t(n)]),
+                       static_cast<QWidget*>(cboYs[size_t(n)])})
+      w->setEnabled(false);
+
+    lblXCoord[size_t(n)] = label(picClient, {}, 120 + 1800 * n, 0, 2085, 240);
+    lblYCoord[size_t(n)] = label(picClient, {}, 120 + 1800 * n, 0, 2085, 240);
+    for (QLabel* r : {lblXCoord[size_t(n)], lblYCoord[size_t(n)]}) r->setFont(modLook::Arial(8.25, true));
+    for (int k = 0; k < 5; ++k) {
+      for (bool isX : {true, false}) {
+        auto* l = new QLabel(picClient);
+        l->setFont(modLook::Arial(6.75));
+        l->setObjectName(QStringLiteral("lbl%1Axis%2_%3").arg(isX ? "X" : "Y").arg(n).arg(k));
+        l->installEventFilter(this);
+        l->hide();
+        (isX ? lblXAxis : lblYAxis)[size_t(n)][size_t(k)] = l;
+      }
+    }
+  }
+  chkUseMaxAxis = new QCheckBox(QStringLiteral("Use the same maximum axis range for all axes on auto-fit all"), fraXYAxes);
+  chkUseMaxAxis->setObjectName("chkUseMaxAxis");
+  chkUseMaxAxis->setToolTip(QStringLiteral("All X-Axes Ranges are the Same, All Y-Axes Ranges are the Same"));
+  Place(chkUseMaxAxis, 240, 3240, 5895, 255);
+
+  // The switch pictures: green on, red off, raised or pressed, on black or
+  // on white.
+  for (bool green : {true, false})
+    for (bool down : {false, true})
+      for (bool black : {true, false}) {
+        QPixmap pm(32, 18);
+        pm.fill(black ? Qt::black : Qt::white);
+        QPainter p(&pm);
+        const QColor face = green ? QColor(0, 200, 0) : QColor(220, 0, 0);
+        p.fillRect(QRect(3, 3, 26, 12).translated(down ? 1 : 0, down ? 1 : 0), face);
+        p.setPen(down ? Qt::darkGray : Qt::lightGray);
+        p.drawRect(QRect(2, 2, 27, 13).translated(down ? 1 : 0, down ? 1 : 0));
+        imlBitmaps.insert(clsXYPlotModel::ToggleImageKey(green, down, black), pm);
+      }
+}
+
+QPixmap frmScatterPlot::Image(const QString& key) const { return imlBitmaps.value(key); }
+
+QString frmScatterPlot::ImageKey(const QLabel* image) const { return image->property("imageKey").toString(); }
+
+void frmScatterPlot::ShowToggleImages() {
+  const bool black = optBackgroundColor[0]->isChecked();
+  for (int n = 0; n < SeriesCount; ++n) {
+    const std::pair<QLabel*, clsXYPlotModel::Toggle> images[] = {
+        {imgAutoFit[size_t(n)], clsXYPlotModel::Toggle::AutoFit},
+        {imgDrawLines[size_t(n)], clsXYPlotModel::Toggle::DrawLines}};
+    for (const auto& [img, which] : images) {
+      const QString key = m_model->ToggleImageKey(n, which, false, black);
+      img->setProperty("imageKey", key);
+      img->setPixmap(Image(key).scaled(img->size()));
+    }
+  }
+}
+
+// ---- Commands ----
+
+QList<clsCommandSurface::Item> frmScatterPlot::CommandTable() {
+  const QString noun = m_traits.strGraphNoun;
+  QList<I> t{
+      I::Menu("mnuFile", "&File"),
+      I::Entry("mnuFile", "mnuFileSaveGraphAs", "&Save " + noun + " As...", "Ctrl+H",
+               [this] { mnuFileSaveGraphAs_Click(); })
+          .OnToolbar("savegraphas", 13),
+      I::Entry("mnuFile", "mnuFilePrintGraph", "&Print " + noun + "...", "Ctrl+P", [this] { mnuFilePrintGraph_Click(); }),
+      I::Separator("mnuFile"),
+      I::Entry("mnuFile", "mnuFileClose", "&Close", {}, [this] { mnuFileClose_Click(); }),
+      I::Menu("mnuEdit", "&Edit"),
+      I::Entry("mnuEdit", "mnuEditCopy", "&Copy", "Ctrl+C", [] { modMain::CopyActiveControl(); }),
+      I::Entry("mnuEdit", "mnuEditPaste", "&Paste", "Ctrl+V", [] { modMain::PasteActiveControl(); }),
+      I::Menu("mnuView", "&View"),
+      I::Entry("mnuView", "mnuViewShowOptions", "&Show Options", "F8", [this] { setShowOptions(true); })
+          .OnToolbar("optionsshow", 17),
+      I::Entry("mnuView", "mnuViewHideOptions", "&Hide Options", "Shift+F8", [this] { setShowOptions(false); })
+          .OnToolbar("optionshide", 18),
+      I::Separator("mnuView"),
+      I::Entry("mnuView", "mnuViewUserRangeXUserRangeY", "User Range X-Axis, User Range &Y-Axis", "F3",
+               [this] { UserRangeXUserRangeY(); }),
+      I::Separator("mnuView"),
+      I::Entry("mnuView", "mnuViewAutoFitAll", "&Auto-Fit All Axes", "Ctrl+A", [this] { AutoFitAll(); }),
+      I::Separator("mnuView"),
+  };
+  for (int n = 0; n < SeriesCount; ++n)
+    t << I::Entry("mnuView", "mnuViewClearAxis", QStringLiteral("Clear Axis &%1").arg(n + 1), {},
+                  [this, n] { mnuViewClearAxis_Click(n); })
+             .Indexed(n);
+  t << I::Entry("mnuView", "mnuViewClearAllAxes", "&Clear All Axes", "F4", [this] { mnuViewClearAllAxes_Click(); })
+           .OnToolbar("clearallaxes", 15);
+  t << I::Menu("mnuWorkStation", "&Work Station")
+    << I::Raise("mnuWorkStation", "mnuWorkStationTerminal", "Show &Terminal", "Ctrl+J", E::ShowTerminal)
+           .OnToolbar("showterminal", 1)
+    << I::Raise("mnuWorkStation", "mnuWorkStationArvelle", "Show Arv&elle Work Station", "Ctrl+I",
+                E::ShowArvelleWorkStation)
+    << I::Raise("mnuWorkStation", "mnuWorkStationPyrance", "Show &RF Work Station", "Ctrl+W",
+                E::ShowPyranceWorkStation)
+           .OnToolbar("showpyranceworkstation", 2)
+    << I::Raise("mnuWorkStation", "mnuWorkStationVexa", "Show &VEXA Work Station", "Ctrl+G", E::ShowVexaWorkStation)
+           .OnToolbar("showvexaworkstation", 3)
+    << I::Raise("mnuWorkStation", "mnuWorkStationZephrel", "Show &Zephrel Work Station", "Ctrl+U",
+                E::ShowZephrelWorkStation)
+           .OnToolbar("showzephrelworkstation", 4)
+    << I::ToolbarSeparator(5);
+  t << I::Menu("mnuTerminalPort", "Te&rminal Port")
+    << I::Raise("mnuTerminalPort", "mnuTerminalPortOpen", "&Open Port", "F5", E::OpenPort)
+    << I::Raise("mnuTerminalPort", "mnuTerminalPortClose", "C&lose Port", "Shift+F5", E::ClosePort)
+    << I::Separator("mnuTerminalPort");
+  t << clsCommandSurface::PortSubmenus("mnuTerminalPort", "mnuTerminalPort", 0, "F12", "Ctrl+");
+  t << I::Raise("mnuTerminalPort", "mnuTerminalPortSettings", "Port &Settings...", "F6", E::ShowPortSettings);
+  t << I::Menu("mnuVexaPort", "&VEXA Port")
+    << I::Raise("mnuVexaPort", "mnuVexaPortOpen", "&Open Port", "F7", E::OpenPort)
+           .OnToolbar("vexaportopen", 6, "Open VEXA Port    F7")
+    << I::Raise("mnuVexaPort", "mnuVexaPortClose", "C&lose Port", "Shift+F7", E::ClosePort)
+           .OnToolbar("vexaportclose", 7, "Close VEXA Port    Shift+F7")
+    << I::Separator("mnuVexaPort");
+  t << clsCommandSurface::PortSubmenus("mnuVexaPort", "mnuVexaPort", 1, "Shift+F12", "Ctrl+Shift+");
+  // The button's tooltip names the item's real shortcut.
+  t << I::Raise("mnuVexaPort", "mnuVexaPortSettings", "Port &Settings...", "Shift+F6", E::ShowPortSettings)
+           .OnToolbar("vexaportsettings", 8, "VEXA Port Settings...    Shift+F6")
+    << I::ToolbarSeparator(9);
+  t << I::Menu("mnuZephrelPort", "&Zephrel Port")
+    << I::Raise("mnuZephrelPort", "mnuZephrelPortOpen", "&Open Port", {}, E::OpenPort)
+           .OnToolbar("zephrelportopen", 10, "Open Zephrel Port")
+    << I::Raise("mnuZephrelPort", "mnuZephrelPortClose", "C&lose Port", {}, E::ClosePort)
+           .OnToolbar("zephrelportclose", 11, "Close Zephrel Port")
+    << I::ToolbarSeparator(12) << I::ToolbarSeparator(14) << I::ToolbarSeparator(16);
+  t << I::Menu("mnuHelp", "&Help")
+    << I::Entry("mnuHelp", "mnuHelpShowDebugLog", "Show &Debug Log", "F9", [this] { ShowDebugLog(); })
+    << I::Entry("mnuHelp", "mnuHelpClearDebugLog", "&Clear Debug Log", "Shift+F9", [this] { ClearDebugLog(); })
+    << I::Separator("mnuHelp")
+    << I::Entry("mnuHelp", "mnuHelpAbout", "&About " + modProgram::ProgramTitle, {}, [this] { ShowAbout(); });
+  t << I::Popup("mnuPopup", "Popup Menu")
+    << I::Entry("mnuPopup", "mnuPopupUserRangeXUserRangeY", "User Range X-Axis, User Range &Y-Axis", {},
+                [this] { UserRangeXUserRangeY(); })
+    << I::Separator("mnuPopup")
+    << I::Entry("mnuPopup", "mnuPopupAutoFitAll", "&Auto-Fit All Axes", {}, [this] { AutoFitAll(); })
+    << I::Separator("mnuPopup");
+  for (int n = 0; n < SeriesCount; ++n)
+    t << I::Entry("mnuPopup", "mnuPopupClearAxis", QStringLiteral("Clear Axis &%1").arg(n + 1), {},
+                  [this, n] { mnuViewClearAxis_Click(n); })
+             .Indexed(n);
+  t << I::Entry("mnuPopup", "mnuPopupClearAllAxes", "&Clear All Axes", {}, [this] { mnuViewClearAllAxes_Click(); });
+  return t;
+}
+
+void frmScatterPlot::BuildCommands() {
+  m_commands = new clsCommandSurface(this);
+  m_commands->setEvents(m_events);
+  m_commands->Build(this, CommandTable());
+  setMenuBar(m_commands->MenuBar());
+  // The toolbar stands in the client area, as the layout's 420 twips.
+  QToolBar* bar = m_commands->ToolBar();
+  bar->setParent(picClient);
+  bar->setMovable(false);
+  bar->show();
+  m_commands->setEnabled(QStringLiteral("mnuViewShowOptions"), false);
+}
+
+void frmScatterPlot::SetTerminalPortStatus(const frmDualPortSettings& frmPortSettings, const QString& strWindowCaption) {
+  m_mirror->SetTerminalPortStatus(frmPortSettings, strWindowCaption);
+}
+void frmScatterPlot::SetVexaPortStatus(const frmDualPortSettings& frmPortSettings, const QString& strWindowCaption) {
+  m_mirror->SetVexaPortStatus(frmPortSettings, strWindowCaption);
+}
+void frmScatterPlot::SetZephrelPortStatus(const IIOChannel& objIOChannel, const QString& strWindowCaption) {
+  m_mirror->SetZephrelPortStatus(objIOChannel, strWindowCaption);
+}
+
+void frmScatterPlot::SetSaveGraphAsEnabled(bool enabled) {
+  // Each step on its own: the event goes out even if one fails.
+  try {
+    m_commands->setEnabled(QStringLiteral("mnuFileSaveGraphAs"), enabled);
+  } catch (...) {
+  }
+  try {
+    m_commands->setButtonEnabled(QStringLiteral("savegraphas"), enabled);
+  } catch (...) {
+  }
+  emit SaveGraphAsEnabledChange();
+}
+
+void frmScatterPlot::mnuFileClose_Click() {
+  m_events->Raise(E::Closing);
+  hide();
+}
+
+void frmScatterPlot::mnuFileSaveGraphAs_Click() { m_file->mnuFileSaveGraphAs_Click(); }
+void frmScatterPlot::mnuFilePrintGraph_Click() { m_file->mnuFilePrintGraph_Click(); }
+
+void frmScatterPlot::ShowDebugLog() { m_log.Get().PrintMessageBoxErrorLog(); }
+void frmScatterPlot::ClearDebugLog() { m_log.Get().ClearErrorLog(); }
+void frmScatterPlot::ShowAbout() {
+  frmAbout about;
+  about.exec();
+}
+
+void frmScatterPlot::setErrorLogObj(ErrorLogPtr objNewErrorLog) {
+  m_log.Set(objNewErrorLog);
+  m_model->SetErrorLog(objNewErrorLog);
+  m_file->SetErrorLogObj(objNewErrorLog);
+}
+
+// ---- Load and unload ----
+
+void frmScatterPlot::SaveSetting(const QString& key, const QString& value) {
+  try {
+    modSettings::SaveSetting(m_section, key, value);
+  } catch (...) {
+  }
+}
+
+void frmScatterPlot::Load() {
+  const QString& s = m_section;
+  modMain::SetWindowIcon(this, m_traits.strIcon, false, true, false);
+  // The baud tags are the port submenus' own (PortSubmenus stores them).
+  for (int n = 0; n < SeriesCount; ++n) {
+    m_xDialogs[size_t(n)] = new frmAxisRange(this);
+    m_xDialogs[size_t(n)]->SetForXAxis();
+    m_yDialogs[size_t(n)] = new frmAxisRange(this);
+    for (bool isX : {true, false}) {
+      frmAxisRange* d = (isX ? m_xDialogs : m_yDialogs)[size_t(n)];
+      connect(d, &frmAxisRange::Apply, this, [this, n, isX] { DialogApplied(n, isX); });
+    }
+  }
+  for (int n = 0; n < SeriesCount; ++n) {
+    const QString k = QString::number(n);
+    XYSeries& sr = m_model->Series(n);
+    sr.X.sngOrigin = ReadSingle(s, "XOrigin" + k, 0.0f);
+    sr.X.sngEnd = ReadSingle(s, "XEnd" + k, 1.0f);
+    sr.Y.sngOrigin = ReadSingle(s, "YOrigin" + k, 0.0f);
+    sr.Y.sngEnd = ReadSingle(s, "YEnd" + k, 1.0f);
+    m_xDialogs[size_t(n)]->Range(ReadSingle(s, "UserXOrigin" + k, 0.0f), ReadSingle(s, "UserXEnd" + k, 1.0f));
+    m_xDialogs[size_t(n)]->setWindowIcon(windowIcon());
+    m_yDialogs[size_t(n)]->Range(ReadSingle(s, "UserYOrigin" + k, 0.0f), ReadSingle(s, "UserYEnd" + k, 1.0f));
+    m_yDialogs[size_t(n)]->setWindowIcon(windowIcon());
+    sr.AutoFit = ReadBool(s, "AutoFit" + k, true);
+    sr.DrawLines = ReadBool(s, "DrawLines" + k, false);
+  }
+  const float height = ReadSingle(s, "FormHeight", DefaultHeight);
+  const float width = ReadSingle(s, "FormWidth", DefaultWidth);
+  const QSize frame = OuterSize() - size();
+  resize(std::max(1, int(std::lround(width / Twip)) - frame.width()),
+         std::max(1, int(std::lround(height / Twip)) - frame.height()));
+  setShowOptions(ReadBool(s, "OptionsVisible", true));
+  // A point size outside the list gives "5".
+  int point = cboPointSize->findText(modSettings::GetSetting(s, "PointSize", "5"));
+  cboPointSize->setCurrentIndex(point < 0 ? 4 : point);
+  const qint64 useMax = ReadInteger(s, "UseMaxAxis", 0);
+  chkUseMaxAxis->setChecked(useMax == 1);
+  const qint64 background = ReadInteger(s, "BackgroundColor", 0);
+  m_backgroundIndex = (background == 1) ? 1 : 0;
+  for (int n = 0; n < SeriesCount; ++n) {
+    const qint64 c = ReadInteger(s, "Color" + QString::number(n), DefaultColor(n));
+    m_colors[size_t(n)] = (c >= 0 && c <= 0xFFFFFF) ? uint32_t(c) : DefaultColor(n);
+  }
+  ShowToggleImages();
+  optBackgroundColor[size_t(m_backgroundIndex)]->setChecked(true);
+  ApplyBackground(m_backgroundIndex);
+  ApplySeriesColors();
+  m_model->ClearAllAxes();
+  SetSaveGraphAsEnabled(false);
+  ClearCoordinates();
+  UpdateLabels();
+  m_loaded = true;
+}
+
+void frmScatterPlot::Unload() {
+  if (m_unloading) return;
+  m_unloading = true;
+  m_file->StopSave();
+  tmrReplotData.stop();
+  m_model->Planner().Stop();
+  SaveSetting("OptionsVisible", BoolText(OptionsShown()));
+  SaveSetting("PointSize", cboPointSize->currentText());
+  SaveSetting("UseMaxAxis", chkUseMaxAxis->isChecked() ? "1" : "0");
+  SaveSetting("BackgroundColor", QString::number(m_backgroundIndex));
+  for (int n = 0; n < SeriesCount; ++n) {
+    const QString k = QString::number(n);
+    const XYSeries& sr = m_model->Series(n);
+    SaveSetting("XOrigin" + k, SingleText(sr.X.sngOrigin));
+    SaveSetting("XEnd" + k, SingleText(sr.X.sngEnd));
+    if (m_xDialogs[size_t(n)]) {
+      SaveSetting("UserXOrigin" + k, SingleText(m_xDialogs[size_t(n)]->Origin()));
+      SaveSetting("UserXEnd" + k, SingleText(m_xDialogs[size_t(n)]->EndPoint()));
+    }
+    SaveSetting("YOrigin" + k, SingleText(sr.Y.sngOrigin));
+    SaveSetting("YEnd" + k, SingleText(sr.Y.sngEnd));
+    if (m_yDialogs[size_t(n)]) {
+      SaveSetting("UserYOrigin" + k, SingleText(m_yDialogs[size_t(n)]->Origin()));
+      SaveSetting("UserYEnd" + k, SingleText(m_yDialogs[size_t(n)]->EndPoint()));
+    }
+    SaveSetting("Color" + k, QString::number(m_colors[size_t(n)]));
+    SaveSetting("DrawLines" + k, BoolText(sr.DrawLines));
+    SaveSetting("AutoFit" + k, BoolText(sr.AutoFit));
+  }
+  // Only a normal window writes its size, so the last normal one stays.
+  if (!(windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen))) {
+    const QSize outer = OuterSize() * Twip;
+    for (const auto& [key, v] : {std::pair{QStringLiteral("FormHeight"), outer.height()},
+                                 std::pair{QStringLiteral("FormWidth"), outer.width()}}) {
+      if (v > 4000)
+        SaveSetting(key, QString::number(v));
+      else if (m_traits.intSmallSizeWritten > 0)
+        SaveSetting(key, QString::number(m_traits.intSmallSizeWritten));
+    }
+  }
+  modSettings::Sync();
+}
+
+// ---- Layout ----
+
+QSize frmScatterPlot::OuterSize() const {
+  // A window never shown has no frame yet (and a stale frame geometry).
+  return isVisible() ? frameGeometry().size() : size();
+}
+
+QSize frmScatterPlot::ClientTwips() const { return picClient->size() * Twip; }
+
+bool frmScatterPlot::OptionsShown() const { return m_commands->isEnabled(QStringLiteral("mnuViewHideOptions")); }
+
+void frmScatterPlot::setShowOptions(bool boolShowOptions) {
+  fraOptions->setVisible(boolShowOptions);
+  m_commands->setEnabled(QStringLiteral("mnuViewShowOptions"), !boolShowOptions);
+  m_commands->setEnabled(QStringLiteral("mnuViewHideOptions"), boolShowOptions);
+  Layout();
+}
+
+void frmScatterPlot::resizeEvent(QResizeEvent* event) {
+  QMainWindow::resizeEvent(event);
+  Layout();
+}
+
+void frmScatterPlot::Layout() {
+  if (!(windowState() & Qt::WindowMinimized)) m_lastWindowState = (windowState() & Qt::WindowMaximized) ? 2 : 0;
+  m_resizing = true;
+  // A hidden window's layout does not run: place the client area here.
+  if (!isVisible()) {
+    const int bar = menuBar() ? menuBar()->sizeHint().height() : 0;
+    picClient->setGeometry(0, bar, width(), std::max(0, height() - bar));
+  }
+  const QSize client = ClientTwips();
+  if (QToolBar* bar = m_commands->ToolBar()) bar->setGeometry(0, 0, picClient->width(), 420 / Twip);
+  m_graphLeft = 1000;
+  m_graphTop = m_commands->isEnabled(QStringLiteral("mnuViewShowOptions")) ? 890 : 5000;
+  const int h = client.height() - m_traits.intBottomMargin - m_graphTop;
+  const int w = client.width() - 120 - m_graphLeft;
+  if (h > 500) m_graphHeight = h;
+  if (w > 500) m_graphWidth = w;
+  Place(picGraph, m_graphLeft, m_graphTop, m_graphWidth, m_graphHeight);
+  m_xGrid = m_graphWidth / 4.0 - 2;
+  m_yGrid = m_graphHeight / 4.0 - 2;
+  QList<double> ys;
+  for (int i = 0; i < 5; ++i) ys << 1.0 - (i * m_yGrid) / m_graphHeight;
+  picGraph->SetHorizontalGridLines(ys);
+  for (int n = 0; n < SeriesCount; ++n) {
+    Place(lblXCoord[size_t(n)], 120 + 1800 * n, client.height() - 500, 2085, 240);
+    Place(lblYCoord[size_t(n)], 120 + 1800 * n, client.height() - 250, 2085, 240);
+  }
+  UpdateLabels();
+  m_resizing = false;
+  if (m_loaded && m_anyVisible) m_model->ReplotAll();
+}
+
+void frmScatterPlot::UpdateLabels() {
+  if (!lblXAxis[0][0]) return;
+  modXYAxisLabels::LabelFrame f;
+  f.pictureLeft = m_graphLeft;
+  f.pictureTop = m_graphTop;
+  f.pictureWidth = m_graphWidth;
+  f.pictureHeight = m_graphHeight;
+  f.labelHeight = 165;
+  const QFontMetrics fm(lblXAxis[0][0]->font());
+  f.widthOf = [fm](const QString& t) { return double(fm.horizontalAdvance(t) + 2) * Twip; };
+  f.gridSpacing = m_xGrid;
+  const auto xs = modXYAxisLabels::UpdateAndMoveXLabels(*m_model, f);
+  f.gridSpacing = m_yGrid;
+  const auto ys = modXYAxisLabels::UpdateAndMoveYLabels(*m_model, f);
+  for (int n = 0; n < SeriesCount; ++n)
+    for (int k = 0; k < 5; ++k) {
+      QLabel* xl = lblXAxis[size_t(n)][size_t(k)];
+      const auto& xp = xs[size_t(n)];
+      if (xp.texts[size_t(k)] && xp.tops[size_t(k)]) {
+        xl->setText(*xp.texts[size_t(k)]);
+        Place(xl, int(xp.lefts[size_t(k)]), int(*xp.tops[size_t(k)]), int(f.widthOf(xl->text())), 165);
+        xl->show();
+      } else {
+        xl->hide();
+      }
+      QLabel* yl = lblYAxis[size_t(n)][size_t(k)];
+      const auto& yp = ys[size_t(n)];
+      if (yp.texts[size_t(k)] && yp.tops[size_t(k)]) {
+        yl->setText(*yp.texts[size_t(k)]);
+        Place(yl, 100, int(*yp.tops[size_t(k)]), 880, 165);
+        yl->show();
+      } else {
+        yl->hide();
+      }
+    }
+}
+
+void frmScatterPlot::Restore() {
+  setWindowState(m_lastWindowState == 2 ? Qt::WindowMaximized : Qt::WindowNoState);
+  activateWindow();
+  setFocus();
+}
+
+// ---- Background and colours ----
+
+void frmScatterPlot::ApplyBackground(int i) {
+  if (i != 0 && i != 1) i = 0;
+  m_backgroundIndex = i;
+  const uint32_t b = i == 0 ? Black : White;
+  const uint32_t f = i == 0 ? 0xFFFFFFu : 0x000000u;
+  const uint32_t rgb = b & 0xFFFFFFu;
+  SetColors(picClient, rgb, std::nullopt);
+  picGraph->SetBackColour(rgb);
+  QList<QWidget*> both{fraOptions, fraXYAxes, fraBackgroundColor, chkUseMaxAxis, cboPointSize,
+                       optBackgroundColor[0], optBackgroundColor[1]};
+  for (QLabel* l : fraOptions->findChildren<QLabel*>(Qt::FindDirectChildrenOnly)) both << l;
+  for (QLabel* l : fraXYAxes->findChildren<QLabel*>(Qt::FindDirectChildrenOnly)) {
+    bool seriesOwn = false;
+    for (int n = 0; n < SeriesCount; ++n)
+      seriesOwn = seriesOwn || l == lblNumber[size_t(n)] || l == imgAutoFit[size_t(n)] || l == imgDrawLines[size_t(n)];
+    if (!seriesOwn) both << l;
+  }
+  for (int n = 0; n < SeriesCount; ++n) both << chkActive[size_t(n)] << cboXs[size_t(n)] << cboYs[size_t(n)];
+  for (QWidget* w : both) SetColors(w, rgb, f);
+  // These keep their series colour as text.
+  for (int n = 0; n < SeriesCount; ++n) {
+    QList<QWidget*> own{lblNumber[size_t(n)], lblXCoord[size_t(n)], lblYCoord[size_t(n)]};
+    for (int k = 0; k < 5; ++k) own << lblXAxis[size_t(n)][size_t(k)] << lblYAxis[size_t(n)][size_t(k)];
+    for (QWidget* w : own) SetColors(w, rgb, std::nullopt);
+  }
+  ShowToggleImages();
+  if (m_loaded && m_anyVisible) m_model->ReplotAll();
+}
+
+void frmScatterPlot::SetSeriesColor(int n, uint32_t c) {
+  m_colors[size_t(std::clamp(n, 0, SeriesCount - 1))] = c & 0xFFFFFFu;
+  ApplySeriesColors();
+}
+
+void frmScatterPlot::ApplySeriesColors() {
+  for (int n = 0; n < SeriesCount; ++n) {
+    const uint32_t c = m_colors[size_t(n)];
+    m_model->Series(n).lngColour = c;
+    for (QLabel* l : {lblNumber[size_t(n)], lblXCoord[size_t(n)], lblYCoord[size_t(n)]}) SetTextColor(l, c);
+    for (int k = 0; k < 5; ++k) {
+      SetTextColor(lblXAxis[size_t(n)][size_t(k)], c);
+      SetTextColor(lblYAxis[size_t(n)][size_t(k)], c);
+    }
+    QPixmap swatch(24, 12);
+    swatch.fill(Rgb(c));
+    picColor[size_t(n)]->setIcon(swatch);
+    picColor[size_t(n)]->setProperty("lngColor", c);
+  }
+  if (m_loaded) m_model->ReplotAll();
+}
+
+void frmScatterPlot::PickColor(int n) {
+  if (!m_colorChooser) {
+    m_colorChooser = new frmColorChooser(this);
+    m_colorChooser->Load();
+  }
+  m_colorChooser->setColor(m_colors[size_t(n)]);
+  const uint32_t before = m_colorChooser->Color();
+  m_colorChooser->exec();
+  if (m_colorChooser->Color() != before) SetSeriesColor(n, m_colorChooser->Color());
+}
+
+// ---- Items and visible boxes ----
+
+bool frmScatterPlot::LoadList(const QStringList& strList, const QList<bool>& boolBooleanDataType,
+                              const QList<bool>& boolCanNotBeGraphed) {
+  if (!m_model->LoadList(strList, boolBooleanDataType, boolCanNotBeGraphed)) return false;
+  const auto& entries = m_model->ChooserEntries();
+  for (int n = 0; n < SeriesCount; ++n) {
+    const bool enabled = m_model->SeriesEnabled(n);
+    for (QComboBox* cbo : {cboXs[size_t(n)], cboYs[size_t(n)]}) {
+      const QSignalBlocker quiet(cbo);
+      cbo->clear();
+      for (const auto& e : entries) cbo->addItem(e.strText, e.intListIndex);
+      cbo->setCurrentIndex(-1);
+      cbo->setEnabled(enabled);
+    }
+    {
+      const QSignalBlocker quiet(chkActive[size_t(n)]);
+      chkActive[size_t(n)]->setChecked(false);
+    }
+    chkActive[size_t(n)]->setEnabled(enabled);
+  }
+  // The first entries go to the series in order, through the choice's own
+  // handler as a user's choice would.
+  for (int n = 0; n < SeriesCount && n < entries.size(); ++n) {
+    cboXs[size_t(n)]->setCurrentIndex(n);
+    cboYs[size_t(n)]->setCurrentIndex(n);
+  }
+  // Every box is unticked now; without entries no choice said so.
+  if (entries.isEmpty()) VisibleBoxStep(0);
+  return true;
+}
+
+void frmScatterPlot::ItemChosen(int n, bool isX) {
+  QComboBox* cbo = (isX ? cboXs : cboYs)[size_t(n)];
+  const int listIndex = cbo->currentData().toInt();
+  m_model->ChooseItem(n, isX, listIndex);
+  cbo->setToolTip(cbo->currentText());
+  VisibleBoxStep(n);
+}
+
+void frmScatterPlot::VisibleBoxStep(int n) {
+  if (chkActive[size_t(n)]->isChecked()) {
+    m_anyVisible = true;
+    SetSaveGraphAsEnabled(true);
+  } else {
+    m_anyVisible = false;
+    for (QCheckBox* c : chkActive) m_anyVisible = m_anyVisible || c->isChecked();
+  }
+  emit AxisChanged();
+  UpdateLabels();
+  if (m_anyVisible) {
+    m_model->ReplotAll();
+  } else {
+    picGraph->ClearGraph();
+    SetSaveGraphAsEnabled(false);
+    m_model->Planner().Stop();
+  }
+}
+
+void frmScatterPlot::AppendPoint(int intAxis, float sngXValue, float sngYValue) {
+  m_model->AppendPoint(intAxis, sngXValue, sngYValue);
+}
+
+void frmScatterPlot::mnuViewClearAllAxes_Click() {
+  m_model->ClearAllAxes();
+  UpdateLabels();
+}
+
+void frmScatterPlot::mnuViewClearAxis_Click(int n) {
+  m_model->ClearAxisCommand(n);
+  UpdateLabels();
+}
+
+clsXYPlotExport frmScatterPlot::Snapshot() const {
+  std::array<QString, 5> xs, ys;
+  for (int n = 0; n < SeriesCount; ++n) {
+    xs[size_t(n)] = cboXs[size_t(n)]->currentText();
+    ys[size_t(n)] = cboYs[size_t(n)]->currentText();
+  }
+  return clsXYPlotExport::TakeSnapshot(*m_model, XYExportRules::Scatter(), xs, ys);
+}
+
+// ---- Axes ----
+
+void frmScatterPlot::AxesMoved() {
+  UpdateLabels();
+  m_model->ReplotAll();
+}
+
+void frmScatterPlot::AutoFitAll() {
+  if (m_model->AutoFitAll(chkUseMaxAxis->isChecked())) AxesMoved();
+}
+
+void frmScatterPlot::UserRangeXUserRangeY() {
+  std::array<modPlotMath::Span, SeriesCount> xs, ys;
+  for (int n = 0; n < SeriesCount; ++n) {
+    xs[size_t(n)] = {m_xDialogs[size_t(n)]->Origin(), m_xDialogs[size_t(n)]->EndPoint()};
+    ys[size_t(n)] = {m_yDialogs[size_t(n)]->Origin(), m_yDialogs[size_t(n)]->EndPoint()};
+  }
+  if (m_model->UserRanges(xs, ys, false)) AxesMoved();
+}
+
+void frmScatterPlot::ShowAxisDialog(int n, bool isX) {
+  if (!m_model->AxisHasDialog(n, isX)) return;
+  frmAxisRange* d = (isX ? m_xDialogs : m_yDialogs)[size_t(n)];
+  d->setWindowTitle(modProgram::BoxTitle(QStringLiteral("Set %1-Axis %2 Range").arg(isX ? "X" : "Y").arg(n + 1)));
+  d->exec();
+}
+
+void frmScatterPlot::DialogApplied(int n, bool isX) {
+  frmAxisRange* d = (isX ? m_xDialogs : m_yDialogs)[size_t(n)];
+  const modPlotMath::Span range{d->Origin(), d->EndPoint()};
+  const QList<int> taking = m_model->ApplyDialogRange(n, isX, range, d->UseOnAllAxes());
+  for (int k : taking)
+    if (k != n) (isX ? m_xDialogs : m_yDialogs)[size_t(k)]->Range(range.sngOrigin, range.sngEnd);
+  ShowToggleImages();
+  AxesMoved();
+}
+
+// ---- Readouts ----
+
+void frmScatterPlot::ClearCoordinates() {
+  for (int n = 0; n < SeriesCount; ++n) {
+    lblXCoord[size_t(n)]->clear();
+    lblYCoord[size_t(n)]->clear();
+  }
+}
+
+void frmScatterPlot::ShowCoordinates(double x, double y) {
+  for (int n = 0; n < SeriesCount; ++n) {
+    if (!m_model->Visible(n)) {
+      lblXCoord[size_t(n)]->clear();
+      lblYCoord[size_t(n)]->clear();
+      continue;
+    }
+    const XYAxis& xa = m_model->XAxisOf(n);
+    const XYAxis& ya = m_model->Series(n).Y;
+    lblXCoord[size_t(n)]->setText(
+        modXYAxisLabels::Readout(QStringLiteral("X%1: ").arg(n + 1), xa.sngOrigin, xa.sngEnd, x));
+    lblYCoord[size_t(n)]->setText(
+        modXYAxisLabels::Readout(QStringLiteral("Y%1: ").arg(n + 1), ya.sngOrigin, ya.sngEnd, y));
+  }
+}
+
+// ---- Window events ----
+
+bool frmScatterPlot::eventFilter(QObject* watched, QEvent* event) {
+  try {
+    // Esc runs Close from wherever the focus is (a chooser's open list
+    // takes its own Esc first).
+    // Only this window's own controls: the wait window and the dialogs
+    // take their own Esc.
+    auto* widget = qobject_cast<QWidget*>(watched);
+    const bool own = widget && widget->window() == this;
+    if (own && (event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress)) {
+      auto* key = static_cast<QKeyEvent*>(event);
+      if (key->key() == Qt::Key_Escape && key->modifiers() == Qt::NoModifier) {
+        if (event->type() == QEvent::KeyPress) mnuFileClose_Click();
+        event->accept();
+        return true;
+      }
+    }
+    if (watched == picClient) {
+      if (event->type() == QEvent::MouseMove) ClearCoordinates();
+      if (event->type() == QEvent::MouseButtonRelease) {
+        auto* me = static_cast<QMouseEvent*>(event);
+        m_mouse->MouseUp(QPointF(-1, -1), me->button(), me->globalPosition().toPoint());
+      }
+    }
+    for (int n = 0; n < SeriesCount; ++n) {
+      const bool autoFit = watched == imgAutoFit[size_t(n)];
+      if ((autoFit || watched == imgDrawLines[size_t(n)]) && event->type() == QEvent::MouseButtonRelease) {
+        auto* me = static_cast<QMouseEvent*>(event);
+        auto* img = static_cast<QLabel*>(watched);
+        m_model->ReleaseToggle(n, autoFit ? clsXYPlotModel::Toggle::AutoFit : clsXYPlotModel::Toggle::DrawLines,
+                               me->position().x(), me->position().y(), img->width(), img->height());
+        ShowToggleImages();
+        return true;
+      }
+      for (int k = 0; k < 5; ++k)
+        for (bool isX : {true, false})
+          if (watched == (isX ? lblXAxis : lblYAxis)[size_t(n)][size_t(k)] &&
+              event->type() == QEvent::MouseButtonDblClick) {
+            ShowAxisDialog(n, isX);
+            return true;
+          }
+    }
+  } catch (...) {
+  }
+  return QMainWindow::eventFilter(watched, event);
+}
+
+void frmScatterPlot::closeEvent(QCloseEvent* event) {
+  // The user's close only hides; the owner's unload goes ahead.
+  if (m_unloading) {
+    event->accept();
+    return;
+  }
+  event->ignore();
+  mnuFileClose_Click();
+}
+
+void frmScatterPlot::changeEvent(QEvent* event) {
+  QMainWindow::changeEvent(event);
+  if (event->type() == QEvent::ActivationChange && isActiveWindow()) m_events->Raise(E::Activated);
+  if (event->type() == QEvent::WindowStateChange) Layout();
+}
