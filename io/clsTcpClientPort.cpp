@@ -112,7 +112,9 @@ void clsTcpClientPort::CloseSteps() {
   m_closing = true;
   TakeArrived(false);
   m_closing = false;
+  m_closingNotice = true;
   emit PortClosing();
+  m_closingNotice = false;
   m_socket->abort();
   emit PortClosed();
   EndWait();
@@ -164,7 +166,7 @@ void clsTcpClientPort::DataArrived() {
 }
 
 void clsTcpClientPort::sckClient_DataArrival() {
-  if (m_session) DataArrived();
+  if (m_session || m_closingNotice) DataArrived();
 }
 
 void clsTcpClientPort::tmrConnectTimeout_Tick() {

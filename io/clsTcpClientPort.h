@@ -88,4 +88,8 @@ class clsTcpClientPort : public clsChannelBase {
   // reports outside a session are left alone.
   bool m_session = false;
   bool m_closing = false;
+  // True while PortClosing's handlers run: the port is still open, and a
+  // protocol that ends its session there (a disconnect waiting for the
+  // unit's answer) still gets what arrives.
+  bool m_closingNotice = false;
 };

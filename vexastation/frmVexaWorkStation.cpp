@@ -21,6 +21,7 @@
 #include "protocols/clsVexaParser.h"
 #include "terminal/clsPanelStatusBar.h"
 #include "vexastation/clsVexaStationWindow.h"
+#include "vexastation/core/clsVexaConnection.h"
 
 #include <QAction>
 #include <QApplication>
@@ -113,13 +114,10 @@ frmVexaWorkStation::frmVexaWorkStation(clsVexaStationChildren children)
     t->setObjectName(QLatin1String(name));
     return t;
   };
-  tmrConnect = timer("tmrConnect");
-  tmrReadBacks = timer("tmrReadBacks");
-  tmrListsPerSecond = timer("tmrListsPerSecond");
   tmrFlashHasControl = timer("tmrFlashHasControl");
   tmrFlashHasControlStop = timer("tmrFlashHasControlStop");
   tmrButtonScroll = timer("tmrButtonScroll");
-  tmrControlColorChange = timer("tmrControlColorChange");
+  m_lampColors.fill(kLampOff);
   BuildWindow();
 }
 
@@ -303,14 +301,37 @@ void frmVexaWorkStation::BuildPages() {
     picTab.at(i) = p;
   }
   QFrame* p0 = picTab.at(L::CollectionPage);
+  const std::array<const char*, 3> instructions{
+      "Please choose the list of data to collect from the unit.",
+      "This will affect what is available on the Status tab, Data Logging, and Strip Chart.",
+      "Note: Selected items will always be shown regardless of the filter."};
+  for (int i = 0; i < 3; ++i) {
+    lblInstructions.at(i) = new QLabel(QLatin1String(instructions.at(i)), p0);
+    lblInstructions.at(i)->setObjectName(QStringLiteral("lblInstructions"));
+    Place(lblInstructions.at(i), 120, 120 + 270 * i, 8895, 255);
+  }
+  auto* lblFilterCollectionList = new QLabel(QStringLiteral("Filter List:"), p0);
+  lblFilterCollectionList->setObjectName(QStringLiteral("lblFilterCollectionList"));
+  Place(lblFilterCollectionList, 120, 990, 900, 255);
   txtFilterCollectionList = new QLineEdit(p0);
   txtFilterCollectionList->setObjectName(QStringLiteral("txtFilterCollectionList"));
   Place(txtFilterCollectionList, 1080, 960, 3000, 315);
+  // The full list is the model the filtered one is laid over; the user
+  // sees and ticks only the filtered one.
   lstCollectionList = new QListWidget(p0);
   lstCollectionList->setObjectName(QStringLiteral("lstCollectionList"));
+  lstCollectionList->hide();
   lstCollectionListFiltered = new QListWidget(p0);
   lstCollectionListFiltered->setObjectName(QStringLiteral("lstCollectionListFiltered"));
-  lstCollectionListFiltered->hide();
+  connect(txtFilterCollectionList, &QLineEdit::textChanged, this, [this] {
+    if (m_connection) Step([&] { m_connection->txtFilterCollectionList_Change(); });
+  });
+  connect(lstCollectionListFiltered, &QListWidget::itemChanged, this, [this](QListWidgetItem* item) {
+    if (!m_connection || !item) return;
+    const int row = lstCollectionListFiltered->row(item);
+    const bool checked = item->checkState() == Qt::Checked;
+    Step([&] { m_connection->lstCollectionListFiltered_ItemCheck(row, checked); });
+  });
 
   QFrame* p1 = picTab.at(L::ReadBackPage);
   vsbScrollReadBacks = new QScrollBar(Qt::Vertical, p1);
@@ -385,6 +406,18 @@ void frmVexaWorkStation::BuildPages() {
   chkAutoInterfaceEnable = new QCheckBox(QStringLiteral("Auto Enable"), fmeInterfaceEnable);
   chkAutoInterfaceEnable->setObjectName(QStringLiteral("chkAutoInterfaceEnable"));
   Place(chkAutoInterfaceEnable, 120, 600, 2400, 255);
+  // The two put buttons of each frame; state 20 of the connection tags them
+  // with their put command's index. Pressing them is the control panel's.
+  auto button = [](QWidget* parent, const char* name, const char* caption, double left) {
+    auto* b = new QPushButton(QLatin1String(caption), parent);
+    b->setObjectName(QLatin1String(name));
+    Place(b, left, 240, 1335, 315);
+    return b;
+  };
+  cmdControlInterfaceEnable = button(fmeInterfaceEnable, "cmdControlInterfaceEnable", "Enable", 120);
+  cmdControlInterfaceDisable = button(fmeInterfaceEnable, "cmdControlInterfaceDisable", "Disable", 1560);
+  cmdControlRfOn = button(fmeRfOnOff, "cmdControlRfOn", "On", 120);
+  cmdControlRfOff = button(fmeRfOnOff, "cmdControlRfOff", "Off", 1560);
 
   cmdShowControl = new QPushButton(QStringLiteral("<"), tabData);
   cmdShowControl->setObjectName(QStringLiteral("cmdShowControl"));
@@ -410,11 +443,7 @@ void frmVexaWorkStation::Form_Load() {
 
   // Everything is created first, so that a later step that fails leaves no
   // object missing for the calls to come.
-  Step([&] { m_host = std::make_unique<clsVexaHost>(); });
-  Step([&] { m_loader = std::make_unique<clsVexaHostLoader>(); });
-  Step([&] { m_commandTable = std::make_shared<clsVexaCommandTable>(); });
-  Step([&] { m_faultWarningTable = std::make_shared<clsVexaFltWrnTable>(); });
-  Step([&] { m_parser = std::make_unique<clsVexaParser>(); });
+  Step([&] { CreateConnection(); });
   auto create = [this](auto& creator, auto& child) {
     Step([&] {
       if (creator) child = creator();
@@ -427,10 +456,13 @@ void frmVexaWorkStation::Form_Load() {
   create(m_creators.CreateSmithChart, m_smith);
   create(m_creators.CreateScope, m_scope);
   create(m_creators.CreateDataLogging, m_logging);
-  Step([&] { m_disconnectCancel = new frmWaitCancel(m_window.get()); });
-  if (m_host && m_channel) m_host->setIOChannelObj(m_channel);
-  if (m_loader && m_channel) m_loader->setIOChannelObj(m_channel);
-  if (m_host) m_vexaProtocolTimeout = m_host->RetryTimeout();
+  Step([&] {
+    m_disconnectCancel = new frmWaitCancel(m_window.get());
+    m_disconnectCancel->setObjectName(QStringLiteral("frmDisconnectCancel"));
+    connect(m_disconnectCancel, &frmWaitCancel::Canceled, this, [this] {
+      if (m_connection) m_connection->frmDisconnectCancel_Canceled();
+    });
+  });
 
   // 1.
   Step([&] {
@@ -442,8 +474,6 @@ void frmVexaWorkStation::Form_Load() {
   Step([&] { ResetListModel(); });
   FaultVectorWords = {0};
   WarningVectorWords = {0};
-  LastTableRevision = -1;
-  ProductInfoCommandIndex = -1;
   // 5.
   Step([&] {
     for (QComboBox* c : cboControl) c->setCurrentIndex(1);
@@ -460,16 +490,7 @@ void frmVexaWorkStation::Form_Load() {
   });
   // 7.
   Step([&] {
-    const ErrorLogPtr& log = m_log.Shared();
-    if (m_host) m_host->setErrorLogObj(log);
-    if (m_loader) m_loader->setErrorLogObj(log);
-    if (m_commandTable) m_commandTable->setErrorLogObj(log);
-    if (m_faultWarningTable) m_faultWarningTable->setErrorLogObj(log);
-    if (m_parser) {
-      m_parser->setErrorLogObj(log);
-      m_parser->setCommandTableObj(m_commandTable);
-      m_parser->setFaultWarningTableObj(m_faultWarningTable);
-    }
+    if (m_connection) m_connection->setErrorLogObj(m_log.Shared());
   });
   // 8.
   for (int i = 0; i < ChildCount; ++i) LoadChild(i);
@@ -496,36 +517,34 @@ void frmVexaWorkStation::Form_Load() {
                                                                             : Qt::Checked);
   });
   // 13.
-  AutoEnableLatch = true;
-  StatusLampItemIndex = {-1, -1, -1, -1};
-  LastControlPutIndex = -1;
+  Step([&] {
+    if (!m_connection) return;
+    m_connection->setAutoEnableLatch(true);
+    for (auto l : {clsVexaConnection::LampRfOn, clsVexaConnection::LampFault, clsVexaConnection::LampWarning,
+                   clsVexaConnection::LampInterfaceHasControl})
+      m_connection->setStatusLampItemIndex(l, -1);
+    m_connection->setLastControlPutIndex(-1);
+  });
   // 14.
   Step([&] {
-    for (QFrame* s : {shpStatusRfOn, shpStatusFault, shpStatusWarning, shpStatusInterfaceHasControl}) FillLamp(s, kLampOff);
+    for (VexaLamp l : {VexaLamp::shpStatusRfOn, VexaLamp::shpStatusFault, VexaLamp::shpStatusWarning,
+                       VexaLamp::shpStatusInterfaceHasControl})
+      SetLampFillColor(l, kLampOff);
     for (QLabel* l : {lblStatusRfOn, lblStatusFault, lblStatusWarning, lblStatusInterfaceHasControl}) l->setEnabled(false);
   });
   // 15. and 16. (the wait window exists since the start of the load)
-  InterfaceEnablePutIndex = -1;
   // 17.
   Step([&] {
+    if (!tmrReadBacks) return;
     tmrReadBacks->setInterval(1);
     tmrReadBacks->setEnabled(false);
   });
-  CollectionFilterRebuilding = false;
   // 18. and 19.
   Step([&] { LoadPutCommandLastSent(); });
   Step([&] { tmrButtonScroll->setEnabled(false); });
-  // 20.
-  Step([&] { ShowConnectionStatus(QStringLiteral("VEXA: Disconnected")); });
-  Step([&] { EnableControls(false); });
-  Step([&] { ClearUnitInformation(); });
-  // 21.
-  ConnectEnabled = true;
-  ReconnectFlag = false;
-  ConnectState = StateDisconnected;
+  // 20. and 21.: status, controls off, unit information cleared, state 26.
   Step([&] {
-    tmrConnect->setInterval(1);
-    tmrConnect->setEnabled(false);
+    if (m_connection) m_connection->Load();
   });
   // The window is laid out once now that its state is known.
   Step([&] { Form_Resize(); });
@@ -623,9 +642,13 @@ void frmVexaWorkStation::Form_Unload() {
   Step([&] { S::WriteViewState(u); });
   Step([&] { S::WriteChildPositions(u); });
   Step([&] { S::WriteStickyKeys(u); });
+  Step([&] { ReleaseConnection(); });
   Step([&] {
     if (m_disconnectCancel) m_disconnectCancel->CloseWindow();
-    delete m_disconnectCancel.data();
+    if (m_waitDepth > 0)
+      m_disconnectCancel->deleteLater();  // its own loop is still on the stack
+    else
+      delete m_disconnectCancel.data();
   });
   auto release = [this](auto& child) {
     Step([&] {
@@ -640,14 +663,8 @@ void frmVexaWorkStation::Form_Unload() {
   release(m_logging);
   release(m_smith);
   release(m_scope);
-  Step([&] { m_loader.reset(); });
-  Step([&] { m_host.reset(); });
-  Step([&] { m_parser.reset(); });
-  Step([&] { m_commandTable.reset(); });
-  Step([&] { m_faultWarningTable.reset(); });
   m_channel = nullptr;
-  for (clsXTimer* t : {tmrConnect, tmrReadBacks, tmrListsPerSecond, tmrFlashHasControl, tmrFlashHasControlStop,
-                       tmrButtonScroll, tmrControlColorChange})
+  for (clsXTimer* t : {tmrFlashHasControl, tmrFlashHasControlStop, tmrButtonScroll})
     Step([&] { t->setEnabled(false); });
   m_window->hide();
   // The log reference goes last: the steps above may still log.
@@ -659,11 +676,7 @@ void frmVexaWorkStation::Form_Unload() {
 void frmVexaWorkStation::setErrorLogObj(ErrorLogPtr log) {
   m_log.Set(log);
   if (!log) return;
-  if (m_host) m_host->setErrorLogObj(log);
-  if (m_loader) m_loader->setErrorLogObj(log);
-  if (m_commandTable) m_commandTable->setErrorLogObj(log);
-  if (m_faultWarningTable) m_faultWarningTable->setErrorLogObj(log);
-  if (m_parser) m_parser->setErrorLogObj(log);
+  if (m_connection) m_connection->setErrorLogObj(log);
   for (IVexaChildWindow* c : {static_cast<IVexaChildWindow*>(m_strip.get()), m_scatter.get(), m_pulseEdge.get(),
                               m_logging.get(), m_smith.get(), static_cast<IVexaChildWindow*>(m_scope.get()),
                               static_cast<IVexaChildWindow*>(m_pyrance.get())}) {
@@ -673,14 +686,106 @@ void frmVexaWorkStation::setErrorLogObj(ErrorLogPtr log) {
 
 void frmVexaWorkStation::setIOChannelObj(IIOChannel* ch) {
   m_channel = ch;
-  if (m_host) m_host->setIOChannelObj(ch);
-  if (m_loader) m_loader->setIOChannelObj(ch);
+  if (m_connection) m_connection->setIOChannelObj(ch);
 }
 
 void frmVexaWorkStation::setVexaProtocolTimeout(float t) {
   m_vexaProtocolTimeout = t;
-  if (m_host) m_host->setRetryTimeout(t);
+  m_vexaProtocolTimeoutGiven = true;
+  if (m_connection) m_connection->setVexaProtocolTimeout(t);
 }
+
+void frmVexaWorkStation::setProgramPyranceWorkStationOnVisible(bool b) {
+  ProgramPyranceWorkStationOnVisible = b;
+  if (m_connection) m_connection->setProgramPyranceWorkStationOnVisible(b);
+}
+void frmVexaWorkStation::setProgramPulseEdgePlotOnVisible(bool b) {
+  ProgramPulseEdgePlotOnVisible = b;
+  if (m_connection) m_connection->setProgramPulseEdgePlotOnVisible(b);
+}
+void frmVexaWorkStation::setProgramSmithChartOnVisible(bool b) {
+  ProgramSmithChartOnVisible = b;
+  if (m_connection) m_connection->setProgramSmithChartOnVisible(b);
+}
+void frmVexaWorkStation::setStartupWindowVexaPulseEdgePlot(bool b) {
+  StartupWindowVexaPulseEdgePlot = b;
+  if (m_connection) m_connection->setStartupWindowVexaPulseEdgePlot(b);
+}
+void frmVexaWorkStation::setStartupWindowVexaSmithChart(bool b) {
+  StartupWindowVexaSmithChart = b;
+  if (m_connection) m_connection->setStartupWindowVexaSmithChart(b);
+}
+void frmVexaWorkStation::setShowAdvancedOptions(bool b) {
+  m_showAdvancedOptions = b;
+  if (m_connection) m_connection->setAdvancedOptionsShown(b);
+}
+
+// ---------------------------------------------------------------- the connection engine
+
+// Created first in the load: every later step may reach the protocol
+// objects, which the engine owns.
+void frmVexaWorkStation::CreateConnection() {
+  m_connection = std::make_unique<clsVexaConnection>(*this);
+  clsVexaConnection* c = m_connection.get();
+  c->setObjectName(QStringLiteral("objVexaConnection"));
+  c->setErrorLogObj(m_log.Shared());
+  c->setIOChannelObj(m_channel);
+  if (m_vexaProtocolTimeoutGiven)
+    c->setVexaProtocolTimeout(m_vexaProtocolTimeout);
+  else
+    m_vexaProtocolTimeout = c->VexaHost().RetryTimeout();
+  c->setProgramPyranceWorkStationOnVisible(ProgramPyranceWorkStationOnVisible);
+  c->setProgramPulseEdgePlotOnVisible(ProgramPulseEdgePlotOnVisible);
+  c->setProgramSmithChartOnVisible(ProgramSmithChartOnVisible);
+  c->setStartupWindowVexaPulseEdgePlot(StartupWindowVexaPulseEdgePlot);
+  c->setStartupWindowVexaSmithChart(StartupWindowVexaSmithChart);
+  c->setAdvancedOptionsShown(m_showAdvancedOptions);
+  tmrConnect = &c->tmrConnect();
+  tmrReadBacks = &c->tmrReadBacks();
+  tmrListsPerSecond = &c->tmrListsPerSecond();
+  tmrConnect->setObjectName(QStringLiteral("tmrConnect"));
+  tmrReadBacks->setObjectName(QStringLiteral("tmrReadBacks"));
+  tmrListsPerSecond->setObjectName(QStringLiteral("tmrListsPerSecond"));
+  connect(c, &clsVexaConnection::UpdateConnectionStatus, this, &IVexaWorkStation::UpdateConnectionStatus);
+  connect(c, &clsVexaConnection::SetRetryTimeout, this, &IVexaWorkStation::SetRetryTimeout);
+}
+
+void frmVexaWorkStation::ReleaseConnection() {
+  tmrConnect = tmrReadBacks = tmrListsPerSecond = nullptr;
+  if (!m_connection) return;
+  m_connection->setIOChannelObj(nullptr);
+  // Inside the disconnect wait the engine's own frames are still on the
+  // stack: it goes once that loop has ended.
+  if (m_waitDepth > 0) {
+    m_connection->tmrConnect().setEnabled(false);
+    m_connection.release()->deleteLater();
+    return;
+  }
+  m_connection.reset();
+}
+
+int frmVexaWorkStation::ConnectState() const {
+  return m_connection ? m_connection->ConnectState() : StateDisconnected;
+}
+bool frmVexaWorkStation::ConnectEnabled() const { return m_connection ? m_connection->ConnectEnabled() : true; }
+void frmVexaWorkStation::setConnectEnabled(bool b) {
+  if (m_connection) m_connection->setConnectEnabled(b);
+}
+QString frmVexaWorkStation::ProductInformation() const {
+  return m_connection ? m_connection->ProductInfo() : QString();
+}
+
+clsVexaHost* frmVexaWorkStation::objVexaHost() const { return m_connection ? &m_connection->VexaHost() : nullptr; }
+clsVexaHostLoader* frmVexaWorkStation::objVexaHostLoader() const {
+  return m_connection ? &m_connection->VexaHostLoader() : nullptr;
+}
+std::shared_ptr<clsVexaCommandTable> frmVexaWorkStation::CommandTable() const {
+  return m_connection ? m_connection->CommandTable() : nullptr;
+}
+std::shared_ptr<clsVexaFltWrnTable> frmVexaWorkStation::FaultWarningTable() const {
+  return m_connection ? m_connection->FaultWarningTable() : nullptr;
+}
+clsVexaParser* frmVexaWorkStation::Parser() const { return m_connection ? &m_connection->VexaParser() : nullptr; }
 
 // ---------------------------------------------------------------- terminal-facing
 
@@ -695,22 +800,32 @@ bool frmVexaWorkStation::ActiveForm() const {
   return false;
 }
 
+// The port's flow-control check comes with the port-settings work of the
+// station; the sequence starts as the engine decides.
 void frmVexaWorkStation::Connect(frmDualPortSettings* ps) {
-  // The connection sequence is not wired in yet: the request is noted.
-  ++m_connectRequests;
   m_lastConnectPortSettings = ps;
+  if (m_connection) Step([&] { m_connection->Connect(); });
 }
 
-void frmVexaWorkStation::Disconnect() {}
+// Returns once the disconnect wait has closed (at once when nothing runs).
+void frmVexaWorkStation::Disconnect() {
+  if (m_connection) Step([&] { m_connection->Disconnect(); });
+}
+
+void frmVexaWorkStation::StartDisconnect() {
+  if (m_connection) Step([&] { m_connection->StartDisconnect(); });
+}
+
+void frmVexaWorkStation::RestartReadBacks() {
+  if (m_connection) Step([&] { m_connection->RestartReadBacks(); });
+}
 
 void frmVexaWorkStation::InterfaceDisable() {
-  if (Disconnecting()) return;
-  AutoEnableLatch = false;
+  if (m_connection) Step([&] { m_connection->InterfaceDisable(); });
 }
 
 void frmVexaWorkStation::RunVexaHost() {
-  if (ConnectState != 21 || !m_host) return;
-  Step([&] { m_host->objVexaTimer_Tick(); });
+  if (m_connection) Step([&] { m_connection->RunVexaHost(); });
 }
 
 void frmVexaWorkStation::SetVexaPortStatus(frmDualPortSettings* ps) {
@@ -998,37 +1113,214 @@ void frmVexaWorkStation::LoadPutCommandLastSent() {}
 void frmVexaWorkStation::SavePutCommandLastSent() {}
 
 void frmVexaWorkStation::ShowConnectionStatus(const QString& text) {
-  Step([&] { sbrVexaStatus->setPanelText(1, text); });
-  Step([&] {
-    if (m_pyrance) m_pyrance->SetConnectionStatus(text);
-  });
+  if (m_connection) {
+    m_connection->ShowConnectionStatus(text);
+    return;
+  }
+  SetVexaStatusText(text);
+  SetPyranceConnectionStatus(text);
   emit UpdateConnectionStatus(text);
 }
 
 void frmVexaWorkStation::ClearUnitInformation() {
-  PulsingCapable = false;
-  ArcDetectionCapable = false;
-  MatchCapable = false;
-  FrequencyTuningAlgorithm = 0;
-  ProductInformation.clear();
-  const QString serial = QStringLiteral("Unit Serial Number: ?");
-  const QString software = QStringLiteral("Unit Software: ?");
-  sbrUnitStatus->setPanelText(1, serial);
-  sbrUnitStatus->setPanelText(2, software);
-  if (m_pyrance) {
-    Step([&] { m_pyrance->setUnitStatusPanel(1, serial); });
-    Step([&] { m_pyrance->setUnitStatusPanel(2, software); });
+  SetUnitStatusText(1, QStringLiteral("Unit Serial Number: ?"));
+  SetUnitStatusText(2, QStringLiteral("Unit Software: ?"));
+}
+
+void frmVexaWorkStation::EnableControls(bool enable) {
+  if (m_connection) Step([&] { m_connection->EnableControls(enable); });
+}
+
+// ---------------------------------------------------------------- the engine's site
+
+void frmVexaWorkStation::SetVexaStatusText(const QString& text) {
+  Step([&] { sbrVexaStatus->setPanelText(1, text); });
+}
+
+void frmVexaWorkStation::SetPyranceConnectionStatus(const QString& text) {
+  Step([&] {
+    if (m_pyrance) m_pyrance->SetConnectionStatus(text);
+  });
+}
+
+void frmVexaWorkStation::SetUnitStatusText(int panel, const QString& text) {
+  Step([&] { sbrUnitStatus->setPanelText(panel, text); });
+  Step([&] {
+    if (m_pyrance) m_pyrance->setUnitStatusPanel(panel, text);
+  });
+}
+
+// The disconnect wait: a modal window whose own loop keeps serving the
+// engine's timer and the channel's events until the engine closes it.
+void frmVexaWorkStation::ShowDisconnectWait(const QString& caption, const QString& status) {
+  QPointer<frmWaitCancel> w = m_disconnectCancel;
+  if (!w) return;  // without its window the disconnect runs on its own timer
+  w->setWindowTitle(caption);
+  w->setShowStatusEllipsis(true);
+  w->setStatus(status);
+  ++m_waitDepth;
+  Step([&] { w->Show(true); });
+  --m_waitDepth;
+  if (w) w->setShowStatusEllipsis(false);
+}
+
+void frmVexaWorkStation::CloseDisconnectWait() {
+  if (m_disconnectCancel) m_disconnectCancel->CloseWindow();
+}
+
+QWidget* frmVexaWorkStation::ControlWidget(VexaControl c) const {
+  switch (c) {
+    case VexaControl::cmdControlInterfaceEnable: return cmdControlInterfaceEnable;
+    case VexaControl::cmdControlInterfaceDisable: return cmdControlInterfaceDisable;
+    case VexaControl::cmdControlRfOn: return cmdControlRfOn;
+    case VexaControl::cmdControlRfOff: return cmdControlRfOff;
+    case VexaControl::chkAutoInterfaceEnable: return chkAutoInterfaceEnable;
+    case VexaControl::fmeInterfaceEnable: return fmeInterfaceEnable;
+    case VexaControl::fmeRfOnOff: return fmeRfOnOff;
+    case VexaControl::lstCollectionListFiltered: return lstCollectionListFiltered;
+    case VexaControl::lstPutList: return lstPutList;
+    case VexaControl::cmdSend: return cmdSend;
+    case VexaControl::lblFault: return lblFault.value(0);
+    case VexaControl::lblWarning: return lblWarning.value(0);
+    case VexaControl::lblStatusRfOn: return lblStatusRfOn;
+    case VexaControl::lblStatusFault: return lblStatusFault;
+    case VexaControl::lblStatusWarning: return lblStatusWarning;
+    case VexaControl::lblStatusInterfaceHasControl: return lblStatusInterfaceHasControl;
+    default: return nullptr;
   }
 }
 
-// The connected-state controls: while disconnected the put list, Send and
-// the control commands are off.
-void frmVexaWorkStation::EnableControls(bool enable) {
-  lstPutList->setEnabled(enable);
-  cmdSend->setEnabled(enable && lstPutList->currentRow() >= 0);
-  fmeInterfaceEnable->setEnabled(enable);
-  fmeRfOnOff->setEnabled(enable);
-  chkAutoInterfaceEnable->setEnabled(enable);
-  for (QAction* a : mnuControl) a->setEnabled(enable);
-  mnuControlAutoInterfaceEnable->setEnabled(enable);
+QAction* frmVexaWorkStation::ControlAction(VexaControl c) const {
+  switch (c) {
+    case VexaControl::mnuControlInterfaceEnable: return mnuControl.at(0);
+    case VexaControl::mnuControlInterfaceDisable: return mnuControl.at(1);
+    case VexaControl::mnuControlRfOn: return mnuControl.at(2);
+    case VexaControl::mnuControlRfOff: return mnuControl.at(3);
+    case VexaControl::mnuControlAutoInterfaceEnable: return mnuControlAutoInterfaceEnable;
+    case VexaControl::mnuFileSaveVexaGetPutTable: return mnuFileSaveVexaGetPutTable;
+    case VexaControl::mnuFileSaveVexaFaultWarningTable: return mnuFileSaveVexaFaultWarningTable;
+    default: return nullptr;
+  }
+}
+
+void frmVexaWorkStation::SetControlEnabled(VexaControl c, bool enable) {
+  auto all = [enable](const auto& widgets) {
+    for (QWidget* w : widgets)
+      if (w) w->setEnabled(enable);
+  };
+  switch (c) {
+    case VexaControl::lblInstructions: all(lblInstructions); return;
+    case VexaControl::lblReadBack: all(lblReadBack); return;
+    case VexaControl::txtReadBack: all(txtReadBack); return;
+    case VexaControl::lblFault: all(lblFault); return;
+    case VexaControl::lblWarning: all(lblWarning); return;
+    case VexaControl::tabFaults: tabDataTabs->setTabEnabled(2, enable); return;
+    case VexaControl::tabWarnings: tabDataTabs->setTabEnabled(3, enable); return;
+    default: break;
+  }
+  if (QAction* a = ControlAction(c)) a->setEnabled(enable);
+  if (QWidget* w = ControlWidget(c)) w->setEnabled(enable);
+}
+
+// The state of the control itself: a frame or a list switched off keeps
+// its children's own flags, as the engine's binding reads them.
+bool frmVexaWorkStation::ControlEnabled(VexaControl c) const {
+  switch (c) {
+    case VexaControl::tabFaults: return tabDataTabs->isTabEnabled(2);
+    case VexaControl::tabWarnings: return tabDataTabs->isTabEnabled(3);
+    default: break;
+  }
+  if (QAction* a = ControlAction(c)) return a->isEnabled();
+  if (QWidget* w = ControlWidget(c)) return !w->testAttribute(Qt::WA_ForceDisabled);
+  return false;
+}
+
+void frmVexaWorkStation::SetControlTag(VexaControl c, const QString& tag) {
+  if (QWidget* w = ControlWidget(c)) w->setProperty("Tag", tag);
+  if (QAction* a = ControlAction(c)) a->setProperty("Tag", tag);
+}
+
+QFrame* frmVexaWorkStation::Lamp(VexaLamp l) const {
+  switch (l) {
+    case VexaLamp::shpStatusRfOn: return shpStatusRfOn;
+    case VexaLamp::shpStatusFault: return shpStatusFault;
+    case VexaLamp::shpStatusWarning: return shpStatusWarning;
+    case VexaLamp::shpStatusInterfaceHasControl: return shpStatusInterfaceHasControl;
+  }
+  return nullptr;
+}
+
+void frmVexaWorkStation::SetLampFillColor(VexaLamp l, quint32 color) {
+  m_lampColors.at(size_t(l)) = color;
+  FillLamp(Lamp(l), color);
+}
+
+quint32 frmVexaWorkStation::LampFillColor(VexaLamp l) const { return m_lampColors.at(size_t(l)); }
+
+void frmVexaWorkStation::SetControlPanelBackColor(quint32 color) {
+  const QColor c = modColor::ToQColor(color);
+  auto paint = [&c](QWidget* w) {
+    QPalette p = w->palette();
+    p.setColor(QPalette::Base, c);
+    p.setColor(QPalette::Button, c);
+    w->setPalette(p);
+  };
+  for (QLineEdit* t : txtControl) paint(t);
+  for (QComboBox* b : cboControl) paint(b);
+}
+
+int frmVexaWorkStation::PutListIndex() const { return lstPutList->currentRow(); }
+
+void frmVexaWorkStation::ClearReadBackRows() {
+  if (!lblReadBack.isEmpty()) lblReadBack.at(0)->hide();
+  if (!txtReadBack.isEmpty()) txtReadBack.at(0)->hide();
+  while (lblReadBack.size() > 1) delete lblReadBack.takeLast();
+  while (txtReadBack.size() > 1) delete txtReadBack.takeLast();
+}
+
+// Both boxes are refilled whole, with their own tick events held back.
+void frmVexaWorkStation::SetCollectionListFiltered(const QList<VexaFilteredEntry>& entries) {
+  {
+    const QSignalBlocker block(lstCollectionList);
+    lstCollectionList->clear();
+    if (m_connection) {
+      for (const clsVexaConnection::CollectionEntry& e : m_connection->lstCollectionList()) {
+        auto* item = new QListWidgetItem(e.Description, lstCollectionList);
+        item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+        item->setCheckState(e.Checked ? Qt::Checked : Qt::Unchecked);
+      }
+    }
+  }
+  const QSignalBlocker block(lstCollectionListFiltered);
+  lstCollectionListFiltered->clear();
+  for (const VexaFilteredEntry& e : entries) {
+    auto* item = new QListWidgetItem(e.Description, lstCollectionListFiltered);
+    item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+    item->setCheckState(e.Checked ? Qt::Checked : Qt::Unchecked);
+    item->setData(Qt::UserRole, e.ItemData);
+  }
+}
+
+QString frmVexaWorkStation::FilterCollectionListText() const { return txtFilterCollectionList->text(); }
+
+// The read-back loop comes with the status tab's own work; until then its
+// first tick stops the timer that state 20 starts.
+void frmVexaWorkStation::tmrReadBacks_Timer() {
+  if (tmrReadBacks) tmrReadBacks->setEnabled(false);
+}
+
+void frmVexaWorkStation::ScopeStop() {
+  if (m_scope) Step([&] { m_scope->cmdScopeStop(); });
+}
+void frmVexaWorkStation::ScopeDisconnect() {
+  if (m_scope) Step([&] { m_scope->Disconnect(); });
+}
+void frmVexaWorkStation::ScopePutSingleFinished(qint16 index) {
+  if (m_scope) Step([&] { m_scope->PutSingleFinished(index); });
+}
+void frmVexaWorkStation::PyranceDisconnect() {
+  if (m_pyrance) Step([&] { m_pyrance->Disconnect(); });
+}
+void frmVexaWorkStation::PyrancePutSingleFinished(bool success, qint16 index) {
+  if (m_pyrance) Step([&] { m_pyrance->PutSingleFinished(success, index); });
 }

@@ -10,10 +10,12 @@
 // unload step runs on its own (a failing one is logged and skipped), so no
 // later call meets a missing host, child or wait window.
 //
-// The connection sequence, the read-back loop and the put panel are not
-// part of this class yet: Connect notes the request, and the members those
-// parts call (the status bars, lamps, tabs, lists and control rows) are
-// reachable here.
+// The connection sequence runs in the widget-free engine clsVexaConnection,
+// which the station owns from its load to its unload; the station is the
+// engine's site (status bars, the Pyrance station's status, the modal
+// disconnect wait, the connected-state controls, lamps and the collection
+// lists). The read-back loop and the put panel are not part of this class
+// yet: their members are seams.
 #include "common/clsErrorLog.h"
 #include "common/frmWaitCancel.h"
 #include "io/IIOChannel.h"
@@ -24,6 +26,7 @@
 #include "vexastation/modVexaDocking.h"
 #include "vexastation/modVexaLayout.h"
 #include "vexastation/modVexaStationSettings.h"
+#include "vexastation/core/IVexaConnectionSite.h"
 
 #include <QPointer>
 #include <QVector>
@@ -52,10 +55,11 @@ class clsVexaFltWrnTable;
 class clsVexaHost;
 class clsVexaHostLoader;
 class clsVexaParser;
+class clsVexaConnection;
 class clsVexaStationWindow;
 class clsXTimer;
 
-class frmVexaWorkStation : public IVexaWorkStation {
+class frmVexaWorkStation : public IVexaWorkStation, public IVexaConnectionSite {
   Q_OBJECT
  public:
   // Child-window indexes (menus, settings keys, docking).
@@ -79,12 +83,12 @@ class frmVexaWorkStation : public IVexaWorkStation {
   void setErrorLogObj(ErrorLogPtr objNewErrorLog) override;
   void setIOChannelObj(IIOChannel* objNewIOChannel) override;
   void setVexaProtocolTimeout(float sngTimeout) override;
-  void setProgramPyranceWorkStationOnVisible(bool boolValue) override { ProgramPyranceWorkStationOnVisible = boolValue; }
-  void setProgramPulseEdgePlotOnVisible(bool boolValue) override { ProgramPulseEdgePlotOnVisible = boolValue; }
-  void setProgramSmithChartOnVisible(bool boolValue) override { ProgramSmithChartOnVisible = boolValue; }
-  void setStartupWindowVexaPulseEdgePlot(bool boolValue) override { StartupWindowVexaPulseEdgePlot = boolValue; }
-  void setStartupWindowVexaSmithChart(bool boolValue) override { StartupWindowVexaSmithChart = boolValue; }
-  void setShowAdvancedOptions(bool boolShowAdvanced) override { m_showAdvancedOptions = boolShowAdvanced; }
+  void setProgramPyranceWorkStationOnVisible(bool boolValue) override;
+  void setProgramPulseEdgePlotOnVisible(bool boolValue) override;
+  void setProgramSmithChartOnVisible(bool boolValue) override;
+  void setStartupWindowVexaPulseEdgePlot(bool boolValue) override;
+  void setStartupWindowVexaSmithChart(bool boolValue) override;
+  void setShowAdvancedOptions(bool boolShowAdvanced) override;
   bool ActiveForm() const override;
   void Connect(frmDualPortSettings* objPortSettings) override;
   void Disconnect() override;
@@ -132,11 +136,38 @@ class frmVexaWorkStation : public IVexaWorkStation {
   void ShowConnectionStatus(const QString& strStatus);
   void ClearUnitInformation();
   void EnableControls(bool boolEnable);
+  void StartDisconnect();
+  void RestartReadBacks();
+
+  // ---- IVexaConnectionSite ----
+  void SetVexaStatusText(const QString& strStatus) override;
+  void SetPyranceConnectionStatus(const QString& strStatus) override;
+  void SetUnitStatusText(int intPanel, const QString& strText) override;
+  void ShowDisconnectWait(const QString& strCaption, const QString& strStatus) override;
+  void CloseDisconnectWait() override;
+  void SetControlEnabled(VexaControl c, bool boolEnabled) override;
+  bool ControlEnabled(VexaControl c) const override;
+  void SetControlTag(VexaControl c, const QString& strTag) override;
+  void SetLampFillColor(VexaLamp l, quint32 lngColor) override;
+  quint32 LampFillColor(VexaLamp l) const override;
+  void SetControlPanelBackColor(quint32 lngColor) override;
+  int PutListIndex() const override;
+  void ClearReadBackRows() override;
+  void SetCollectionListFiltered(const QList<VexaFilteredEntry>& entries) override;
+  QString FilterCollectionListText() const override;
+  void ScopeStop() override;
+  void ScopeDisconnect() override;
+  void ScopePutSingleFinished(qint16 intVexaCommandIndex) override;
+  void PyranceDisconnect() override;
+  void PyrancePutSingleFinished(bool boolSuccess, qint16 intVexaCommandIndex) override;
+  bool StationActive() const override { return ActiveForm(); }
+  void tmrReadBacks_Timer() override;
 
   // ---- State the connection sequence and the options use ----
-  int ConnectState = StateDisconnected;
-  bool ConnectEnabled = true;
-  bool Disconnecting() const { return ConnectState >= 22 && ConnectState <= 26; }
+  int ConnectState() const;
+  bool ConnectEnabled() const;
+  void setConnectEnabled(bool boolEnabled);
+  bool Disconnecting() const { return ConnectState() >= 22 && ConnectState() <= 26; }
   bool ProgramPyranceWorkStationOnVisible = false;
   bool ProgramPulseEdgePlotOnVisible = false;
   bool ProgramSmithChartOnVisible = false;
@@ -144,20 +175,21 @@ class frmVexaWorkStation : public IVexaWorkStation {
   bool StartupWindowVexaSmithChart = false;
   bool ShowAdvancedOptionsShown() const { return m_showAdvancedOptions; }
   float VexaProtocolTimeout() const { return m_vexaProtocolTimeout; }
-  // What Connect was last asked (the sequence is not wired in yet).
-  int ConnectRequests() const { return m_connectRequests; }
+  // The port settings the terminal passed with the last Connect.
   frmDualPortSettings* LastConnectPortSettings() const { return m_lastConnectPortSettings; }
+  // The connection engine: from the load to the unload, else null.
+  clsVexaConnection* Connection() const { return m_connection.get(); }
   IIOChannel* IOChannelObj() const { return m_channel; }
   QString VexaPortStatus() const { return m_vexaPortStatus; }
   int RememberedWindowState() const { return m_layout.RememberedWindowState; }
   const modVexaLayout::StationLayout& LastLayout() const { return m_layout; }
 
   // ---- Objects ----
-  clsVexaHost* objVexaHost() const { return m_host.get(); }
-  clsVexaHostLoader* objVexaHostLoader() const { return m_loader.get(); }
-  std::shared_ptr<clsVexaCommandTable> CommandTable() const { return m_commandTable; }
-  std::shared_ptr<clsVexaFltWrnTable> FaultWarningTable() const { return m_faultWarningTable; }
-  clsVexaParser* Parser() const { return m_parser.get(); }
+  clsVexaHost* objVexaHost() const;
+  clsVexaHostLoader* objVexaHostLoader() const;
+  std::shared_ptr<clsVexaCommandTable> CommandTable() const;
+  std::shared_ptr<clsVexaFltWrnTable> FaultWarningTable() const;
+  clsVexaParser* Parser() const;
   frmWaitCancel* frmDisconnectCancel() const { return m_disconnectCancel; }
   IVexaChildWindow* Child(int intIndex) const;
   IVexaPyranceWindow* frmPyrance() const { return m_pyrance.get(); }
@@ -165,18 +197,8 @@ class frmVexaWorkStation : public IVexaWorkStation {
   clsVexaListModel ListModel;
   QVector<qint32> FaultVectorWords{0};
   QVector<qint32> WarningVectorWords{0};
-  // Initialised by the load for the read-back loop and the control panel.
-  std::array<qint16, 4> StatusLampItemIndex{-1, -1, -1, -1};  // RF on, fault, warning, has control
-  bool AutoEnableLatch = true;
-  qint16 LastControlPutIndex = -1;
-  qint16 InterfaceEnablePutIndex = -1;
-  qint16 LastTableRevision = -1;
-  qint16 ProductInfoCommandIndex = -1;
-  bool ReconnectFlag = false;
-  bool CollectionFilterRebuilding = false;
-  QString ProductInformation;
-  bool PulsingCapable = false, ArcDetectionCapable = false, MatchCapable = false;
-  int FrequencyTuningAlgorithm = 0;
+  // The unit as the connection sequence read it (empty while not loaded).
+  QString ProductInformation() const;
 
   // ---- Controls ----
   QToolBar* tbrToolbar = nullptr;
@@ -191,6 +213,7 @@ class frmVexaWorkStation : public IVexaWorkStation {
   QListWidget* lstCollectionList = nullptr;
   QListWidget* lstCollectionListFiltered = nullptr;
   QLineEdit* txtFilterCollectionList = nullptr;
+  std::array<QLabel*, 3> lblInstructions{};
   QVector<QLabel*> lblReadBack;     // index 0 is the pattern row
   QVector<QLineEdit*> txtReadBack;
   QVector<QFrame*> shpFault;
@@ -207,6 +230,10 @@ class frmVexaWorkStation : public IVexaWorkStation {
   std::array<QPushButton*, ControlRowCount> cmdControlUp{};
   Panelry* fmeInterfaceEnable = nullptr;
   Panelry* fmeRfOnOff = nullptr;
+  QPushButton* cmdControlInterfaceEnable = nullptr;
+  QPushButton* cmdControlInterfaceDisable = nullptr;
+  QPushButton* cmdControlRfOn = nullptr;
+  QPushButton* cmdControlRfOff = nullptr;
   QCheckBox* chkAutoInterfaceEnable = nullptr;
   QFrame* shpStatusRfOn = nullptr;
   QFrame* shpStatusFault = nullptr;
@@ -233,6 +260,8 @@ class frmVexaWorkStation : public IVexaWorkStation {
   std::array<QAction*, 12> mnuVexaPortBaudRateValue{};
 
   // ---- Timers ----
+  // The first three and the colour timer are the engine's (null outside
+  // the load-to-unload span).
   clsXTimer* tmrConnect = nullptr;
   clsXTimer* tmrReadBacks = nullptr;
   clsXTimer* tmrListsPerSecond = nullptr;
@@ -259,13 +288,17 @@ class frmVexaWorkStation : public IVexaWorkStation {
   clsErrorLog& Log();
   int WindowStateValue() const;
 
+  void CreateConnection();
+  void ReleaseConnection();
+  QWidget* ControlWidget(VexaControl c) const;
+  QAction* ControlAction(VexaControl c) const;
+  QFrame* Lamp(VexaLamp l) const;
+
   clsVexaStationChildren m_creators;
   std::unique_ptr<clsVexaStationWindow> m_window;
-  std::unique_ptr<clsVexaHost> m_host;
-  std::unique_ptr<clsVexaHostLoader> m_loader;
-  std::shared_ptr<clsVexaCommandTable> m_commandTable;
-  std::shared_ptr<clsVexaFltWrnTable> m_faultWarningTable;
-  std::unique_ptr<clsVexaParser> m_parser;
+  std::unique_ptr<clsVexaConnection> m_connection;
+  std::array<quint32, 4> m_lampColors{};
+  int m_waitDepth = 0;
   std::unique_ptr<IVexaPyranceWindow> m_pyrance;
   std::unique_ptr<IVexaChildWindow> m_strip;
   std::unique_ptr<IVexaChildWindow> m_scatter;
@@ -283,7 +316,7 @@ class frmVexaWorkStation : public IVexaWorkStation {
   bool m_unloaded = false;
   bool m_showAdvancedOptions = false;
   float m_vexaProtocolTimeout = 0.5f;
-  int m_connectRequests = 0;
+  bool m_vexaProtocolTimeoutGiven = false;
   QPointer<frmDualPortSettings> m_lastConnectPortSettings;
   QString m_vexaPortStatus;
 };

@@ -44,6 +44,29 @@ class tst_clsTcpClientPort : public QObject {
   }
   void cleanup() { m_waits.reset(); }
 
+  // A protocol that ends its session in PortClosing (a request, then a
+  // wait for the unit's answer in a nested loop) still gets the answer.
+  void answersArriveWhileClosingHandlersRun() {
+    QTcpServer server;
+    QVERIFY(server.listen(QHostAddress::LocalHost, 0));
+    Fixture f(server.serverPort());
+    f.ch.setPortOpen(true);
+    QTRY_VERIFY(server.hasPendingConnections());
+    QTcpSocket* peer = server.nextPendingConnection();
+    connect(peer, &QTcpSocket::readyRead, peer, [peer] {
+      if (peer->readAll().contains("bye")) peer->write("ok");
+    });
+    QByteArray answer;
+    connect(&f.ch, &IIOChannel::PortClosing, this, [&] {
+      QVERIFY(f.ch.SendBytes("bye"));
+      QTest::qWaitFor([&] { return f.ch.BytesBuffered() >= 2; }, 10000);
+      f.ch.ReadBytes(answer);
+    });
+    f.ch.setPortOpen(false);
+    QCOMPARE(answer, QByteArray("ok"));
+    QVERIFY(!f.ch.PortOpen());
+  }
+
   void connectsAndCarriesEveryByteValue() {
     QTcpServer server;
     QVERIFY(server.listen(QHostAddress::LocalHost, 0));

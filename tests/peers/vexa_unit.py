@@ -47,6 +47,9 @@ Identity and table switches:
                    <description> <hex data>", "GETLIST <n>", "PUTLIST <n>",
                    "UPLOAD <table> <bytes>", "UPLOAD DONE <table>",
                    "DOWNLOAD <bytes>"
+  --transcript-close  also "CLOSED" when the host closes its end (TCP
+                   connection or pty), so a test can tell what arrived
+                   before the port closed
 
 Misbehaviour: --fault NAME[=RULE], repeatable. RULE is "all" (default),
 "first:N" (the first N requests the fault applies to) or "every:N" (every
@@ -609,6 +612,7 @@ def main(argv=None):
     ap.add_argument("--fail-get", action="append", default=[], metavar="DESC", help="answer gets of DESC with ERR")
     ap.add_argument("--without", action="append", default=[], metavar="DESC", help="leave DESC out of the table")
     ap.add_argument("--transcript", metavar="FILE", help="write one line per request answered to FILE")
+    ap.add_argument("--transcript-close", action="store_true", help='also write "CLOSED" when the host closes')
     args = ap.parse_args(argv)
 
     table = DEFAULT_TABLE
@@ -646,7 +650,12 @@ def main(argv=None):
 
     def make_serve():
         unit = make_unit()
-        return lambda fd: serve_fd(unit, fd)
+
+        def serve(fd):
+            serve_fd(unit, fd)
+            if args.transcript_close:
+                unit.note("CLOSED")
+        return serve
 
     run_transport(args, make_serve)
     return 0

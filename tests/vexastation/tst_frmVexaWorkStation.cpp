@@ -125,7 +125,7 @@ class tst_frmVexaWorkStation : public QObject {
     QCOMPARE(strip.HiddenButtons.size(), 9);
     for (int i = 2; i < frmVexaWorkStation::ChildCount; ++i) QVERIFY(Record(f.Station->Child(i)).Loaded);
     QVERIFY(f.Station->frmDisconnectCancel());
-    QCOMPARE(f.Station->ConnectState, 26);
+    QCOMPARE(f.Station->ConnectState(), 26);
     QVERIFY(f.Station->tmrConnect);
   }
 
@@ -258,8 +258,8 @@ class tst_frmVexaWorkStation : public QObject {
     QCOMPARE(f.Pyrance()->ConnectionStatus, QStringLiteral("VEXA: Disconnected"));
     QCOMPARE(f.Pyrance()->UnitPanel1, QStringLiteral("Unit Serial Number: ?"));
     QCOMPARE(s.sbrUnitStatus->PanelText(2), QStringLiteral("Unit Software: ?"));
-    QCOMPARE(s.ConnectState, 26);
-    QVERIFY(s.ConnectEnabled);
+    QCOMPARE(s.ConnectState(), 26);
+    QVERIFY(s.ConnectEnabled());
     QVERIFY(!s.lstPutList->isEnabled());
   }
 
@@ -418,12 +418,11 @@ class tst_frmVexaWorkStation : public QObject {
     for (int i = 0; i < frmVexaWorkStation::ChildCount; ++i) QVERIFY(!s.StickyWindow(i));
   }
 
-  void connectNotesTheRequest() {
+  void connectWithoutAPortStaysDisconnected() {
     VexaStationFixture f;
     f.Station->Connect(nullptr);
     f.Station->Connect(nullptr);
-    QCOMPARE(f.Station->ConnectRequests(), 2);
-    QCOMPARE(f.Station->ConnectState, 26);
+    QCOMPARE(f.Station->ConnectState(), 26);
     f.Station->setProgramPyranceWorkStationOnVisible(true);
     f.Station->setProgramPulseEdgePlotOnVisible(true);
     f.Station->setProgramSmithChartOnVisible(true);

@@ -5,12 +5,17 @@
 #include "vexastation/IVexaPyranceWindow.h"
 #include "vexastation/standins/clsVexaChildStandIn.h"
 
+#include <QStringList>
+
 class clsPyranceStandIn : public clsVexaChildStandIn<IVexaPyranceWindow> {
  public:
   explicit clsPyranceStandIn(clsVexaStandInJournal journal)
       : clsVexaChildStandIn(QStringLiteral("Pyrance"), std::move(journal)) {}
 
-  void SetConnectionStatus(const QString& s) override { ConnectionStatus = s; }
+  void SetConnectionStatus(const QString& s) override {
+    ConnectionStatus = s;
+    ConnectionStatusHistory.append(s);
+  }
   void setUnitStatusPanel(int panel, const QString& s) override {
     if (panel == 1) UnitPanel1 = s;
     if (panel == 2) UnitPanel2 = s;
@@ -20,6 +25,7 @@ class clsPyranceStandIn : public clsVexaChildStandIn<IVexaPyranceWindow> {
   void AddItems(clsVexaParser*, int, clsVexaListModel&, bool, bool, bool, int) override { ++AddItemsCalls; }
 
   QString ConnectionStatus;
+  QStringList ConnectionStatusHistory;
   QString UnitPanel1, UnitPanel2;
   int Disconnects = 0;
   int AddItemsCalls = 0;
