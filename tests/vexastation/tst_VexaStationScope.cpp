@@ -8,6 +8,7 @@
 #include "scope/clsVexaScopeWindow.h"
 #include "scope/frmScopePlot.h"
 
+#include <QSignalSpy>
 #include <QTest>
 
 namespace {
@@ -92,6 +93,40 @@ class tst_VexaStationScope : public QObject {
     // The next load puts it back where it was.
     VexaStationFixture g(true, WithRealScope(nullptr));
     QCOMPARE(Scope(*g.Station)->pos(), QPoint(Px(4500), Px(3000)));
+  }
+
+  // The scope's port and show requests reach the station's owner with
+  // their argument.
+  void requestsArePassedUp_data() {
+    QTest::addColumn<int>("event");
+    QTest::addColumn<int>("argument");
+    QTest::addColumn<QByteArray>("signal");
+    using E = ChildWindowEvent;
+    QTest::newRow("Open Port") << int(E::OpenPort) << 0 << QByteArray(SIGNAL(OpenPort()));
+    QTest::newRow("Close Port") << int(E::ClosePort) << 0 << QByteArray(SIGNAL(ClosePort()));
+    QTest::newRow("Settings") << int(E::ShowPortSettings) << 0 << QByteArray(SIGNAL(ShowPortSettings()));
+    QTest::newRow("TCP/IP client") << int(E::SetPortType) << 1 << QByteArray(SIGNAL(SetPortType(int)));
+    QTest::newRow("Cycle") << int(E::CyclePortType) << 0 << QByteArray(SIGNAL(CyclePortType()));
+    QTest::newRow("Port 9") << int(E::SetPortNumber) << 9 << QByteArray(SIGNAL(SetPortNumber(int)));
+    QTest::newRow("Baud 76800") << int(E::SetBaudRate) << 76800 << QByteArray(SIGNAL(SetBaudRate(int)));
+    QTest::newRow("Terminal") << int(E::ShowTerminal) << 0 << QByteArray(SIGNAL(ShowTerminal()));
+    QTest::newRow("VEXA") << int(E::ShowVexaWorkStation) << 0 << QByteArray(SIGNAL(ShowVexaWorkStation()));
+  }
+  void requestsArePassedUp() {
+    QFETCH(int, event);
+    QFETCH(int, argument);
+    QFETCH(QByteArray, signal);
+    VexaStationFixture f(true, WithRealScope(nullptr));
+    QSignalSpy spy(f.Station.get(), signal.constData());
+    Scope(*f.Station)->Events()->Raise(ChildWindowEvent(event), argument);
+    QCOMPARE(spy.size(), 1);
+    if (!spy.at(0).isEmpty()) QCOMPARE(spy.at(0).at(0).toInt(), argument);
+  }
+
+  void showPyranceFromTheScopeShowsThePyranceStation() {
+    VexaStationFixture f(true, WithRealScope(nullptr));
+    Scope(*f.Station)->Events()->Raise(ChildWindowEvent::ShowPyranceWorkStation);
+    QVERIFY(f.Station->Child(frmVexaWorkStation::Pyrance)->Window()->isVisible());
   }
 
   void stopPressedByCodeWhileStopIsDisabledDoesNothing() {
