@@ -23,10 +23,12 @@
 #include <QWidget>
 #include <array>
 #include <complex>
+#include <functional>
 #include <memory>
 
 class QCheckBox;
 class QComboBox;
+class QPrinter;
 class QGroupBox;
 class QKeyEvent;
 class QLabel;
@@ -78,7 +80,13 @@ class frmScopePlot : public QWidget {
   void mnuFileScopeOpen_Click();
   void mnuFileScopeSaveAs_Click();
   void mnuFileScopeSaveAll_Click();
+  void mnuFileScopePrint_Click();
   modMain::DialogState& FilesDialog() { return cdlFiles; }
+  // Shows the print dialog on printer with its title; true when the user
+  // chose to print, with the number of copies in copies. Tests point it at
+  // a PDF file; nullptr restores the real dialog.
+  using PrintDialog = std::function<bool(QWidget* parent, QPrinter& printer, const QString& title, int& copies)>;
+  void setPrintDialog(PrintDialog dialog);
 
   // ---- State shared by the window's parts ----
   bool FormLoading() const { return boolFormLoading; }
@@ -184,6 +192,7 @@ class frmScopePlot : public QWidget {
   QString m_section = QStringLiteral("Scope");
   modMain::DialogState cdlFiles;
   QPixmap picCapture;
+  PrintDialog m_printDialog;
   clsErrorLogRef m_log;
   clsChildWindowEvents m_events;
   std::unique_ptr<clsSbfParser> objSbfParser;

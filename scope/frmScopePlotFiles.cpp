@@ -1,14 +1,19 @@
 // The scope window's file cache walk and its File commands: Open, Save As
-// and Save All Cached Scope Files To.
+// Save All Cached Scope Files To and Print Scope.
+#include "common/clsPrinter.h"
 #include "common/clsXTimer.h"
+#include "common/frmCapture.h"
 #include "common/modDialogs.h"
 #include "common/modMain.h"
 #include "common/modProgram.h"
 #include "scope/frmScopePlot.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QPushButton>
 
 namespace {
@@ -49,6 +54,17 @@ QString ReplaceCopy(const QString& source, const QString& target, int& errorNumb
     return QStringLiteral("Cannot write \"%1\": %2").arg(target, done.errorString());
   }
   return {};
+}
+
+bool ShowQtPrintDialog(QWidget* parent, QPrinter& printer, const QString& title, int& copies) {
+  QPrintDialog dlg(&printer, parent);
+  dlg.setWindowTitle(title);
+  dlg.setOption(QAbstractPrintDialog::PrintSelection, false);
+  dlg.setOption(QAbstractPrintDialog::PrintPageRange, false);
+  dlg.setOption(QAbstractPrintDialog::PrintToFile, false);
+  if (dlg.exec() != QDialog::Accepted) return false;
+  copies = printer.copyCount();
+  return true;
 }
 
 }  // namespace
@@ -129,4 +145,33 @@ void frmScopePlot::mnuFileScopeSaveAll_Click() {
              .arg(error));
     return;
   }
+}
+
+void frmScopePlot::setPrintDialog(PrintDialog dialog) { m_printDialog = std::move(dialog); }
+
+void frmScopePlot::mnuFileScopePrint_Click() {
+  {
+    frmCapture capture;
+    picCapture = capture.CaptureForm(this);
+  }
+  // The job goes to the printer chosen in the dialog; the system's default
+  // printer is never changed.
+  QPrinter printer(QPrinter::HighResolution);
+  clsPrinter::UseCurrentPrinter(printer);
+  const QString title = QStringLiteral("Print ") + windowTitle() + QStringLiteral(" - ") + modProgram::ProgramTitle;
+  int copies = 1;
+  const PrintDialog& dialog = m_printDialog ? m_printDialog : PrintDialog(ShowQtPrintDialog);
+  if (dialog(this, printer, title, copies)) {
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const bool printed = !picCapture.isNull() && clsPrinter(printer).PrintPicture(picCapture.toImage(), copies);
+    QApplication::restoreOverrideCursor();
+    if (!printed) {
+      const QString fault = picCapture.isNull() ? QStringLiteral("There is no picture of the window.")
+                                                : QStringLiteral("The printer did not accept the picture.");
+      LogError(QStringLiteral("mnuFileScopePrint_Click"), fault);
+      Warn(this, QStringLiteral("Print Scope Error"),
+           QStringLiteral("There was an error printing the scope picture.\n\n") + fault);
+    }
+  }
+  picCapture = QPixmap();
 }

@@ -2,6 +2,7 @@
 // dialogs: Open (a copy into the data folder, a cached file neither copied
 // nor taking a second slot, a bad header, a cancel), Save All (oldest
 // first, replacing, its failures) and the add that cannot delete.
+#include "common/clsPrinter.h"
 #include "common/clsXTimer.h"
 #include "common/modDialogs.h"
 #include "common/modMain.h"
@@ -13,6 +14,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QPrinter>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -219,6 +221,38 @@ class tst_frmScopePlotFiles : public QObject {
     QCOMPARE(ReadBytes(target.filePath(Name(0))), m_good + "0");
     QCOMPARE(ReadBytes(target.filePath(Name(1))), m_good + "1");
     QVERIFY(!QFile::exists(target.filePath(Name(3))));
+  }
+
+  // A PDF printer stands in: two copies are two documents, a cancel prints
+  // and shows nothing, and the program's printer choice stays as it was.
+  void printSendsOneJobPerCopy_data() {
+    QTest::addColumn<bool>("accept");
+    QTest::newRow("2 copies") << true;
+    QTest::newRow("cancelled") << false;
+  }
+  void printSendsOneJobPerCopy() {
+    QFETCH(bool, accept);
+    auto w = Make();
+    w->setWindowTitle("VEXA Scope");
+    QTemporaryDir out;
+    const QString pdf = out.filePath("scope.pdf");
+    const QString before = clsPrinter::CurrentPrinterName();
+    QString title;
+    w->setPrintDialog([&](QWidget*, QPrinter& printer, const QString& t, int& copies) {
+      title = t;
+      printer.setOutputFormat(QPrinter::PdfFormat);
+      printer.setOutputFileName(pdf);
+      copies = 2;
+      return accept;
+    });
+    clsScriptedDialogService dialogs;
+    w->mnuFileScopePrint_Click();
+    QCOMPARE(title, QStringLiteral("Print VEXA Scope - Tessaline"));
+    QVERIFY(dialogs.boxes.isEmpty());
+    QCOMPARE(QFile::exists(pdf), accept);
+    QCOMPARE(QFile::exists(clsPrinter::CopyFileName(pdf, 2)), accept);
+    QVERIFY(!QFile::exists(clsPrinter::CopyFileName(pdf, 3)));
+    QCOMPARE(clsPrinter::CurrentPrinterName(), before);
   }
 
   void anAddThatCannotDeleteIsLogged() {
