@@ -4,10 +4,8 @@
 
 clsVexaScopeWindow::clsVexaScopeWindow() : m_form(std::make_unique<frmScopePlot>()) {}
 
-clsVexaScopeWindow::~clsVexaScopeWindow() {
-  // A station that never unloaded still stores the scope's settings.
-  if (m_form) m_form->Form_Unload();
-}
+// A loaded window that was never unloaded stores its settings as it goes.
+clsVexaScopeWindow::~clsVexaScopeWindow() = default;
 
 QWidget* clsVexaScopeWindow::Window() { return m_form.get(); }
 clsChildWindowEvents* clsVexaScopeWindow::Events() { return m_form->Events(); }
