@@ -259,6 +259,8 @@ void frmScopePlot::CreateControls() {
   connect(cmdZoomOut, &QPushButton::clicked, this, [this] { cmdZoomOut_Click(); });
   connect(cmdScrollForward, &QPushButton::clicked, this, [this] { cmdScrollForward_Click(); });
   connect(cmdScrollBackward, &QPushButton::clicked, this, [this] { cmdScrollBackward_Click(); });
+  connect(cmdScopePreviousFile, &QPushButton::clicked, this, [this] { cmdScopePreviousFile_Click(); });
+  connect(cmdScopeNextFile, &QPushButton::clicked, this, [this] { cmdScopeNextFile_Click(); });
 
   // The graphs with their lines, labels and channel pickers.
   std::array<IPlotSurface*, Graphs> surfaces{};

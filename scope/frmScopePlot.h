@@ -11,20 +11,24 @@
 // (the strip under the title) but come with the window's command surface.
 #include "common/clsChildWindowEvents.h"
 #include "common/clsErrorLog.h"
+#include "common/modMain.h"
 #include "scope/clsSbfParser.h"
 #include "scope/core/clsScopeFileRing.h"
 #include "scope/core/clsScopeView.h"
 #include "scope/core/modScopeLayout.h"
 #include "scope/core/modScopeSettings.h"
 
+#include <QPixmap>
 #include <QPointer>
 #include <QWidget>
 #include <array>
 #include <complex>
+#include <functional>
 #include <memory>
 
 class QCheckBox;
 class QComboBox;
+class QPrinter;
 class QGroupBox;
 class QKeyEvent;
 class QLabel;
@@ -64,6 +68,25 @@ class frmScopePlot : public QWidget {
   int LeftTwips() const;
   int TopTwips() const;
   void MoveTwips(int left, int top);
+
+  // ---- The file cache and the File commands (the owner's menus run them) ----
+  void cmdScopePreviousFile_Click();
+  void cmdScopeNextFile_Click();
+  int32_t NewestScopeFileIndex() const { return m_ring.NewestScopeFileIndex(); }
+  bool ScopeFileCacheEmpty() const { return m_ring.ScopeFileCacheEmpty(); }
+  // Enters a file of the data folder in the ring; false (and a log line)
+  // when the reused slot's file could not be deleted.
+  bool AddScopeFileName(const QString& strFileName);
+  void mnuFileScopeOpen_Click();
+  void mnuFileScopeSaveAs_Click();
+  void mnuFileScopeSaveAll_Click();
+  void mnuFileScopePrint_Click();
+  modMain::DialogState& FilesDialog() { return cdlFiles; }
+  // Shows the print dialog on printer with its title; true when the user
+  // chose to print, with the number of copies in copies. Tests point it at
+  // a PDF file; nullptr restores the real dialog.
+  using PrintDialog = std::function<bool(QWidget* parent, QPrinter& printer, const QString& title, int& copies)>;
+  void setPrintDialog(PrintDialog dialog);
 
   // ---- State shared by the window's parts ----
   bool FormLoading() const { return boolFormLoading; }
@@ -163,7 +186,13 @@ class frmScopePlot : public QWidget {
   void ZoomIn(int graph, double x, double y);
   modScopeSettings::KeyValues UnloadSettings() const;
 
+  // Stops the plot and a running capture, then reads the slot's file.
+  void ShowCachedFile(int32_t slot);
+
   QString m_section = QStringLiteral("Scope");
+  modMain::DialogState cdlFiles;
+  QPixmap picCapture;
+  PrintDialog m_printDialog;
   clsErrorLogRef m_log;
   clsChildWindowEvents m_events;
   std::unique_ptr<clsSbfParser> objSbfParser;

@@ -581,6 +581,20 @@ void frmVexaWorkStation::LoadChild(int i) {
     const ChildWindowEvent activated = ChildWindowEvent::Activated;
     std::vector<ChildWindowRelay> rows{{activated, [this](int) { emit Activated(); }}};
     if (i == Pyrance) rows.push_back({ChildWindowEvent::Closing, [this](int) { frmPyrance_Closing(); }});
+    if (i == Scope) {
+      // The scope's port and show requests go up as the station's own.
+      using E = ChildWindowEvent;
+      rows.insert(rows.end(), {{E::OpenPort, [this](int) { emit OpenPort(); }},
+                               {E::ClosePort, [this](int) { emit ClosePort(); }},
+                               {E::ShowPortSettings, [this](int) { emit ShowPortSettings(); }},
+                               {E::SetPortType, [this](int a) { emit SetPortType(a); }},
+                               {E::CyclePortType, [this](int) { emit CyclePortType(); }},
+                               {E::SetPortNumber, [this](int a) { emit SetPortNumber(a); }},
+                               {E::SetBaudRate, [this](int a) { emit SetBaudRate(a); }},
+                               {E::ShowTerminal, [this](int) { emit ShowTerminal(); }},
+                               {E::ShowVexaWorkStation, [this](int) { emit ShowVexaWorkStation(); }},
+                               {E::ShowPyranceWorkStation, [this](int) { mnuWorkStationPyrance_Click(); }}});
+    }
     if (clsChildWindowEvents* e = c->Events()) RelayChildWindowEvents(e, this, std::move(rows));
   });
 }

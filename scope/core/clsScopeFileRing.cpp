@@ -15,18 +15,20 @@ void clsScopeFileRing::Reset() {
   boolScopeFileShown = false;
 }
 
-void clsScopeFileRing::AddScopeFileName(const QString& folder, const QString& name) {
+QString clsScopeFileRing::AddScopeFileName(const QString& folder, const QString& name) {
   QString& slot = strScopeFileNames[size_t(lngNextScopeFile)];
   const QString path = folder + name;
   if (boolScopeFileRingFull && !slot.isEmpty() && slot != path) {
     bool namedElsewhere = false;
     for (int32_t k = 0; k < SlotCount; ++k)
       if (k != lngNextScopeFile && strScopeFileNames[size_t(k)] == slot) namedElsewhere = true;
-    if (!namedElsewhere && QFileInfo::exists(slot)) {
-      if (!QFile::remove(slot)) {
+    const QFileInfo old(slot);
+    if (!namedElsewhere && (old.exists() || old.isSymLink())) {
+      QFile f(slot);
+      if (!f.remove()) {
         // A read-only file is deleted too.
-        QFile::setPermissions(slot, QFile::permissions(slot) | QFileDevice::WriteOwner | QFileDevice::WriteUser);
-        QFile::remove(slot);
+        f.setPermissions(f.permissions() | QFileDevice::WriteOwner | QFileDevice::WriteUser);
+        if (!f.remove()) return QStringLiteral("Cannot delete \"%1\": %2").arg(slot, f.errorString());
       }
     }
   }
@@ -37,6 +39,29 @@ void clsScopeFileRing::AddScopeFileName(const QString& folder, const QString& na
     lngNextScopeFile = 0;
     boolScopeFileRingFull = true;
   }
+  return {};
+}
+
+int32_t clsScopeFileRing::StepPrevious() {
+  if (ScopeFileCacheEmpty()) return -1;
+  if (boolScopeFileShown) {
+    if (lngCurrentScopeFile == OldestScopeFileIndex()) return -1;
+    lngCurrentScopeFile = lngCurrentScopeFile == 0 ? SlotCount - 1 : lngCurrentScopeFile - 1;
+  }
+  boolScopeFileShown = true;
+  return lngCurrentScopeFile;
+}
+
+int32_t clsScopeFileRing::StepNext() {
+  if (ScopeFileCacheEmpty()) return -1;
+  int32_t candidate = lngCurrentScopeFile;
+  if (boolScopeFileShown) {
+    candidate = (candidate + 1) % SlotCount;
+    if (candidate == lngNextScopeFile) return -1;
+  }
+  boolScopeFileShown = true;
+  lngCurrentScopeFile = candidate;
+  return candidate;
 }
 
 QString clsScopeFileRing::FileName(int32_t slot) const {

@@ -17,7 +17,16 @@ class clsScopeFileRing {
   void Reset();
 
   // Enters folder + name in the next slot. folder ends in a separator.
-  void AddScopeFileName(const QString& folder, const QString& name);
+  // When the reused slot's file cannot be deleted nothing is stored and the
+  // reason is returned; "" on success.
+  QString AddScopeFileName(const QString& folder, const QString& name);
+
+  // The Previous and Next walk, without wrapping at the oldest or newest
+  // file: the slot to show now (it becomes the current one and counts as
+  // shown), or -1 when the ring is empty or the walk is at its end. The
+  // first step after nothing was shown shows the current slot.
+  int32_t StepPrevious();
+  int32_t StepNext();
 
   bool ScopeFileCacheEmpty() const { return lngNextScopeFile == 0 && !boolScopeFileRingFull; }
   int32_t NewestScopeFileIndex() const { return lngNextScopeFile == 0 ? SlotCount - 1 : lngNextScopeFile - 1; }

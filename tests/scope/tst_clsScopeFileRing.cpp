@@ -4,6 +4,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -65,6 +66,86 @@ class tst_clsScopeFileRing : public QObject {
     QCOMPARE(ring.FileName(0), folder + QStringLiteral("other.sbf"));
     QCOMPARE(ring.FileName(49), folder + QStringLiteral("same.sbf"));
     QVERIFY(QFile::exists(folder + QStringLiteral("same.sbf")));
+  }
+
+  // The walk stops at the oldest and the newest file and never wraps; the
+  // first step shows the current (newest) file without moving.
+  void walkWithThreeFiles() {
+    clsScopeFileRing ring;
+    QCOMPARE(ring.StepNext(), -1);
+    QCOMPARE(ring.StepPrevious(), -1);
+    QVERIFY(!ring.FileShown());
+    for (int k = 0; k < 3; ++k) ring.AddScopeFileName(QStringLiteral("/d/"), Name(k));
+    QCOMPARE(ring.StepNext(), 2);
+    QVERIFY(ring.FileShown());
+    QCOMPARE(ring.StepNext(), -1);
+    QCOMPARE(ring.StepPrevious(), 1);
+    QCOMPARE(ring.StepPrevious(), 0);
+    QCOMPARE(ring.StepPrevious(), -1);
+    QCOMPARE(ring.CurrentScopeFile(), 0);
+    QCOMPARE(ring.StepNext(), 1);
+  }
+
+  void walkOnAFullRing() {
+    clsScopeFileRing ring;
+    for (int k = 0; k < 57; ++k) ring.AddScopeFileName(QStringLiteral("/d/"), Name(k));
+    QCOMPARE(ring.NextScopeFile(), 7);
+    QCOMPARE(ring.NewestScopeFileIndex(), 6);
+    QCOMPARE(ring.StepPrevious(), 6);
+    QCOMPARE(ring.StepNext(), -1);
+    QList<int> back;
+    for (int s; (s = ring.StepPrevious()) >= 0;) back << s;
+    QCOMPARE(back.size(), 49);
+    QCOMPARE(back.mid(5, 2), (QList<int>{0, 49}));
+    QCOMPARE(back.last(), 7);
+    QCOMPARE(ring.CurrentScopeFile(), 7);
+    QCOMPARE(ring.StepNext(), 8);
+    for (int k = 0; k < 41; ++k) ring.StepNext();
+    QCOMPARE(ring.CurrentScopeFile(), 49);
+    QCOMPARE(ring.StepNext(), 0);
+    for (int k = 0; k < 6; ++k) ring.StepNext();
+    QCOMPARE(ring.CurrentScopeFile(), 6);
+    QCOMPARE(ring.StepNext(), -1);
+  }
+
+  // A name in two slots keeps its file until neither slot names it.
+  void aNameInTwoSlotsIsDeletedWithTheLastSlot() {
+    QTemporaryDir tmp;
+    const QString folder = tmp.path() + QLatin1Char('/');
+    const QDateTime now = QDateTime::currentDateTime();
+    QVERIFY(MakeFile(QDir(folder), QStringLiteral("same.sbf"), now));
+    clsScopeFileRing ring;
+    ring.AddScopeFileName(folder, QStringLiteral("same.sbf"));  // slot 0
+    ring.AddScopeFileName(folder, QStringLiteral("same.sbf"));  // slot 1
+    for (int k = 2; k < 50; ++k) {
+      QVERIFY(MakeFile(QDir(folder), Name(k), now));
+      ring.AddScopeFileName(folder, Name(k));
+    }
+    QVERIFY(MakeFile(QDir(folder), QStringLiteral("a.sbf"), now));
+    QCOMPARE(ring.AddScopeFileName(folder, QStringLiteral("a.sbf")), QString());  // reuses slot 0
+    QVERIFY(QFile::exists(folder + QStringLiteral("same.sbf")));
+    QVERIFY(MakeFile(QDir(folder), QStringLiteral("b.sbf"), now));
+    QCOMPARE(ring.AddScopeFileName(folder, QStringLiteral("b.sbf")), QString());  // reuses slot 1
+    QVERIFY(!QFile::exists(folder + QStringLiteral("same.sbf")));
+    QVERIFY(QFile::exists(folder + QStringLiteral("a.sbf")));
+  }
+
+  // The reused slot's file cannot go (here a folder of that name stands in
+  // its place): the add reports it and the ring stays as it was.
+  void anAddThatCannotDeleteChangesNothing() {
+    QTemporaryDir tmp;
+    const QString folder = tmp.path() + QLatin1Char('/');
+    clsScopeFileRing ring;
+    for (int k = 0; k < 50; ++k) ring.AddScopeFileName(folder, Name(k));
+    QVERIFY(QDir(folder).mkpath(Name(0) + QStringLiteral("/inside")));
+    ring.StepPrevious();
+    const QString error = ring.AddScopeFileName(folder, QStringLiteral("new.sbf"));
+    QVERIFY(error.contains(Name(0)));
+    QCOMPARE(ring.FileName(0), folder + Name(0));
+    QCOMPARE(ring.NextScopeFile(), 0);
+    QCOMPARE(ring.CurrentScopeFile(), 49);
+    QVERIFY(ring.RingFull());
+    QVERIFY(QFileInfo(folder + Name(0)).isDir());
   }
 
   void scan_data() {

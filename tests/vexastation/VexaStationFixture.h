@@ -6,7 +6,7 @@
 #include "vexastation/frmVexaWorkStation.h"
 #include "vexastation/modVexaStationSettings.h"
 #include "vexastation/standins/clsPyranceStandIn.h"
-#include "vexastation/standins/clsScopeStandIn.h"
+#include "tests/vexastation/clsFakeScope.h"
 #include "vexastation/standins/modVexaStandIns.h"
 
 #include <QStringList>
@@ -29,7 +29,7 @@ inline ChildRecord Record(IVexaChildWindow* c) {
     return true;
   };
   take(dynamic_cast<clsVexaChildStandIn<>*>(c)) || take(dynamic_cast<clsPyranceStandIn*>(c)) ||
-      take(dynamic_cast<clsScopeStandIn*>(c));
+      take(dynamic_cast<clsFakeScope*>(c));
   return r;
 }
 
@@ -41,7 +41,7 @@ struct VexaStationFixture {
   std::unique_ptr<frmVexaWorkStation> Station;
 
   explicit VexaStationFixture(bool boolLoad = true, clsVexaStationChildren children = {}) {
-    if (!children.CreateStripChart) children = modVexaStandIns::MakeChildren(Journal);
+    if (!children.CreateStripChart) children = FakeChildren(Journal);
     Station = std::make_unique<frmVexaWorkStation>(std::move(children));
     Station->setVirtualScreenSource([this] { return Screen; });
     Station->setErrorLogObj(Log);

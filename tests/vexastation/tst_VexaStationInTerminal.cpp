@@ -21,7 +21,7 @@ class tst_VexaStationInTerminal : public QObject {
   void startsShowsAndSavesAtExit() {
     clsScriptedDialogService boxes;  // the VEXA port may not open here
     TerminalFixture f;
-    f.vexaStation = [] { return std::make_unique<frmVexaWorkStation>(modVexaStandIns::MakeChildren()); };
+    f.vexaStation = [] { return std::make_unique<frmVexaWorkStation>(FakeChildren()); };
     f.Load();
     auto* v = dynamic_cast<frmVexaWorkStation*>(f.w->VexaStation());
     QVERIFY(v);

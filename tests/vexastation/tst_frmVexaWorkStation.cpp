@@ -113,7 +113,7 @@ class tst_frmVexaWorkStation : public QObject {
   // every later child and reaches the end of its own load.
   void aFailingLoadStepLeavesNothingMissing() {
     auto journal = std::make_shared<QStringList>();
-    clsVexaStationChildren c = modVexaStandIns::MakeChildren(journal);
+    clsVexaStationChildren c = FakeChildren(journal);
     c.CreateStripChart = [journal]() -> std::unique_ptr<IVexaChildWindow> {
       return std::make_unique<clsFailingChart>(QStringLiteral("StripChart"), journal);
     };

@@ -1,7 +1,6 @@
 #include "vexastation/standins/modVexaStandIns.h"
 
 #include "vexastation/standins/clsPyranceStandIn.h"
-#include "vexastation/standins/clsScopeStandIn.h"
 
 namespace modVexaStandIns {
 clsVexaStationChildren MakeChildren(clsVexaStandInJournal j) {
@@ -16,7 +15,6 @@ clsVexaStationChildren MakeChildren(clsVexaStandInJournal j) {
   c.CreateScatterPlot = plain("ScatterPlot");
   c.CreatePulseEdgePlot = plain("PulseEdgePlot");
   c.CreateSmithChart = plain("SmithChart");
-  c.CreateScope = [j] { return std::make_unique<clsScopeStandIn>(j); };
   c.CreateDataLogging = plain("DataLogging");
   return c;
 }

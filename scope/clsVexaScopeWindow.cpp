@@ -1,0 +1,33 @@
+#include "scope/clsVexaScopeWindow.h"
+
+#include <QPushButton>
+
+clsVexaScopeWindow::clsVexaScopeWindow() : m_form(std::make_unique<frmScopePlot>()) {}
+
+// A loaded window that was never unloaded stores its settings as it goes.
+clsVexaScopeWindow::~clsVexaScopeWindow() = default;
+
+QWidget* clsVexaScopeWindow::Window() { return m_form.get(); }
+clsChildWindowEvents* clsVexaScopeWindow::Events() { return m_form->Events(); }
+void clsVexaScopeWindow::setWinRegistrySection(const QString& s) { m_form->setWinRegistrySection(s); }
+void clsVexaScopeWindow::setErrorLogObj(ErrorLogPtr log) { m_form->setErrorLogObj(std::move(log)); }
+void clsVexaScopeWindow::Load() { m_form->Form_Load(); }
+
+void clsVexaScopeWindow::Unload() {
+  m_form->Form_Unload();
+  m_form->hide();
+}
+
+void clsVexaScopeWindow::setCaption(const QString& s) { m_form->setWindowTitle(s); }
+
+// The station hides none of the scope's menus or buttons.
+void clsVexaScopeWindow::setMenuVisible(const QString&, bool) {}
+void clsVexaScopeWindow::setToolbarButtonVisible(int, bool) {}
+
+void clsVexaScopeWindow::Disconnect() {}
+void clsVexaScopeWindow::PutSingleFinished(qint16 index) { m_lastPut = index; }
+
+void clsVexaScopeWindow::cmdScopeStop() {
+  auto* stop = m_form->findChild<QPushButton*>(QStringLiteral("cmdScopeStop"));
+  if (stop && stop->isEnabled()) stop->click();
+}

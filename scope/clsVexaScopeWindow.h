@@ -1,0 +1,37 @@
+#pragma once
+// The scope window as the VEXA work station drives it: the station's
+// calls map onto frmScopePlot's own load, unload and caption, and the
+// window raises its events through its own family. The station places,
+// shows and stores the window itself.
+#include "scope/frmScopePlot.h"
+#include "vexastation/IVexaScopeWindow.h"
+
+#include <memory>
+
+class clsVexaScopeWindow : public IVexaScopeWindow {
+ public:
+  clsVexaScopeWindow();
+  ~clsVexaScopeWindow() override;
+
+  QWidget* Window() override;
+  clsChildWindowEvents* Events() override;
+  void setWinRegistrySection(const QString& strWinRegSection) override;
+  void setErrorLogObj(ErrorLogPtr objNewErrorLog) override;
+  void Load() override;
+  void Unload() override;
+  void setCaption(const QString& strCaption) override;
+  void setMenuVisible(const QString& strMenuName, bool boolVisible) override;
+  void setToolbarButtonVisible(int intButtonIndex, bool boolVisible) override;
+  // The acquisition's part: until it is built the scope has no link of its
+  // own to drop and sends no puts, so these only note the call.
+  void Disconnect() override;
+  void PutSingleFinished(qint16 intVexaCommandIndex) override;
+  void cmdScopeStop() override;
+
+  frmScopePlot* Form() const { return m_form.get(); }
+  qint16 LastPutFinished() const { return m_lastPut; }
+
+ private:
+  std::unique_ptr<frmScopePlot> m_form;
+  qint16 m_lastPut = -1;
+};

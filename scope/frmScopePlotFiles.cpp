@@ -1,0 +1,177 @@
+// The scope window's file cache walk and its File commands: Open, Save As
+// Save All Cached Scope Files To and Print Scope.
+#include "common/clsPrinter.h"
+#include "common/clsXTimer.h"
+#include "common/frmCapture.h"
+#include "common/modDialogs.h"
+#include "common/modMain.h"
+#include "common/modProgram.h"
+#include "scope/frmScopePlot.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPushButton>
+
+namespace {
+
+void Warn(QWidget* parent, const QString& title, const QString& text) {
+  modDialogs::Service().MessageBox(parent, IDialogService::Icon::Warning, modProgram::BoxTitle(title), text);
+}
+
+bool SameFile(const QString& a, const QString& b) {
+  const QString ca = QFileInfo(a).canonicalFilePath();
+  return !ca.isEmpty() && ca == QFileInfo(b).canonicalFilePath();
+}
+
+// Copies source over target by way of a neighbour file, so a failing copy
+// leaves the old target whole. The error text is empty on success.
+QString ReplaceCopy(const QString& source, const QString& target, int& errorNumber) {
+  QFile in(source);
+  if (!in.exists()) {
+    errorNumber = int(QFileDevice::OpenError);
+    return QStringLiteral("File not found: \"%1\"").arg(source);
+  }
+  const QString part = target + QStringLiteral(".part");
+  QFile::remove(part);
+  if (!in.copy(part)) {
+    errorNumber = int(in.error());
+    return QStringLiteral("Cannot copy \"%1\" to \"%2\": %3").arg(source, target, in.errorString());
+  }
+  QFile old(target);
+  if (old.exists() && !old.remove()) {
+    errorNumber = int(old.error());
+    QFile::remove(part);
+    return QStringLiteral("Cannot replace \"%1\": %2").arg(target, old.errorString());
+  }
+  QFile done(part);
+  if (!done.rename(target)) {
+    errorNumber = int(done.error());
+    QFile::remove(part);
+    return QStringLiteral("Cannot write \"%1\": %2").arg(target, done.errorString());
+  }
+  return {};
+}
+
+bool ShowQtPrintDialog(QWidget* parent, QPrinter& printer, const QString& title, int& copies) {
+  QPrintDialog dlg(&printer, parent);
+  dlg.setWindowTitle(title);
+  dlg.setOption(QAbstractPrintDialog::PrintSelection, false);
+  dlg.setOption(QAbstractPrintDialog::PrintPageRange, false);
+  dlg.setOption(QAbstractPrintDialog::PrintToFile, false);
+  if (dlg.exec() != QDialog::Accepted) return false;
+  copies = printer.copyCount();
+  return true;
+}
+
+}  // namespace
+
+bool frmScopePlot::AddScopeFileName(const QString& name) {
+  const QString error = m_ring.AddScopeFileName(modMain::GetDataFolder(), name);
+  if (error.isEmpty()) return true;
+  LogError(QStringLiteral("AddScopeFileName"), error);
+  return false;
+}
+
+void frmScopePlot::ShowCachedFile(int32_t slot) {
+  if (slot < 0) return;
+  tmrPlotScopeData->setEnabled(false);
+  // A running capture stops as by its Stop button.
+  if (cmdScopeStop->isEnabled()) cmdScopeStop->click();
+  objSbfParser->ReadFile(m_ring.FileName(slot));
+}
+
+void frmScopePlot::cmdScopePreviousFile_Click() { ShowCachedFile(m_ring.StepPrevious()); }
+void frmScopePlot::cmdScopeNextFile_Click() { ShowCachedFile(m_ring.StepNext()); }
+
+void frmScopePlot::mnuFileScopeOpen_Click() {
+  const bool wasPlotting = tmrPlotScopeData->Enabled();
+  tmrPlotScopeData->setEnabled(false);
+  const int32_t r = objSbfParser->OpenFile(cdlFiles);
+  if (r == 0) {
+    // Nothing was read: the graph on screen goes on as it was.
+    if (wasPlotting) tmrPlotScopeData->setEnabled(true);
+    return;
+  }
+  if (r < 0) {
+    Warn(this, QStringLiteral("Error Reading Scope File"),
+         QStringLiteral("There was an error reading the scope file.  Please check the debug log for details."));
+    return;
+  }
+  show();
+  const QString folder = modMain::GetDataFolder();
+  if (folder.isEmpty()) {
+    LogError(QStringLiteral("mnuFileScopeOpen_Click"), QStringLiteral("No Data Folder"));
+    return;
+  }
+  const QString source = cdlFiles.FileName;
+  const QString name = QFileInfo(source).fileName();
+  const QString cached = folder + name;
+  if (SameFile(source, cached)) {
+    // Already in the data folder: no copy onto itself, and one slot only.
+    if (!m_ring.FilesOldestFirst().contains(cached)) AddScopeFileName(name);
+    return;
+  }
+  int number = 0;
+  const QString error = ReplaceCopy(source, cached, number);
+  if (!error.isEmpty()) LogError(QStringLiteral("mnuFileScopeOpen_Click"), error);
+  AddScopeFileName(name);
+}
+
+void frmScopePlot::mnuFileScopeSaveAs_Click() { objSbfParser->SaveFile(cdlFiles, this, picCapture); }
+
+void frmScopePlot::mnuFileScopeSaveAll_Click() {
+  if (m_ring.ScopeFileCacheEmpty()) {
+    Warn(this, QStringLiteral("No Scope Files to Save"), QStringLiteral("There are no scope files in the buffer to save."));
+    return;
+  }
+  const QString chosen = modDialogs::Service().BrowseForFolder(
+      this, QStringLiteral("Please choose the destination folder where would like to save the scope files."));
+  if (chosen.isEmpty()) return;
+  const QString target = QDir::cleanPath(chosen) + QLatin1Char('/');
+  for (const QString& file : m_ring.FilesOldestFirst()) {
+    const QString copy = target + QFileInfo(file).fileName();
+    if (SameFile(file, copy)) continue;
+    int number = 0;
+    const QString error = ReplaceCopy(file, copy, number);
+    if (error.isEmpty()) continue;
+    LogError(QStringLiteral("mnuFileScopeSaveAll_Click"), error);
+    Warn(this, QStringLiteral("Save All Scope Files Error"),
+         QStringLiteral("There was an error saving the scope files.  Please check the debug log for details.\n\n%1: %2")
+             .arg(number)
+             .arg(error));
+    return;
+  }
+}
+
+void frmScopePlot::setPrintDialog(PrintDialog dialog) { m_printDialog = std::move(dialog); }
+
+void frmScopePlot::mnuFileScopePrint_Click() {
+  {
+    frmCapture capture;
+    picCapture = capture.CaptureForm(this);
+  }
+  // The job goes to the printer chosen in the dialog; the system's default
+  // printer is never changed.
+  QPrinter printer(QPrinter::HighResolution);
+  clsPrinter::UseCurrentPrinter(printer);
+  const QString title = QStringLiteral("Print ") + windowTitle() + QStringLiteral(" - ") + modProgram::ProgramTitle;
+  int copies = 1;
+  const PrintDialog& dialog = m_printDialog ? m_printDialog : PrintDialog(ShowQtPrintDialog);
+  if (dialog(this, printer, title, copies)) {
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const bool printed = !picCapture.isNull() && clsPrinter(printer).PrintPicture(picCapture.toImage(), copies);
+    QApplication::restoreOverrideCursor();
+    if (!printed) {
+      const QString fault = picCapture.isNull() ? QStringLiteral("There is no picture of the window.")
+                                                : QStringLiteral("The printer did not accept the picture.");
+      LogError(QStringLiteral("mnuFileScopePrint_Click"), fault);
+      Warn(this, QStringLiteral("Print Scope Error"),
+           QStringLiteral("There was an error printing the scope picture.\n\n") + fault);
+    }
+  }
+  picCapture = QPixmap();
+}

@@ -1,0 +1,273 @@
+// The scope window's cache walk and its File commands, with answered
+// dialogs: Open (a copy into the data folder, a cached file neither copied
+// nor taking a second slot, a bad header, a cancel), Save All (oldest
+// first, replacing, its failures) and the add that cannot delete.
+#include "common/clsPrinter.h"
+#include "common/clsXTimer.h"
+#include "common/modDialogs.h"
+#include "common/modMain.h"
+#include "common/modSettings.h"
+#include "scope/frmScopePlot.h"
+#include "tests/scope/ScopeViewFixture.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QPrinter>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <memory>
+
+namespace {
+
+const QString Section = QStringLiteral("VexaScope");
+
+bool WriteBytes(const QString& path, const QByteArray& bytes, const QDateTime& modified = {}) {
+  QFile f(path);
+  if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size()) return false;
+  f.flush();
+  return !modified.isValid() || f.setFileTime(modified, QFileDevice::FileModificationTime);
+}
+
+QByteArray ReadBytes(const QString& path) {
+  QFile f(path);
+  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
+QString Name(int k) { return QStringLiteral("cap%1.sbf").arg(k); }
+
+}  // namespace
+
+class tst_frmScopePlotFiles : public QObject {
+  Q_OBJECT
+
+  std::shared_ptr<clsErrorLog> m_log;
+  QByteArray m_good;
+  QString m_data;
+
+  std::unique_ptr<frmScopePlot> Make() {
+    auto w = std::make_unique<frmScopePlot>();
+    w->setWinRegistrySection(Section);
+    w->setErrorLogObj(m_log);
+    w->Form_Load();
+    return w;
+  }
+  // n cached files, the oldest first, each with its own content.
+  void Cache(int n) {
+    const QDateTime t0 = QDateTime::currentDateTime().addDays(-1);
+    for (int k = 0; k < n; ++k)
+      QVERIFY(WriteBytes(m_data + Name(k), m_good + QByteArray::number(k), t0.addSecs(k)));
+  }
+
+ private slots:
+  void initTestCase() {
+    m_good = SbfFixture::Bytes(ScopeViewFixture::Spec(11, "0.001", {"Time(s)", "Forward Power"}, {"%lu", "%f"},
+                                                      [](const QString&, int p) { return double(p); }));
+    QVERIFY(!m_good.isEmpty());
+    m_data = modMain::GetDataFolder();
+    QVERIFY(!m_data.isEmpty());
+  }
+  void init() {
+    m_log = std::make_shared<clsErrorLog>();
+    modSettings::DeleteSetting(Section);
+    QDir d(m_data);
+    d.removeRecursively();
+    QDir().mkpath(m_data);
+  }
+
+  void previousAndNextReadTheWalkedSlots() {
+    Cache(3);
+    for (int k = 0; k < 3; ++k) QVERIFY(WriteBytes(m_data + Name(k), m_good, QDateTime::currentDateTime().addSecs(k - 60)));
+    auto w = Make();
+    QCOMPARE(w->FileRing().Count(), 3);
+    w->PlotTimer()->setEnabled(true);
+    w->findChild<QPushButton*>("cmdScopeNextFile")->click();
+    QCOMPARE(w->Reader().FileName(), m_data + Name(2));
+    w->cmdScopePreviousFile_Click();
+    QCOMPARE(w->Reader().FileName(), m_data + Name(1));
+    w->cmdScopePreviousFile_Click();
+    w->cmdScopePreviousFile_Click();
+    QCOMPARE(w->Reader().FileName(), m_data + Name(0));
+    QCOMPARE(w->FileRing().CurrentScopeFile(), 0);
+  }
+
+  void openFromAnotherFolderCachesACopy() {
+    Cache(2);
+    auto w = Make();
+    QTemporaryDir other;
+    const QString source = other.filePath(QStringLiteral("picked.sbf"));
+    QVERIFY(WriteBytes(source, m_good));
+    clsScriptedDialogService dialogs;
+    dialogs.fileAnswers << source;
+    w->mnuFileScopeOpen_Click();
+    QVERIFY(dialogs.boxes.isEmpty());
+    QVERIFY(w->isVisible());
+    QCOMPARE(ReadBytes(m_data + "picked.sbf"), m_good);
+    QVERIFY(QFile::exists(source));
+    QCOMPARE(w->FileRing().FileName(w->NewestScopeFileIndex()), m_data + "picked.sbf");
+    QCOMPARE(w->FileRing().Count(), 3);
+  }
+
+  // The file already lies in the data folder: no copy onto itself (which
+  // would destroy it) and no second slot.
+  void openOfACachedFileNeitherCopiesNorTakesASecondSlot() {
+    QVERIFY(WriteBytes(m_data + "kept.sbf", m_good));
+    auto w = Make();
+    QCOMPARE(w->FileRing().Count(), 1);
+    clsScriptedDialogService dialogs;
+    dialogs.fileAnswers << m_data + "kept.sbf";
+    w->mnuFileScopeOpen_Click();
+    QCOMPARE(ReadBytes(m_data + "kept.sbf"), m_good);
+    QCOMPARE(w->FileRing().Count(), 1);
+    QVERIFY(!QFile::exists(m_data + "kept.sbf.part"));
+  }
+
+  void aBadHeaderShowsTheReadBox() {
+    auto w = Make();
+    QTemporaryDir other;
+    const QString source = other.filePath(QStringLiteral("bad.sbf"));
+    QVERIFY(WriteBytes(source, "not a scope file\r\n"));
+    clsScriptedDialogService dialogs;
+    dialogs.fileAnswers << source;
+    w->mnuFileScopeOpen_Click();
+    QCOMPARE(dialogs.boxes.size(), 1);
+    QCOMPARE(dialogs.boxes.at(0).title, QStringLiteral("Error Reading Scope File - Tessaline"));
+    QCOMPARE(dialogs.boxes.at(0).text,
+             QStringLiteral("There was an error reading the scope file.  Please check the debug log for details."));
+    QVERIFY(w->FileRing().ScopeFileCacheEmpty());
+    QVERIFY(!QFile::exists(m_data + "bad.sbf"));
+  }
+
+  // A cancel leaves the plot running as it was.
+  void aCancelledOpenLeavesThePlotRunning() {
+    auto w = Make();
+    clsScriptedDialogService dialogs;
+    w->PlotTimer()->setEnabled(true);
+    w->mnuFileScopeOpen_Click();
+    QCOMPARE(dialogs.dialogTitles.size(), 1);
+    QVERIFY(dialogs.boxes.isEmpty());
+    QVERIFY(w->PlotTimer()->Enabled());
+    QVERIFY(w->FileRing().ScopeFileCacheEmpty());
+  }
+
+  void saveAllWithAnEmptyRingShowsItsBoxOnly() {
+    auto w = Make();
+    clsScriptedDialogService dialogs;
+    w->mnuFileScopeSaveAll_Click();
+    QVERIFY(dialogs.dialogTitles.isEmpty());
+    QCOMPARE(dialogs.boxes.size(), 1);
+    QCOMPARE(dialogs.boxes.at(0).title, QStringLiteral("No Scope Files to Save - Tessaline"));
+    QCOMPARE(dialogs.boxes.at(0).text, QStringLiteral("There are no scope files in the buffer to save."));
+  }
+
+  void saveAllCopiesOldestFirstAndReplaces() {
+    Cache(5);
+    auto w = Make();
+    QTemporaryDir target;
+    QVERIFY(WriteBytes(target.filePath(Name(2)), "old content"));
+    clsScriptedDialogService dialogs;
+    dialogs.fileAnswers << target.path();
+    w->mnuFileScopeSaveAll_Click();
+    QVERIFY(dialogs.boxes.isEmpty());
+    QCOMPARE(dialogs.dialogTitles,
+             QStringList{"Please choose the destination folder where would like to save the scope files."});
+    QStringList names = QDir(target.path()).entryList(QDir::Files, QDir::Time | QDir::Reversed);
+    QCOMPARE(names.size(), 5);
+    QDateTime last;
+    for (int k = 0; k < 5; ++k) {
+      QCOMPARE(ReadBytes(target.filePath(Name(k))), m_good + QByteArray::number(k));
+      const QDateTime m = QFileInfo(target.filePath(Name(k))).lastModified();
+      QVERIFY(!last.isValid() || last <= m);
+      last = m;
+    }
+  }
+
+  void saveAllIntoTheDataFolderCopiesNothingOntoItself() {
+    Cache(3);
+    auto w = Make();
+    clsScriptedDialogService dialogs;
+    dialogs.fileAnswers << m_data;
+    w->mnuFileScopeSaveAll_Click();
+    QVERIFY(dialogs.boxes.isEmpty());
+    for (int k = 0; k < 3; ++k) QCOMPARE(ReadBytes(m_data + Name(k)), m_good + QByteArray::number(k));
+  }
+
+  // A cached file gone from disk, or a target that cannot be written (here
+  // a folder in the way of one name): the box, and what was copied stays.
+  void saveAllStopsAtAFailure_data() {
+    QTest::addColumn<bool>("missingSource");
+    QTest::newRow("a cached file deleted") << true;
+    QTest::newRow("a target that cannot be replaced") << false;
+  }
+  void saveAllStopsAtAFailure() {
+    QFETCH(bool, missingSource);
+    Cache(5);
+    auto w = Make();
+    QTemporaryDir target;
+    if (missingSource)
+      QVERIFY(QFile::remove(m_data + Name(2)));
+    else
+      QVERIFY(QDir(target.path()).mkpath(Name(2) + "/inside"));
+    clsScriptedDialogService dialogs;
+    dialogs.fileAnswers << target.path();
+    w->mnuFileScopeSaveAll_Click();
+    QCOMPARE(dialogs.boxes.size(), 1);
+    QCOMPARE(dialogs.boxes.at(0).title, QStringLiteral("Save All Scope Files Error - Tessaline"));
+    QVERIFY(dialogs.boxes.at(0).text.startsWith(
+        "There was an error saving the scope files.  Please check the debug log for details.\n\n"));
+    QVERIFY(m_log->GetErrorLog().contains("frmScope: mnuFileScopeSaveAll_Click - "));
+    QCOMPARE(ReadBytes(target.filePath(Name(0))), m_good + "0");
+    QCOMPARE(ReadBytes(target.filePath(Name(1))), m_good + "1");
+    QVERIFY(!QFile::exists(target.filePath(Name(3))));
+  }
+
+  // A PDF printer stands in: two copies are two documents, a cancel prints
+  // and shows nothing, and the program's printer choice stays as it was.
+  void printSendsOneJobPerCopy_data() {
+    QTest::addColumn<bool>("accept");
+    QTest::newRow("2 copies") << true;
+    QTest::newRow("cancelled") << false;
+  }
+  void printSendsOneJobPerCopy() {
+    QFETCH(bool, accept);
+    auto w = Make();
+    w->setWindowTitle("VEXA Scope");
+    QTemporaryDir out;
+    const QString pdf = out.filePath("scope.pdf");
+    const QString before = clsPrinter::CurrentPrinterName();
+    QString title;
+    w->setPrintDialog([&](QWidget*, QPrinter& printer, const QString& t, int& copies) {
+      title = t;
+      printer.setOutputFormat(QPrinter::PdfFormat);
+      printer.setOutputFileName(pdf);
+      copies = 2;
+      return accept;
+    });
+    clsScriptedDialogService dialogs;
+    w->mnuFileScopePrint_Click();
+    QCOMPARE(title, QStringLiteral("Print VEXA Scope - Tessaline"));
+    QVERIFY(dialogs.boxes.isEmpty());
+    QCOMPARE(QFile::exists(pdf), accept);
+    QCOMPARE(QFile::exists(clsPrinter::CopyFileName(pdf, 2)), accept);
+    QVERIFY(!QFile::exists(clsPrinter::CopyFileName(pdf, 3)));
+    QCOMPARE(clsPrinter::CurrentPrinterName(), before);
+  }
+
+  void anAddThatCannotDeleteIsLogged() {
+    Cache(50);
+    auto w = Make();
+    QVERIFY(w->FileRing().RingFull());
+    const QString oldest = w->FileRing().FileName(w->FileRing().OldestScopeFileIndex());
+    QVERIFY(QFile::remove(oldest));
+    QVERIFY(QDir().mkpath(oldest + "/inside"));
+    QVERIFY(WriteBytes(m_data + "new.sbf", m_good));
+    QVERIFY(!w->AddScopeFileName("new.sbf"));
+    QVERIFY(m_log->GetErrorLog().contains("frmScope: AddScopeFileName - "));
+    QCOMPARE(w->FileRing().FileName(w->NewestScopeFileIndex()), m_data + Name(49));
+  }
+};
+
+QTEST_MAIN(tst_frmScopePlotFiles)
+#include "tst_frmScopePlotFiles.moc"
