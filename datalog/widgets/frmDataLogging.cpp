@@ -195,7 +195,7 @@ void frmDataLogging::BuildMenus() {
   // The two serial-capable port menus differ only in their names and keys.
   const auto port = [&rows](const QString& menu, const QString& caption, int index, const QString& shift) {
     rows << I::Menu(menu, caption)
-         << I::Raise(menu, menu + "Open", "&Open Port", shift + "F" + QString::number(index == 0 ? 5 : 7), E::OpenPort)
+         << I::Raise(menu, menu + "Open", "&Open Port", "F" + QString::number(index == 0 ? 5 : 7), E::OpenPort)
          << I::Raise(menu, menu + "Close", "C&lose Port", "Shift+F" + QString::number(index == 0 ? 5 : 7),
                      E::ClosePort)
          << I::Separator(menu)
@@ -244,15 +244,7 @@ void frmDataLogging::LogStringValue(int lngIndex, const QString& strValue) {
   m_engine.LogStringValue(lngIndex, strValue);
 }
 
-QString frmDataLogging::ToString() const {
-  switch (m_engine.LoggingState()) {
-    case dlStopped: return QStringLiteral("Logging Stopped");
-    case dlLogging: return QStringLiteral("Logging: ") + txtFileName->text();
-    case dlArmed: return QStringLiteral("Logging Armed");
-    case dlPostTrigger: return QStringLiteral("Logging Post-Trigger: ") + txtFileName->text();
-  }
-  return QStringLiteral("Logging Error");
-}
+QString frmDataLogging::ToString() const { return StateText(m_engine.LoggingState(), txtFileName->text()); }
 
 void frmDataLogging::SetTerminalPortStatus(const frmDualPortSettings& frmPortSettings,
                                            const QString& strWindowCaption) {
@@ -381,47 +373,67 @@ void frmDataLogging::frmOptions_Apply() {
   emit OptionsChanged();
 }
 
+QString frmDataLogging::TriggerText(const TriggerFacts& f, QString& logLine) {
+  logLine.clear();
+  if (f.Type == 0) {
+    return f.CheckedCount > 0 ? QStringLiteral("Manual")
+                              : QStringLiteral("No Items Chosen To Data Log - Click The <Options...> Button");
+  }
+  if (f.Type != 1) {
+    logLine = QStringLiteral("SetTriggerText - Unknown Trigger Type: ") + QString::number(f.Type);
+    return QStringLiteral("?");
+  }
+  const QString& d = f.Description;
+  if (f.IsBoolean) return d + QStringLiteral(" = ") + (f.BooleanThreshold ? QStringLiteral("True") : QStringLiteral("False"));
+  switch (f.Edge) {
+    case 1: return d + QStringLiteral(" >= ") + f.High;
+    case 2: return d + QStringLiteral(" <= ") + f.Low;
+    case 3: return d + QStringLiteral(", <= ") + f.Low + QStringLiteral(" Or >= ") + f.High;
+    case 4: return d + QStringLiteral(", >= ") + f.Low + QStringLiteral(" And <= ") + f.High;
+    case 0: logLine = QStringLiteral("SetTriggerText - Trigger Edge Is Set To None"); break;
+    default: logLine = QStringLiteral("SetTriggerText - Unknown Trigger Edge: ") + QString::number(f.Edge);
+  }
+  return QStringLiteral("?");
+}
+
+QString frmDataLogging::SamplingRateText(int rate, const QString& period, QString& logLine) {
+  logLine.clear();
+  if (rate == 0) return QStringLiteral("As Fast As Possible");
+  if (rate == 1) return QStringLiteral("Periodic: Every ") + period + QStringLiteral(" sec");
+  logLine = QStringLiteral("SetSamplingRateText - Unknown Sampling Rate: ") + QString::number(rate);
+  return QStringLiteral("?");
+}
+
+QString frmDataLogging::StateText(int state, const QString& fileName) {
+  switch (state) {
+    case dlStopped: return QStringLiteral("Logging Stopped");
+    case dlLogging: return QStringLiteral("Logging: ") + fileName;
+    case dlArmed: return QStringLiteral("Logging Armed");
+    case dlPostTrigger: return QStringLiteral("Logging Post-Trigger: ") + fileName;
+    default: return QStringLiteral("Logging Error");
+  }
+}
+
 void frmDataLogging::SetTriggerText() {
   const frmDataLoggingOptions& o = m_options;
-  const int type = o.TriggerType();
-  QString text = QStringLiteral("?");
-  if (type == 0) {
-    text = o.ListCheckedCount() > 0 ? QStringLiteral("Manual")
-                                    : QStringLiteral("No Items Chosen To Data Log - Click The <Options...> Button");
-  } else if (type == 1) {
-    const QString d = o.TriggerDescription();
-    if (o.TriggerIsBoolean() == QLatin1String("True")) {
-      text = d + QStringLiteral(" = ") + (o.TriggerBooleanThreshold() ? QStringLiteral("True") : QStringLiteral("False"));
-    } else {
-      const QString high = o.HighThresholdToString();
-      const QString low = o.LowThresholdToString();
-      switch (o.TriggerEdge()) {
-        case 1: text = d + QStringLiteral(" >= ") + high; break;
-        case 2: text = d + QStringLiteral(" <= ") + low; break;
-        case 3: text = d + QStringLiteral(", <= ") + low + QStringLiteral(" Or >= ") + high; break;
-        case 4: text = d + QStringLiteral(", >= ") + low + QStringLiteral(" And <= ") + high; break;
-        case 0: LogError(QStringLiteral("SetTriggerText - Trigger Edge Is Set To None")); break;
-        default:
-          LogError(QStringLiteral("SetTriggerText - Unknown Trigger Edge: ") + QString::number(o.TriggerEdge()));
-      }
-    }
-  } else {
-    LogError(QStringLiteral("SetTriggerText - Unknown Trigger Type: ") + QString::number(type));
-  }
-  txtTrigger->setText(text);
+  TriggerFacts f;
+  f.Type = o.TriggerType();
+  f.CheckedCount = o.ListCheckedCount();
+  f.IsBoolean = o.TriggerIsBoolean() == QLatin1String("True");
+  f.Description = o.TriggerDescription();
+  f.BooleanThreshold = o.TriggerBooleanThreshold();
+  f.Edge = o.TriggerEdge();
+  f.High = o.HighThresholdToString();
+  f.Low = o.LowThresholdToString();
+  QString line;
+  txtTrigger->setText(TriggerText(f, line));
+  if (!line.isEmpty()) LogError(line);
 }
 
 void frmDataLogging::SetSamplingRateText() {
-  const int rate = m_options.SamplingRate();
-  QString text = QStringLiteral("?");
-  if (rate == 0) {
-    text = QStringLiteral("As Fast As Possible");
-  } else if (rate == 1) {
-    text = QStringLiteral("Periodic: Every ") + m_options.SamplingPeriodToString() + QStringLiteral(" sec");
-  } else {
-    LogError(QStringLiteral("SetSamplingRateText - Unknown Sampling Rate: ") + QString::number(rate));
-  }
-  txtSamplingRate->setText(text);
+  QString line;
+  txtSamplingRate->setText(SamplingRateText(m_options.SamplingRate(), m_options.SamplingPeriodToString(), line));
+  if (!line.isEmpty()) LogError(line);
 }
 
 void frmDataLogging::SetTriggerTypeMenu() {

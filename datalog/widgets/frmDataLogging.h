@@ -44,6 +44,23 @@ class frmDataLogging : public QMainWindow {
   static const QStringList& StatusPictureKeys();
   static QPixmap StatusPicture(const QString& key);
 
+  // What the trigger text is made of, as the applied options give it.
+  struct TriggerFacts {
+    int Type = 0;  // 0 manual, 1 threshold
+    int CheckedCount = 0;
+    bool IsBoolean = false;
+    QString Description;
+    bool BooleanThreshold = true;
+    int Edge = 0;  // 1 above, 2 below, 3 outside, 4 inside
+    QString High;
+    QString Low;
+  };
+  // The texts of the trigger, sampling-rate and state; a case without a
+  // text gives "?" and the reason in logLine.
+  static QString TriggerText(const TriggerFacts& f, QString& logLine);
+  static QString SamplingRateText(int rate, const QString& period, QString& logLine);
+  static QString StateText(int state, const QString& fileName);
+
   explicit frmDataLogging(QWidget* parent = nullptr);
   ~frmDataLogging() override;
 
