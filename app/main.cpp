@@ -2,6 +2,7 @@
 #include "common/clsTerminationRequest.h"
 #include "common/modProgram.h"
 #include "common/modSettings.h"
+#include "datalog/widgets/clsVexaDataLoggingChild.h"
 #include "terminal/clsCommandLine.h"
 #include "terminal/clsInstanceLock.h"
 #include "terminal/frmTerminal.h"
@@ -28,7 +29,11 @@ int main(int argc, char** argv) {
   clsTerminalNeighbours neighbours = modStandIns::MakeNeighbours();
   neighbours.CreateQclHost = [] { return std::make_unique<clsQclHostAdapter>(); };
   // The VEXA work station, with stand-ins for the child windows not built yet.
-  neighbours.CreateVexaWorkStation = [] { return std::make_unique<frmVexaWorkStation>(modVexaStandIns::MakeChildren()); };
+  neighbours.CreateVexaWorkStation = [] {
+    clsVexaStationChildren children = modVexaStandIns::MakeChildren();
+    children.CreateDataLogging = [] { return std::make_unique<clsVexaDataLoggingChild>(); };
+    return std::make_unique<frmVexaWorkStation>(std::move(children));
+  };
   neighbours.CreateMacroButtons = [] { return std::make_shared<clsMacroButtons>(); };
   neighbours.CreateRecipeBuilder = [] { return std::make_unique<frmRecipeBuilderHost>(); };
   neighbours.CreateAddMacroButton = [] { return std::make_unique<frmAddMacroButtonHost>(); };
