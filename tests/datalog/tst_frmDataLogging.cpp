@@ -244,6 +244,25 @@ class tst_frmDataLogging : public QObject {
     QCOMPARE(r.states->last().at(0).toInt(), int(dlStopped));
   }
 
+  void rollOverShowsTheNewNameToTheOwner() {
+    Rig r({true, false, false});
+    r.w.Options().setText(O::Text::MaxFileSize, QStringLiteral("1"));
+    r.w.Options().SelectMaxFileSizeReached(1);  // a new file
+    QVERIFY(r.w.Options().ApplyOptions(false));
+    // What an owner's status bar shows at each state event.
+    QStringList shown;
+    connect(&r.w, &W::LoggingStateChanged, this, [&](int) { shown << r.w.ToString(); });
+    r.w.cmdStartLogging->click();
+    for (int i = 0; i < 400 && shown.size() < 3; ++i) r.w.LogSingleValue(0, float(i));
+    QVERIFY(shown.size() >= 3);
+    QVERIFY(r.boxes.boxes.isEmpty());
+    QCOMPARE(r.w.LoggingState(), dlLogging);
+    QVERIFY(shown[1] != shown[0]);
+    QVERIFY(shown[2] != shown[1]);
+    QCOMPARE(shown.last(), QStringLiteral("Logging: ") + QFileInfo(r.w.Engine().LogFileName()).fileName());
+    QCOMPARE(QDir(r.dir.path()).entryList(QDir::Files).size(), shown.size());
+  }
+
   void postTriggerState() {
     Rig r;
     r.ThresholdReady();
