@@ -2,6 +2,7 @@
 #include "common/clsTerminationRequest.h"
 #include "common/modProgram.h"
 #include "common/modSettings.h"
+#include "datalog/widgets/clsVexaDataLoggingChild.h"
 #include "scope/clsVexaScopeWindow.h"
 #include "terminal/clsCommandLine.h"
 #include "terminal/clsInstanceLock.h"
@@ -31,6 +32,7 @@ int main(int argc, char** argv) {
   // The VEXA work station, with stand-ins for the child windows not built yet.
   neighbours.CreateVexaWorkStation = [] {
     clsVexaStationChildren children = modVexaStandIns::MakeChildren();
+    children.CreateDataLogging = [] { return std::make_unique<clsVexaDataLoggingChild>(); };
     children.CreateScope = [] { return std::make_unique<clsVexaScopeWindow>(); };
     return std::make_unique<frmVexaWorkStation>(std::move(children));
   };
