@@ -5,6 +5,8 @@
 #include "common/modNumeric.h"
 #include "common/modNumericText.h"
 #include "common/modSettings.h"
+#include "pyrance/clsPyranceCommands.h"
+#include "pyrance/clsPyranceDefaults.h"
 #include "pyrance/clsPyranceEntry.h"
 #include "pyrance/modPyranceLayout.h"
 
@@ -80,6 +82,8 @@ clsPyrancePanel::clsPyrancePanel(QObject* parent) : QObject(parent) {
   m_status[1][3] = kRfOnTimeLeft + QStringLiteral("N/A");
   connect(&m_controls, &clsPyranceControls::ListIndexSet, this, &clsPyrancePanel::OnListIndexSet);
   m_entry = std::make_unique<clsPyranceEntry>(*this);
+  m_commands = std::make_unique<clsPyranceCommands>(*this);
+  m_defaults = std::make_unique<clsPyranceDefaults>(*this);
 }
 
 clsPyrancePanel::~clsPyrancePanel() = default;
@@ -307,6 +311,10 @@ void clsPyrancePanel::FlashHasControlStopTimer() {
   tmrTimer(2)->setEnabled(false);
   tmrTimer(1)->setEnabled(false);
   m_controls.SetBorder(Id(QStringLiteral("shpStatus"), 1), White, 1);
+}
+
+void clsPyrancePanel::ControlTextDefault(int intCommandIndex, const QVariant& vntData) {
+  m_defaults->ControlTextDefault(intCommandIndex, vntData);
 }
 
 // ---------------------------------------------------------------- buttons
