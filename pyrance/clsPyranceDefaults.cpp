@@ -84,20 +84,26 @@ bool clsPyranceDefaults::ToBoolean(const QVariant& v, bool& out) {
     out = v.toBool();
     return true;
   }
-  if (v.typeId() == QMetaType::QString) {
-    const QString t = v.toString().trimmed();
-    if (t.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0) {
-      out = true;
-      return true;
-    }
-    if (t.compare(QLatin1String("False"), Qt::CaseInsensitive) == 0) {
-      out = false;
-      return true;
-    }
-  }
+  if (v.typeId() == QMetaType::QString) return ReadBoolean(v.toString(), out);
   double d = 0;
   if (!ToDouble(v, d)) return false;
   out = d != 0;
+  return true;
+}
+
+bool clsPyranceDefaults::ReadBoolean(const QString& text, bool& value) {
+  const QString t = text.trimmed();
+  if (t.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0) {
+    value = true;
+    return true;
+  }
+  if (t.compare(QLatin1String("False"), Qt::CaseInsensitive) == 0) {
+    value = false;
+    return true;
+  }
+  double d = 0;
+  if (!modNumericText::ParseNumber(t, d)) return false;
+  value = d != 0;
   return true;
 }
 

@@ -26,6 +26,9 @@ class clsPyranceDefaults {
   // "True"/"False", numbers so that they read back as the same number.
   static QString ValueText(const QVariant& v);
   static bool ToBoolean(const QVariant& v, bool& out);
+  // A flag as text ("True", "False", case aside); a number reads as True
+  // unless it is 0. Anything else does not read as a Boolean.
+  static bool ReadBoolean(const QString& text, bool& value);
   static bool ToDouble(const QVariant& v, double& out);
 
  private:

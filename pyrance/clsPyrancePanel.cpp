@@ -23,23 +23,8 @@ const QString kFeatureTab = QStringLiteral("FeatureTab");
 const QString kNumberOfPulseStates = QStringLiteral("NumberOfPulseStates");
 const QString kRfOnTimeLeft = QStringLiteral("RF On Time Left (sec): ");
 
-// A stored flag as the settings keep it ("True", "False"); a number reads
-// as True unless it is 0. Anything else does not read as a Boolean.
-bool ReadBoolean(const QString& text, bool& value) {
-  const QString t = text.trimmed();
-  if (t.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0) {
-    value = true;
-    return true;
-  }
-  if (t.compare(QLatin1String("False"), Qt::CaseInsensitive) == 0) {
-    value = false;
-    return true;
-  }
-  double d = 0;
-  if (!modNumericText::ParseNumber(t, d)) return false;
-  value = d != 0;
-  return true;
-}
+// A stored flag as the settings keep it ("True", "False").
+constexpr auto ReadBoolean = &clsPyranceDefaults::ReadBoolean;
 
 // A whole number in decimal, as a stored tab or list position is written.
 bool ReadWholeNumber(const QString& text, int& value) {

@@ -3,6 +3,9 @@
 // SendVexaPutCommand is recorded in order, and a put to be kept as last
 // sent is handed straight back through ControlTextDefault, as the work
 // station does once it has recorded it.
+#include "common/modClock.h"
+#include "common/modDialogs.h"
+#include "common/modSettings.h"
 #include "pyrance/clsPyrancePanel.h"
 
 #include <QObject>
@@ -31,4 +34,18 @@ struct clsVexaStandIn {
 
  private:
   clsPyrancePanel& m_panel;
+};
+
+// A loaded panel on the test clock with scripted message boxes, its puts
+// going to the stand-in.
+struct clsStandInPanel {
+  clsTestClock clock;
+  clsScriptedDialogService dialogs;
+  clsPyrancePanel panel;
+  clsVexaStandIn vexa{panel};
+
+  clsStandInPanel() {
+    modSettings::DeleteSetting(clsPyrancePanel::SettingsSection);
+    panel.Form_Load();
+  }
 };

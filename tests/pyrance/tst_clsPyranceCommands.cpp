@@ -29,15 +29,8 @@ QString Typed(const QVariant& v) {
   }
 }
 
-struct Fixture {
-  clsTestClock clock;
-  clsScriptedDialogService dialogs;
-  clsPyrancePanel panel;
-  clsVexaStandIn vexa{panel};
-
+struct Fixture : clsStandInPanel {
   Fixture() {
-    modSettings::DeleteSetting(clsPyrancePanel::SettingsSection);
-    panel.Form_Load();
     // The multi-state Pulsing and CW page, bound as a four-state unit:
     // box i carries put 500 + i.
     const QStringList texts = {"1000", "100", "200", "300", "400", "0.5", "0.25", "0.75"};

@@ -16,15 +16,8 @@ namespace {
 
 constexpr int kPut = 700;
 
-struct Fixture {
-  clsTestClock clock;
-  clsScriptedDialogService dialogs;
-  clsPyrancePanel panel;
-  clsVexaStandIn vexa{panel};
-
+struct Fixture : clsStandInPanel {
   Fixture() {
-    modSettings::DeleteSetting(clsPyrancePanel::SettingsSection);
-    panel.Form_Load();
     panel.Controls().SetFillColor(panel.Id("shpStatus", 1), modPyranceColors::Green);
     // As after Disconnect: nothing bound; every box shows a mark.
     for (int id = 0; id < panel.Controls().Count(); ++id) {
