@@ -126,11 +126,11 @@ void clsPyranceCommands::cmdControl_Click(int index) {
     }
     case A::MasterSlave: {
       const bool pulsing = m_panel.Control(QStringLiteral("shpStatus"), 32).fillColor == modPyranceColors::Green;
-      int cwTag = 0;
+      int cwTag = 0, markTag = -1;
       if (pulsing) {
         // Back to pulse mode needs every box of the sequence: checked
         // before the unit is taken out of it.
-        if (!PulseSequenceReady()) return;
+        if (!PulseSequenceReady(markTag)) return;
         if (!ButtonTag(kCmd, 69, cwTag, proc)) return;
         QVariant mark(kEndMark);
         m_panel.SendPutCommand(cwTag, mark, false);
@@ -170,21 +170,21 @@ std::vector<int> clsPyranceCommands::PulseSequenceBoxes() const {
   return boxes;
 }
 
-bool clsPyranceCommands::PulseSequenceReady() {
+bool clsPyranceCommands::PulseSequenceReady(int& markTag) {
   for (int box : PulseSequenceBoxes())
     if (!m_panel.Entry().ControlCanSend(box)) return false;
-  return true;
+  // The end mark's index is read first too: a sequence it cannot end is
+  // not begun.
+  const int p = m_panel.Control(QStringLiteral("cboNumberOfStates")).listIndex;
+  markTag = -1;
+  return p > 1 || ButtonTag(kTxt, p == 1 ? 46 : 45, markTag, QStringLiteral("SendPulseModeSettings"));
 }
 
 bool clsPyranceCommands::SendPulseModeSettings() {
-  if (!PulseSequenceReady()) return false;
-  int markTag = 0;
-  const int p = m_panel.Control(QStringLiteral("cboNumberOfStates")).listIndex;
-  // The end mark's index is read first too: a sequence it cannot end is
-  // not begun.
-  if (p <= 1 && !ButtonTag(kTxt, p == 1 ? 46 : 45, markTag, QStringLiteral("SendPulseModeSettings"))) return false;
+  int markTag = -1;
+  if (!PulseSequenceReady(markTag)) return false;
   for (int box : PulseSequenceBoxes()) m_panel.Entry().txtControl_KeyPress(box);
-  if (p <= 1) {
+  if (m_panel.Control(QStringLiteral("cboNumberOfStates")).listIndex <= 1) {
     QVariant mark(kEndMark);
     m_panel.SendPutCommand(markTag, mark, false);
   }

@@ -53,7 +53,9 @@ class clsPyranceCommands {
   bool SendPulseModeSettings();
   // The boxes of the sequence by the number of states, in sending order.
   std::vector<int> PulseSequenceBoxes() const;
-  bool PulseSequenceReady();
+  // Every box of the sequence would send, and the end mark's index (-1
+  // for none) reads.
+  bool PulseSequenceReady(int& markTag);
   bool ButtonTag(const QString& array, int index, int& tag, const QString& procedure);
   void EnterIfBound(int box);
   void ComboIfBound(int combo);

@@ -289,6 +289,26 @@ class tst_clsPyranceCommands : public QObject {
     QCOMPARE(f.panel.Control("txtControl", box == 44 ? 45 : 44).text, box == 44 ? QStringLiteral("0.25") : QStringLiteral("0.5"));
   }
 
+  // An end mark whose index does not read stops the command before its
+  // first put too.
+  void unreadableEndMarkSendsNothing_data() {
+    QTest::addColumn<int>("command");
+    QTest::newRow("Pulse Mode") << 68;
+    QTest::newRow("Pulse Slave while pulsing") << 79;
+  }
+
+  void unreadableEndMarkSendsNothing() {
+    QFETCH(int, command);
+    Fixture f;
+    f.states(1);
+    f.tag("cmdControl", command, 600);
+    f.panel.Controls().SetFillColor(f.id("shpStatus", 32), Green);
+    f.panel.Controls().SetTag(f.id("txtControl", 46), "x");
+    f.panel.Commands().cmdControl_Click(command);
+    QVERIFY(f.vexa.puts.empty());
+    QVERIFY(f.log().contains("frmPyranceWorkStation: SendPulseModeSettings - Type mismatch"));
+  }
+
   // Only the boxes the number of states sends are checked.
   void unsentBoxIsNotChecked() {
     Fixture f;
