@@ -186,7 +186,7 @@ bool clsPyranceEntry::PutIndex(int id, int& index, QString* error) const {
 }
 
 clsPyranceEntry::Run clsPyranceEntry::Apply(int boxId, const QString& tagSource, const Field& f, double step,
-                                            QString* error) {
+                                            QString* error, bool check) {
   const bool sends = f.op != modPyranceValueAdjust::Operation::ControlAdjustLongNoSend;
   int put = -1;
   if (sends && !PutIndex(m_panel.Controls().FindKey(tagSource), put, error)) return Run::Failed;
@@ -202,6 +202,7 @@ clsPyranceEntry::Run clsPyranceEntry::Apply(int boxId, const QString& tagSource,
       return Run::Failed;
     case modPyranceValueAdjust::Outcome::Done: break;
   }
+  if (check) return Run::Sent;
   m_panel.Controls().SetText(boxId, r.text);
   if (!sends) return Run::Sent;
   QVariant value = r.value;
@@ -209,19 +210,25 @@ clsPyranceEntry::Run clsPyranceEntry::Apply(int boxId, const QString& tagSource,
   return Run::Sent;
 }
 
-void clsPyranceEntry::ControlAdjust(int intControlIndex, double step) {
+clsPyranceEntry::Run clsPyranceEntry::ControlRun(int intControlIndex, double step, bool check) {
   const Field* f = ControlField(intControlIndex);
   if (!f) {
     m_panel.LogError(QStringLiteral("ControlAdjust"),
                      QStringLiteral("No Adjust For Control Index: ") + QString::number(intControlIndex));
-    return;
+    return Run::Failed;
   }
   const int box = m_panel.Id(kTxt, intControlIndex);
   QString error;
-  if (Apply(box, m_panel.Controls().At(box).Key(), *f, step, &error) == Run::Failed)
+  const Run r = Apply(box, m_panel.Controls().At(box).Key(), *f, step, &error, check);
+  if (r == Run::Failed)
     m_panel.LogError(QStringLiteral("ControlAdjust"),
                      QStringLiteral("Control Index: ") + QString::number(intControlIndex) + QStringLiteral(" - ") + error);
+  return r;
 }
+
+void clsPyranceEntry::ControlAdjust(int intControlIndex, double step) { ControlRun(intControlIndex, step, false); }
+
+bool clsPyranceEntry::ControlCanSend(int intControlIndex) { return ControlRun(intControlIndex, 0, true) == Run::Sent; }
 
 void clsPyranceEntry::ControlFrequencyAdjust(int index, double step) {
   const Field* f = FrequencyField(index);

@@ -35,6 +35,10 @@ class clsPyranceEntry {
   // The entry dispatcher of txtControl: step 0 for Enter, else plus or
   // minus a step of the step table. A failure is logged, nothing is sent.
   void ControlAdjust(int intControlIndex, double step);
+  // Whether Enter on txtControl(index) would send its put, without writing
+  // or sending: a text that is not numeric gives the field's warning box
+  // and the focus, any other failure is logged as ControlAdjust logs it.
+  bool ControlCanSend(int intControlIndex);
   void ControlFrequencyAdjust(int index, double step);
   void ControlArcAdjust(int index, double step);
   // Enter of a capacitor box (0 to 2), "Recall" (3) and "Store" (4).
@@ -53,7 +57,9 @@ class clsPyranceEntry {
  private:
   enum class Run { Sent, Warned, Failed };
   // One operation on a box: warning, write-back and put.
-  Run Apply(int boxId, const QString& tagSource, const Field& f, double step, QString* error);
+  // With check true nothing is written or sent: only the warning box shows.
+  Run Apply(int boxId, const QString& tagSource, const Field& f, double step, QString* error, bool check = false);
+  Run ControlRun(int intControlIndex, double step, bool check);
   bool PutIndex(int id, int& index, QString* error) const;
 
   clsPyrancePanel& m_panel;

@@ -5,6 +5,8 @@
 #include "common/modNumeric.h"
 #include "common/modNumericText.h"
 #include "common/modSettings.h"
+#include "pyrance/clsPyranceCommands.h"
+#include "pyrance/clsPyranceDefaults.h"
 #include "pyrance/clsPyranceEntry.h"
 #include "pyrance/modPyranceLayout.h"
 
@@ -21,23 +23,8 @@ const QString kFeatureTab = QStringLiteral("FeatureTab");
 const QString kNumberOfPulseStates = QStringLiteral("NumberOfPulseStates");
 const QString kRfOnTimeLeft = QStringLiteral("RF On Time Left (sec): ");
 
-// A stored flag as the settings keep it ("True", "False"); a number reads
-// as True unless it is 0. Anything else does not read as a Boolean.
-bool ReadBoolean(const QString& text, bool& value) {
-  const QString t = text.trimmed();
-  if (t.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0) {
-    value = true;
-    return true;
-  }
-  if (t.compare(QLatin1String("False"), Qt::CaseInsensitive) == 0) {
-    value = false;
-    return true;
-  }
-  double d = 0;
-  if (!modNumericText::ParseNumber(t, d)) return false;
-  value = d != 0;
-  return true;
-}
+// A stored flag as the settings keep it ("True", "False").
+constexpr auto ReadBoolean = &clsPyranceDefaults::ReadBoolean;
 
 // A whole number in decimal, as a stored tab or list position is written.
 bool ReadWholeNumber(const QString& text, int& value) {
@@ -80,6 +67,8 @@ clsPyrancePanel::clsPyrancePanel(QObject* parent) : QObject(parent) {
   m_status[1][3] = kRfOnTimeLeft + QStringLiteral("N/A");
   connect(&m_controls, &clsPyranceControls::ListIndexSet, this, &clsPyrancePanel::OnListIndexSet);
   m_entry = std::make_unique<clsPyranceEntry>(*this);
+  m_commands = std::make_unique<clsPyranceCommands>(*this);
+  m_defaults = std::make_unique<clsPyranceDefaults>(*this);
 }
 
 clsPyrancePanel::~clsPyrancePanel() = default;
@@ -307,6 +296,10 @@ void clsPyrancePanel::FlashHasControlStopTimer() {
   tmrTimer(2)->setEnabled(false);
   tmrTimer(1)->setEnabled(false);
   m_controls.SetBorder(Id(QStringLiteral("shpStatus"), 1), White, 1);
+}
+
+void clsPyrancePanel::ControlTextDefault(int intCommandIndex, const QVariant& vntData) {
+  m_defaults->ControlTextDefault(intCommandIndex, vntData);
 }
 
 // ---------------------------------------------------------------- buttons

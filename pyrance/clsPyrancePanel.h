@@ -17,6 +17,8 @@
 #include <memory>
 #include <vector>
 
+class clsPyranceCommands;
+class clsPyranceDefaults;
 class clsPyranceEntry;
 class clsXTimer;
 class QWidget;
@@ -98,6 +100,15 @@ class clsPyrancePanel : public QObject {
   }
   // Enter and the step buttons of the entry arrays.
   clsPyranceEntry& Entry() { return *m_entry; }
+  // The command buttons, the "Auto" check box, the combos and the send-all
+  // buttons.
+  clsPyranceCommands& Commands() { return *m_commands; }
+
+  // ---- Entry defaults ----
+  // The VEXA work station's last-sent value of a put, written into the
+  // controls bound to it; nothing is sent.
+  void ControlTextDefault(int intCommandIndex, const QVariant& vntData);
+  clsPyranceDefaults& Defaults() { return *m_defaults; }
 
   // ---- Auto-repeat of step buttons ----
   // intButton: 1 left, 2 right, 4 middle. Only the left button repeats.
@@ -142,6 +153,8 @@ class clsPyrancePanel : public QObject {
 
  signals:
   void SendVexaPutCommand(int intVexaCommandIndex, QVariant& vntData, bool boolSaveLastSent);
+  // The "Auto" check box or the Control menu's "Auto Interface Enable".
+  void AutoInterfaceEnableClick();
   void CurrentTabChanged(int tab);
   void TabEnabledChanged(int tab, bool enabled);
   void StatusPanelChanged(int bar, int panel);
@@ -177,5 +190,7 @@ class clsPyrancePanel : public QObject {
   QHash<QString, std::function<void(int)>> m_enterHandlers;
   std::function<void(int)> m_selectAll;
   std::unique_ptr<clsPyranceEntry> m_entry;
+  std::unique_ptr<clsPyranceCommands> m_commands;
+  std::unique_ptr<clsPyranceDefaults> m_defaults;
   bool m_loaded = false;
 };

@@ -67,6 +67,7 @@ frmPyranceWorkStation::frmPyranceWorkStation(QWidget* parent) : QMainWindow(pare
       modMain::SelectAllInTextBox(this, m_widgets[size_t(id)]);
   });
   connect(m_panel, &clsPyrancePanel::SendVexaPutCommand, this, &frmPyranceWorkStation::SendVexaPutCommand);
+  connect(m_panel, &clsPyrancePanel::AutoInterfaceEnableClick, this, &frmPyranceWorkStation::AutoInterfaceEnableClick);
 
   modLook::ApplyDialogLook(this);
   // The menu bar and toolbar join above the panel with the menus.

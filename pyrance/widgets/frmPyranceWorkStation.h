@@ -39,6 +39,10 @@ class frmPyranceWorkStation : public QMainWindow {
   void Unload();
   // File > Close: raises Closing, then hides the window.
   void mnuFileClose_Click();
+  // The owner hands back each value it keeps as last sent.
+  void ControlTextDefault(int intCommandIndex, const QVariant& vntData) {
+    m_panel->ControlTextDefault(intCommandIndex, vntData);
+  }
 
   // The widget that shows a control; nullptr for a name the window lacks.
   QWidget* Widget(const QString& array, int index = -1) const;
@@ -47,6 +51,7 @@ class frmPyranceWorkStation : public QMainWindow {
 
  signals:
   void SendVexaPutCommand(int intVexaCommandIndex, QVariant& vntData, bool boolSaveLastSent);
+  void AutoInterfaceEnableClick();
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;

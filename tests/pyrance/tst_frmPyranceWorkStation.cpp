@@ -446,6 +446,43 @@ class tst_frmPyranceWorkStation : public QObject {
     QTest::qWait(100);
     QCOMPARE(clicks, atRelease);
   }
+
+  // The user's clicks and choices reach the commands; a value the owner
+  // hands back shows in the widget and sends nothing.
+  void commandsAndDefaultsThroughTheWidgets() {
+    Window f;
+    struct Put {
+      int index;
+      QVariant value;
+    };
+    QList<Put> puts;
+    QObject::connect(&f.w, &frmPyranceWorkStation::SendVexaPutCommand, &f.w,
+                     [&](int index, QVariant& value, bool) { puts.append({index, value}); });
+    QSignalSpy autoClicks(&f.w, &frmPyranceWorkStation::AutoInterfaceEnableClick);
+    f.w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&f.w));
+    auto& r = f.w.Controls();
+    r.SetTag(r.Find("cmdControl", 19), "31");
+    r.SetTag(r.Find("cboControl", 92), "32");
+    QTest::mouseClick(f.widget("cmdControl", 19), Qt::LeftButton);
+    QCOMPARE(puts.size(), 1);
+    QCOMPARE(puts[0].index, 31);
+    QCOMPARE(puts[0].value, QVariant(true));
+
+    auto* combo = qobject_cast<QComboBox*>(f.widget("cboControl", 92));
+    QVERIFY(combo);
+    f.w.ControlTextDefault(32, QVariant(true));
+    QCOMPARE(combo->currentText(), QStringLiteral("Enabled"));
+    QCOMPARE(puts.size(), 1);
+    emit combo->activated(0);  // the user's choice
+    QCOMPARE(puts.size(), 2);
+    QCOMPARE(puts[1].index, 32);
+    QCOMPARE(puts[1].value, QVariant(false));
+
+    QTest::mouseClick(f.widget("chkControl", 6), Qt::LeftButton);
+    QCOMPARE(autoClicks.count(), 1);
+    QCOMPARE(puts.size(), 2);
+  }
 };
 
 QTEST_MAIN(tst_frmPyranceWorkStation)
