@@ -54,7 +54,8 @@ clsSmithCsvExport::clsSmithCsvExport(const clsSmithChartStore& store, const std:
   for (int i = 0; i < clsSmithChartStore::ChannelTotal; ++i) {
     const SmithChannel& ch = store.Channels(i);
     if (!shown[size_t(i)] || ChannelEmpty(ch)) continue;
-    Written w{i + 1, {}};
+    Written w;
+    w.number = i + 1;
     // The read and end positions as they are now; a wrapped, full ring
     // holds 100000 points.
     const qint32 read = ch.OldestIndex();
@@ -110,7 +111,7 @@ bool clsSmithCsvExport::Begin(const QString& path, const QString& header) {
 
 void clsSmithCsvExport::WriteRow(int row) {
   char buf[40];
-  for (const Written& w : m_channels) {
+  for (Written& w : m_channels) {
     if (size_t(row) >= w.stored.size()) {
       m_writer->EmptyCells(ColumnsPerChannel);
       continue;
@@ -118,8 +119,11 @@ void clsSmithCsvExport::WriteRow(int row) {
     const SmithSlot& slot = w.stored[size_t(row)];
     SmithPoint p{};
     modSmith::DerivePoint(slot, p);
-    const QByteArray time = modSmith::TimeOfDayText(slot.TimeOfDayMs).toLatin1();
-    m_writer->Cell(time.constData(), time.size());
+    if (slot.TimeOfDayMs / 1000 != w.timeSecond) {
+      w.timeSecond = slot.TimeOfDayMs / 1000;
+      w.timeText = modSmith::TimeOfDayText(slot.TimeOfDayMs).toLatin1();
+    }
+    m_writer->Cell(w.timeText.constData(), w.timeText.size());
     m_writer->Cell(buf, RelativeTimeChars(slot.RelativeTime, buf));
     const double inf = std::numeric_limits<double>::infinity();
     const double values[7] = {p.Gamma.Real,

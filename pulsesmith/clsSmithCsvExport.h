@@ -61,8 +61,11 @@ class clsSmithCsvExport {
 
  private:
   struct Written {
-    int number;                     // 1..4 in the headers
+    int number = 1;  // 1..4 in the headers
     std::vector<SmithSlot> stored;  // oldest first, as stored at Begin
+    // The time text changes once a second: the last one is kept.
+    qint32 timeSecond = -1;
+    QByteArray timeText;
   };
   void WriteRow(int row);
 
