@@ -11,6 +11,7 @@
 #include "pulsesmith/modSmithLayout.h"
 #include "pulsesmith/modSmithReadout.h"
 #include "pulsesmith/widgets/clsColorPicker.h"
+#include "pulsesmith/widgets/clsSmithChartFileCommands.h"
 #include "pulsesmith/widgets/modDrawLinesImages.h"
 #include "pulsesmith/widgets/modSmithGrid.h"
 
@@ -63,15 +64,30 @@ void SetColours(QWidget* w, const QColor& back, const QColor* text) {
 }  // namespace
 
 frmSmithChartMulti::frmSmithChartMulti(QWidget* parent)
-    : QMainWindow(parent), m_drawing(m_store), m_replay(m_store, m_drawing) {
+    : QMainWindow(parent),
+      m_commands(this),
+      m_ports(&m_commands, this),
+      m_drawing(m_store),
+      m_replay(m_store, m_drawing) {
   setObjectName(QStringLiteral("frmSmithChartMulti"));
   setWindowTitle(QStringLiteral("Smith Chart - ") + modProgram::ProgramTitle);
+  m_commands.setEvents(&m_events);
   BuildControls();
+  BuildCommands();
+  m_files = std::make_unique<clsSmithChartFileCommands>(
+      m_store,
+      [this] {
+        std::array<bool, 4> shown{};
+        for (int n = 0; n < ChannelTotal; ++n) shown[size_t(n)] = chkActive[size_t(n)]->isChecked();
+        return shown;
+      },
+      this);
   m_surface = std::make_unique<clsSmithTailCanvas>(*picGraph);
   m_drawing.SetSurface(m_surface.get());
   m_store.SetSink(&m_drawing);
   connect(&m_store, &clsSmithChartStore::SaveGraphAsEnabledRequested, this, [this](bool boolEnabled) {
     m_saveGraphAsEnabled = boolEnabled;
+    m_commands.setEnabled(QStringLiteral("mnuFileSaveGraphAs"), boolEnabled);
     emit SaveGraphAsEnabledChange();
   });
   connect(&m_replay, &clsSmithReplay::LabelChanged, this, [this](const QString& caption, bool visible) {
@@ -83,6 +99,10 @@ frmSmithChartMulti::frmSmithChartMulti(QWidget* parent)
             const QPointF g = clsSmithTailCanvas::FromUnit(ux, uy);
             picGraph_MouseMove(g.x(), g.y());
           });
+  connect(&m_replay, &clsSmithReplay::ReplayCommandsChanged, this, [this](bool replaying) {
+    m_commands.setEnabled(QStringLiteral("mnuViewReplay"), !replaying);
+    m_commands.setEnabled(QStringLiteral("mnuViewReplayStop"), replaying);
+  });
   connect(picGraph, &clsPlotCanvas::GraphResized, this, &frmSmithChartMulti::picGraph_Resized);
   // The window sees every key before its controls do.
   for (QWidget* w : findChildren<QWidget*>()) w->installEventFilter(this);
@@ -99,11 +119,6 @@ void frmSmithChartMulti::BuildControls() {
   m_client = new QWidget(this);
   m_client->setObjectName(QStringLiteral("client"));
   setCentralWidget(m_client);
-  // The toolbar's buttons come with the command surface; its place and
-  // height are the layout's.
-  tbrToolbar = new QToolBar(m_client);
-  tbrToolbar->setObjectName(QStringLiteral("tbrToolbar"));
-  tbrToolbar->setGeometry(0, 0, 100, ToolbarHeightPx);
 
   fmeOptions = new QGroupBox(QStringLiteral("Options"), m_client);
   fmeOptions->setObjectName(QStringLiteral("fmeOptions"));
@@ -256,7 +271,7 @@ void frmSmithChartMulti::Unload() {
     m_replay.ReplayTimer().setEnabled(false);
     const bool normal = !(windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen));
     CurrentSettings().Save(m_section, normal);
-    m_errorLog = nullptr;
+    ErrorLogObj(nullptr);
     m_unloading = true;
   }
   close();
@@ -271,6 +286,15 @@ void frmSmithChartMulti::closeEvent(QCloseEvent* event) {
   event->ignore();
   mnuFileClose_Click();
 }
+
+void frmSmithChartMulti::ErrorLogObj(clsErrorLog* objNewErrorLog) {
+  m_errorLog = objNewErrorLog;
+  m_files->SetErrorLog(objNewErrorLog);
+}
+
+void frmSmithChartMulti::mnuFileSaveGraphAs_Click() { m_files->mnuFileSaveGraphAs_Click(); }
+
+void frmSmithChartMulti::mnuFilePrintGraph_Click() { m_files->mnuFilePrintGraph_Click(); }
 
 void frmSmithChartMulti::mnuFileClose_Click() {
   m_events.Raise(ChildWindowEvent::Closing);
@@ -325,6 +349,8 @@ void frmSmithChartMulti::picGraph_Resized() {
 void frmSmithChartMulti::SetOptionsVisible(bool boolShow) {
   m_optionsVisible = boolShow;
   fmeOptions->setVisible(boolShow);
+  m_commands.setEnabled(QStringLiteral("mnuViewShowOptions"), !boolShow);
+  m_commands.setEnabled(QStringLiteral("mnuViewHideOptions"), boolShow);
 }
 
 void frmSmithChartMulti::ShowOptions(bool boolShow) {

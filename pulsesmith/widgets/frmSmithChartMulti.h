@@ -9,6 +9,8 @@
 // the four channel rows, the background switch and Hide Mouse Hover
 // Locations, the square chart with the grid over its tails, and the hover
 // readouts with the "Replaying" label.
+#include "charts/widgets/clsCommandSurface.h"
+#include "charts/widgets/clsPortStatusMirror.h"
 #include "common/clsChildWindowEvents.h"
 #include "pulsesmith/clsSmithChartSettings.h"
 #include "pulsesmith/clsSmithChartStore.h"
@@ -29,6 +31,9 @@ class QToolBar;
 class clsColorPicker;
 class clsErrorLog;
 class clsPlotCanvas;
+class clsSmithChartFileCommands;
+class frmDualPortSettings;
+class IIOChannel;
 
 class frmSmithChartMulti : public QMainWindow {
   Q_OBJECT
@@ -41,7 +46,7 @@ class frmSmithChartMulti : public QMainWindow {
   ~frmSmithChartMulti() override;
 
   // Owner's side.
-  void ErrorLogObj(clsErrorLog* objNewErrorLog) { m_errorLog = objNewErrorLog; }
+  void ErrorLogObj(clsErrorLog* objNewErrorLog);
   void WinRegistrySection(const QString& strWinRegSection) { m_section = strWinRegSection; }
   QString RegistrySection() const { return m_section; }
   void Load();
@@ -50,6 +55,20 @@ class frmSmithChartMulti : public QMainWindow {
   // Back to the last normal or maximised state, with the focus.
   void Restore();
   clsChildWindowEvents& Events() { return m_events; }
+  // The menus and toolbar: owners hide what they do not serve by name and
+  // by 1-based button position.
+  clsCommandSurface& Commands() { return m_commands; }
+
+  // Port mirrors (owner calls); failures reach the caller.
+  void SetTerminalPortStatus(const frmDualPortSettings& frmPortSettings, const QString& strWindowCaption) {
+    m_ports.SetTerminalPortStatus(frmPortSettings, strWindowCaption);
+  }
+  void SetVexaPortStatus(const frmDualPortSettings& frmPortSettings, const QString& strWindowCaption) {
+    m_ports.SetVexaPortStatus(frmPortSettings, strWindowCaption);
+  }
+  void SetZephrelPortStatus(const IIOChannel& objIOChannel, const QString& strWindowCaption) {
+    m_ports.SetZephrelPortStatus(objIOChannel, strWindowCaption);
+  }
 
   SmithAppendResult AppendGammaPoint(qint16 channel, const PolarNumber& gamma) {
     return m_store.AppendGammaPoint(channel, gamma);
@@ -67,6 +86,11 @@ class frmSmithChartMulti : public QMainWindow {
   void mnuViewClearAllChannels_Click() { m_store.ClearAllChannels(); }
   void mnuViewReplay_Click() { m_replay.mnuViewReplay_Click(); }
   void mnuViewReplayStop_Click() { m_replay.mnuViewReplayStop_Click(); }
+  // Save Smith Chart As... (a data file, or a bitmap for a ".bmp" name) and
+  // Print Smith Chart...; owners call them from their own File menus.
+  void mnuFileSaveGraphAs_Click();
+  void mnuFilePrintGraph_Click();
+  clsSmithChartFileCommands& FileCommands() { return *m_files; }
   // Close: raises Closing and hides the window.
   void mnuFileClose_Click();
   // Shows or hides the options panel and lays the window out again.
@@ -99,6 +123,11 @@ class frmSmithChartMulti : public QMainWindow {
 
  private:
   void BuildControls();
+  void BuildCommands();
+  void mnuHelpShowDebugLog_Click();
+  void mnuHelpClearDebugLog_Click();
+  void mnuHelpAbout_Click();
+  clsErrorLog& DebugLog();
   void Layout();
   void SetOptionsVisible(bool boolShow);
   void SetDrawLinesImage(int channel);
@@ -119,10 +148,14 @@ class frmSmithChartMulti : public QMainWindow {
   QString m_section = QStringLiteral("SmithChartMulti");
   clsErrorLog* m_errorLog = nullptr;
   clsChildWindowEvents m_events;
+  clsCommandSurface m_commands;
+  clsPortStatusMirror m_ports;
+  std::unique_ptr<clsErrorLog> m_privateLog;  // when no owner handed one in
   clsSmithChartStore m_store;
   clsSmithTailDrawing m_drawing;
   clsSmithReplay m_replay;
   std::unique_ptr<clsSmithTailCanvas> m_surface;
+  std::unique_ptr<clsSmithChartFileCommands> m_files;
 
   int m_backgroundIndex = 0;
   int m_lastWindowState = 0;

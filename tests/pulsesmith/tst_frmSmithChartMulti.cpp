@@ -44,6 +44,11 @@ void SetOuterSize(frmSmithChartMulti& w, QSize outer) {
   QTRY_COMPARE(w.frameGeometry().size(), outer);
 }
 
+// Resizes so the client area (below the menu bar) is `client` pixels.
+void SetClientSize(frmSmithChartMulti& w, QSize client) {
+  w.resize(client + (w.size() - w.Client()->size()));
+}
+
 void FourTails(frmSmithChartMulti& w, int channels = 4) {
   for (int k = 0; k < 40; ++k)
     for (int ch = 0; ch < channels; ++ch) {
@@ -278,7 +283,7 @@ class tst_frmSmithChartMulti : public QObject {
     w.Load();
     ShowAndWait(w);
     w.ShowOptions(false);
-    w.resize(client);
+    SetClientSize(w, client);
     QTRY_COMPARE(w.Client()->size(), client);
     const QRect toolbar = Twips(w.Toolbar()->geometry());
     QCOMPARE(toolbar.top(), 0);
@@ -299,7 +304,7 @@ class tst_frmSmithChartMulti : public QObject {
     w.Load();
     ShowAndWait(w);
     w.ShowOptions(false);
-    w.resize(800, 600);
+    SetClientSize(w, QSize(800, 600));
     QTRY_COMPARE(w.Client()->size(), QSize(800, 600));
     const QRect before = Twips(w.Chart()->geometry());
     QLabel* replaying = Control<QLabel>(w, "lblReplaying");
