@@ -205,70 +205,29 @@ void clsSharcDspDownload::RunDownload() {
   Pause(ModePause);
   if (m_canceled) return;
 
-  ClearFlags();
-  if (!objQclHost->SendCommand(QStringLiteral("KEY") + m_key, true)) {
-    ErrorBox(Box::Qcl);
-    return;
-  }
-  WaitForEngine();
-  if (m_canceled) {
-    objQclHost->StopCommand(false);
-    return;
-  }
+  const auto stopQcl = [this] { objQclHost->StopCommand(false); };
   // A unit that refuses the key still gets the load command; only that
   // command's answer decides.
-
   ClearFlags();
-  if (!objQclHost->SendCommand(m_variant->loadCommand, true)) {
-    ErrorBox(Box::Qcl);
-    return;
-  }
-  WaitForEngine();
-  if (m_canceled) {
-    objQclHost->StopCommand(false);
-    return;
-  }
-  if (!m_success) {
-    ErrorBox(Box::Qcl);
-    return;
-  }
+  if (!RunStep(objQclHost->SendCommand(QStringLiteral("KEY") + m_key, true), stopQcl, Box::Qcl, false)) return;
+  ClearFlags();
+  if (!RunStep(objQclHost->SendCommand(m_variant->loadCommand, true), stopQcl, Box::Qcl, true)) return;
 
   objVexaHost->SendEnterVexaMode();
   Pause(ModePause);
 
   ClearFlags();
-  const QByteArray length = modVexa::LongToBytes(qint32(m_image.size()));
   frmProgress->setMin(0);
   frmProgress->setMax(qint32(m_image.size()));
   frmProgress->StartUpdate();
-  if (objVexaHost->PutSingle(LengthPutIndex, length) != clsVexaHost::Queued) {
-    ErrorBox(Box::Request);
+  if (!RunStep(objVexaHost->PutSingle(LengthPutIndex, modVexa::LongToBytes(qint32(m_image.size()))) ==
+                   clsVexaHost::Queued,
+               [this] { objVexaHost->EmptyCommandQueue(true, false); }, Box::Request, true))
     return;
-  }
-  WaitForEngine();
-  if (m_canceled) {
-    objVexaHost->EmptyCommandQueue(true, false);
-    return;
-  }
-  if (!m_success) {
-    ErrorBox(Box::Request);
-    return;
-  }
-
   ClearFlags();
-  if (!objVexaHostLoader->Download(m_image)) {
-    ErrorBox(Box::Data);
+  if (!RunStep(objVexaHostLoader->Download(m_image), [this] { objVexaHostLoader->CancelLoad(false); }, Box::Data,
+               true))
     return;
-  }
-  WaitForEngine();
-  if (m_canceled) {
-    objVexaHostLoader->CancelLoad(false);
-    return;
-  }
-  if (!m_success) {
-    ErrorBox(Box::Data);
-    return;
-  }
   frmProgress->setValue(objVexaHostLoader->DownloadBytesSent());
   modDialogs::Service().MessageBox(frmProgress, Icon::Information, BoxTitle(QStringLiteral(" Download Success")),
                                    QStringLiteral("The ") + m_variant->product +
@@ -297,6 +256,24 @@ void clsSharcDspDownload::ErrorBox(Box box) {
   }
   modDialogs::Service().MessageBox(frmProgress, Icon::Warning, BoxTitle(QStringLiteral(" Download Error")),
                                    first + BoxEnding);
+}
+
+bool clsSharcDspDownload::RunStep(bool boolStarted, const std::function<void()>& stopStep, Box failBox,
+                                  bool boolNeedSuccess) {
+  if (!boolStarted) {
+    ErrorBox(failBox);
+    return false;
+  }
+  WaitForEngine();
+  if (m_canceled) {
+    stopStep();
+    return false;
+  }
+  if (boolNeedSuccess && !m_success) {
+    ErrorBox(failBox);
+    return false;
+  }
+  return true;
 }
 
 void clsSharcDspDownload::ClearFlags() {

@@ -23,6 +23,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <functional>
 
 #include "common/clsErrorLog.h"
 #include "common/clsHighResTimer.h"
@@ -90,6 +91,10 @@ class clsSharcDspDownload : public QObject {
   void RunDownload();
   // Lets events run until an engine finished or the user cancelled.
   void WaitForEngine();
+  // One engine step, started just before with the flags cleared: waits for
+  // it; false when the download ends here (not started or failed: the
+  // step's box; cancelled: stopStep ends it without a completion event).
+  bool RunStep(bool boolStarted, const std::function<void()>& stopStep, Box failBox, bool boolNeedSuccess);
   void Pause(double seconds);
   void ClearFlags();
   void ErrorBox(Box box);

@@ -19,23 +19,7 @@ namespace {
 constexpr int PtyPortNumber = 14;
 const QString Key = QStringLiteral("86420135");  // a dummy key
 
-QByteArray HexText(const QByteArray& image) {
-  QByteArray out;
-  for (int pos = 0; pos < image.size(); pos += 32) {
-    const QByteArray data = image.mid(pos, 32);
-    QByteArray r;
-    r.append(char(data.size()));
-    r.append(char((pos >> 8) & 0xFF));
-    r.append(char(pos & 0xFF));
-    r.append('\0');
-    r.append(data);
-    quint8 sum = 0;
-    for (char c : r) sum = quint8(sum + quint8(c));
-    r.append(char(quint8(0x100 - sum)));
-    out += ':' + r.toHex().toUpper() + "\n";
-  }
-  return out + ":00000001FF\n";
-}
+QByteArray HexText(const QByteArray& image) { return downloadtest::IntelHexText(image, 32, "\n"); }
 }  // namespace
 
 class tst_SharcDspDownloadLive : public QObject {

@@ -30,24 +30,7 @@ QByteArray Pattern(int n) {
   return a;
 }
 
-// A well-formed Intel-hex text of the image, 16 bytes a record.
-QByteArray HexText(const QByteArray& image) {
-  QByteArray out;
-  for (int pos = 0; pos < image.size(); pos += 16) {
-    const QByteArray data = image.mid(pos, 16);
-    QByteArray r;
-    r.append(char(data.size()));
-    r.append(char((pos >> 8) & 0xFF));
-    r.append(char(pos & 0xFF));
-    r.append('\0');
-    r.append(data);
-    quint8 sum = 0;
-    for (char c : r) sum = quint8(sum + quint8(c));
-    r.append(char(quint8(0x100 - sum)));
-    out += ':' + r.toHex().toUpper() + "\r\n";
-  }
-  return out + ":00000001FF\r\n";
-}
+QByteArray HexText(const QByteArray& image) { return downloadtest::IntelHexText(image); }
 
 // The unit: starts in VEXA mode, as the station leaves it.
 struct Unit {

@@ -1,25 +1,15 @@
 // The Intel-hex reader of the block-loader images: a table of hand-made
 // files, and images written by srec_cat compared with srec_cat's own binary.
 #include "downloads/modIntelHex.h"
+#include "tests/downloads/DownloadTestSupport.h"
 
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
 
 namespace {
-// One well-formed record line.
-QByteArray Rec(int type, int address, const QByteArray& data) {
-  QByteArray b;
-  b.append(char(data.size()));
-  b.append(char((address >> 8) & 0xFF));
-  b.append(char(address & 0xFF));
-  b.append(char(type));
-  b.append(data);
-  quint8 sum = 0;
-  for (char c : b) sum = quint8(sum + quint8(c));
-  b.append(char(quint8(0x100 - sum)));
-  return ':' + b.toHex().toUpper();
-}
+using downloadtest::IntelHexRecord;
+QByteArray Rec(int type, int address, const QByteArray& data) { return IntelHexRecord(type, address, data); }
 QByteArray Data(int address, const QByteArray& data) { return Rec(0, address, data); }
 const QByteArray Eof = Rec(1, 0, {});
 
