@@ -49,7 +49,7 @@ Identity and table switches:
                    "DOWNLOAD <bytes>"
 
 Outside VEXA mode the unit takes QCL text lines ended by CR, echoes each
-and answers "*" or "?": "KEY" followed by the unit key (--unit-key DIGITS;
+and answers "*" or "?" (a line holding non-text bytes gets no answer): "KEY" followed by the unit key (--unit-key DIGITS;
 any key without it), "LOD1", "LOD0" and an empty line take "*", anything
 else "?". The transcript notes "QCL KEY ok" / "QCL KEY bad" (never the key)
 and "QCL <line>". With --length-put-index N a 4-byte put of index N is the
@@ -257,6 +257,7 @@ class Unit:
         self.delay = 0.0           # seconds before the next answer goes out
         self.vexa_mode = False
         self.qcl_line = bytearray()  # QCL text outside VEXA mode, up to CR
+        self.qcl_junk = False      # the line so far held a byte that is not text
         self.unit_key = None       # the key "KEY" expects; None takes any
         self.length_put_index = None  # a 4-byte put here arms a block download
         self.frame = None          # bytes of a request frame being received
@@ -310,9 +311,15 @@ class Unit:
                 self.note("ESC")
             elif b == 0x0D:
                 line, self.qcl_line = bytes(self.qcl_line).decode("latin-1"), bytearray()
-                self.qcl_command(line)
-            elif b < 0x80 and len(self.qcl_line) < 256:
+                junk, self.qcl_junk = self.qcl_junk, False
+                # A line that held binary bytes (a frame sent to a unit
+                # outside VEXA mode) is not a command: no answer.
+                if not junk:
+                    self.qcl_command(line)
+            elif 0x20 <= b < 0x7F and len(self.qcl_line) < 256:
                 self.qcl_line.append(b)
+            else:
+                self.qcl_junk = True
             return
         if self.frame is not None:
             if b == EOT:
