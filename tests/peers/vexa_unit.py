@@ -49,9 +49,9 @@ Identity and table switches:
                    "DOWNLOAD <bytes>"
 
 Outside VEXA mode the unit takes QCL text lines ended by CR, echoes each
-and answers "*" or "?" (a line holding non-text bytes gets no answer): "KEY" followed by the unit key (--unit-key DIGITS;
+and answers "*" or "?": "KEY" followed by the unit key (--unit-key DIGITS;
 any key without it), "LOD1", "LOD0" and an empty line take "*", anything
-else "?". The transcript notes "QCL KEY ok" / "QCL KEY bad" (never the key)
+else "?"; a line that held non-text bytes gets no answer. The transcript notes "QCL KEY ok" / "QCL KEY bad" (never the key)
 and "QCL <line>". With --length-put-index N a 4-byte put of index N is the
 image length of a block download that follows (noted "PUT N Image Length
 <hex>"), whatever the table holds there; --download-sink FILE appends every
