@@ -56,6 +56,29 @@ inline QStringList Tree(const QString& root) {
   return out;
 }
 
+// One well-formed Intel-hex record line (no line end).
+inline QByteArray IntelHexRecord(int type, int address, const QByteArray& data) {
+  QByteArray b;
+  b.append(char(data.size()));
+  b.append(char((address >> 8) & 0xFF));
+  b.append(char(address & 0xFF));
+  b.append(char(type));
+  b.append(data);
+  quint8 sum = 0;
+  for (char c : b) sum = quint8(sum + quint8(c));
+  b.append(char(quint8(0x100 - sum)));
+  return ':' + b.toHex().toUpper();
+}
+
+// The image as an Intel-hex text: data records of perRecord bytes in
+// address order, each line ended by lineEnd, then the end record.
+inline QByteArray IntelHexText(const QByteArray& image, int perRecord = 16, const QByteArray& lineEnd = "\r\n") {
+  QByteArray out;
+  for (int pos = 0; pos < image.size(); pos += perRecord)
+    out += IntelHexRecord(0, pos & 0xFFFF, image.mid(pos, perRecord)) + lineEnd;
+  return out + IntelHexRecord(1, 0, {}) + lineEnd;
+}
+
 // A log whose entries are kept, without their date stamps, one item per
 // entry even when an entry holds line breaks.
 struct RecordedLog {

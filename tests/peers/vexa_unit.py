@@ -51,6 +51,15 @@ Identity and table switches:
                    connection or pty), so a test can tell what arrived
                    before the port closed
 
+Outside VEXA mode the unit takes QCL text lines ended by CR, echoes each
+and answers "*" or "?": "KEY" followed by the unit key (--unit-key DIGITS;
+any key without it), "LOD1", "LOD0" and an empty line take "*", anything
+else "?"; a line that held non-text bytes gets no answer. The transcript notes "QCL KEY ok" / "QCL KEY bad" (never the key)
+and "QCL <line>". With --length-put-index N a 4-byte put of index N is the
+image length of a block download that follows (noted "PUT N Image Length
+<hex>"), whatever the table holds there; --download-sink FILE appends every
+image received.
+
 Misbehaviour: --fault NAME[=RULE], repeatable. RULE is "all" (default),
 "first:N" (the first N requests the fault applies to) or "every:N" (every
 Nth of them). Names and what they touch:
@@ -250,6 +259,10 @@ class Unit:
         self.pace = 0.0            # seconds between the bytes of the next answer
         self.delay = 0.0           # seconds before the next answer goes out
         self.vexa_mode = False
+        self.qcl_line = bytearray()  # QCL text outside VEXA mode, up to CR
+        self.qcl_junk = False      # the line so far held a byte that is not text
+        self.unit_key = None       # the key "KEY" expects; None takes any
+        self.length_put_index = None  # a 4-byte put here arms a block download
         self.frame = None          # bytes of a request frame being received
         self.values = [encode_value(e) for e in table["gets"]]
         self.put_values = [bytes(entry_size(e)) for e in table["puts"]]
@@ -299,6 +312,17 @@ class Unit:
                 self.note("VEXA")
             elif b == LEAVE:
                 self.note("ESC")
+            elif b == 0x0D:
+                line, self.qcl_line = bytes(self.qcl_line).decode("latin-1"), bytearray()
+                junk, self.qcl_junk = self.qcl_junk, False
+                # A line that held binary bytes (a frame sent to a unit
+                # outside VEXA mode) is not a command: no answer.
+                if not junk:
+                    self.qcl_command(line)
+            elif 0x20 <= b < 0x7F and len(self.qcl_line) < 256:
+                self.qcl_line.append(b)
+            else:
+                self.qcl_junk = True
             return
         if self.frame is not None:
             if b == EOT:
@@ -328,6 +352,17 @@ class Unit:
         elif b == ERR:
             self.armed_upload = None
         # anything else between frames is ignored
+
+    def qcl_command(self, line):
+        """A QCL text line outside VEXA mode: echoed, then "*" or "?"."""
+        if line.startswith("KEY"):
+            ok = self.unit_key is None or line[3:] == self.unit_key
+            self.note("QCL KEY " + ("ok" if ok else "bad"))  # the key itself never reaches the transcript
+        else:
+            ok = line in ("LOD1", "LOD0", "")
+            self.note("QCL " + line)
+        self.log("QCL %s -> %s" % ("KEY" if line.startswith("KEY") else repr(line), "*" if ok else "?"))
+        self.send((line + "\r\n" + ("*" if ok else "?")).encode("latin-1"))
 
     def start_transfer(self, gen):
         self.transfer = gen
@@ -398,6 +433,13 @@ class Unit:
             return ERR
         i = p[1] | (p[2] << 8)
         data = bytes(p[3:])
+        if i == self.length_put_index and len(data) == 4:
+            # The software downloads announce the image length at a fixed
+            # index, whatever the table holds there.
+            self.note("PUT %d Image Length %s" % (i, data.hex()))
+            self.armed_download = struct.unpack("<I", data)[0]
+            self.start_transfer(self.download(self.armed_download))
+            return ACK
         if i >= len(self.put_values):
             return ERR
         e = self.table["puts"][i]
@@ -603,6 +645,9 @@ def main(argv=None):
     ap.add_argument("--table", help="command table as JSON (default: built in)")
     ap.add_argument("--dump-images", metavar="DIR", help="write getput.bin and faultwarn.bin, then exit")
     ap.add_argument("--download-sink", metavar="FILE", help="append every downloaded image to FILE")
+    ap.add_argument("--unit-key", metavar="DIGITS", help='the key "KEY" must carry outside VEXA mode (default: any)')
+    ap.add_argument("--length-put-index", type=int, metavar="N",
+                    help="a 4-byte put of index N announces a block download (the software downloads use 6)")
     ap.add_argument("--verbose", action="store_true", help="log to stderr")
     ap.add_argument("--serial", help='value of "Unit Serial Number"')
     ap.add_argument("--table-revision", type=int, help='value of "Table Revision"')
@@ -646,6 +691,8 @@ def main(argv=None):
         u.announce = announce
         u.fail_gets = set(args.fail_get)
         u.transcript = args.transcript
+        u.unit_key = args.unit_key
+        u.length_put_index = args.length_put_index
         return u
 
     def make_serve():
