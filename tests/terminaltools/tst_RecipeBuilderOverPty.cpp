@@ -9,7 +9,6 @@
 #include "tests/terminaltools/PtyReadSupport.h"
 #include "tests/terminaltools/ToolsTestSupport.h"
 
-#include <QElapsedTimer>
 #include <QPushButton>
 #include <QTest>
 
@@ -48,19 +47,24 @@ class tst_RecipeBuilderOverPty : public QObject {
     w.cmdRecipeRun->click();
     QVERIFY(w.Runner().Running());
     QCOMPARE(ReadWhileRunning(pty, 3, 5000), QByteArray("AB\r"));
-    QElapsedTimer sinceText;
-    sinceText.start();
     // The user closes the window: it hides, and the recipe goes on.
     w.close();
     QVERIFY(!w.isVisible());
     QVERIFY(w.Runner().Running());
     QCOMPARE(ReadWhileRunning(pty, 1, 5000), QByteArray("C"));
-    // Measured at the reader: the delay, less what the pty took to hand
-    // over the text.
-    QVERIFY2(sinceText.elapsed() >= 290, qPrintable(QString::number(sinceText.elapsed())));
     QTRY_VERIFY(!w.Runner().Running());
     QCOMPARE(statuses.last(), QStringLiteral("Recipe Stopped"));
-    QVERIFY(statuses.contains(QStringLiteral("Running Recipe Step 3: Byte = 0x43")));
+    // The delay ran between the text and the byte; its length is the
+    // runner's own test on the test clock, not a wall-time guess here.
+    const auto stepIndex = [&](const QString& prefix) {
+      for (int i = 0; i < statuses.size(); ++i)
+        if (statuses[i].startsWith(prefix)) return i;
+      return -1;
+    };
+    const int delayStep = stepIndex(QStringLiteral("Running Recipe Step 2"));
+    const int byteStep = statuses.indexOf(QStringLiteral("Running Recipe Step 3: Byte = 0x43"));
+    QVERIFY2(delayStep >= 0, qPrintable(statuses.join('|')));
+    QVERIFY2(byteStep > delayStep, qPrintable(statuses.join('|')));
     QVERIFY(dialogs.boxes.isEmpty());
     QCOMPARE(ReadWhileRunning(pty, 1, 50), QByteArray());
     port.setPortOpen(false);
