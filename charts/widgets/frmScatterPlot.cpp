@@ -165,20 +165,17 @@ frmScatterPlot::frmScatterPlot(const XYWindowTraits& traits, QWidget* parent) : 
   connect(m_mouse, &clsXYPlotMouse::AxesChanged, this, &frmScatterPlot::AxesMoved);
   connect(m_mouse, &clsXYPlotMouse::PopupRequested, this,
           [this](QPoint at) { m_commands->ShowPopup(QStringLiteral("mnuPopup"), at); });
-  auto unit = [this](double x, double y) { return picGraph->PixelToUnit(QPointF(x, y)); };
+  // The picture reports its mouse in picture units already.
   connect(picGraph, &clsPlotCanvas::GraphMouseDown, this,
-          [this, unit](Qt::MouseButton b, Qt::KeyboardModifiers, double x, double y) {
-            m_mouse->MouseDown(unit(x, y), b);
-          });
+          [this](Qt::MouseButton b, Qt::KeyboardModifiers, double x, double y) { m_mouse->MouseDown({x, y}, b); });
   connect(picGraph, &clsPlotCanvas::GraphMouseMove, this,
-          [this, unit](Qt::MouseButtons, Qt::KeyboardModifiers, double x, double y) {
-            const QPointF u = unit(x, y);
-            m_mouse->MouseMove(u);
-            ShowCoordinates(u.x(), u.y());
+          [this](Qt::MouseButtons, Qt::KeyboardModifiers, double x, double y) {
+            m_mouse->MouseMove({x, y});
+            ShowCoordinates(x, y);
           });
   connect(picGraph, &clsPlotCanvas::GraphMouseUp, this,
-          [this, unit](Qt::MouseButton b, Qt::KeyboardModifiers, double x, double y) {
-            m_mouse->MouseUp(unit(x, y), b, picGraph->mapToGlobal(QPoint(int(x), int(y))));
+          [this](Qt::MouseButton b, Qt::KeyboardModifiers, double x, double y) {
+            m_mouse->MouseUp({x, y}, b, picGraph->mapToGlobal(picGraph->UnitToPixel({x, y}).toPoint()));
           });
   connect(picGraph, &clsPlotCanvas::GraphResized, this, [this] {
     if (!m_resizing) m_model->ReplotAll();
