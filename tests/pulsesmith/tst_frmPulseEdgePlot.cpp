@@ -711,6 +711,37 @@ class tst_frmPulseEdgePlot : public QObject {
     QCOMPARE(Stored("FormHeight"), QStringLiteral("<none>"));
   }
 
+  // Restore brings a minimised window back to its last normal or
+  // maximised state.
+  void restore() {
+    Win f(false);
+    frmPulseEdgePlot& w = f.w;
+    QVERIFY(!w.windowIcon().isNull());
+    w.showMaximized();
+    QVERIFY(QTest::qWaitFor([&] { return w.isMaximized(); }));
+    w.setWindowState(Qt::WindowMinimized);
+    QCOMPARE(w.LastWindowState(), 2);
+    w.Restore();
+    QVERIFY(w.windowState() & Qt::WindowMaximized);
+    QVERIFY(!(w.windowState() & Qt::WindowMinimized));
+  }
+
+  // The writer's failure names this window in the log and leaves the old
+  // file as it was.
+  void failedSaveNamesThisWindow() {
+    clsScriptedDialogService boxes;
+    Win f;
+    f.w.chkActive[0]->setChecked(true);
+    f.w.AppendPoint(0, 0.0001f, 1.0f);
+    QDir(m_dir.path()).mkpath("taken.csv/x");  // a folder of the chosen name
+    boxes.fileAnswers << m_dir.filePath("taken.csv");
+    f.w.mnuFileSaveGraphAs_Click();
+    QCOMPARE(boxes.boxes.size(), 1);
+    QCOMPARE(boxes.boxes[0].title, QStringLiteral("Save Graph As Error - Tessaline"));
+    QVERIFY(f.log->GetErrorLog().contains("frmPulseEdgePlot: WriteGraphToCsvTxt - "));
+    QVERIFY(QFileInfo(m_dir.filePath("taken.csv")).isDir());
+  }
+
   void loadListFailureIsLogged() {
     Win f(false);
     QVERIFY(!f.w.LoadList({"A", "B", ""}, {false}));
