@@ -1033,7 +1033,17 @@ bool frmScatterPlot::eventFilter(QObject* watched, QEvent* event) {
     }
     for (int n = 0; n < SeriesCount; ++n) {
       const bool autoFit = watched == imgAutoFit[size_t(n)];
-      if ((autoFit || watched == imgDrawLines[size_t(n)]) && event->type() == QEvent::MouseButtonRelease) {
+      const bool toggle = autoFit || watched == imgDrawLines[size_t(n)];
+      if (toggle && event->type() == QEvent::MouseButtonPress) {
+        // A pressed switch shows its pressed picture until the release.
+        auto* img = static_cast<QLabel*>(watched);
+        const auto which = autoFit ? clsXYPlotModel::Toggle::AutoFit : clsXYPlotModel::Toggle::DrawLines;
+        const QString key = m_model->ToggleImageKey(n, which, true, optBackgroundColor[0]->isChecked());
+        img->setProperty("imageKey", key);
+        img->setPixmap(Image(key).scaled(img->size()));
+        return true;
+      }
+      if (toggle && event->type() == QEvent::MouseButtonRelease) {
         auto* me = static_cast<QMouseEvent*>(event);
         auto* img = static_cast<QLabel*>(watched);
         m_model->ReleaseToggle(n, autoFit ? clsXYPlotModel::Toggle::AutoFit : clsXYPlotModel::Toggle::DrawLines,

@@ -345,10 +345,13 @@ class tst_frmPulseEdgePlot : public QObject {
       QTest::mouseClick(img, Qt::LeftButton, {}, img->rect().center());
       QVERIFY(w.Model().Series(n).DrawLines);
       QCOMPARE(w.ImageKey(img), QStringLiteral("GreenUp"));
-      // A release outside the switch changes nothing.
+      // Pressed it shows its pressed picture; a release outside the switch
+      // changes nothing.
       QTest::mousePress(img, Qt::LeftButton, {}, img->rect().center());
+      QCOMPARE(w.ImageKey(img), QStringLiteral("GreenDown"));
       QTest::mouseRelease(img, Qt::LeftButton, {}, QPoint(img->width() + 3, 2));
       QVERIFY(w.Model().Series(n).DrawLines);
+      QCOMPARE(w.ImageKey(img), QStringLiteral("GreenUp"));
     }
   }
 
