@@ -128,6 +128,8 @@ XYWindowTraits XYWindowTraits::PulseEdge() {
   t.strTimeCaption = QStringLiteral("Scatter Time (Sec)");
   t.strXLabelToolTip = QStringLiteral("Scatter Time");
   t.boolAutoFitXUserRangeY = true;
+  // A new point size takes effect with the points drawn next.
+  t.boolPointSizeReplots = false;
   return t;
 }
 
@@ -225,7 +227,7 @@ void frmScatterPlot::BuildPanel() {
   Place(cboPointSize, right + 2280, 1800, 735, 360);
   connect(cboPointSize, &QComboBox::currentIndexChanged, this, [this](int i) {
     m_model->SetPointSize(i + 1);
-    if (m_loaded && m_anyVisible) m_model->ReplotAll();
+    if (m_loaded && m_anyVisible && m_traits.boolPointSizeReplots) m_model->ReplotAll();
   });
   fraBackgroundColor = new QGroupBox(QStringLiteral("Background Color"), fraOptions);
   Place(fraBackgroundColor, right, 2280, 4455, 855);

@@ -82,6 +82,8 @@ struct XYWindowTraits {
   QString strXLabelToolTip;
   // The View and popup command Auto-Fit X-Axis, User Range Y-Axis (F2).
   bool boolAutoFitXUserRangeY = false;
+  // Whether choosing a point size redraws the points already drawn.
+  bool boolPointSizeReplots = true;
   static XYWindowTraits Scatter();
   // The pulse-edge plot: one scatter-time X axis shared by the five series.
   static XYWindowTraits PulseEdge();

@@ -714,6 +714,21 @@ class tst_frmPulseEdgePlot : public QObject {
     QCOMPARE(Stored("FormHeight"), QStringLiteral("<none>"));
   }
 
+  // A new point size is the pen of the points drawn next; those drawn stay.
+  void pointSizeDrawsOnlyNewPoints() {
+    Win f;
+    frmPulseEdgePlot& w = f.w;
+    w.chkActive[0]->setChecked(true);
+    w.Model().Series(0).AutoFit = false;
+    QVERIFY(QTest::qWaitFor([&] { return !w.Model().Planner().Armed(); }));
+    w.AppendPoint(0, 0.0005f, 0.5f);
+    const QImage before = w.Graph()->BackingImage();
+    w.cboPointSize->setCurrentIndex(0);
+    QCOMPARE(w.Model().PointSize(), 1);
+    QVERIFY(!w.Model().Planner().Armed());
+    QCOMPARE(w.Graph()->BackingImage(), before);
+  }
+
   // Restore brings a minimised window back to its last normal or
   // maximised state.
   void restore() {
