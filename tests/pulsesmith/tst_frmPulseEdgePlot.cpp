@@ -875,17 +875,19 @@ class tst_frmPulseEdgePlot : public QObject {
     w.optBackgroundColor[size_t(background)]->setChecked(true);
     w.cboPointSize->setCurrentIndex(5);
     w.cboYs[1]->setCurrentIndex(2);  // numeric
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    // The switches as a user sets them: auto-fit off, lines on 1, 3 and 5.
     for (int n = 0; n < 5; ++n) {
-      w.Model().Series(n).AutoFit = false;
-      w.Model().Series(n).DrawLines = n % 2 == 0;
+      QTest::mouseClick(w.imgAutoFit[n], Qt::LeftButton, {}, QPoint(3, 3));
+      if (n % 2 == 0) QTest::mouseClick(w.imgDrawLines[n], Qt::LeftButton, {}, QPoint(3, 3));
       w.chkActive[n]->setChecked(true);
     }
-    w.frmXAxisTimeRange()->Range(0.0f, 0.001f);
+    QVERIFY(!w.Model().Series(3).AutoFit);
+    QVERIFY(w.Model().Series(4).DrawLines);
     for (int i = 0; i < 20; ++i)
       for (int n = 0; n < 5; ++n)
         w.AppendPoint(n, 0.00005f * float(i), 0.15f + 0.17f * float(n) + 0.01f * float(i % 4));
-    w.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&w));
     QVERIFY(QTest::qWaitFor([&] { return !w.Model().Planner().Armed(); }));
     QCoreApplication::processEvents();
     const QImage shot = w.grab().toImage();
