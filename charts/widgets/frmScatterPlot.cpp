@@ -4,6 +4,7 @@
 #include "charts/widgets/clsXYPlotFileCommands.h"
 #include "charts/widgets/clsXYPlotMouse.h"
 #include "charts/widgets/frmAxisRange.h"
+#include "charts/widgets/frmXAxisRange.h"
 #include "charts/widgets/modXYAxisLabels.h"
 #include "common/about/frmAbout.h"
 #include "common/frmColorChooser.h"
@@ -89,6 +90,46 @@ XYWindowTraits XYWindowTraits::Scatter() {
   t.strDefaultSection = QStringLiteral("ScatterPlot");
   t.strIcon = QStringLiteral("TS_SCATTERPLOT");
   t.strGraphNoun = QStringLiteral("Scatter Plot");
+  t.columns = {{"Visible", 210, 600},  {"X-Axis", 840, 2715},   {"Y-Axis", 3720, 2715},    {"Color", 6675, 600},
+               {"Clear", 7320, 600},   {"Auto-Fit", 7920, 800}, {"Draw Lines", 8760, 1000}};
+  t.strUseMaxCaption = QStringLiteral("Use the same maximum axis range for all axes on auto-fit all");
+  t.strUseMaxToolTip = QStringLiteral("All X-Axes Ranges are the Same, All Y-Axes Ranges are the Same");
+  return t;
+}
+
+XYWindowTraits XYWindowTraits::PulseEdge() {
+  XYWindowTraits t;
+  t.strFormName = QStringLiteral("frmPulseEdgePlot");
+  t.strDefaultSection = QStringLiteral("PulseEdgePlot");
+  t.strIcon = QStringLiteral("TS_PULSEEDGEPLOT");
+  t.strGraphNoun = QStringLiteral("Pulse Edge Plot");
+  t.intBottomMargin = 720;
+  t.intSmallSizeWritten = 0;
+  t.plot = XYPlotConfig::PulseEdge();
+  t.file = XYExportRules::PulseEdge();
+  // The design's 6255-twip frame cut the "Draw Lines" column off (its
+  // switches at 6240 are 495 wide): the frame is 720 wider, and the hints,
+  // point size and background beside it move right by as much.
+  t.intAxesFrameWidth = 6975;
+  t.intOptionsFrameWidth = 11055 + 720;
+  t.intRightColumnLeft = 6480 + 720;
+  t.columns = {{"Visible", 210, 600}, {"Y-Axis", 960, 2715}, {"Color", 3915, 600},
+               {"Clear", 4560, 600},  {"Auto-Fit", 5160, 800}, {"Draw Lines", 6000, 1000}};
+  t.intXChooserLeft = -1;
+  t.intYChooserLeft = 960;
+  t.intColorLeft = 3840;
+  t.intClearLeft = 4605;
+  t.intAutoFitLeft = 5280;
+  t.intDrawLinesLeft = 6240;
+  t.strUseMaxCaption = QStringLiteral("Use the same maximum Y-Axis range for all axes on auto-fit all");
+  t.strUseMaxToolTip = QStringLiteral("All Y-Axes Ranges are the Same");
+  t.intXReadoutRise = 250;
+  t.intYReadoutLeft = 1920;
+  t.strTimeCaption = QStringLiteral("Scatter Time (Sec)");
+  t.strXLabelToolTip = QStringLiteral("Scatter Time");
+  t.boolAutoFitXUserRangeY = true;
+  // A new point size takes effect with the points drawn next.
+  t.boolPointSizeReplots = false;
   return t;
 }
 
@@ -97,7 +138,9 @@ uint32_t frmScatterPlot::DefaultColor(int n) {
   return c[size_t(std::clamp(n, 0, SeriesCount - 1))];
 }
 
-frmScatterPlot::frmScatterPlot(QWidget* parent) : QMainWindow(parent), m_traits(XYWindowTraits::Scatter()) {
+frmScatterPlot::frmScatterPlot(QWidget* parent) : frmScatterPlot(XYWindowTraits::Scatter(), parent) {}
+
+frmScatterPlot::frmScatterPlot(const XYWindowTraits& traits, QWidget* parent) : QMainWindow(parent), m_traits(traits) {
   setObjectName(m_traits.strFormName);
   m_section = m_traits.strDefaultSection;
   m_events = new clsChildWindowEvents(this);
@@ -107,7 +150,7 @@ frmScatterPlot::frmScatterPlot(QWidget* parent) : QMainWindow(parent), m_traits(
   setCentralWidget(picClient);
   picGraph = new clsPlotCanvas(picClient);
   picGraph->setObjectName("picGraph");
-  m_model = std::make_unique<clsXYPlotModel>(XYPlotConfig::Scatter(), *picGraph);
+  m_model = std::make_unique<clsXYPlotModel>(m_traits.plot, *picGraph);
   m_model->SetErrorLog(nullptr);
   m_model->onAxesMoved = [this] { UpdateLabels(); };
   tmrReplotData.setSingleShot(true);
@@ -124,20 +167,17 @@ frmScatterPlot::frmScatterPlot(QWidget* parent) : QMainWindow(parent), m_traits(
   connect(m_mouse, &clsXYPlotMouse::AxesChanged, this, &frmScatterPlot::AxesMoved);
   connect(m_mouse, &clsXYPlotMouse::PopupRequested, this,
           [this](QPoint at) { m_commands->ShowPopup(QStringLiteral("mnuPopup"), at); });
-  auto unit = [this](double x, double y) { return picGraph->PixelToUnit(QPointF(x, y)); };
+  // The picture reports its mouse in picture units already.
   connect(picGraph, &clsPlotCanvas::GraphMouseDown, this,
-          [this, unit](Qt::MouseButton b, Qt::KeyboardModifiers, double x, double y) {
-            m_mouse->MouseDown(unit(x, y), b);
-          });
+          [this](Qt::MouseButton b, Qt::KeyboardModifiers, double x, double y) { m_mouse->MouseDown({x, y}, b); });
   connect(picGraph, &clsPlotCanvas::GraphMouseMove, this,
-          [this, unit](Qt::MouseButtons, Qt::KeyboardModifiers, double x, double y) {
-            const QPointF u = unit(x, y);
-            m_mouse->MouseMove(u);
-            ShowCoordinates(u.x(), u.y());
+          [this](Qt::MouseButtons, Qt::KeyboardModifiers, double x, double y) {
+            m_mouse->MouseMove({x, y});
+            ShowCoordinates(x, y);
           });
   connect(picGraph, &clsPlotCanvas::GraphMouseUp, this,
-          [this, unit](Qt::MouseButton b, Qt::KeyboardModifiers, double x, double y) {
-            m_mouse->MouseUp(unit(x, y), b, picGraph->mapToGlobal(QPoint(int(x), int(y))));
+          [this](Qt::MouseButton b, Qt::KeyboardModifiers, double x, double y) {
+            m_mouse->MouseUp({x, y}, b, picGraph->mapToGlobal(picGraph->UnitToPixel({x, y}).toPoint()));
           });
   connect(picGraph, &clsPlotCanvas::GraphResized, this, [this] {
     if (!m_resizing) m_model->ReplotAll();
@@ -145,7 +185,7 @@ frmScatterPlot::frmScatterPlot(QWidget* parent) : QMainWindow(parent), m_traits(
 
   BuildPanel();
   BuildCommands();
-  m_file = new clsXYPlotFileCommands(XYExportRules::Scatter(), [this] { return Snapshot(); }, this, this);
+  m_file = new clsXYPlotFileCommands(m_traits.file, [this] { return Snapshot(); }, this, this);
   m_mirror = std::make_unique<clsPortStatusMirror>(m_commands, this);
   picClient->setMouseTracking(true);
   // The window sees key presses before its controls (Esc runs Close).
@@ -167,29 +207,30 @@ void frmScatterPlot::BuildPanel() {
   };
   fraOptions = new QGroupBox(QStringLiteral("Options"), picClient);
   fraOptions->setObjectName("fraOptions");
-  Place(fraOptions, 120, 480, 14775, 4035);
+  Place(fraOptions, 120, 480, m_traits.intOptionsFrameWidth, 4035);
   // The panel's places are in twips for the form font: keep its size.
   fraOptions->setFont(modLook::Arial(8.25));
   fraXYAxes = new QGroupBox(QStringLiteral("XY-Axes"), fraOptions);
   fraXYAxes->setObjectName("fraXYAxes");
   Place(fraXYAxes, 120, 300, m_traits.intAxesFrameWidth, 3615);
-  label(fraOptions, QStringLiteral("* Double-Click on an axis label to change the axis size."), 10200, 480, 3975, 255);
-  label(fraOptions, QStringLiteral("* Left-Click-and-Drag in the graphing area for a zoom-in box."), 10200, 720, 4455,
+  const int right = m_traits.intRightColumnLeft;
+  label(fraOptions, QStringLiteral("* Double-Click on an axis label to change the axis size."), right, 480, 3975, 255);
+  label(fraOptions, QStringLiteral("* Left-Click-and-Drag in the graphing area for a zoom-in box."), right, 720, 4455,
         255);
-  label(fraOptions, QStringLiteral("* Right-Click in the graphing area for a context menu."), 10200, 960, 4215, 255);
-  label(fraOptions, QStringLiteral("* Double-Right-Click in the graphing area to auto-fit all axes."), 10200, 1200,
+  label(fraOptions, QStringLiteral("* Right-Click in the graphing area for a context menu."), right, 960, 4215, 255);
+  label(fraOptions, QStringLiteral("* Double-Right-Click in the graphing area to auto-fit all axes."), right, 1200,
         4455, 255);
-  label(fraOptions, QStringLiteral("Plot Point Size (Pixels):"), 10200, 1845, 2175, 255);
+  label(fraOptions, QStringLiteral("Plot Point Size (Pixels):"), right, 1845, 2175, 255);
   cboPointSize = new QComboBox(fraOptions);
   cboPointSize->setObjectName("cboPointSize");
   for (int i = 1; i <= 6; ++i) cboPointSize->addItem(QString::number(i));
-  Place(cboPointSize, 12480, 1800, 735, 360);
+  Place(cboPointSize, right + 2280, 1800, 735, 360);
   connect(cboPointSize, &QComboBox::currentIndexChanged, this, [this](int i) {
     m_model->SetPointSize(i + 1);
-    if (m_loaded && m_anyVisible) m_model->ReplotAll();
+    if (m_loaded && m_anyVisible && m_traits.boolPointSizeReplots) m_model->ReplotAll();
   });
   fraBackgroundColor = new QGroupBox(QStringLiteral("Background Color"), fraOptions);
-  Place(fraBackgroundColor, 10200, 2280, 4455, 855);
+  Place(fraBackgroundColor, right, 2280, 4455, 855);
   optBackgroundColor[0] = new QRadioButton(QStringLiteral("Black"), fraBackgroundColor);
   Place(optBackgroundColor[0], 240, 360, 1215, 255);
   optBackgroundColor[1] = new QRadioButton(QStringLiteral("White"), fraBackgroundColor);
@@ -202,15 +243,9 @@ void frmScatterPlot::BuildPanel() {
     });
   }
 
-  const struct {
-    const char* text;
-    int left;
-    int width;
-  } headers[] = {{"Visible", 210, 600},  {"X-Axis", 840, 2715}, {"Y-Axis", 3720, 2715},  {"Color", 6675, 600},
-                 {"Clear", 7320, 600},   {"Auto-Fit", 7920, 800}, {"Draw Lines", 8760, 1000}};
-  for (const auto& h : headers) {
-    QLabel* l = label(fraXYAxes, QString::fromLatin1(h.text), h.left, 360, h.width, 240);
-    if (h.width == 2715) l->setAlignment(Qt::AlignHCenter);
+  for (const auto& h : m_traits.columns) {
+    QLabel* l = label(fraXYAxes, h.strText, h.intLeft, 360, h.intWidth, 240);
+    if (h.intWidth == 2715) l->setAlignment(Qt::AlignHCenter);
   }
   for (int n = 0; n < SeriesCount; ++n) {
     const int t = 720 + 480 * n;
@@ -226,9 +261,10 @@ void frmScatterPlot::BuildPanel() {
       VisibleBoxStep(n);
     });
     for (bool isX : {true, false}) {
+      if (isX && m_traits.intXChooserLeft < 0) continue;
       auto* cbo = new QComboBox(fraXYAxes);
       cbo->setObjectName(QStringLiteral("%1(%2)").arg(isX ? "cboXs" : "cboYs").arg(n));
-      Place(cbo, isX ? 840 : 3720, t, 2775, 360);
+      Place(cbo, isX ? m_traits.intXChooserLeft : m_traits.intYChooserLeft, t, 2775, 360);
       connect(cbo, &QComboBox::currentIndexChanged, this, [this, n, isX](int i) {
         if (i >= 0) ItemChosen(n, isX);
       });
@@ -236,28 +272,30 @@ void frmScatterPlot::BuildPanel() {
     }
     auto* pick = picColor[size_t(n)] = new QToolButton(fraXYAxes);
     pick->setObjectName(QStringLiteral("picColor(%1)").arg(n));
-    Place(pick, 6600, t, 615, 360);
+    Place(pick, m_traits.intColorLeft, t, 615, 360);
     connect(pick, &QToolButton::clicked, this, [this, n] { PickColor(n); });
     auto* clear = cmdClear[size_t(n)] = new QToolButton(fraXYAxes);
     clear->setObjectName(QStringLiteral("cmdClear(%1)").arg(n));
     clear->setText(QStringLiteral("X"));
     clear->setToolTip(QStringLiteral("Clear the Individual Axis %1 of All Data").arg(n + 1));
-    Place(clear, 7370, t, 375, 375);
+    Place(clear, m_traits.intClearLeft, t, 375, 375);
     connect(clear, &QToolButton::clicked, this, [this, n] { mnuViewClearAxis_Click(n); });
-    imgAutoFit[size_t(n)] = label(fraXYAxes, {}, 8040, t, 495, 255);
+    imgAutoFit[size_t(n)] = label(fraXYAxes, {}, m_traits.intAutoFitLeft, t, 495, 255);
     imgAutoFit[size_t(n)]->setToolTip(QStringLiteral("Automatically Scale The X and Y-Axis To Fit New Data Points"));
-    imgDrawLines[size_t(n)] = label(fraXYAxes, {}, 9000, t, 495, 255);
+    imgDrawLines[size_t(n)] = label(fraXYAxes, {}, m_traits.intDrawLinesLeft, t, 495, 255);
     imgDrawLines[size_t(n)]->setToolTip(QStringLiteral("Draw Lines Between The Data Points"));
     for (QLabel* img : {imgAutoFit[size_t(n)], imgDrawLines[size_t(n)]}) img->installEventFilter(this);
     imgAutoFit[size_t(n)]->setObjectName(QStringLiteral("imgAutoFit(%1)").arg(n));
     imgDrawLines[size_t(n)]->setObjectName(QStringLiteral("imgDrawLines(%1)").arg(n));
     for (QWidget* w : {static_cast<QWidget*>(chk), static_cast<QWidget*>(cboXs[size_t(n)]),
                        static_cast<QWidget*>(cboYs[size_t(n)])})
-      w->setEnabled(false);
+      if (w) w->setEnabled(false);
 
-    lblXCoord[size_t(n)] = label(picClient, {}, 120 + 1800 * n, 0, 2085, 240);
-    lblYCoord[size_t(n)] = label(picClient, {}, 120 + 1800 * n, 0, 2085, 240);
-    for (QLabel* r : {lblXCoord[size_t(n)], lblYCoord[size_t(n)]}) r->setFont(modLook::Arial(8.25, true));
+    // A shared X axis has one X readout.
+    if (n == 0 || !SharedX()) lblXCoord[size_t(n)] = label(picClient, {}, 120 + 1800 * n, 0, 2085, 240);
+    lblYCoord[size_t(n)] = label(picClient, {}, m_traits.intYReadoutLeft + 1800 * n, 0, 2085, 240);
+    for (QLabel* r : {lblXCoord[size_t(n)], lblYCoord[size_t(n)]})
+      if (r) r->setFont(modLook::Arial(8.25, true));
     for (int k = 0; k < 5; ++k) {
       for (bool isX : {true, false}) {
         auto* l = new QLabel(picClient);
@@ -269,9 +307,15 @@ void frmScatterPlot::BuildPanel() {
       }
     }
   }
-  chkUseMaxAxis = new QCheckBox(QStringLiteral("Use the same maximum axis range for all axes on auto-fit all"), fraXYAxes);
+  chkUseMaxAxis = new QCheckBox(m_traits.strUseMaxCaption, fraXYAxes);
   chkUseMaxAxis->setObjectName("chkUseMaxAxis");
-  chkUseMaxAxis->setToolTip(QStringLiteral("All X-Axes Ranges are the Same, All Y-Axes Ranges are the Same"));
+  chkUseMaxAxis->setToolTip(m_traits.strUseMaxToolTip);
+  if (!m_traits.strTimeCaption.isEmpty()) {
+    lblTime = new QLabel(m_traits.strTimeCaption, picClient);
+    lblTime->setObjectName("lblTime");
+    lblTime->setFont(modLook::Arial(8.25, true));
+    lblTime->adjustSize();
+  }
   Place(chkUseMaxAxis, 240, 3240, 5895, 255);
 
   // The switch pictures: green on, red off, raised or pressed, on black or
@@ -329,12 +373,15 @@ QList<clsCommandSurface::Item> frmScatterPlot::CommandTable() {
       I::Entry("mnuView", "mnuViewHideOptions", "&Hide Options", "Shift+F8", [this] { setShowOptions(false); })
           .OnToolbar("optionshide", 18),
       I::Separator("mnuView"),
-      I::Entry("mnuView", "mnuViewUserRangeXUserRangeY", "User Range X-Axis, User Range &Y-Axis", "F3",
-               [this] { UserRangeXUserRangeY(); }),
-      I::Separator("mnuView"),
-      I::Entry("mnuView", "mnuViewAutoFitAll", "&Auto-Fit All Axes", "Ctrl+A", [this] { AutoFitAll(); }),
-      I::Separator("mnuView"),
   };
+  const QString autoFitX = QStringLiteral("Auto-Fit &X-Axis, User Range Y-Axis");
+  if (m_traits.boolAutoFitXUserRangeY)
+    t << I::Entry("mnuView", "mnuViewAutoFitXUserRangeY", autoFitX, "F2", [this] { UserRangeXUserRangeY(true); });
+  t << I::Entry("mnuView", "mnuViewUserRangeXUserRangeY", "User Range X-Axis, User Range &Y-Axis", "F3",
+                [this] { UserRangeXUserRangeY(); })
+    << I::Separator("mnuView")
+    << I::Entry("mnuView", "mnuViewAutoFitAll", "&Auto-Fit All Axes", "Ctrl+A", [this] { AutoFitAll(); })
+    << I::Separator("mnuView");
   for (int n = 0; n < SeriesCount; ++n)
     t << I::Entry("mnuView", "mnuViewClearAxis", QStringLiteral("Clear Axis &%1").arg(n + 1), {},
                   [this, n] { mnuViewClearAxis_Click(n); })
@@ -383,8 +430,10 @@ QList<clsCommandSurface::Item> frmScatterPlot::CommandTable() {
     << I::Entry("mnuHelp", "mnuHelpClearDebugLog", "&Clear Debug Log", "Shift+F9", [this] { ClearDebugLog(); })
     << I::Separator("mnuHelp")
     << I::Entry("mnuHelp", "mnuHelpAbout", "&About " + modProgram::ProgramTitle, {}, [this] { ShowAbout(); });
-  t << I::Popup("mnuPopup", "Popup Menu")
-    << I::Entry("mnuPopup", "mnuPopupUserRangeXUserRangeY", "User Range X-Axis, User Range &Y-Axis", {},
+  t << I::Popup("mnuPopup", "Popup Menu");
+  if (m_traits.boolAutoFitXUserRangeY)
+    t << I::Entry("mnuPopup", "mnuPopupAutoFitXUserRangeY", autoFitX, {}, [this] { UserRangeXUserRangeY(true); });
+  t << I::Entry("mnuPopup", "mnuPopupUserRangeXUserRangeY", "User Range X-Axis, User Range &Y-Axis", {},
                 [this] { UserRangeXUserRangeY(); })
     << I::Separator("mnuPopup")
     << I::Entry("mnuPopup", "mnuPopupAutoFitAll", "&Auto-Fit All Axes", {}, [this] { AutoFitAll(); })
@@ -467,16 +516,43 @@ void frmScatterPlot::Load() {
   const QString& s = m_section;
   modMain::SetWindowIcon(this, m_traits.strIcon, false, true, false);
   // The baud tags are the port submenus' own (PortSubmenus stores them).
+  if (SharedX()) {
+    m_timeDialog = new frmXAxisRange(this);
+    connect(m_timeDialog, &frmXAxisRange::Apply, this, [this] { DialogApplied(0, true); });
+  }
   for (int n = 0; n < SeriesCount; ++n) {
-    m_xDialogs[size_t(n)] = new frmAxisRange(this);
-    m_xDialogs[size_t(n)]->SetForXAxis();
+    if (!SharedX()) {
+      m_xDialogs[size_t(n)] = new frmAxisRange(this);
+      m_xDialogs[size_t(n)]->SetForXAxis();
+    }
     m_yDialogs[size_t(n)] = new frmAxisRange(this);
     for (bool isX : {true, false}) {
       frmAxisRange* d = (isX ? m_xDialogs : m_yDialogs)[size_t(n)];
-      connect(d, &frmAxisRange::Apply, this, [this, n, isX] { DialogApplied(n, isX); });
+      if (d) connect(d, &frmAxisRange::Apply, this, [this, n, isX] { DialogApplied(n, isX); });
     }
   }
-  for (int n = 0; n < SeriesCount; ++n) {
+  // One shared X: the Y keys series after series, then the X keys without
+  // a series digit.
+  for (int n = 0; SharedX() && n < SeriesCount; ++n) {
+    const QString k = QString::number(n);
+    XYSeries& sr = m_model->Series(n);
+    sr.Y.sngOrigin = ReadSingle(s, "YOrigin" + k, 0.0f);
+    sr.Y.sngEnd = ReadSingle(s, "YEnd" + k, 1.0f);
+    m_yDialogs[size_t(n)]->Range(ReadSingle(s, "UserYOrigin" + k, 0.0f), ReadSingle(s, "UserYEnd" + k, 1.0f));
+    m_yDialogs[size_t(n)]->setWindowIcon(windowIcon());
+    sr.AutoFit = ReadBool(s, "AutoFit" + k, true);
+    sr.DrawLines = ReadBool(s, "DrawLines" + k, false);
+  }
+  if (SharedX()) {
+    const float end = m_traits.plot.sngInitialXEnd;
+    XYAxis& x = m_model->XAxisOf(0);
+    x.sngOrigin = ReadSingle(s, "XOrigin", 0.0f);
+    x.sngEnd = ReadSingle(s, "XEnd", end);
+    m_timeDialog->setAllowNegativeTime(true);
+    m_timeDialog->setWindowIcon(windowIcon());
+    m_timeDialog->Range(ReadSingle(s, "UserXOrigin", 0.0f), ReadSingle(s, "UserXEnd", end));
+  }
+  for (int n = 0; !SharedX() && n < SeriesCount; ++n) {
     const QString k = QString::number(n);
     XYSeries& sr = m_model->Series(n);
     sr.X.sngOrigin = ReadSingle(s, "XOrigin" + k, 0.0f);
@@ -528,11 +604,22 @@ void frmScatterPlot::Unload() {
   SaveSetting("PointSize", cboPointSize->currentText());
   SaveSetting("UseMaxAxis", chkUseMaxAxis->isChecked() ? "1" : "0");
   SaveSetting("BackgroundColor", QString::number(m_backgroundIndex));
+  if (SharedX()) {
+    const XYAxis& x = m_model->XAxisOf(0);
+    SaveSetting("XOrigin", SingleText(x.sngOrigin));
+    SaveSetting("XEnd", SingleText(x.sngEnd));
+    if (m_timeDialog) {
+      SaveSetting("UserXOrigin", SingleText(m_timeDialog->Origin()));
+      SaveSetting("UserXEnd", SingleText(m_timeDialog->EndPoint()));
+    }
+  }
   for (int n = 0; n < SeriesCount; ++n) {
     const QString k = QString::number(n);
     const XYSeries& sr = m_model->Series(n);
-    SaveSetting("XOrigin" + k, SingleText(sr.X.sngOrigin));
-    SaveSetting("XEnd" + k, SingleText(sr.X.sngEnd));
+    if (!SharedX()) {
+      SaveSetting("XOrigin" + k, SingleText(sr.X.sngOrigin));
+      SaveSetting("XEnd" + k, SingleText(sr.X.sngEnd));
+    }
     if (m_xDialogs[size_t(n)]) {
       SaveSetting("UserXOrigin" + k, SingleText(m_xDialogs[size_t(n)]->Origin()));
       SaveSetting("UserXEnd" + k, SingleText(m_xDialogs[size_t(n)]->EndPoint()));
@@ -606,9 +693,18 @@ void frmScatterPlot::Layout() {
   QList<double> ys;
   for (int i = 0; i < 5; ++i) ys << 1.0 - (i * m_yGrid) / m_graphHeight;
   picGraph->SetHorizontalGridLines(ys);
+  QList<double> xs;
+  for (int i = 0; i < 5; ++i) xs << (i * m_xGrid) / m_graphWidth;
+  picGraph->SetVerticalGridLines(xs);
   for (int n = 0; n < SeriesCount; ++n) {
-    Place(lblXCoord[size_t(n)], 120 + 1800 * n, client.height() - 500, 2085, 240);
-    Place(lblYCoord[size_t(n)], 120 + 1800 * n, client.height() - 250, 2085, 240);
+    if (lblXCoord[size_t(n)])
+      Place(lblXCoord[size_t(n)], 120 + 1800 * n, client.height() - m_traits.intXReadoutRise, 2085, 240);
+    Place(lblYCoord[size_t(n)], m_traits.intYReadoutLeft + 1800 * n, client.height() - 250, 2085, 240);
+  }
+  if (lblTime) {
+    const int width = lblTime->width() * Twip;
+    Place(lblTime, m_graphLeft + m_graphWidth / 2 - width / 2, m_graphTop + m_graphHeight + 240, width,
+          lblTime->height() * Twip);
   }
   UpdateLabels();
   m_resizing = false;
@@ -633,6 +729,10 @@ void frmScatterPlot::UpdateLabels() {
     for (int k = 0; k < 5; ++k) {
       QLabel* xl = lblXAxis[size_t(n)][size_t(k)];
       const auto& xp = xs[size_t(n)];
+      // Every label of a shown axis carries its item's name, hidden ones too.
+      const QString xTip = SharedX() ? m_traits.strXLabelToolTip : cboXs[size_t(n)]->currentText();
+      if (SharedX() || m_model->Visible(n)) xl->setToolTip(xTip);
+      if (m_model->Visible(n)) lblYAxis[size_t(n)][size_t(k)]->setToolTip(cboYs[size_t(n)]->currentText());
       if (xp.texts[size_t(k)] && xp.tops[size_t(k)]) {
         xl->setText(*xp.texts[size_t(k)]);
         Place(xl, int(xp.lefts[size_t(k)]), int(*xp.tops[size_t(k)]), int(f.widthOf(xl->text())), 165);
@@ -678,11 +778,22 @@ void frmScatterPlot::ApplyBackground(int i) {
     if (!seriesOwn) both << l;
   }
   for (int n = 0; n < SeriesCount; ++n) both << chkActive[size_t(n)] << cboXs[size_t(n)] << cboYs[size_t(n)];
-  for (QWidget* w : both) SetColors(w, rgb, f);
+  // The one shared X axis belongs to no series: its readout, labels and
+  // caption take the text colour.
+  if (SharedX()) {
+    both << lblXCoord[0] << lblTime;
+    for (QLabel* l : lblXAxis[0]) both << l;
+  }
+  for (QWidget* w : both)
+    if (w) SetColors(w, rgb, f);
   // These keep their series colour as text.
   for (int n = 0; n < SeriesCount; ++n) {
-    QList<QWidget*> own{lblNumber[size_t(n)], lblXCoord[size_t(n)], lblYCoord[size_t(n)]};
-    for (int k = 0; k < 5; ++k) own << lblXAxis[size_t(n)][size_t(k)] << lblYAxis[size_t(n)][size_t(k)];
+    QList<QWidget*> own{lblNumber[size_t(n)], lblYCoord[size_t(n)]};
+    if (!SharedX()) own << lblXCoord[size_t(n)];
+    for (int k = 0; k < 5; ++k) {
+      if (!SharedX()) own << lblXAxis[size_t(n)][size_t(k)];
+      own << lblYAxis[size_t(n)][size_t(k)];
+    }
     for (QWidget* w : own) SetColors(w, rgb, std::nullopt);
   }
   ShowToggleImages();
@@ -698,10 +809,11 @@ void frmScatterPlot::ApplySeriesColors() {
   for (int n = 0; n < SeriesCount; ++n) {
     const uint32_t c = m_colors[size_t(n)];
     m_model->Series(n).lngColour = c;
-    for (QLabel* l : {lblNumber[size_t(n)], lblXCoord[size_t(n)], lblYCoord[size_t(n)]}) SetTextColor(l, c);
-    for (int k = 0; k < 5; ++k) {
-      SetTextColor(lblXAxis[size_t(n)][size_t(k)], c);
-      SetTextColor(lblYAxis[size_t(n)][size_t(k)], c);
+    for (QLabel* l : {lblNumber[size_t(n)], lblYCoord[size_t(n)]}) SetTextColor(l, c);
+    for (int k = 0; k < 5; ++k) SetTextColor(lblYAxis[size_t(n)][size_t(k)], c);
+    if (!SharedX()) {
+      SetTextColor(lblXCoord[size_t(n)], c);
+      for (QLabel* l : lblXAxis[size_t(n)]) SetTextColor(l, c);
     }
     QPixmap swatch(24, 12);
     swatch.fill(Rgb(c));
@@ -731,6 +843,7 @@ bool frmScatterPlot::LoadList(const QStringList& strList, const QList<bool>& boo
   for (int n = 0; n < SeriesCount; ++n) {
     const bool enabled = m_model->SeriesEnabled(n);
     for (QComboBox* cbo : {cboXs[size_t(n)], cboYs[size_t(n)]}) {
+      if (!cbo) continue;
       const QSignalBlocker quiet(cbo);
       cbo->clear();
       for (const auto& e : entries) cbo->addItem(e.strText, e.intListIndex);
@@ -746,7 +859,7 @@ bool frmScatterPlot::LoadList(const QStringList& strList, const QList<bool>& boo
   // The first entries go to the series in order, through the choice's own
   // handler as a user's choice would.
   for (int n = 0; n < SeriesCount && n < entries.size(); ++n) {
-    cboXs[size_t(n)]->setCurrentIndex(n);
+    if (cboXs[size_t(n)]) cboXs[size_t(n)]->setCurrentIndex(n);
     cboYs[size_t(n)]->setCurrentIndex(n);
   }
   // Every box is unticked now; without entries no choice said so.
@@ -798,15 +911,17 @@ void frmScatterPlot::mnuViewClearAxis_Click(int n) {
 clsXYPlotExport frmScatterPlot::Snapshot() const {
   std::array<QString, 5> xs, ys;
   for (int n = 0; n < SeriesCount; ++n) {
-    xs[size_t(n)] = cboXs[size_t(n)]->currentText();
+    if (cboXs[size_t(n)]) xs[size_t(n)] = cboXs[size_t(n)]->currentText();
     ys[size_t(n)] = cboYs[size_t(n)]->currentText();
   }
-  return clsXYPlotExport::TakeSnapshot(*m_model, XYExportRules::Scatter(), xs, ys);
+  return clsXYPlotExport::TakeSnapshot(*m_model, m_traits.file, xs, ys);
 }
 
 // ---- Axes ----
 
 void frmScatterPlot::AxesMoved() {
+  // The commands that move axes also switch auto-fit.
+  ShowToggleImages();
   UpdateLabels();
   m_model->ReplotAll();
 }
@@ -815,29 +930,43 @@ void frmScatterPlot::AutoFitAll() {
   if (m_model->AutoFitAll(chkUseMaxAxis->isChecked())) AxesMoved();
 }
 
-void frmScatterPlot::UserRangeXUserRangeY() {
+void frmScatterPlot::UserRangeXUserRangeY(bool autoFitX) {
   std::array<modPlotMath::Span, SeriesCount> xs, ys;
   for (int n = 0; n < SeriesCount; ++n) {
-    xs[size_t(n)] = {m_xDialogs[size_t(n)]->Origin(), m_xDialogs[size_t(n)]->EndPoint()};
+    const clsAxisRangeDialog* x = SharedX() ? static_cast<clsAxisRangeDialog*>(m_timeDialog) : m_xDialogs[size_t(n)];
+    xs[size_t(n)] = {x->Origin(), x->EndPoint()};
     ys[size_t(n)] = {m_yDialogs[size_t(n)]->Origin(), m_yDialogs[size_t(n)]->EndPoint()};
   }
-  if (m_model->UserRanges(xs, ys, false)) AxesMoved();
+  if (m_model->UserRanges(xs, ys, autoFitX)) AxesMoved();
+}
+
+QString frmScatterPlot::AxisDialogCaption(int n, bool isX) const {
+  if (isX && SharedX()) return modProgram::Caption(QStringLiteral("Set X-Axis Range (Scatter Time)"));
+  if (SharedX())
+    return modProgram::Caption(QStringLiteral("Set Y%1-Axis Range (%2)").arg(n + 1).arg(cboYs[size_t(n)]->currentText()));
+  return modProgram::BoxTitle(QStringLiteral("Set %1-Axis %2 Range").arg(isX ? "X" : "Y").arg(n + 1));
 }
 
 void frmScatterPlot::ShowAxisDialog(int n, bool isX) {
   if (!m_model->AxisHasDialog(n, isX)) return;
-  frmAxisRange* d = (isX ? m_xDialogs : m_yDialogs)[size_t(n)];
-  d->setWindowTitle(modProgram::BoxTitle(QStringLiteral("Set %1-Axis %2 Range").arg(isX ? "X" : "Y").arg(n + 1)));
+  clsAxisRangeDialog* d = isX && SharedX() ? static_cast<clsAxisRangeDialog*>(m_timeDialog)
+                                           : (isX ? m_xDialogs : m_yDialogs)[size_t(n)];
+  d->setWindowTitle(AxisDialogCaption(n, isX));
   d->exec();
 }
 
 void frmScatterPlot::DialogApplied(int n, bool isX) {
+  if (isX && SharedX()) {
+    // Every ticked series stops following its auto range.
+    m_model->ApplyDialogRange(0, true, {m_timeDialog->Origin(), m_timeDialog->EndPoint()}, false);
+    AxesMoved();
+    return;
+  }
   frmAxisRange* d = (isX ? m_xDialogs : m_yDialogs)[size_t(n)];
   const modPlotMath::Span range{d->Origin(), d->EndPoint()};
   const QList<int> taking = m_model->ApplyDialogRange(n, isX, range, d->UseOnAllAxes());
   for (int k : taking)
     if (k != n) (isX ? m_xDialogs : m_yDialogs)[size_t(k)]->Range(range.sngOrigin, range.sngEnd);
-  ShowToggleImages();
   AxesMoved();
 }
 
@@ -845,12 +974,25 @@ void frmScatterPlot::DialogApplied(int n, bool isX) {
 
 void frmScatterPlot::ClearCoordinates() {
   for (int n = 0; n < SeriesCount; ++n) {
-    lblXCoord[size_t(n)]->clear();
+    if (lblXCoord[size_t(n)]) lblXCoord[size_t(n)]->clear();
     lblYCoord[size_t(n)]->clear();
   }
 }
 
 void frmScatterPlot::ShowCoordinates(double x, double y) {
+  if (SharedX()) {
+    // The X readout follows the mouse even with no series ticked; the Y
+    // readouts of unticked and boolean series keep their last text.
+    const XYAxis& xa = m_model->XAxisOf(0);
+    lblXCoord[0]->setText(modXYAxisLabels::Readout(QStringLiteral("X: "), xa.sngOrigin, xa.sngEnd, x));
+    for (int n = 0; n < SeriesCount; ++n) {
+      const XYAxis& ya = m_model->Series(n).Y;
+      if (!m_model->Visible(n) || ya.boolIsBoolean) continue;
+      lblYCoord[size_t(n)]->setText(
+          modXYAxisLabels::Readout(QStringLiteral("Y%1: ").arg(n + 1), ya.sngOrigin, ya.sngEnd, y));
+    }
+    return;
+  }
   for (int n = 0; n < SeriesCount; ++n) {
     if (!m_model->Visible(n)) {
       lblXCoord[size_t(n)]->clear();
@@ -893,7 +1035,17 @@ bool frmScatterPlot::eventFilter(QObject* watched, QEvent* event) {
     }
     for (int n = 0; n < SeriesCount; ++n) {
       const bool autoFit = watched == imgAutoFit[size_t(n)];
-      if ((autoFit || watched == imgDrawLines[size_t(n)]) && event->type() == QEvent::MouseButtonRelease) {
+      const bool toggle = autoFit || watched == imgDrawLines[size_t(n)];
+      if (toggle && event->type() == QEvent::MouseButtonPress) {
+        // A pressed switch shows its pressed picture until the release.
+        auto* img = static_cast<QLabel*>(watched);
+        const auto which = autoFit ? clsXYPlotModel::Toggle::AutoFit : clsXYPlotModel::Toggle::DrawLines;
+        const QString key = m_model->ToggleImageKey(n, which, true, optBackgroundColor[0]->isChecked());
+        img->setProperty("imageKey", key);
+        img->setPixmap(Image(key).scaled(img->size()));
+        return true;
+      }
+      if (toggle && event->type() == QEvent::MouseButtonRelease) {
         auto* me = static_cast<QMouseEvent*>(event);
         auto* img = static_cast<QLabel*>(watched);
         m_model->ReleaseToggle(n, autoFit ? clsXYPlotModel::Toggle::AutoFit : clsXYPlotModel::Toggle::DrawLines,

@@ -5,10 +5,10 @@
 // it, sets WinRegistrySection, calls Load, hands it the debug log, feeds it
 // points and calls Unload at exit; a user's close only hides it.
 //
-// What the pulse-edge plot will do differently is gathered in
-// XYWindowTraits (section, window name, bottom margin of the layout,
-// frame width), so its window takes the same options-panel, layout and
-// settings code with its own row.
+// What the pulse-edge plot does differently is gathered in XYWindowTraits
+// (section, window name, store and file rules, panel columns, layout
+// margins, readouts, the extra auto-fit command), so its window takes the
+// same options-panel, layout and settings code with its own row.
 #include "charts/clsXYPlotExport.h"
 #include "charts/clsReplotPlanner.h"
 #include "charts/clsXYPlotModel.h"
@@ -35,6 +35,7 @@ class clsPlotCanvas;
 class clsXYPlotFileCommands;
 class clsXYPlotMouse;
 class frmAxisRange;
+class frmXAxisRange;
 class frmColorChooser;
 class frmDualPortSettings;
 
@@ -48,7 +49,44 @@ struct XYWindowTraits {
   // The size the unload writes for an outer size of 4000 twips or less;
   // 0 writes none.
   int intSmallSizeWritten = 4000;
+  // The store's rules (one X per series or one shared X) and the data
+  // file's row.
+  XYPlotConfig plot = XYPlotConfig::Scatter();
+  XYExportRules file = XYExportRules::Scatter();
+  // The options panel: its width, the left of the hints, point size and
+  // background column, the "XY-Axes" column headers and the lefts of each
+  // row's controls (no X chooser where intXChooserLeft is negative).
+  struct Column {
+    QString strText;
+    int intLeft;
+    int intWidth;
+  };
+  int intOptionsFrameWidth = 14775;
+  int intRightColumnLeft = 10200;
+  QList<Column> columns;
+  int intXChooserLeft = 840;
+  int intYChooserLeft = 3720;
+  int intColorLeft = 6600;
+  int intClearLeft = 7370;
+  int intAutoFitLeft = 8040;
+  int intDrawLinesLeft = 9000;
+  QString strUseMaxCaption;
+  QString strUseMaxToolTip;
+  // The readouts: the X readouts stand this far above the client's bottom,
+  // the Y readouts 250; the Y readouts' first left.
+  int intXReadoutRise = 500;
+  int intYReadoutLeft = 120;
+  // The caption centred under the graph, and the X labels' tooltip (empty:
+  // the X chooser's text).
+  QString strTimeCaption;
+  QString strXLabelToolTip;
+  // The View and popup command Auto-Fit X-Axis, User Range Y-Axis (F2).
+  bool boolAutoFitXUserRangeY = false;
+  // Whether choosing a point size redraws the points already drawn.
+  bool boolPointSizeReplots = true;
   static XYWindowTraits Scatter();
+  // The pulse-edge plot: one scatter-time X axis shared by the five series.
+  static XYWindowTraits PulseEdge();
 };
 
 class frmScatterPlot : public QMainWindow {
@@ -116,7 +154,10 @@ class frmScatterPlot : public QMainWindow {
   QSize ClientTwips() const;
   double XGridSpacing() const { return m_xGrid; }
   double YGridSpacing() const { return m_yGrid; }
+  // Per series on the scatter plot; none where the X axis is shared.
   frmAxisRange* XAxisRangeDialog(int n) const { return m_xDialogs[size_t(n)]; }
+  // The one time-axis dialog of a shared X axis (none on the scatter plot).
+  frmXAxisRange* XAxisTimeRangeDialog() const { return m_timeDialog; }
   frmAxisRange* YAxisRangeDialog(int n) const { return m_yDialogs[size_t(n)]; }
   QString ImageKey(const QLabel* image) const;
 
@@ -140,6 +181,8 @@ class frmScatterPlot : public QMainWindow {
   std::array<QLabel*, SeriesCount> lblYCoord{};
   std::array<std::array<QLabel*, 5>, SeriesCount> lblXAxis{};
   std::array<std::array<QLabel*, 5>, SeriesCount> lblYAxis{};
+  // The caption under the graph where the traits give one.
+  QLabel* lblTime = nullptr;
   clsPlotCanvas* picGraph = nullptr;
 
  signals:
@@ -151,6 +194,10 @@ class frmScatterPlot : public QMainWindow {
   void closeEvent(QCloseEvent* event) override;
   void changeEvent(QEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
+
+  // A window of another row of the traits table (the pulse-edge plot).
+  frmScatterPlot(const XYWindowTraits& traits, QWidget* parent);
+  const XYWindowTraits& Traits() const { return m_traits; }
 
  private:
   void BuildPanel();
@@ -165,7 +212,10 @@ class frmScatterPlot : public QMainWindow {
   void UpdateLabels();
   void ClearCoordinates();
   void ShowCoordinates(double x, double y);
-  void UserRangeXUserRangeY();
+  void UserRangeXUserRangeY(bool autoFitX = false);
+  QString AxisDialogCaption(int n, bool isX) const;
+  // The readouts and labels that exist (one X readout with a shared X).
+  bool SharedX() const { return m_traits.plot.boolSharedX; }
   void AutoFitAll();
   void AxesMoved();
   void ShowAxisDialog(int n, bool isX);
@@ -197,6 +247,7 @@ class frmScatterPlot : public QMainWindow {
   double m_xGrid = 0, m_yGrid = 0;
   std::array<frmAxisRange*, SeriesCount> m_xDialogs{};
   std::array<frmAxisRange*, SeriesCount> m_yDialogs{};
+  frmXAxisRange* m_timeDialog = nullptr;
   QHash<QString, QPixmap> imlBitmaps;
   QTimer tmrReplotData;
   std::unique_ptr<IReplotTimer> m_replotTimer;
