@@ -232,7 +232,7 @@ class tst_frmArvelleWorkStation : public QObject {
     QCOMPARE(c.isButtonEnabled("startlogging"), st.s.DataLogging()->cmdStartLogging->isEnabled());
     // Save follows the chart's own entry, enabled once its axes were ticked.
     QCOMPARE(c.isButtonEnabled("stripchartsaveas"), st.s.StripChart()->Commands().isEnabled("mnuFileSaveGraphAs"));
-    for (const char* k : {"terminal", "portsettings", "stoplogging", "stripchart", "recipebuilder"})
+    for (const char* k : {"terminal", "portsettings", "stripchart", "recipebuilder", "recipeopen"})
       QVERIFY2(c.isButtonEnabled(k), k);
     QVERIFY(!c.isButtonVisible(20));
     QCOMPARE(c.Button("genrep"), c.ButtonAt(20));
