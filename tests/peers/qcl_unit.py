@@ -6,7 +6,9 @@ The unit echoes every byte it receives as it arrives (CR is echoed as CR LF)
 and answers each command with zero or more lines, each ended by CR LF, and
 then its prompt "*". A command ends at CR; the one-letter commands "T" and
 "Z" and the key command "k" + three characters need no CR and run as soon as
-they are complete. A CR on its own just shows the prompt again.
+they are complete. A CR on its own just shows the prompt again. ESC (27),
+which a program sends to leave a binary mode, drops a partly typed command
+and is neither echoed nor answered.
 
 Commands:
   WHO          one line naming the unit
@@ -63,7 +65,7 @@ import time
 
 from peer_support import add_transport_arguments, parse_faults, run_transport
 
-CR, LF = 0x0D, 0x0A
+CR, LF, ESC = 0x0D, 0x0A, 0x1B
 IMMEDIATE = {"T", "Z"}
 
 
@@ -203,6 +205,10 @@ class Unit:
                 writes += [(w, True) for w in self.run(bytes(self.line).decode("latin-1"), faults)]
                 continue
             if b == LF:
+                continue
+            if b == ESC:
+                self.line = bytearray()
+                self.pending = None
                 continue
             self.line.append(b)
             if echo and not ("cut-echo" in faults and len(self.line) <= 2):
