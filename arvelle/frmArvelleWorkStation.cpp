@@ -5,6 +5,7 @@
 #include "arvelle/frmArvelleGenRep.h"
 #include "charts/widgets/frmStripChart.h"
 #include "common/about/frmAbout.h"
+#include "common/clsXTimer.h"
 #include "common/frmWaitCancelProgress.h"
 #include "common/modDialogs.h"
 #include "common/modProgram.h"
@@ -16,12 +17,17 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QStyleHints>
 #include <QLineEdit>
 #include <QPushButton>
 #include <functional>
 
 using E = ChildWindowEvent;
 using I = clsCommandSurface::Item;
+using modArvelleCommands::Entry;
 
 namespace {
 // Runs one step of a handler; a failing step is skipped.
@@ -48,6 +54,9 @@ frmArvelleWorkStation::frmArvelleWorkStation()
       objQclHost(std::make_unique<clsQclHost>()),
       m_poll(std::make_unique<clsArvellePoll>(this, this)) {
   connect(objQclHost.get(), &clsQclHost::CommandFinished, m_poll.get(), &clsArvellePoll::objQclHost_CommandFinished);
+  tmrButtonScroll = new clsXTimer(this);
+  tmrButtonScroll->setInterval(100);
+  connect(tmrButtonScroll, &clsXTimer::Tick, this, [this] { Step([this] { tmrButtonScroll_Timer(); }); });
   connect(m_window.get(), &clsArvelleStationWindow::Activated, this, [this] { m_events.Raise(E::Activated); });
   connect(m_window.get(), &clsArvelleStationWindow::CloseRequested, m_window.get(), &QWidget::hide);
   // The station's own requests, and those it relays from its children, as
@@ -88,6 +97,7 @@ void frmArvelleWorkStation::Load() {
   frmAboutWin->setShowRefreshButton(true);
   m_items.LoadDefaults();
   WireChildren();
+  WireControls();
   frmStrip->LoadList(m_items.ItemDescriptions(), m_items.ItemIsBoolean(), m_items.ItemCannotBeGraphed());
   // Ticking the axes makes the chart tell which item each one shows.
   for (QCheckBox* c : frmStrip->chkYActive)
@@ -182,7 +192,21 @@ void frmArvelleWorkStation::BuildCommands() {
        << I::Button("recipeopen", 18, "Open Recipe...    Ctrl+E", key("recipeopen")).WithIcon("RO")
        << I::ToolbarSeparator(19)
        << I::Button("genrep", 20, "Show Gen Rep    Ctrl+G", key("genrep")).WithIcon("GR")
-       << I::Menu("mnuHelp", "&Help")
+       << I::Menu("mnuControl", "C&ontrol")
+       << I::Entry("mnuControl", "mnuControlSetpoint", "Set Cursor for Set&point", "Ctrl+P",
+                   [this] { SelectEntry(Entry::Setpoint); })
+       << I::Entry("mnuControl", "mnuControlPulseHighTime", "Set Cu&rsor for Pulse High Time", "Ctrl+Q",
+                   [this] { SelectEntry(Entry::PulseHighTime); })
+       << I::Entry("mnuControl", "mnuControlPulseLowTime", "Set Cursor for Pulse Lo&w Time", {},
+                   [this] { SelectEntry(Entry::PulseLowTime); })
+       << I::Separator("mnuControl");
+  for (const modArvelleCommands::SwitchRow& r : modArvelleCommands::Switches()) {
+    const QString button = r.Button;
+    rows << I::Entry("mnuControl", r.MenuName, r.MenuCaption, r.Shortcut, [this, button] {
+      if (auto* b = m_window->findChild<QPushButton*>(button)) b->click();
+    });
+  }
+  rows << I::Menu("mnuHelp", "&Help")
        << I::Entry("mnuHelp", "mnuHelpDebugLog", "Show &Debug Log", "F9", [this] { m_log.Get().PrintMessageBoxErrorLog(); })
        << I::Entry("mnuHelp", "mnuHelpClearDebugLog", "&Clear Debug Log", "Shift+F9",
                    [this] { m_log.Get().ClearErrorLog(); })
@@ -198,6 +222,8 @@ void frmArvelleWorkStation::BuildCommands() {
   for (const char* k : {"portopen", "portclose", "startlogging", "stripchartsaveas", "reciperun"})
     c.setButtonEnabled(QString::fromLatin1(k), false);
   c.setButtonVisible(20, false);
+  // Open Loop is one of the advanced options.
+  c.setVisible(QStringLiteral("mnuControlOpenLoop"), false);
   m_mirror = std::make_unique<clsPortStatusMirror>(&c, m_window.get());
   m_mirror->setTerminalPortControls(
       clsPortStatusMirror::ControlsFor(QStringLiteral("mnuTerminalPort"), QStringLiteral("port")));
@@ -291,6 +317,10 @@ void frmArvelleWorkStation::EnableControls(bool on) {
   m_window->EnableControls(on);
   clsCommandSurface& c = m_window->Commands();
   c.setButtonEnabled(QStringLiteral("genrep"), on);
+  for (const char* n : {"mnuControlSetpoint", "mnuControlPulseHighTime", "mnuControlPulseLowTime"})
+    c.setEnabled(QString::fromLatin1(n), on);
+  for (const modArvelleCommands::SwitchRow& r : modArvelleCommands::Switches()) c.setEnabled(r.MenuName, on);
+  if (!on) StopButtonRepeat();
 }
 
 void frmArvelleWorkStation::ClearStatusDisplay() { modArvelleStatus::ClearStatusDisplay(*this); }
@@ -430,3 +460,164 @@ bool frmArvelleWorkStation::SendCommand(const QString& strCommand, bool boolAppe
 }
 
 void frmArvelleWorkStation::StopCommand(bool b) { objQclHost->StopCommand(b); }
+
+// ---------------------------------------------------------------------------
+// Control commands
+
+void frmArvelleWorkStation::WireControls() {
+  clsArvelleStationWindow* w = m_window.get();
+  for (const modArvelleCommands::SwitchRow& r : modArvelleCommands::Switches()) {
+    auto* b = w->findChild<QPushButton*>(r.Button);
+    if (!b) continue;
+    const QString command(r.Letter);
+    const QString text = r.FailureText;
+    const QString title = r.FailureTitle;
+    connect(b, &QPushButton::clicked, this,
+            [this, command, text, title] { Step([&] { QueueControlCommand(command, text, title); }); });
+    b->installEventFilter(this);
+  }
+  for (int e = 0; e < modArvelleCommands::EntryCount; ++e) {
+    const Entry entry = Entry(e);
+    connect(w->cmdControlSend[size_t(e)], &QPushButton::clicked, this,
+            [this, entry] { Step([&] { SendEntryCommand(entry, 0); }); });
+    w->cmdControlSend[size_t(e)]->installEventFilter(this);
+    w->txtControlEntry[size_t(e)]->installEventFilter(this);
+    for (int k = 0; k < 4; ++k) {
+      QPushButton* b = w->cmdControlStep[size_t(e)][size_t(k)];
+      const int step = modArvelleCommands::Steps[k];
+      connect(b, &QPushButton::clicked, this, [this, entry, step] { Step([&] { SendEntryCommand(entry, step); }); });
+      b->installEventFilter(this);
+    }
+  }
+}
+
+void frmArvelleWorkStation::SelectEntry(Entry e) {
+  QLineEdit* box = m_window->txtControlEntry[size_t(e)];
+  if (QApplication::focusWidget() != box) box->setFocus();
+  box->selectAll();
+}
+
+std::optional<qint64> frmArvelleWorkStation::ValidateEntry(Entry e) {
+  const modArvelleCommands::EntryRow& row = modArvelleCommands::EntryInfo(e);
+  QLineEdit* box = m_window->txtControlEntry[size_t(e)];
+  const modArvelleCommands::Normalised n = modArvelleCommands::NormaliseEntry(box->text(), 0);
+  if (!n.Numeric || !n.Fits) {
+    modDialogs::Service().MessageBox(m_window.get(), IDialogService::Icon::Warning,
+                                     row.InvalidTitle + modProgram::ProgramTitle,
+                                     n.Numeric ? row.TooLargeText : row.NotNumericText);
+    SelectEntry(e);
+    return std::nullopt;
+  }
+  box->setText(n.Text);
+  return n.Value;
+}
+
+void frmArvelleWorkStation::SendEntryCommand(Entry e, int intStep) {
+  const modArvelleCommands::EntryRow& row = modArvelleCommands::EntryInfo(e);
+  QLineEdit* box = m_window->txtControlEntry[size_t(e)];
+  const modArvelleCommands::Normalised n = modArvelleCommands::NormaliseEntry(box->text(), intStep);
+  if (!n.Numeric || !n.Fits) {
+    modDialogs::Service().MessageBox(m_window.get(), IDialogService::Icon::Warning,
+                                     row.InvalidTitle + modProgram::ProgramTitle,
+                                     n.Numeric ? row.TooLargeText : row.NotNumericText);
+    SelectEntry(e);
+    return;
+  }
+  box->setText(n.Text);
+  if (const auto command = modArvelleCommands::ValueCommand(row.Letter, n.Value))
+    QueueControlCommand(*command, row.FailureText, row.FailureTitle);
+}
+
+void frmArvelleWorkStation::QueueControlCommand(const QString& strCommand, const QString& strFailureText,
+                                                const QString& strFailureTitle) {
+  m_poll->QueueControlCommand(strCommand, strFailureText, strFailureTitle);
+}
+
+void frmArvelleWorkStation::StopStatusPoll() { m_poll->StopStatusPoll(); }
+
+void frmArvelleWorkStation::ShowControlPopup(Qt::MouseButton button, const QString& strPopupCommand,
+                                             const QPoint& globalPos) {
+  if (button != Qt::RightButton) return;
+  m_popupCommand = strPopupCommand;
+  m_window->Commands().ShowPopup(QStringLiteral("mnuPopupControl"), globalPos);
+}
+
+void frmArvelleWorkStation::StartButtonRepeat(Qt::MouseButton button, QPushButton* objStepButton) {
+  if (button != Qt::LeftButton || !objStepButton) return;
+  m_repeatTicks = 0;
+  m_repeatButton = objStepButton;
+  const int first = m_doubleClickTime >= 0 ? m_doubleClickTime : QGuiApplication::styleHints()->mouseDoubleClickInterval();
+  tmrButtonScroll->setInterval(first);
+  tmrButtonScroll->setEnabled(true);
+}
+
+void frmArvelleWorkStation::StopButtonRepeat() {
+  tmrButtonScroll->setEnabled(false);
+  m_repeatButton = nullptr;
+}
+
+void frmArvelleWorkStation::tmrButtonScroll_Timer() {
+  ++m_repeatTicks;
+  if (m_repeatTicks == 4) tmrButtonScroll->setInterval(100);
+  if (m_repeatButton && m_repeatButton->isEnabled())
+    m_repeatButton->click();
+  else
+    StopButtonRepeat();
+}
+
+bool frmArvelleWorkStation::eventFilter(QObject* watched, QEvent* event) {
+  clsArvelleStationWindow* w = m_window.get();
+  const QEvent::Type t = event->type();
+  for (int e = 0; e < modArvelleCommands::EntryCount; ++e) {
+    const Entry entry = Entry(e);
+    if (watched == w->txtControlEntry[size_t(e)]) {
+      if (t == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+          Step([&] { SendEntryCommand(entry, 0); });
+          w->txtControlEntry[size_t(e)]->selectAll();
+          return true;  // the key goes no further
+        }
+      } else if (t == QEvent::FocusIn) {
+        QMetaObject::invokeMethod(w->txtControlEntry[size_t(e)], &QLineEdit::selectAll, Qt::QueuedConnection);
+      }
+      return false;
+    }
+    if (watched == w->cmdControlSend[size_t(e)] && t == QEvent::MouseButtonPress) {
+      auto* m = static_cast<QMouseEvent*>(event);
+      // Only the right button pops up; the check runs before it.
+      if (m->button() == Qt::RightButton) {
+        Step([&] {
+          if (const auto v = ValidateEntry(entry)) {
+            const modArvelleCommands::EntryRow& row = modArvelleCommands::EntryInfo(entry);
+            ShowControlPopup(m->button(),
+                             modArvelleCommands::PopupCommand(*modArvelleCommands::ValueCommand(row.Letter, *v)),
+                             m->globalPosition().toPoint());
+          }
+        });
+        return true;
+      }
+      return false;
+    }
+    for (QPushButton* b : w->cmdControlStep[size_t(e)]) {
+      if (watched != b) continue;
+      if (t == QEvent::MouseButtonPress)
+        StartButtonRepeat(static_cast<QMouseEvent*>(event)->button(), b);
+      else if (t == QEvent::MouseButtonRelease)
+        StopButtonRepeat();
+      return false;
+    }
+  }
+  if (t == QEvent::MouseButtonPress) {
+    auto* m = static_cast<QMouseEvent*>(event);
+    for (const modArvelleCommands::SwitchRow& r : modArvelleCommands::Switches()) {
+      if (watched->objectName() != r.Button) continue;
+      if (m->button() == Qt::RightButton) {
+        ShowControlPopup(m->button(), QString(r.Letter.toLower()), m->globalPosition().toPoint());
+        return true;
+      }
+      break;
+    }
+  }
+  return false;
+}

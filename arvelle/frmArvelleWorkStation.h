@@ -13,6 +13,7 @@
 // through the child-window event family, relayed from one table.
 #include "arvelle/IArvellePollSite.h"
 #include "arvelle/clsArvelleItemList.h"
+#include "arvelle/modArvelleCommands.h"
 #include "charts/widgets/clsPortStatusMirror.h"
 #include "common/clsChildWindowEvents.h"
 #include "common/clsErrorLog.h"
@@ -22,7 +23,9 @@
 #include <QPointer>
 #include <memory>
 
+class QPushButton;
 class clsArvellePoll;
+class clsXTimer;
 class clsArvelleStationWindow;
 class clsQclHost;
 class frmAbout;
@@ -64,6 +67,26 @@ class frmArvelleWorkStation : public IArvelleWorkStation, public IArvellePollSit
   void ToolbarButtonClick(const QString& strKey);
   void mnuPopupControlAddToRecipe_Click();
   void setPopupCommand(const QString& strCommand) { m_popupCommand = strCommand; }
+  QString PopupCommand() const { return m_popupCommand; }
+
+  // ---- Control commands ----
+  // Send button (step 0), step button or Enter: check, round, step, write
+  // back, queue.
+  void SendEntryCommand(modArvelleCommands::Entry e, int intStep);
+  // The same check and write-back without step and send; the value, or
+  // nothing after the entry's box.
+  std::optional<qint64> ValidateEntry(modArvelleCommands::Entry e);
+  void QueueControlCommand(const QString& strCommand, const QString& strFailureText, const QString& strFailureTitle);
+  void StopStatusPoll();
+  // The popup "Add to Recipe" for the right button (code 2), else nothing.
+  void ShowControlPopup(Qt::MouseButton button, const QString& strPopupCommand, const QPoint& globalPos);
+  // Auto-repeat of a step button held with the left button.
+  void StartButtonRepeat(Qt::MouseButton button, QPushButton* objStepButton);
+  void StopButtonRepeat();
+  void tmrButtonScroll_Timer();
+  clsXTimer& ButtonScrollTimer() const { return *tmrButtonScroll; }
+  // The first repeat interval, the platform's double-click time unless set.
+  void setDoubleClickTime(int intMs) { m_doubleClickTime = intMs; }
 
   // ---- Parts for the owner and tests ----
   clsArvelleStationWindow* StationWindow() const { return m_window.get(); }
@@ -107,6 +130,13 @@ class frmArvelleWorkStation : public IArvelleWorkStation, public IArvellePollSit
   void frmLogging_LoggingStateChanged();
   void frmRecipe_RecipeButtonsUpdated();
   void mnuToolsShowGenRep_Click();
+  void WireControls();
+  void SelectEntry(modArvelleCommands::Entry e);
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
 
   clsErrorLogRef m_log;
   QPointer<IIOChannel> m_channel;
@@ -123,6 +153,10 @@ class frmArvelleWorkStation : public IArvelleWorkStation, public IArvellePollSit
   std::unique_ptr<frmWaitCancelProgress> frmSendProgress;
   std::unique_ptr<frmAbout> frmAboutWin;
   QString m_popupCommand;
+  clsXTimer* tmrButtonScroll = nullptr;
+  QPointer<QPushButton> m_repeatButton;
+  int m_repeatTicks = 0;
+  int m_doubleClickTime = -1;
   bool m_connected = false;
   bool m_loaded = false;
   bool m_unloaded = false;

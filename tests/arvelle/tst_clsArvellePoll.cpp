@@ -248,6 +248,57 @@ class tst_clsArvellePoll : public QObject {
     QVERIFY(r.site.Failures.isEmpty());
   }
 
+  void laterWinsWithinTheSendDelay() {
+    Rig r;
+    r.poll.QueueControlCommand("N", "", "");
+    r.poll.QueueControlCommand("F", "", "");
+    r.poll.tmrSendControlCommand_Timer();
+    QCOMPARE(r.host.Log.filter(QRegularExpression("^[A-Z]")), QStringList({"F"}));
+    r.Reply("F", true, "");
+    r.poll.QueueControlCommand("P000150", "", "");
+    r.poll.QueueControlCommand("P000160", "", "");
+    r.poll.tmrSendControlCommand_Timer();
+    QCOMPARE(r.host.Log.filter(QRegularExpression("^[A-Z]")), QStringList({"F", "P000160"}));
+  }
+
+  void aPendingRfOffIsNeverOverwritten() {
+    Rig r;
+    r.poll.StartPoll();
+    r.poll.QueueControlCommand("F", "off", "Error Sending RF Off Command - ");
+    r.poll.QueueControlCommand("P000150", "sp", "Error Sending Setpoint Command - ");
+    r.poll.QueueControlCommand("P000160", "sp", "Error Sending Setpoint Command - ");
+    QCOMPARE(r.poll.PendingCommand(), QString("F"));
+    QCOMPARE(r.poll.CommandAfterRfOff(), QString("P000160"));
+    r.poll.tmrSendControlCommand_Timer();
+    // A command queued while RF Off's reply is out waits too, and does not
+    // stop RF Off's command.
+    r.poll.QueueControlCommand("N", "on", "Error Sending RF On Command - ");
+    QCOMPARE(r.host.Log, QStringList({"stop(quiet)", "F"}));
+    QCOMPARE(r.poll.CommandAfterRfOff(), QString("N"));
+    r.Reply("F", true, "");
+    QVERIFY(!r.PollArmed());  // the held-back command goes first
+    QVERIFY(r.poll.SendControlCommandTimer().Enabled());
+    r.poll.tmrSendControlCommand_Timer();
+    QCOMPARE(r.host.Log.last(), QString("N"));
+    r.Reply("N", true, "");
+    QVERIFY(r.PollArmed());
+  }
+
+  void aFailedRfOffStillSendsTheHeldBackCommand() {
+    Rig r;
+    r.poll.QueueControlCommand("F", "off", "t");
+    r.poll.tmrSendControlCommand_Timer();
+    r.poll.QueueControlCommand("P000150", "sp", "t");
+    r.Reply("F", false, "F\r\n?", "F\r\n?");
+    r.poll.tmrSendControlCommand_Timer();
+    QCOMPARE(r.host.Log.last(), QString("P000150"));
+    // A disconnect drops what was held back.
+    r.poll.QueueControlCommand("F", "off", "t");
+    r.poll.QueueControlCommand("P000170", "sp", "t");
+    r.poll.StopStatusPoll();
+    QCOMPARE(r.poll.CommandAfterRfOff(), QString());
+  }
+
   void aRefusedCommandShowsItsBoxAndThePollStaysStopped() {
     Rig r;
     r.poll.StartPoll();

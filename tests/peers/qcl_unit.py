@@ -46,6 +46,15 @@ setpoint, forward, reflected, delivered, output, fault (the word), status
 --t-reply MODE changes the "T" answer: normal, short (nine fields),
 double-blank (two blanks after the RF field) or question ("?", no prompt).
 
+Arvelle control commands: with --arvelle the unit also takes, without CR,
+the value commands P (setpoint), Q (pulse high time) and X (pulse low time)
+followed by six digits (the times in microseconds), and the one-letter
+commands N/F (RF on/off), A/V/G/O (forward, load, external leveling, open
+loop), E/I (interface RS-232 / front panel), U/Y (pulsing on/off), C/J (CEX
+on/off) and S (save configuration); each answers with the prompt alone and
+changes what "T" reports. (Without --arvelle, "S", "E" and "C" begin the
+commands SER, ECHO and CNT.)
+
 Control requests: --control-port N (0 = any free one) listens on 127.0.0.1
 and prints "CONTROL <n>" as the second line. Each request is one line, each
 answer one line ("OK", a number or text, or "ERROR <why>"):
@@ -71,6 +80,9 @@ IMMEDIATE = {"T", "Z"}
 
 FAULT_NAMES = ("question", "question-prompt", "silent", "no-echo", "cut-echo", "flood")
 T_REPLY_MODES = ("normal", "short", "double-blank", "question")
+ARVELLE_LETTERS = set("NFAVGOEIUYCJS")
+# Status word positions (1-based) the Arvelle commands set.
+LEVELING = {"A": "00", "V": "01", "G": "11", "O": "10"}
 
 
 class UnitState:
@@ -123,6 +135,35 @@ class UnitState:
     def commands(self):
         with self.lock:
             return list(self.received)
+
+    def set_status_bit(self, position, text):
+        with self.lock:
+            word = self.values["status"].ljust(16, "0")
+            self.values["status"] = word[:position - 1] + text + word[position - 1 + len(text):]
+
+    def arvelle_command(self, command):
+        """Runs one Arvelle control command; False when it is not one."""
+        if len(command) == 7 and command[0] in "PQX" and command[1:].isdigit():
+            v = int(command[1:])
+            name = {"P": "setpoint", "Q": "high", "X": "low"}[command[0]]
+            with self.lock:
+                self.values[name] = v if name == "setpoint" else v * 1000
+            return True
+        if len(command) != 1 or command not in ARVELLE_LETTERS:
+            return False
+        if command in "NF":
+            with self.lock:
+                self.values["rf"] = 1 if command == "N" else 0
+        elif command in LEVELING:
+            self.set_status_bit(10, LEVELING[command])
+        elif command in "EI":
+            with self.lock:
+                self.values["interface"] = "000003" if command == "E" else "000004"
+        elif command in "UY":
+            self.set_status_bit(8, "1" if command == "U" else "0")
+        elif command in "CJ":
+            self.set_status_bit(15, "1" if command == "C" else "0")
+        return True
 
     def status_answer(self):
         """The lines answering "T", or None for "?"."""
@@ -178,8 +219,9 @@ class Unit:
     """The unit's side. feed() takes received bytes and returns the writes
     to make, in order, as (bytes, is_answer) pairs."""
 
-    def __init__(self, faults, key, log, flood_bytes=2 * 1024 * 1024, state=None):
+    def __init__(self, faults, key, log, flood_bytes=2 * 1024 * 1024, state=None, arvelle=False):
         self.state = state if state is not None else UnitState()
+        self.arvelle = arvelle
         self.faults = faults
         self.flood_bytes = flood_bytes
         self.key = key
@@ -214,11 +256,18 @@ class Unit:
             if echo and not ("cut-echo" in faults and len(self.line) <= 2):
                 writes.append((bytes([b]), False))
             text = bytes(self.line).decode("latin-1")
-            if text in IMMEDIATE or (text.startswith("k") and len(text) == 4):
+            if text in IMMEDIATE or (text.startswith("k") and len(text) == 4) or self.arvelle_complete(text):
                 if echo:
                     writes.append((b"\r\n", False))
                 writes += [(w, True) for w in self.run(text, faults)]
         return writes
+
+    def arvelle_complete(self, text):
+        if not self.arvelle:
+            return False
+        if text in ARVELLE_LETTERS:
+            return True
+        return len(text) == 7 and text[0] in "PQX" and text[1:].isdigit()
 
     def run(self, command, faults):
         self.line = bytearray()
@@ -256,6 +305,8 @@ class Unit:
             return ["line %d" % i for i in range(1, int(arg) + 1)]
         if command == "T":
             return self.state.status_answer()
+        if self.arvelle and self.state.arvelle_command(command):
+            return []
         if command == "Z":
             return ["Rev 4.2 FPGA 1.7"]
         if command.startswith("k") and len(command) == 4:
@@ -303,6 +354,7 @@ def main(argv=None):
     ap.add_argument("--verbose", action="store_true", help="log to stderr")
     ap.add_argument("--state", action="append", default=[], metavar="NAME=VALUE", help="the unit state")
     ap.add_argument("--t-reply", default="normal", choices=T_REPLY_MODES, help="how the unit answers T")
+    ap.add_argument("--arvelle", action="store_true", help="take the Arvelle control commands")
     ap.add_argument("--control-port", type=int, default=None, metavar="N",
                     help="listen for control requests on 127.0.0.1 (0: any free port)")
     args = ap.parse_args(argv)
@@ -331,7 +383,7 @@ def main(argv=None):
 
     delay = args.split_delay / 1000.0
     def make_serve():
-        unit = Unit(faults, args.key, log, args.flood_bytes, state)
+        unit = Unit(faults, args.key, log, args.flood_bytes, state, args.arvelle)
         return lambda fd: serve_fd(unit, fd, args.split, delay)
 
     def announce_control():
