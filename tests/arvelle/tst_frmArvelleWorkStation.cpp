@@ -17,6 +17,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -218,7 +219,7 @@ class tst_frmArvelleWorkStation : public QObject {
     QStringList tops;
     for (QAction* a : c.MenuBar()->actions())
       if (a->isVisible()) tops << a->text();
-    QCOMPARE(tops, QStringList({"Te&rminal Port", "&Help"}));
+    QCOMPARE(tops, QStringList({"Te&rminal Port", "C&ontrol", "&Help"}));
   }
 
   void toolbarStartsWithItsDisabledAndHiddenButtons() {
@@ -265,6 +266,136 @@ class tst_frmArvelleWorkStation : public QObject {
     QVERIFY(st.s.Window()->isHidden());
     QVERIFY(st.s.Connected());
     QVERIFY(st.s.Poll().ReceiveLoopTimer().Enabled() || st.channel.sent.endsWith("T"));
+  }
+
+  // ---- Control commands ----
+  void lettersAndEntriesPressedSendTheirWireForm_data() {
+    QTest::addColumn<int>("entry");  // -1: a one-letter button
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<QString>("sent");
+    QTest::newRow("setpoint 150") << 0 << "150" << "cmdControlSetpoint" << "150" << "P000150";
+    QTest::newRow("fast down from 40") << 0 << "40" << "cmdControlSetpointFastDown" << "0" << "P000000";
+    QTest::newRow("low time 2.5") << 2 << "2.5" << "cmdControlPulseLowTime" << "2" << "X000002";
+    QTest::newRow("high time 7.6 slow up") << 1 << "7.6" << "cmdControlPulseHighTimeSlowUp" << "18" << "Q000018";
+    QTest::newRow("rf on") << -1 << "" << "cmdControlRfOn" << "" << "N";
+    QTest::newRow("save configuration") << -1 << "" << "cmdControlSaveConfig" << "" << "S";
+  }
+  void lettersAndEntriesPressedSendTheirWireForm() {
+    QFETCH(int, entry);
+    QFETCH(QString, text);
+    QFETCH(QString, button);
+    QFETCH(QString, shown);
+    QFETCH(QString, sent);
+    Station st;
+    st.s.Connect();
+    st.channel.ClearSent();
+    clsArvelleStationWindow* w = st.s.StationWindow();
+    if (entry >= 0) w->txtControlEntry[size_t(entry)]->setText(text);
+    auto* b = w->findChild<QPushButton*>(button);
+    QVERIFY(b);
+    b->click();
+    if (entry >= 0) QCOMPARE(w->txtControlEntry[size_t(entry)]->text(), shown);
+    QCOMPARE(st.s.Poll().PendingCommand(), sent);
+    QVERIFY(!st.s.Poll().ReceiveLoopTimer().Enabled());
+    QTRY_VERIFY(st.channel.sent.startsWith(sent.toLatin1()));
+    QVERIFY(!st.channel.sent.contains('\r'));
+    QVERIFY(m_boxes->boxes.isEmpty());
+  }
+
+  void notNumericAndTooLargeEntriesSendNothing_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("boxText");
+    QTest::newRow("letters") << "abc" << "The setpoint is not numeric.  Please enter a new setpoint and try again.";
+    QTest::newRow("seven digits") << "1234567"
+                                  << "The setpoint is too large to send; the largest value is 999999.  Please "
+                                     "enter a new setpoint and try again.";
+  }
+  void notNumericAndTooLargeEntriesSendNothing() {
+    QFETCH(QString, text);
+    QFETCH(QString, boxText);
+    Station st;
+    st.s.Connect();
+    QLineEdit* box = st.s.StationWindow()->txtControlEntry[0];
+    box->setText(text);
+    QSignalSpy returned(box, &QLineEdit::returnPressed);
+    QTest::keyClick(box, Qt::Key_Return);
+    QCOMPARE(returned.size(), 0);  // the key was swallowed
+    QCOMPARE(m_boxes->boxes.size(), 1);
+    QCOMPARE(m_boxes->boxes[0].title, QString("Invalid Setpoint - Tessaline"));
+    QCOMPARE(m_boxes->boxes[0].text, boxText);
+    QCOMPARE(box->text(), text);
+    QCOMPARE(box->selectedText(), text);
+    QVERIFY(st.s.Poll().PendingCommand().isEmpty());
+    QVERIFY(!st.s.Poll().SendControlCommandTimer().Enabled());
+  }
+
+  void rightClicksFillTheRecipePopup() {
+    Station st;
+    st.s.Connect();
+    st.channel.ClearSent();
+    clsArvelleStationWindow* w = st.s.StationWindow();
+    w->txtControlEntry[1]->setText("-20");
+    QTest::mousePress(w->cmdControlSend[1], Qt::RightButton);
+    QCOMPARE(w->txtControlEntry[1]->text(), QString("0"));
+    QCOMPARE(st.s.PopupCommand(), QString("q000000"));
+    QTest::mouseRelease(w->cmdControlSend[1], Qt::RightButton);
+    QTest::mousePress(w->cmdControlRfOn, Qt::RightButton);
+    QCOMPARE(st.s.PopupCommand(), QString("n"));
+    QTest::mouseRelease(w->cmdControlRfOn, Qt::RightButton);
+    st.s.mnuPopupControlAddToRecipe_Click();
+    QCOMPARE(st.s.RecipeBuilder()->Model().Steps().last().SendText, QString("n"));
+    // A middle button pops nothing up.
+    QTest::mousePress(w->cmdControlRfOff, Qt::MiddleButton);
+    QCOMPARE(st.s.PopupCommand(), QString("n"));
+    QTest::qWait(30);
+    QVERIFY(!st.channel.sent.contains('n'));
+    QVERIFY(!st.channel.sent.contains('N'));
+  }
+
+  void aHeldStepButtonRepeatsInThePartsRhythm() {
+    Station st;
+    st.s.Connect();
+    clsArvelleStationWindow* w = st.s.StationWindow();
+    QPushButton* up = w->cmdControlStep[0][2];  // slow up, +10
+    st.s.setDoubleClickTime(500);
+    QTest::mousePress(up, Qt::MiddleButton);
+    QVERIFY(!st.s.ButtonScrollTimer().Enabled());
+    QTest::mouseRelease(up, Qt::MiddleButton);
+    w->txtControlEntry[0]->setText("0");
+    QTest::mousePress(up, Qt::LeftButton);
+    QVERIFY(st.s.ButtonScrollTimer().Enabled());
+    QList<int> intervals;
+    for (int k = 0; k < 6; ++k) {
+      st.s.tmrButtonScroll_Timer();
+      intervals << st.s.ButtonScrollTimer().Interval();
+    }
+    QCOMPARE(intervals, QList<int>({500, 500, 500, 100, 100, 100}));
+    QCOMPARE(w->txtControlEntry[0]->text(), QString("60"));
+    // Only the latest step waits to be sent.
+    QCOMPARE(st.s.Poll().PendingCommand(), QString("P000060"));
+    QTest::mouseRelease(up, Qt::LeftButton);
+    QVERIFY(!st.s.ButtonScrollTimer().Enabled());
+  }
+
+  void theControlMenuRunsTheButtons() {
+    Station st;
+    clsCommandSurface& c = st.s.StationWindow()->Commands();
+    QVERIFY(!c.isEnabled("mnuControlRfOn"));
+    st.s.Connect();
+    QVERIFY(c.isEnabled("mnuControlRfOn"));
+    QCOMPARE(c.Action("mnuControlRfOff")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_F));
+    QVERIFY(!c.isVisible("mnuControlOpenLoop"));
+    QVERIFY(c.Run("mnuControlRfOff"));
+    QCOMPARE(st.s.Poll().PendingCommand(), QString("F"));
+    QVERIFY(c.Run("mnuControlPulseLowTime"));
+    QStringList items;
+    for (QAction* a : c.Menu("mnuControl")->actions())
+      if (a->isVisible() && !a->isSeparator()) items << a->text();
+    QCOMPARE(items.first(), QString("Set Cursor for Set&point"));
+    QCOMPARE(items.last(), QString("&Save Configuration"));
+    QCOMPARE(items.size(), 15);
   }
 
   void addToRecipeAddsATextStepWithoutCarriageReturn() {
