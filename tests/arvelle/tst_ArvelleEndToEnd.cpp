@@ -20,6 +20,8 @@
 #include <QApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QProcess>
 #include <QTcpSocket>
 #include <QTemporaryDir>
@@ -38,7 +40,7 @@ struct Unit {
   QString where;  // "PTY <path>" or "PORT <n>"
 
   bool Start(const QString& transport, const QStringList& state) {
-    QStringList args{"--" + transport, "--control-port", "0"};
+    QStringList args{"--" + transport, "--arvelle", "--control-port", "0"};
     for (const QString& s : state) args << "--state" << s;
     where = peer.startPython(QStringLiteral("qcl_unit.py"), args);
     if (where.isEmpty()) return false;
@@ -226,6 +228,42 @@ class tst_ArvelleEndToEnd : public QObject {
     m_w->hide();
     st->DataLogging()->Events()->Raise(ChildWindowEvent::ShowTerminal);
     QTRY_VERIFY_WITH_TIMEOUT(m_w->isVisible(), Ms);
+  }
+
+  // Buttons and entries reach the unit as the exact commands, and the next
+  // status reply shows what they changed.
+  void controlsReachTheUnit() {
+    Unit u;
+    QVERIFY(u.Start("pty", {"rf=0", "setpoint=0"}));
+    modSerialDevices::SetDeviceOverride(7, u.where.mid(4));
+    LoadTerminal(QStringLiteral("/TERMPORT=7 /TERMBAUD=115200"));
+    frmArvelleWorkStation* st = Station();
+    QVERIFY(ShowStation());
+    clsArvelleStationWindow* w = st->StationWindow();
+    QTRY_COMPARE_WITH_TIMEOUT(w->ValueText(Value::Setpoint), QString("0"), Ms);
+    w->txtControlEntry[0]->setText("150");
+    w->cmdControlSend[0]->click();
+    QTRY_COMPARE_WITH_TIMEOUT(w->ValueText(Value::Setpoint), QString("150"), Ms);
+    w->cmdControlRfOn->click();
+    QTRY_COMPARE_WITH_TIMEOUT(w->LampColor(Lamp::RfOn), modArvelleStatus::LampGreen, Ms);
+    w->cmdControlLevelingModeExternal->click();
+    QTRY_COMPARE_WITH_TIMEOUT(w->ValueText(Value::LevelingMode), QString("External"), Ms);
+    w->txtControlEntry[2]->setText("2.5");
+    QTest::keyClick(w->txtControlEntry[2], Qt::Key_Return);
+    QTRY_COMPARE_WITH_TIMEOUT(w->ValueText(Value::PulseLowTime), QString("2"), Ms);
+    w->cmdControlPulsingEnable->click();
+    QTRY_COMPARE_WITH_TIMEOUT(w->LampColor(Lamp::PulsingEnabled), modArvelleStatus::LampGreen, Ms);
+    // RF Off and a setpoint right after it: both reach the unit, RF Off first.
+    w->cmdControlRfOff->click();
+    w->txtControlEntry[0]->setText("40");
+    w->cmdControlStep[0][0]->click();
+    QTRY_COMPARE_WITH_TIMEOUT(w->ValueText(Value::Setpoint), QString("0"), Ms);
+    QTRY_COMPARE_WITH_TIMEOUT(w->LampColor(Lamp::RfOn), modArvelleStatus::LampOff, Ms);
+    QStringList controls;
+    for (const QString& c : u.Ask("commands").split(u'|'))
+      if (c != QLatin1String("T")) controls << c;
+    QCOMPARE(controls, QStringList({"P000150", "N", "G", "X000002", "U", "F", "P000000"}));
+    QVERIFY(m_boxes->boxes.isEmpty());
   }
 
   void aDataLogHoldsTheSeventeenItemsOfEachReply() {
