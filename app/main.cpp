@@ -1,4 +1,5 @@
 #include "app/clsQclHostAdapter.h"
+#include "arvelle/frmArvelleWorkStation.h"
 #include "common/clsTerminationRequest.h"
 #include "common/modProgram.h"
 #include "common/modSettings.h"
@@ -36,6 +37,7 @@ int main(int argc, char** argv) {
     children.CreateScope = [] { return std::make_unique<clsVexaScopeWindow>(); };
     return std::make_unique<frmVexaWorkStation>(std::move(children));
   };
+  neighbours.CreateArvelleWorkStation = [] { return std::make_unique<frmArvelleWorkStation>(); };
   neighbours.CreateMacroButtons = [] { return std::make_shared<clsMacroButtons>(); };
   neighbours.CreateRecipeBuilder = [] { return std::make_unique<frmRecipeBuilderHost>(); };
   neighbours.CreateAddMacroButton = [] { return std::make_unique<frmAddMacroButtonHost>(); };

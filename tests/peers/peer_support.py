@@ -38,19 +38,21 @@ def parse_faults(parser, specs, names):
     return faults
 
 
-def run_pty(serve):
+def run_pty(serve, announced=None):
     """Prints "PTY <slave path>" and runs serve(master fd) for ever. The
     slave stays open here, so the program may close and reopen its end."""
     master, slave = os.openpty()
     tty.setraw(slave)
     tty.setraw(master)
     print("PTY " + os.ttyname(slave), flush=True)
+    if announced:
+        announced()
     while True:
         serve(master)
         time.sleep(0.05)
 
 
-def run_tcp(port, serve):
+def run_tcp(port, serve, announced=None):
     """Listens on 127.0.0.1, prints "PORT <n>" and runs serve(fd) for each
     connection, one at a time."""
     srv = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
@@ -58,6 +60,8 @@ def run_tcp(port, serve):
     srv.bind(("127.0.0.1", port))
     srv.listen(1)
     print("PORT %d" % srv.getsockname()[1], flush=True)
+    if announced:
+        announced()
     while True:
         conn, _ = srv.accept()
         conn.setsockopt(socket.IPPROTO_TCP, socket.TCP_NODELAY, 1)
@@ -74,13 +78,14 @@ def add_transport_arguments(parser):
     parser.add_argument("--fault", action="append", default=[], metavar="NAME[=RULE]")
 
 
-def run_transport(args, make_serve):
+def run_transport(args, make_serve, announced=None):
     """Runs until interrupted. make_serve() builds a fresh unit and returns
-    serve(fd) for it: one unit for the pty's life, one per TCP connection."""
+    serve(fd) for it: one unit for the pty's life, one per TCP connection.
+    announced(), when given, runs once the first line has been printed."""
     try:
         if args.pty:
-            run_pty(make_serve())
+            run_pty(make_serve(), announced)
         else:
-            run_tcp(args.port, lambda fd: make_serve()(fd))
+            run_tcp(args.port, lambda fd: make_serve()(fd), announced)
     except KeyboardInterrupt:
         pass

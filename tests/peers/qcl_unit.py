@@ -6,7 +6,9 @@ The unit echoes every byte it receives as it arrives (CR is echoed as CR LF)
 and answers each command with zero or more lines, each ended by CR LF, and
 then its prompt "*". A command ends at CR; the one-letter commands "T" and
 "Z" and the key command "k" + three characters need no CR and run as soon as
-they are complete. A CR on its own just shows the prompt again.
+they are complete. A CR on its own just shows the prompt again. ESC (27),
+which a program sends to leave a binary mode, drops a partly typed command
+and is neither echoed nor answered.
 
 Commands:
   WHO          one line naming the unit
@@ -14,7 +16,12 @@ Commands:
   ECHO <text>  the text
   CNT          how many commands the unit has run, this one included
   LINES <n>    n numbered lines (n up to 1000)
-  T            a status line of eleven fields
+  T            the unit's status in eleven blank-separated fields: RF
+               ("000001" on, else "000000"), setpoint, fault word (16
+               characters), status word, forward, reflected and delivered
+               power, controller output (six digits each), interface code
+               (six digits), pulse high and low time (hexadecimal, in
+               thousandths of a microsecond)
   Z            the revision line
   k<key>       the service key: accepted (no answer lines) when it equals
                --key, else "?" (no prompt)
@@ -33,28 +40,188 @@ Misbehaviour: --fault NAME[=RULE], repeatable. RULE is "all" (default),
   cut-echo         the echo leaves out the first two characters of the command
   flood            the answer is --flood-bytes of text (default 2 MiB) and no
                    prompt
+Unit state: --state NAME=VALUE, repeatable, with NAME one of rf (0/1),
+setpoint, forward, reflected, delivered, output, fault (the word), status
+(the word), interface (the code), high, low (thousandths of a microsecond).
+--t-reply MODE changes the "T" answer: normal, short (nine fields),
+double-blank (two blanks after the RF field) or question ("?", no prompt).
+
+Arvelle control commands: with --arvelle the unit also takes, without CR,
+the value commands P (setpoint), Q (pulse high time) and X (pulse low time)
+followed by six digits (the times in microseconds), and the one-letter
+commands N/F (RF on/off), A/V/G/O (forward, load, external leveling, open
+loop), E/I (interface RS-232 / front panel), U/Y (pulsing on/off), C/J (CEX
+on/off) and S (save configuration); each answers with the prompt alone and
+changes what "T" reports. (Without --arvelle, "S", "E" and "C" begin the
+commands SER, ECHO and CNT.)
+
+Control requests: --control-port N (0 = any free one) listens on 127.0.0.1
+and prints "CONTROL <n>" as the second line. Each request is one line, each
+answer one line ("OK", a number or text, or "ERROR <why>"):
+  set NAME=VALUE ...   change the unit state
+  t-reply MODE         as --t-reply
+  count COMMAND        how many times the command has been received
+  commands             every command received so far, joined by "|"
 Split replies: --split N writes every answer in pieces of N bytes, with
 --split-delay MS (default 2) between them.
 """
 import argparse
 import os
+import socket
 import sys
+import threading
 import time
 
 from peer_support import add_transport_arguments, parse_faults, run_transport
 
-CR, LF = 0x0D, 0x0A
+CR, LF, ESC = 0x0D, 0x0A, 0x1B
 IMMEDIATE = {"T", "Z"}
 
 
 FAULT_NAMES = ("question", "question-prompt", "silent", "no-echo", "cut-echo", "flood")
+T_REPLY_MODES = ("normal", "short", "double-blank", "question")
+ARVELLE_LETTERS = set("NFAVGOEIUYCJS")
+# Status word positions (1-based) the Arvelle commands set.
+LEVELING = {"A": "00", "V": "01", "G": "11", "O": "10"}
+
+
+class UnitState:
+    """What the unit's "T" reports, shared with the control requests."""
+
+    NUMBERS = ("setpoint", "forward", "reflected", "delivered", "output", "high", "low")
+    WORDS = ("fault", "status", "interface")
+
+    def __init__(self):
+        self.lock = threading.Lock()
+        self.values = {"rf": 0, "setpoint": 0, "forward": 0, "reflected": 0, "delivered": 0, "output": 0,
+                       "fault": "0" * 16, "status": "0000000010000000", "interface": "000003",
+                       "high": 1000, "low": 1500}
+        self.t_reply = "normal"
+        self.received = []
+
+    def set(self, name, value):
+        """Sets one value from its text; raises ValueError when it does not fit."""
+        if name == "rf":
+            v = int(value)
+            if v not in (0, 1):
+                raise ValueError("rf is 0 or 1")
+        elif name in self.NUMBERS:
+            v = int(value)
+            if v < 0:
+                raise ValueError(name + " is not negative")
+        elif name in self.WORDS:
+            if not value or " " in value:
+                raise ValueError(name + " is one word")
+            v = value
+        else:
+            raise ValueError("unknown value " + name)
+        with self.lock:
+            self.values[name] = v
+
+    def set_t_reply(self, mode):
+        if mode not in T_REPLY_MODES:
+            raise ValueError("unknown reply mode " + mode)
+        with self.lock:
+            self.t_reply = mode
+
+    def record(self, command):
+        with self.lock:
+            self.received.append(command)
+
+    def count(self, command):
+        with self.lock:
+            return sum(1 for c in self.received if c == command)
+
+    def commands(self):
+        with self.lock:
+            return list(self.received)
+
+    def set_status_bit(self, position, text):
+        with self.lock:
+            word = self.values["status"].ljust(16, "0")
+            self.values["status"] = word[:position - 1] + text + word[position - 1 + len(text):]
+
+    def arvelle_command(self, command):
+        """Runs one Arvelle control command; False when it is not one."""
+        if len(command) == 7 and command[0] in "PQX" and command[1:].isdigit():
+            v = int(command[1:])
+            name = {"P": "setpoint", "Q": "high", "X": "low"}[command[0]]
+            with self.lock:
+                self.values[name] = v if name == "setpoint" else v * 1000
+            return True
+        if len(command) != 1 or command not in ARVELLE_LETTERS:
+            return False
+        if command in "NF":
+            with self.lock:
+                self.values["rf"] = 1 if command == "N" else 0
+        elif command in LEVELING:
+            self.set_status_bit(10, LEVELING[command])
+        elif command in "EI":
+            with self.lock:
+                self.values["interface"] = "000003" if command == "E" else "000004"
+        elif command in "UY":
+            self.set_status_bit(8, "1" if command == "U" else "0")
+        elif command in "CJ":
+            self.set_status_bit(15, "1" if command == "C" else "0")
+        return True
+
+    def status_answer(self):
+        """The lines answering "T", or None for "?"."""
+        with self.lock:
+            v = dict(self.values)
+            mode = self.t_reply
+        if mode == "question":
+            return None
+        fields = ["000001" if v["rf"] else "000000", "%06d" % v["setpoint"], v["fault"], v["status"],
+                  "%06d" % v["forward"], "%06d" % v["reflected"], "%06d" % v["delivered"], "%06d" % v["output"],
+                  v["interface"], "%X" % v["high"], "%X" % v["low"]]
+        if mode == "short":
+            fields = fields[:9]
+        if mode == "double-blank":
+            fields.insert(1, "")
+        return [" ".join(fields)]
+
+
+def serve_control(state, srv):
+    """Answers control requests, one connection at a time, for ever."""
+    while True:
+        conn, _ = srv.accept()
+        with conn, conn.makefile("rw", encoding="latin-1", newline="\n") as f:
+            for line in f:
+                f.write(control_answer(state, line.split()) + "\n")
+                f.flush()
+
+
+def control_answer(state, words):
+    try:
+        if not words:
+            raise ValueError("empty request")
+        if words[0] == "set" and len(words) > 1:
+            for w in words[1:]:
+                name, sep, value = w.partition("=")
+                if not sep:
+                    raise ValueError("set takes NAME=VALUE")
+                state.set(name, value)
+            return "OK"
+        if words[0] == "t-reply" and len(words) == 2:
+            state.set_t_reply(words[1])
+            return "OK"
+        if words[0] == "count" and len(words) == 2:
+            return str(state.count(words[1]))
+        if words[0] == "commands" and len(words) == 1:
+            return "|".join(state.commands())
+        raise ValueError("unknown request " + words[0])
+    except ValueError as e:
+        return "ERROR " + str(e)
 
 
 class Unit:
     """The unit's side. feed() takes received bytes and returns the writes
     to make, in order, as (bytes, is_answer) pairs."""
 
-    def __init__(self, faults, key, log, flood_bytes=2 * 1024 * 1024):
+    def __init__(self, faults, key, log, flood_bytes=2 * 1024 * 1024, state=None, arvelle=False):
+        self.state = state if state is not None else UnitState()
+        self.arvelle = arvelle
         self.faults = faults
         self.flood_bytes = flood_bytes
         self.key = key
@@ -81,15 +248,26 @@ class Unit:
                 continue
             if b == LF:
                 continue
+            if b == ESC:
+                self.line = bytearray()
+                self.pending = None
+                continue
             self.line.append(b)
             if echo and not ("cut-echo" in faults and len(self.line) <= 2):
                 writes.append((bytes([b]), False))
             text = bytes(self.line).decode("latin-1")
-            if text in IMMEDIATE or (text.startswith("k") and len(text) == 4):
+            if text in IMMEDIATE or (text.startswith("k") and len(text) == 4) or self.arvelle_complete(text):
                 if echo:
                     writes.append((b"\r\n", False))
                 writes += [(w, True) for w in self.run(text, faults)]
         return writes
+
+    def arvelle_complete(self, text):
+        if not self.arvelle:
+            return False
+        if text in ARVELLE_LETTERS:
+            return True
+        return len(text) == 7 and text[0] in "PQX" and text[1:].isdigit()
 
     def run(self, command, faults):
         self.line = bytearray()
@@ -97,6 +275,7 @@ class Unit:
         if command == "":
             return [] if "silent" in faults else [b"*"]
         self.count += 1
+        self.state.record(command)
         self.log("command %r" % command)
         if "silent" in faults:
             return []
@@ -125,7 +304,9 @@ class Unit:
         if word == "LINES" and arg.isdigit() and int(arg) <= 1000:
             return ["line %d" % i for i in range(1, int(arg) + 1)]
         if command == "T":
-            return ["0 0 000150 000000 000000 1 0 000003 3E8 5DC 0"]
+            return self.state.status_answer()
+        if self.arvelle and self.state.arvelle_command(command):
+            return []
         if command == "Z":
             return ["Rev 4.2 FPGA 1.7"]
         if command.startswith("k") and len(command) == 4:
@@ -171,9 +352,30 @@ def main(argv=None):
     ap.add_argument("--flood-bytes", type=int, default=2 * 1024 * 1024, metavar="N",
                     help="how much text the flood fault sends")
     ap.add_argument("--verbose", action="store_true", help="log to stderr")
+    ap.add_argument("--state", action="append", default=[], metavar="NAME=VALUE", help="the unit state")
+    ap.add_argument("--t-reply", default="normal", choices=T_REPLY_MODES, help="how the unit answers T")
+    ap.add_argument("--arvelle", action="store_true", help="take the Arvelle control commands")
+    ap.add_argument("--control-port", type=int, default=None, metavar="N",
+                    help="listen for control requests on 127.0.0.1 (0: any free port)")
     args = ap.parse_args(argv)
 
     faults = parse_faults(ap, args.fault, FAULT_NAMES)
+    state = UnitState()
+    try:
+        for spec in args.state:
+            name, sep, value = spec.partition("=")
+            if not sep:
+                raise ValueError("--state takes NAME=VALUE")
+            state.set(name, value)
+        state.set_t_reply(args.t_reply)
+    except ValueError as e:
+        ap.error(str(e))
+    control = None
+    if args.control_port is not None:
+        control = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
+        control.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
+        control.bind(("127.0.0.1", args.control_port))
+        control.listen(1)
 
     def log(text):
         if args.verbose:
@@ -181,10 +383,16 @@ def main(argv=None):
 
     delay = args.split_delay / 1000.0
     def make_serve():
-        unit = Unit(faults, args.key, log, args.flood_bytes)
+        unit = Unit(faults, args.key, log, args.flood_bytes, state, args.arvelle)
         return lambda fd: serve_fd(unit, fd, args.split, delay)
 
-    run_transport(args, make_serve)
+    def announce_control():
+        # After the transport's own first line.
+        if control is not None:
+            print("CONTROL %d" % control.getsockname()[1], flush=True)
+            threading.Thread(target=serve_control, args=(state, control), daemon=True).start()
+
+    run_transport(args, make_serve, announce_control)
     return 0
 
 

@@ -4,7 +4,7 @@
 #include "common/modSettings.h"
 #include "io/frmDualPortSettings.h"
 #include "terminal/frmTerminal.h"
-#include "terminal/standins/clsArvelleWorkStationStandIn.h"
+#include "tests/terminal/ArvelleWorkStationFake.h"
 #include "terminal/standins/clsTerminalOptionsStandIn.h"
 #include "tests/terminal/VexaWorkStationFake.h"
 #include "terminal/standins/clsZephrelWorkStationStandIn.h"
@@ -67,6 +67,7 @@ struct TerminalFixture {
   void Load(const QString& commandLine = QString(), bool otherInstance = false) {
     clsTerminalNeighbours n = modStandIns::MakeNeighbours();
     n.CreateVexaWorkStation = [] { return std::make_unique<clsVexaWorkStationFake>(); };
+    n.CreateArvelleWorkStation = [] { return std::make_unique<clsArvelleWorkStationFake>(); };
     n.CreateRecipeBuilder = [] { return std::make_unique<clsRecipeBuilderFake>(); };
     n.CreateAddMacroButton = [] { return std::make_unique<clsAddMacroButtonFake>(); };
     auto opt = options;
@@ -88,8 +89,8 @@ struct TerminalFixture {
     w->Form_Load();
   }
   clsVexaWorkStationFake* Vexa() const { return dynamic_cast<clsVexaWorkStationFake*>(w->VexaStation()); }
-  clsArvelleWorkStationStandIn* Arvelle() const {
-    return dynamic_cast<clsArvelleWorkStationStandIn*>(w->ArvelleStation());
+  clsArvelleWorkStationFake* Arvelle() const {
+    return dynamic_cast<clsArvelleWorkStationFake*>(w->ArvelleStation());
   }
   clsZephrelWorkStationStandIn* Zephrel() const {
     return dynamic_cast<clsZephrelWorkStationStandIn*>(w->ZephrelStation());
@@ -102,7 +103,7 @@ struct TerminalFixture {
 // The model's port events (and what the stations saw), in order.
 class PortEventRecorder : public QObject {
  public:
-  PortEventRecorder(frmDualPortSettings* m, clsVexaWorkStationFake* v, clsArvelleWorkStationStandIn* a)
+  PortEventRecorder(frmDualPortSettings* m, clsVexaWorkStationFake* v, clsArvelleWorkStationFake* a)
       : m_vexa(v), m_arvelle(a) {
     using M = frmDualPortSettings;
 #define REC(sig) connect(m, &M::sig, this, [this] { Add(QStringLiteral(#sig)); })
@@ -123,5 +124,5 @@ class PortEventRecorder : public QObject {
                       .arg(m_vexa && m_vexa->Connected() ? "on" : "off", m_arvelle && m_arvelle->Connected() ? "on" : "off");
   }
   clsVexaWorkStationFake* m_vexa;
-  clsArvelleWorkStationStandIn* m_arvelle;
+  clsArvelleWorkStationFake* m_arvelle;
 };

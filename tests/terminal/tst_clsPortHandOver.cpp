@@ -10,7 +10,7 @@
 #include "io/modSerialDevices.h"
 #include "terminal/clsPortHandOver.h"
 #include "terminal/clsScreenEngine.h"
-#include "terminal/standins/clsArvelleWorkStationStandIn.h"
+#include "tests/terminal/ArvelleWorkStationFake.h"
 #include "tests/terminal/RecipeBuilderFake.h"
 #include "tests/terminal/VexaWorkStationFake.h"
 #include "tests/support/PtyPair.h"
@@ -27,7 +27,7 @@ struct Rig {
   M ports;
   clsScreenEngine engine;
   clsVexaWorkStationFake vexa;
-  clsArvelleWorkStationStandIn arvelle;
+  clsArvelleWorkStationFake arvelle;
   clsRecipeBuilderFake recipe;
   clsPortHandOver hub;
   bool terminalSide = false;  // the active window is the terminal's side

@@ -26,6 +26,7 @@ class tst_frmTerminalExit : public QObject {
     clsScriptedDialogService boxes;
     clsTerminalNeighbours n = modStandIns::MakeNeighbours();
     n.CreateVexaWorkStation = [] { return std::make_unique<clsVexaWorkStationFake>(); };
+    n.CreateArvelleWorkStation = [] { return std::make_unique<clsArvelleWorkStationFake>(); };
     n.CreateZephrelWorkStation = []() -> std::unique_ptr<IZephrelWorkStation> {
       throw std::runtime_error("Zephrel Station Missing");
     };

@@ -25,6 +25,7 @@ struct Fixture {
   explicit Fixture(bool show = true) {
     clsTerminalNeighbours n = modStandIns::MakeNeighbours();
     n.CreateVexaWorkStation = [] { return std::make_unique<clsVexaWorkStationFake>(); };
+    n.CreateArvelleWorkStation = [] { return std::make_unique<clsArvelleWorkStationFake>(); };
     n.CreateTerminalOptions = [] { return std::make_unique<frmTerminalOptions>(); };
     n.CreateMacroButtons = [] { return std::make_shared<FakeMacroButtons>(QStringList()); };
     w = std::make_unique<frmTerminal>(std::move(n));

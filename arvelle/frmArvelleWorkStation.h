@@ -1,0 +1,164 @@
+#pragma once
+// The Arvelle work station: the front panel of an Arvelle generator over
+// QCL on the terminal channel. It owns its window, its QCL host, its strip
+// chart ("ArvelleStripChart"), data logging ("ArvelleDataLogging"), recipe
+// builder (without macro buttons), report tool, progress and About windows,
+// and the status poll that feeds the lamps, values, fault box and the 17
+// items to the strip chart and the data logger.
+//
+// The terminal window creates and loads it, gives it the debug log and the
+// terminal channel, connects and disconnects it as the port changes hands
+// and carries out its port and show requests. The station never opens or
+// closes a port itself. The child windows' requests reach the terminal
+// through the child-window event family, relayed from one table.
+#include "arvelle/IArvellePollSite.h"
+#include "arvelle/clsArvelleItemList.h"
+#include "arvelle/modArvelleCommands.h"
+#include "charts/widgets/clsPortStatusMirror.h"
+#include "common/clsChildWindowEvents.h"
+#include "common/clsErrorLog.h"
+#include "io/IIOChannel.h"
+#include "terminal/IArvelleWorkStation.h"
+
+#include <QPointer>
+#include <memory>
+
+class QPushButton;
+class clsArvellePoll;
+class clsXTimer;
+class clsArvelleStationWindow;
+class clsQclHost;
+class frmAbout;
+class frmArvelleGenRep;
+class frmDataLogging;
+class frmRecipeBuilder;
+class frmStripChart;
+class frmWaitCancelProgress;
+
+class frmArvelleWorkStation : public IArvelleWorkStation, public IArvellePollSite, public IArvelleCommandHost {
+  Q_OBJECT
+ public:
+  static inline const QString WindowName = QStringLiteral("Arvelle Work Station");
+  static inline const QString StripChartName = QStringLiteral("Arvelle Strip Chart");
+  static inline const QString DataLoggingName = QStringLiteral("Arvelle Data Logging");
+
+  frmArvelleWorkStation();
+  ~frmArvelleWorkStation() override;
+
+  // ---- IArvelleWorkStation ----
+  QWidget* Window() override;
+  void Load() override;
+  void Unload() override;
+  void setErrorLogObj(ErrorLogPtr objNewErrorLog) override;
+  void setIOChannelObj(IIOChannel* objNewIOChannel) override;
+  bool ActiveForm() const override;
+  void Connect() override;
+  void Disconnect() override;
+  void SetTerminalPortStatus(frmDualPortSettings* objPortSettings) override;
+
+  void EnableControls(bool boolEnabled);
+  void ClearStatusDisplay();
+  bool Connected() const { return m_connected; }
+
+  // ---- Commands ----
+  void mnuHelpAboutArvelle_Click();
+  // Placeholder text in the About panel, then "Z" through the queue.
+  void AboutRefresh();
+  void ToolbarButtonClick(const QString& strKey);
+  void mnuPopupControlAddToRecipe_Click();
+  void setPopupCommand(const QString& strCommand) { m_popupCommand = strCommand; }
+  QString PopupCommand() const { return m_popupCommand; }
+
+  // ---- Control commands ----
+  // Send button (step 0), step button or Enter: check, round, step, write
+  // back, queue.
+  void SendEntryCommand(modArvelleCommands::Entry e, int intStep);
+  // The same check and write-back without step and send; the value, or
+  // nothing after the entry's box.
+  std::optional<qint64> ValidateEntry(modArvelleCommands::Entry e);
+  void QueueControlCommand(const QString& strCommand, const QString& strFailureText, const QString& strFailureTitle);
+  void StopStatusPoll();
+  // The popup "Add to Recipe" for the right button (code 2), else nothing.
+  void ShowControlPopup(Qt::MouseButton button, const QString& strPopupCommand, const QPoint& globalPos);
+  // Auto-repeat of a step button held with the left button.
+  void StartButtonRepeat(Qt::MouseButton button, QPushButton* objStepButton);
+  void StopButtonRepeat();
+  void tmrButtonScroll_Timer();
+  clsXTimer& ButtonScrollTimer() const { return *tmrButtonScroll; }
+  // The first repeat interval, the platform's double-click time unless set.
+  void setDoubleClickTime(int intMs) { m_doubleClickTime = intMs; }
+
+  // ---- Parts for the owner and tests ----
+  clsArvelleStationWindow* StationWindow() const { return m_window.get(); }
+  clsArvellePoll& Poll() const { return *m_poll; }
+  clsQclHost& QclHost() const { return *objQclHost; }
+  frmStripChart* StripChart() const { return frmStrip.get(); }
+  frmDataLogging* DataLogging() const { return frmLogging.get(); }
+  frmRecipeBuilder* RecipeBuilder() const { return frmRecipe.get(); }
+  frmAbout* AboutWindow() const { return frmAboutWin.get(); }
+  frmArvelleGenRep* GenRep() const { return frmGenRep.get(); }
+  const clsArvelleItemList& Items() const { return m_items; }
+  clsChildWindowEvents& Events() { return m_events; }
+  clsErrorLog& ErrorLog() { return m_log.Get(); }
+  IIOChannel* IOChannel() const { return m_channel; }
+
+  // ---- IArvellePollSite ----
+  void SetLamp(modArvelleStatus::Lamp l, quint32 lngColor) override;
+  void SetValue(modArvelleStatus::Value v, const QString& strText) override;
+  void SetFaults(const QString& strText) override;
+  void AppendBooleanItem(int intItem, bool boolValue) override;
+  void AppendSingleItem(int intItem, float sngValue) override;
+  void LogStringValue(int intItem, const QString& strValue) override;
+  bool RecipeRunning() const override;
+  void setRecipeHalt(bool boolHalt) override;
+  void SetProductInfo(const QString& strProductInfo) override;
+  void ProductInfoUnknown() override;
+  void ShowCommandFailure(const QString& strTitle, const QString& strText) override;
+
+  // ---- IArvelleCommandHost: the station's QCL host ----
+  bool SendCommand(const QString& strCommand, bool boolAppendCr) override;
+  void StopCommand(bool boolRaiseCommandFinished) override;
+
+ private:
+  void BuildCommands();
+  void LoadStripChart();
+  void LoadDataLogging();
+  void LoadRecipeBuilder();
+  void WireChildren();
+  void ShowChild(QWidget* w);
+  void frmStrip_SaveGraphAsEnabledChange();
+  void frmLogging_LoggingStateChanged();
+  void frmRecipe_RecipeButtonsUpdated();
+  void mnuToolsShowGenRep_Click();
+  void WireControls();
+  void SelectEntry(modArvelleCommands::Entry e);
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+
+  clsErrorLogRef m_log;
+  QPointer<IIOChannel> m_channel;
+  clsChildWindowEvents m_events;
+  clsArvelleItemList m_items;
+  std::unique_ptr<clsArvelleStationWindow> m_window;
+  std::unique_ptr<clsPortStatusMirror> m_mirror;
+  std::unique_ptr<clsQclHost> objQclHost;
+  std::unique_ptr<clsArvellePoll> m_poll;
+  std::unique_ptr<frmStripChart> frmStrip;
+  std::unique_ptr<frmDataLogging> frmLogging;
+  std::unique_ptr<frmRecipeBuilder> frmRecipe;
+  std::unique_ptr<frmArvelleGenRep> frmGenRep;
+  std::unique_ptr<frmWaitCancelProgress> frmSendProgress;
+  std::unique_ptr<frmAbout> frmAboutWin;
+  QString m_popupCommand;
+  clsXTimer* tmrButtonScroll = nullptr;
+  QPointer<QPushButton> m_repeatButton;
+  int m_repeatTicks = 0;
+  int m_doubleClickTime = -1;
+  bool m_connected = false;
+  bool m_loaded = false;
+  bool m_unloaded = false;
+  bool m_downloadFailed = false;
+};

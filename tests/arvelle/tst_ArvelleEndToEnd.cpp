@@ -1,0 +1,315 @@
+// The terminal window with the real Arvelle work station against the
+// simulated QCL unit, over a pty (the serial channel) and over loopback
+// TCP: the station shown from the terminal connects, its lamps, values and
+// fault box follow the state the test sets in the unit, the strip chart
+// gets the items on its axes, a data log holds the 17 items of each reply
+// (read back with Python's csv module), and activating the terminal window
+// disconnects the station so no further "T" reaches the unit.
+#include "arvelle/clsArvelleStationWindow.h"
+#include "arvelle/frmArvelleWorkStation.h"
+#include "charts/widgets/frmStripChart.h"
+#include "common/modDialogs.h"
+#include "common/modSettings.h"
+#include "datalog/widgets/frmDataLogging.h"
+#include "io/frmDualPortSettings.h"
+#include "io/modSerialDevices.h"
+#include "terminal/frmTerminal.h"
+#include "terminal/standins/clsTerminalOptionsStandIn.h"
+#include "tests/support/PeerProcess.h"
+
+#include <QApplication>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QProcess>
+#include <QTcpSocket>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using modArvelleStatus::Lamp;
+using modArvelleStatus::Value;
+
+namespace {
+constexpr int Ms = 15000;
+
+// The simulated unit with its control connection.
+struct Unit {
+  PeerProcess peer;
+  QTcpSocket control;
+  QString where;  // "PTY <path>" or "PORT <n>"
+
+  bool Start(const QString& transport, const QStringList& state) {
+    QStringList args{"--" + transport, "--arvelle", "--control-port", "0"};
+    for (const QString& s : state) args << "--state" << s;
+    where = peer.startPython(QStringLiteral("qcl_unit.py"), args);
+    if (where.isEmpty()) return false;
+    QProcess& p = peer.process();
+    if (!p.canReadLine() && !p.waitForReadyRead(Ms)) return false;
+    const QString line = QString::fromLatin1(p.readLine()).trimmed();
+    if (!line.startsWith(QLatin1String("CONTROL "))) return false;
+    control.connectToHost(QStringLiteral("127.0.0.1"), quint16(line.mid(8).toInt()));
+    return control.waitForConnected(Ms);
+  }
+  QString Ask(const QString& request) {
+    control.write((request + "\n").toLatin1());
+    control.flush();
+    while (!control.canReadLine())
+      if (!control.waitForReadyRead(Ms)) return QStringLiteral("<no answer>");
+    return QString::fromLatin1(control.readLine()).trimmed();
+  }
+  int Count(const QString& command) { return Ask("count " + command).toInt(); }
+};
+
+// Each data row of a CSV data log as its fields, read by Python's csv module.
+QJsonArray ReadCsvRows(const QString& path) {
+  QProcess py;
+  py.start(QStringLiteral("/usr/bin/python3"),
+           {"-c",
+            "import csv, json, sys\n"
+            "lines = open(sys.argv[1], newline='', encoding='latin-1').read().splitlines()\n"
+            "start = lines.index('<DATA>') + 1\n"
+            "print(json.dumps([r for r in csv.reader(lines[start:]) if r]))\n",
+            path});
+  if (!py.waitForFinished(Ms)) return {};
+  return QJsonDocument::fromJson(py.readAllStandardOutput()).array();
+}
+}  // namespace
+
+class tst_ArvelleEndToEnd : public QObject {
+  Q_OBJECT
+  std::unique_ptr<clsScriptedDialogService> m_boxes;
+  std::unique_ptr<frmTerminal> m_w;
+
+  frmArvelleWorkStation* Station() const {
+    return m_w ? dynamic_cast<frmArvelleWorkStation*>(m_w->ArvelleStation()) : nullptr;
+  }
+
+  void LoadTerminal(const QString& commandLine) {
+    clsTerminalNeighbours n;
+    n.CreateArvelleWorkStation = [] { return std::make_unique<frmArvelleWorkStation>(); };
+    n.CreateTerminalOptions = [] { return std::make_unique<clsTerminalOptionsStandIn>(); };
+    m_w = std::make_unique<frmTerminal>(std::move(n));
+    m_w->setCommandLine(commandLine);
+    m_w->Form_Load();
+  }
+
+  // Shows the station from the terminal and waits until it is connected.
+  bool ShowStation() {
+    m_w->mnuWorkStationArvelle_Click();
+    QWidget* win = Station()->Window();
+    if (!QTest::qWaitForWindowExposed(win)) return false;
+    if (!Station()->Connected()) {
+      QApplication::setActiveWindow(win);
+      QTest::qWaitForWindowActive(win);
+    }
+    return QTest::qWaitFor([&] { return Station()->Connected(); }, Ms);
+  }
+
+  void FollowsTheUnit(Unit& u, const QString& portCaption) {
+    frmArvelleWorkStation* st = Station();
+    QVERIFY(st);
+    QVERIFY(ShowStation());
+    clsArvelleStationWindow* w = st->StationWindow();
+    QVERIFY2(QTest::qWaitFor([&] { return w->ValueText(Value::Setpoint) == QLatin1String("150"); }, Ms),
+             qPrintable(st->ErrorLog().GetErrorLog().right(3000)));
+    QCOMPARE(w->LampColor(Lamp::RfOn), modArvelleStatus::LampGreen);
+    QCOMPARE(w->FaultsText(), QString("No Faults"));
+    QCOMPARE(w->ValueText(Value::Interface), QString("RS-232"));
+    QVERIFY2(st->Window()->windowTitle().startsWith(portCaption), qPrintable(st->Window()->windowTitle()));
+    QVERIFY(st->Window()->windowTitle().endsWith(" - Arvelle Work Station - Tessaline - Norvane Devices, Inc."));
+
+    QCOMPARE(u.Ask("set rf=0 setpoint=300 fault=0000000000010001 forward=290 interface=000001 high=2500"),
+             QString("OK"));
+    QTRY_COMPARE_WITH_TIMEOUT(w->ValueText(Value::Setpoint), QString("300"), Ms);
+    QTRY_COMPARE_WITH_TIMEOUT(w->LampColor(Lamp::RfOn), modArvelleStatus::LampOff, Ms);
+    QTRY_COMPARE_WITH_TIMEOUT(w->FaultsText(), QString("Overheat\r\nRapidlane Board Rebooted\r\n"), Ms);
+    QCOMPARE(w->LampColor(Lamp::Fault), modArvelleStatus::LampYellow);
+    QCOMPARE(w->ValueText(Value::Forward), QString("290"));
+    QCOMPARE(w->ValueText(Value::Interface), QString("WQF"));
+    QCOMPARE(w->ValueText(Value::PulseHighTime), QString("2.5"));
+
+    // A reply the station cannot read shows "?" and the poll goes on.
+    QCOMPARE(u.Ask("t-reply short"), QString("OK"));
+    QTRY_COMPARE_WITH_TIMEOUT(w->ValueText(Value::Setpoint), QString("?"), Ms);
+    QVERIFY(st->ErrorLog().GetErrorLog().contains("frmArvelleWorkStation: UpdateT - Error: "));
+    QCOMPARE(u.Ask("t-reply normal"), QString("OK"));
+    QTRY_COMPARE_WITH_TIMEOUT(w->ValueText(Value::Setpoint), QString("300"), Ms);
+
+    // The strip chart's axes: the setpoint on axis 0, RF On on axis 4.
+    frmStripChart* chart = st->StripChart();
+    QTRY_VERIFY_WITH_TIMEOUT(chart->Model().Ring(0).Count() > 2, Ms);
+    QVERIFY(chart->Model().Ring(4).Count() > 2);
+  }
+
+  void ActivatingTheTerminalDisconnects(Unit& u) {
+    frmArvelleWorkStation* st = Station();
+    QApplication::setActiveWindow(m_w.get());
+    m_w->activateWindow();
+    QVERIFY(QTest::qWaitFor([&] { return !st->Connected(); }, Ms));
+    const int before = u.Count("T");
+    // The last "T" may still be answered; after that none follows.
+    QTest::qWait(400);
+    const int settled = u.Count("T");
+    QVERIFY(settled <= before + 1);
+    QTest::qWait(400);
+    QCOMPARE(u.Count("T"), settled);
+    QCOMPARE(st->StationWindow()->ValueText(Value::Setpoint), QString());
+  }
+
+ private slots:
+  void initTestCase() { QVERIFY(QFile::exists(QStringLiteral("/usr/bin/python3"))); }
+  void init() {
+    for (const char* s : {"TerminalStartup", "DualPortSettings", "MsCommPortSettings", "ArvelleDataLogging",
+                          "ArvelleStripChart"})
+      modSettings::DeleteSetting(QString::fromLatin1(s));
+    m_boxes = std::make_unique<clsScriptedDialogService>();
+  }
+  void cleanup() {
+    if (m_w) {
+      QSignalSpy unloaded(m_w.get(), &frmTerminal::UnloadFinished);
+      m_w->mnuFileExit_Click();
+      if (!m_w->Unloaded()) unloaded.wait(Ms);
+    }
+    m_w.reset();
+    m_boxes.reset();
+  }
+
+  void overAPty() {
+    Unit u;
+    QVERIFY(u.Start("pty", {"rf=1", "setpoint=150"}));
+    QVERIFY(u.where.startsWith("PTY "));
+    modSerialDevices::SetDeviceOverride(4, u.where.mid(4));
+    LoadTerminal(QStringLiteral("/TERMPORT=4 /TERMBAUD=115200"));
+    QVERIFY2(m_w->PortSettings()->PortOpen(frmDualPortSettings::TerminalPortIndex),
+             qPrintable(m_w->ErrorLogObj()->GetErrorLog()));
+    FollowsTheUnit(u, QStringLiteral("Port 4 at 115200 - "));
+    ActivatingTheTerminalDisconnects(u);
+  }
+
+  void overTcp() {
+    Unit u;
+    QVERIFY(u.Start("tcp", {"rf=1", "setpoint=150"}));
+    QVERIFY(u.where.startsWith("PORT "));
+    const QString port = u.where.mid(5);
+    LoadTerminal(QStringLiteral("/TERMHOST=127.0.0.1:") + port);
+    QVERIFY2(m_w->PortSettings()->PortOpen(frmDualPortSettings::TerminalPortIndex),
+             qPrintable(m_w->ErrorLogObj()->GetErrorLog()));
+    FollowsTheUnit(u, QStringLiteral("Port ") + port + QStringLiteral(" at 127.0.0.1 - "));
+    ActivatingTheTerminalDisconnects(u);
+  }
+
+  // The children's port requests go up through the station to the
+  // terminal window, which carries them out on the terminal port.
+  void childPortRequestsReachTheTerminal() {
+    Unit u;
+    QVERIFY(u.Start("pty", {"rf=1", "setpoint=150"}));
+    modSerialDevices::SetDeviceOverride(6, u.where.mid(4));
+    LoadTerminal(QStringLiteral("/TERMPORT=6 /TERMBAUD=115200"));
+    frmArvelleWorkStation* st = Station();
+    QVERIFY(ShowStation());
+    frmDualPortSettings* ports = m_w->PortSettings();
+    st->DataLogging()->Events()->Raise(ChildWindowEvent::ClosePort);
+    QTRY_VERIFY_WITH_TIMEOUT(!ports->PortOpen(frmDualPortSettings::TerminalPortIndex), Ms);
+    QVERIFY(!st->Connected());
+    QCOMPARE(st->Window()->windowTitle(), QString("Arvelle Work Station - Tessaline - Norvane Devices, Inc."));
+    QVERIFY(st->StationWindow()->Commands().isButtonEnabled("portopen"));
+    QVERIFY(!st->StationWindow()->Commands().isButtonEnabled("portclose"));
+    QCOMPARE(st->StripChart()->windowTitle(), QString("Arvelle Strip Chart - Tessaline - Norvane Devices, Inc."));
+    st->StripChart()->Events().Raise(ChildWindowEvent::SetBaudRate, 57600);
+    QCOMPARE(ports->BaudRate(frmDualPortSettings::TerminalPortIndex), 57600);
+    st->StripChart()->Events().Raise(ChildWindowEvent::OpenPort);
+    QTRY_VERIFY_WITH_TIMEOUT(ports->PortOpen(frmDualPortSettings::TerminalPortIndex), Ms);
+    QCOMPARE(st->Window()->windowTitle(),
+             QString("Port 6 at 57600 - Arvelle Work Station - Tessaline - Norvane Devices, Inc."));
+    QCOMPARE(st->StripChart()->windowTitle(),
+             QString("Port 6 at 57600 - Arvelle Strip Chart - Tessaline - Norvane Devices, Inc."));
+    QVERIFY(st->StationWindow()->Commands().isButtonEnabled("portclose"));
+    m_w->hide();
+    st->DataLogging()->Events()->Raise(ChildWindowEvent::ShowTerminal);
+    QTRY_VERIFY_WITH_TIMEOUT(m_w->isVisible(), Ms);
+  }
+
+  // Buttons and entries reach the unit as the exact commands, and the next
+  // status reply shows what they changed.
+  void controlsReachTheUnit() {
+    Unit u;
+    QVERIFY(u.Start("pty", {"rf=0", "setpoint=0"}));
+    modSerialDevices::SetDeviceOverride(7, u.where.mid(4));
+    LoadTerminal(QStringLiteral("/TERMPORT=7 /TERMBAUD=115200"));
+    frmArvelleWorkStation* st = Station();
+    QVERIFY(ShowStation());
+    clsArvelleStationWindow* w = st->StationWindow();
+    QTRY_COMPARE_WITH_TIMEOUT(w->ValueText(Value::Setpoint), QString("0"), Ms);
+    w->txtControlEntry[0]->setText("150");
+    w->cmdControlSend[0]->click();
+    QTRY_COMPARE_WITH_TIMEOUT(w->ValueText(Value::Setpoint), QString("150"), Ms);
+    w->cmdControlRfOn->click();
+    QTRY_COMPARE_WITH_TIMEOUT(w->LampColor(Lamp::RfOn), modArvelleStatus::LampGreen, Ms);
+    w->cmdControlLevelingModeExternal->click();
+    QTRY_COMPARE_WITH_TIMEOUT(w->ValueText(Value::LevelingMode), QString("External"), Ms);
+    w->txtControlEntry[2]->setText("2.5");
+    QTest::keyClick(w->txtControlEntry[2], Qt::Key_Return);
+    QTRY_COMPARE_WITH_TIMEOUT(w->ValueText(Value::PulseLowTime), QString("2"), Ms);
+    w->cmdControlPulsingEnable->click();
+    QTRY_COMPARE_WITH_TIMEOUT(w->LampColor(Lamp::PulsingEnabled), modArvelleStatus::LampGreen, Ms);
+    // RF Off and a setpoint right after it: both reach the unit, RF Off first.
+    w->cmdControlRfOff->click();
+    w->txtControlEntry[0]->setText("40");
+    w->cmdControlStep[0][0]->click();
+    QTRY_COMPARE_WITH_TIMEOUT(w->ValueText(Value::Setpoint), QString("0"), Ms);
+    QTRY_COMPARE_WITH_TIMEOUT(w->LampColor(Lamp::RfOn), modArvelleStatus::LampOff, Ms);
+    QStringList controls;
+    for (const QString& c : u.Ask("commands").split(u'|'))
+      if (c != QLatin1String("T")) controls << c;
+    QCOMPARE(controls, QStringList({"P000150", "N", "G", "X000002", "U", "F", "P000000"}));
+    QVERIFY(m_boxes->boxes.isEmpty());
+  }
+
+  void aDataLogHoldsTheSeventeenItemsOfEachReply() {
+    Unit u;
+    QVERIFY(u.Start("pty", {"rf=1", "setpoint=150", "forward=140"}));
+    modSerialDevices::SetDeviceOverride(5, u.where.mid(4));
+    LoadTerminal(QStringLiteral("/TERMPORT=5 /TERMBAUD=115200"));
+    frmArvelleWorkStation* st = Station();
+    QTemporaryDir dir;
+    frmDataLogging* logging = st->DataLogging();
+    frmDataLoggingOptions& o = logging->Options();
+    o.SelectFolder(dir.path());
+    o.SelectFileNaming(0);
+    o.SelectSamplingRate(0);
+    o.SelectTriggerType(0);
+    o.ApplyOptions(false);
+    QVERIFY(ShowStation());
+    QTRY_COMPARE_WITH_TIMEOUT(st->StationWindow()->ValueText(Value::Setpoint), QString("150"), Ms);
+    QVERIFY(st->StationWindow()->Commands().ButtonClick("startlogging"));
+    QTRY_COMPARE_WITH_TIMEOUT(logging->LoggingState(), dlLogging, Ms);
+    QVERIFY(st->StationWindow()->StatusPanel(2).startsWith("Logging: "));
+    const int start = u.Count("T");
+    QVERIFY(QTest::qWaitFor([&] { return u.Count("T") >= start + 5; }, Ms));
+    QVERIFY(st->StationWindow()->Commands().ButtonClick("stoplogging"));
+    QTRY_COMPARE_WITH_TIMEOUT(logging->LoggingState(), dlStopped, Ms);
+    const QStringList files = QDir(dir.path()).entryList({"*.csv"}, QDir::Files);
+    QCOMPARE(files.size(), 1);
+    const QJsonArray rows = ReadCsvRows(dir.filePath(files.first()));
+    QVERIFY2(rows.size() >= 4, qPrintable(QString::number(rows.size())));
+    const QJsonArray header = rows.at(0).toArray();
+    QStringList names;
+    for (const auto& v : header) names << v.toString();
+    const QStringList& items = st->Items().ItemDescriptions();
+    for (const QString& d : items) QVERIFY2(names.contains(d), qPrintable(d + " in " + names.join(",")));
+    const int setpoint = int(names.indexOf("Setpoint (W)"));
+    const int vector = int(names.indexOf("Fault Vector"));
+    const int leveling = int(names.indexOf("Power Leveling Mode"));
+    for (int r = 1; r < rows.size(); ++r) {
+      const QJsonArray row = rows.at(r).toArray();
+      QCOMPARE(row.size(), header.size());
+      QCOMPARE(row.at(setpoint).toString(), QString("150"));
+      QCOMPARE(row.at(vector).toString(), QString("0000000000000000"));
+      QCOMPARE(row.at(leveling).toString(), QString("Forward"));
+    }
+  }
+};
+
+QTEST_MAIN(tst_ArvelleEndToEnd)
+#include "tst_ArvelleEndToEnd.moc"
