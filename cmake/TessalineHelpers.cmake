@@ -104,6 +104,8 @@ function(tessaline_tests)
     target_link_libraries(${exe} PRIVATE Qt6::Test tessaline_testsupport ${A_LINK})
     set(home ${CMAKE_BINARY_DIR}/testhome/${exe})
     file(MAKE_DIRECTORY ${home} ${home}/config ${home}/data ${home}/runtime)
+    # Qt takes a runtime folder only when it is private to its owner.
+    file(CHMOD ${home}/runtime DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE)
     add_test(NAME ${exe} COMMAND ${exe})
     set_tests_properties(${exe} PROPERTIES
       TIMEOUT ${A_TIMEOUT}
@@ -122,6 +124,7 @@ function(tessaline_xvfb_test name exe)
   endif()
   set(xhome ${CMAKE_BINARY_DIR}/testhome/${name})
   file(MAKE_DIRECTORY ${xhome} ${xhome}/config ${xhome}/data ${xhome}/runtime)
+  file(CHMOD ${xhome}/runtime DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE)
   add_test(NAME ${name}
            COMMAND ${XVFB_RUN} -a -s "-screen 0 1280x1024x24" $<TARGET_FILE:${exe}> ${ARGN})
   set_tests_properties(${name} PROPERTIES
