@@ -2,13 +2,11 @@
 
 #include "terminal/standins/clsArvelleWorkStationStandIn.h"
 #include "terminal/standins/clsQclHostStandIn.h"
-#include "terminal/standins/clsZephrelWorkStationStandIn.h"
 
 namespace modStandIns {
 clsTerminalNeighbours MakeNeighbours() {
   clsTerminalNeighbours n;
   n.CreateArvelleWorkStation = [] { return std::make_unique<clsArvelleWorkStationStandIn>(); };
-  n.CreateZephrelWorkStation = [] { return std::make_unique<clsZephrelWorkStationStandIn>(); };
   n.CreateQclHost = [] { return std::make_unique<clsQclHostStandIn>(); };
   return n;
 }

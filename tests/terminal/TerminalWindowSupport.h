@@ -7,7 +7,7 @@
 #include "terminal/standins/clsArvelleWorkStationStandIn.h"
 #include "terminal/standins/clsTerminalOptionsStandIn.h"
 #include "tests/terminal/VexaWorkStationFake.h"
-#include "terminal/standins/clsZephrelWorkStationStandIn.h"
+#include "tests/terminal/ZephrelWorkStationFake.h"
 #include "terminal/standins/modStandIns.h"
 #include "tests/terminal/AddMacroButtonFake.h"
 #include "tests/terminal/RecipeBuilderFake.h"
@@ -67,6 +67,7 @@ struct TerminalFixture {
   void Load(const QString& commandLine = QString(), bool otherInstance = false) {
     clsTerminalNeighbours n = modStandIns::MakeNeighbours();
     n.CreateVexaWorkStation = [] { return std::make_unique<clsVexaWorkStationFake>(); };
+    n.CreateZephrelWorkStation = [] { return std::make_unique<clsZephrelWorkStationFake>(); };
     n.CreateRecipeBuilder = [] { return std::make_unique<clsRecipeBuilderFake>(); };
     n.CreateAddMacroButton = [] { return std::make_unique<clsAddMacroButtonFake>(); };
     auto opt = options;
@@ -91,8 +92,8 @@ struct TerminalFixture {
   clsArvelleWorkStationStandIn* Arvelle() const {
     return dynamic_cast<clsArvelleWorkStationStandIn*>(w->ArvelleStation());
   }
-  clsZephrelWorkStationStandIn* Zephrel() const {
-    return dynamic_cast<clsZephrelWorkStationStandIn*>(w->ZephrelStation());
+  clsZephrelWorkStationFake* Zephrel() const {
+    return dynamic_cast<clsZephrelWorkStationFake*>(w->ZephrelStation());
   }
   clsRecipeBuilderFake* Recipe() const { return dynamic_cast<clsRecipeBuilderFake*>(w->RecipeBuilder()); }
   clsTerminalOptionsStandIn* Options() const { return dynamic_cast<clsTerminalOptionsStandIn*>(w->Options()); }
