@@ -13,6 +13,7 @@
 #include <QToolBar>
 #include <QUdpSocket>
 #include <QtTest>
+#include <cmath>
 
 #include "charts/widgets/frmStripChart.h"
 #include "common/modDialogs.h"
@@ -21,6 +22,7 @@
 #include "framectl/Panelry.h"
 #include "io/clsUdpClientPort.h"
 #include "pulsesmith/widgets/frmSmithChartMulti.h"
+#include "tests/support/PeerProcess.h"
 #include "tests/zephrel/ZephrelTestSupport.h"
 #include "zephrel/frmZephrelWorkStation.h"
 
@@ -278,6 +280,51 @@ class tst_frmZephrelWorkStation : public QObject {
     QCOMPARE(z->lblRealVoltageValue[0]->text(), QStringLiteral("2180"));
     QCOMPARE(z->DataPath().PacketCount(), 1);
     QCOMPARE(z->DataPath().DatagramsDropped(), 2);
+  }
+
+  // The sender's burst of packets, each followed by a datagram one byte
+  // short: every packet is decoded (the ones over 20 a tick wait for the
+  // next), every short datagram dropped alone.
+  void aBurstWithWrongSizesFromTheSender() {
+    const quint16 port = FreePort();
+    OpenOn(port);
+    PeerProcess sender;
+    QCOMPARE(sender.startPython(QStringLiteral("zephrel_sender.py"),
+                                {QStringLiteral("--port"), QString::number(port), QStringLiteral("--count"),
+                                 QStringLiteral("60"), QStringLiteral("--burst"), QStringLiteral("60"),
+                                 QStringLiteral("--wrong-size"), QStringLiteral("559")}),
+             QStringLiteral("SENDING %1").arg(port));
+    QVERIFY(sender.process().waitForFinished(30000));
+    // Record k = 599 is the last one sent.
+    QTRY_COMPARE(z->lblTimestampValue->text(), QStringLiteral("1599"));
+    QTRY_COMPARE(z->DataPath().DatagramsDropped(), 60);
+    QCOMPARE(z->StripChart()->Model().Ring(0).Count(), 600);
+    // Pulse low of record 599: V = 74 - 2.5j, I = 0.5, so Z = 148 - 5j and
+    // Γ = (98 - 5j) / (198 - 5j).
+    const ComplexNumber g = z->SmithChart()->Store().PreviousGamma(1);
+    QVERIFY(std::fabs(g.Real - 19429.0 / 39229.0) < 1e-6);
+    QVERIFY(std::fabs(g.Imaginary + 500.0 / 39229.0) < 1e-6);
+  }
+
+  // Not-a-number fields from the sender: the labels say so, the charts drop
+  // them, the Smith chart gets no point for such a half.
+  void notANumberFromTheSender() {
+    const quint16 port = FreePort();
+    OpenOn(port);
+    PeerProcess sender;
+    QVERIFY(!sender.startPython(QStringLiteral("zephrel_sender.py"),
+                                {QStringLiteral("--port"), QString::number(port), QStringLiteral("--count"),
+                                 QStringLiteral("2"), QStringLiteral("--rate"), QStringLiteral("0"),
+                                 QStringLiteral("--nan")})
+                 .isEmpty());
+    QVERIFY(sender.process().waitForFinished(30000));
+    QTRY_COMPARE(z->lblTimestampValue->text(), QStringLiteral("1019"));
+    QCOMPARE(z->lblRealVoltageValue[0]->text(), QStringLiteral("NaN"));
+    QCOMPARE(z->lblSetpointValue[1]->text(), QStringLiteral("NaN"));
+    QCOMPARE(z->lblImaginaryVoltageValue[0]->text(), QStringLiteral("5"));
+    QCOMPARE(z->StripChart()->Model().Ring(0).Count(), 0);
+    QCOMPARE(z->StripChart()->Model().Ring(1).Count(), 20);
+    QVERIFY(z->SmithChart()->GraphEmpty());
   }
 
   void closeAndReopenStartFromEmptyValues() {
