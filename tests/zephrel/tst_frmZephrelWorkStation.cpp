@@ -486,6 +486,24 @@ class tst_frmZephrelWorkStation : public QObject {
     QVERIFY(!z->Commands().isEnabled(QStringLiteral("mnuFileStopDataLogging")));
   }
 
+  void activeFormCountsTheStripChartAndLoggingButNotTheSmithChart() {
+    QSignalSpy activated(z.get(), &frmZephrelWorkStation::Activated);
+    z->Window()->show();
+    z->Window()->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(z->Window()));
+    QVERIFY(z->ActiveForm());
+    QVERIFY(activated.count() >= 1);
+    z->mnuToolsStripChart_Click();
+    QVERIFY(QTest::qWaitForWindowActive(z->StripChart()));
+    QVERIFY(z->ActiveForm());
+    z->mnuToolsSmithChart_Click();
+    QVERIFY(QTest::qWaitForWindowActive(z->SmithChart()));
+    QVERIFY(!z->ActiveForm());
+    z->mnuToolsDataLogging_Click();
+    QVERIFY(QTest::qWaitForWindowActive(z->DataLogging()));
+    QVERIFY(z->ActiveForm());
+  }
+
   void unloadReleasesTheChannelAndStopsTheTimers() {
     const quint16 port = FreePort();
     OpenOn(port);
