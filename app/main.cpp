@@ -15,6 +15,7 @@
 #include "terminaltools/options/frmTerminalOptions.h"
 #include "vexastation/frmVexaWorkStation.h"
 #include "vexastation/standins/modVexaStandIns.h"
+#include "zephrel/frmZephrelWorkStation.h"
 
 #include <QApplication>
 
@@ -30,6 +31,7 @@ int main(int argc, char** argv) {
 
   clsTerminalNeighbours neighbours = modStandIns::MakeNeighbours();
   neighbours.CreateQclHost = [] { return std::make_unique<clsQclHostAdapter>(); };
+  neighbours.CreateZephrelWorkStation = [] { return std::make_unique<frmZephrelWorkStation>(); };
   // The VEXA work station, with stand-ins for the child windows not built yet.
   neighbours.CreateVexaWorkStation = [] {
     clsVexaStationChildren children = modVexaStandIns::MakeChildren();

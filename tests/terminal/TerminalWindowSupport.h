@@ -7,7 +7,7 @@
 #include "tests/terminal/ArvelleWorkStationFake.h"
 #include "terminal/standins/clsTerminalOptionsStandIn.h"
 #include "tests/terminal/VexaWorkStationFake.h"
-#include "terminal/standins/clsZephrelWorkStationStandIn.h"
+#include "tests/terminal/ZephrelWorkStationFake.h"
 #include "terminal/standins/modStandIns.h"
 #include "tests/terminal/AddMacroButtonFake.h"
 #include "tests/terminal/RecipeBuilderFake.h"
@@ -68,6 +68,7 @@ struct TerminalFixture {
     clsTerminalNeighbours n = modStandIns::MakeNeighbours();
     n.CreateVexaWorkStation = [] { return std::make_unique<clsVexaWorkStationFake>(); };
     n.CreateArvelleWorkStation = [] { return std::make_unique<clsArvelleWorkStationFake>(); };
+    n.CreateZephrelWorkStation = [] { return std::make_unique<clsZephrelWorkStationFake>(); };
     n.CreateRecipeBuilder = [] { return std::make_unique<clsRecipeBuilderFake>(); };
     n.CreateAddMacroButton = [] { return std::make_unique<clsAddMacroButtonFake>(); };
     auto opt = options;
@@ -92,8 +93,8 @@ struct TerminalFixture {
   clsArvelleWorkStationFake* Arvelle() const {
     return dynamic_cast<clsArvelleWorkStationFake*>(w->ArvelleStation());
   }
-  clsZephrelWorkStationStandIn* Zephrel() const {
-    return dynamic_cast<clsZephrelWorkStationStandIn*>(w->ZephrelStation());
+  clsZephrelWorkStationFake* Zephrel() const {
+    return dynamic_cast<clsZephrelWorkStationFake*>(w->ZephrelStation());
   }
   clsRecipeBuilderFake* Recipe() const { return dynamic_cast<clsRecipeBuilderFake*>(w->RecipeBuilder()); }
   clsTerminalOptionsStandIn* Options() const { return dynamic_cast<clsTerminalOptionsStandIn*>(w->Options()); }

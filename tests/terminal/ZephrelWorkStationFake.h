@@ -1,18 +1,17 @@
 #pragma once
-// Stands in for the Zephrel work station until it is built.
+// A Zephrel work station for the terminal's tests: a window, and a record
+// of what the terminal window asked of it (its load with or without the
+// shared log, the port-open commands).
 #include "terminal/IZephrelWorkStation.h"
+#include "terminal/standins/clsStandInWindow.h"
 
 #include <memory>
 
-class clsStandInWindow;
-
-class clsZephrelWorkStationStandIn : public IZephrelWorkStation {
-  Q_OBJECT
+class clsZephrelWorkStationFake : public IZephrelWorkStation {
  public:
-  clsZephrelWorkStationStandIn();
-  ~clsZephrelWorkStationStandIn() override;
+  clsZephrelWorkStationFake() : m_window(std::make_unique<clsStandInWindow>(QStringLiteral("Zephrel Work Station"))) {}
 
-  QWidget* Window() override;
+  QWidget* Window() override { return m_window.get(); }
   void Load() override {
     m_loadedWithLog = m_log != nullptr;
     m_loaded = true;
