@@ -128,6 +128,14 @@ void clsScopeAcquisition::tmrScopeUpdate_Timer() {
         m_ports.SetStatus(QStringLiteral("Scope: Stopping"));
         break;
       case 5:
+        // A waiting stop or setup is taken here: requesting the page again
+        // would lead back to state 5 with every "Armed" answer, for ever.
+        if (susScopeNextState != 0) {
+          susScopeState = susScopeNextState;
+          susScopeNextState = 0;
+          Restart();
+          break;
+        }
         susScopeState = 6;
         m_ports.DownloadStart(StatusUrl());
         break;

@@ -716,6 +716,9 @@ class UnitScope:
             else:
                 status = self.state
         tag = "<STATE>" if "no-status" in self.http_faults else "<STATUS>"
+        if self.state == "Captured" and "no-gt" in self.http_faults:
+            # The page breaks off after the name: no ">" follows the marker.
+            return ("<html><body>%s%s %s" % (tag, STATUS_FILLER, status)).encode("latin-1")
         return ("<html><body>%s%s %s</STATUS></body></html>\r\n" % (tag, STATUS_FILLER, status)).encode("latin-1")
 
     def file(self, name):
