@@ -543,7 +543,9 @@ QString frmScopePlot::StatusPanel(int panel) const {
 }
 
 void frmScopePlot::SetStatusPanel(int panel, const QString& text) {
-  if (panel >= 1 && panel <= 3) m_panels[size_t(panel - 1)]->setText(text);
+  if (panel < 1 || panel > 3) return;
+  m_panels[size_t(panel - 1)]->setText(text);
+  emit StatusPanelChanged(panel, text);
 }
 
 // ---------------------------------------------------------------------------

@@ -197,6 +197,8 @@ class frmScopePlot : public QWidget {
  signals:
   void SaveGraphAsEnabledChange();
   void OpenFileEnabledChange();
+  // A status bar panel (1 to 3) was given a text.
+  void StatusPanelChanged(int panel, const QString& text);
   // The active scope's puts, for the owner to queue.
   void SendVexaPutCommand(qint16 intVexaCommandIndex, const Variant& vntData);
   void SendVexaPutCommandDescription(const QString& strVexaDescription, const Variant& vntData);

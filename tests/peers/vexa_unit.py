@@ -610,6 +610,8 @@ class Unit:
 #   /capNNN.sbf  the capture, a scope file made by sbf_file.build from the
 #                last setup (enabled channel names, data points, samples per
 #                second); --capture-dir DIR keeps a copy of each one served.
+# --trigger-file FILE: the unit triggers itself only once FILE exists (it
+# removes the file), so a test decides when each capture is made.
 # --http-fault NAME (repeatable): 404 or 500 (every answer), hang (accept
 # and never answer), no-status (a page without "<STATUS>"), no-gt (the
 # marker without ">"), quoted (the name in double quotes), unsafe (the
@@ -645,12 +647,13 @@ def decode_put(e, data):
 class UnitScope:
     """The unit's scope, shared by every connection and the HTTP server."""
 
-    def __init__(self, put_log=None, capture_dir=None, trigger_after=2, http_faults=()):
+    def __init__(self, put_log=None, capture_dir=None, trigger_after=2, http_faults=(), trigger_file=None):
         import threading
         self.lock = threading.Lock()
         self.put_log = put_log
         self.capture_dir = capture_dir
         self.trigger_after = trigger_after
+        self.trigger_file = trigger_file
         self.http_faults = set(http_faults)
         self.setup = {}
         self.state = "Idle"
@@ -699,8 +702,13 @@ class UnitScope:
         with self.lock:
             if self.state == "Armed":
                 self.armed_polls += 1
-                if self.setup.get("Scope Trigger Source", "Disabled") != "Disabled" and \
-                        self.armed_polls > self.trigger_after:
+                if self.setup.get("Scope Trigger Source", "Disabled") == "Disabled":
+                    pass
+                elif self.trigger_file:
+                    if os.path.exists(self.trigger_file):
+                        os.remove(self.trigger_file)
+                        self.state = "Logging"
+                elif self.armed_polls > self.trigger_after:
                     self.state = "Logging"
             elif self.state == "Logging":
                 self.capture()
@@ -852,6 +860,8 @@ def main(argv=None):
     ap.add_argument("--capture-dir", metavar="DIR", help="keep a copy of every capture made")
     ap.add_argument("--trigger-after", type=int, default=2, metavar="N",
                     help="armed with a trigger source, the unit triggers itself after N status polls")
+    ap.add_argument("--trigger-file", metavar="FILE",
+                    help="in place of --trigger-after: the unit triggers itself once FILE exists, and removes it")
     args = ap.parse_args(argv)
 
     table = DEFAULT_TABLE
@@ -861,7 +871,7 @@ def main(argv=None):
     scope = None
     if args.scope or args.http or args.put_log:
         table = dict(table, puts=list(table["puts"]) + ([] if not (args.scope or args.http) else SCOPE_PUTS))
-        scope = UnitScope(args.put_log, args.capture_dir, args.trigger_after, args.http_fault)
+        scope = UnitScope(args.put_log, args.capture_dir, args.trigger_after, args.http_fault, args.trigger_file)
     table = adjusted_table(table, args)
     announce = {}
     for spec in args.announce:
