@@ -80,7 +80,7 @@ class clsScopeAcquisition {
 
   // ---- The owner's calls ----
   // Binds to the unit's put table: lookup gives a description's position
-  // (-1 when absent). Returns whether the unit has "Scope Action".
+  // (-1 when absent); from now on put completions count.
   void ProgramGetList(const std::function<qint16(const QString&)>& lookup);
   // boolSuccess false: the put was refused or timed out.
   void PutSingleFinished(qint16 intVexaCommandIndex, bool boolSuccess = true);

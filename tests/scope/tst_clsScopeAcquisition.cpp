@@ -430,6 +430,7 @@ class tst_clsScopeAcquisition : public QObject {
     QTest::newRow("0") << 0 << QStringList{} << false;
     QTest::newRow("2") << 2 << QStringList{Put("Scope Action", qint32(2))} << false;
     QTest::newRow("3") << 3 << QStringList{Put("Scope Action", qint32(3))} << false;
+    QTest::newRow("4") << 4 << QStringList{Put("Scope Action", qint32(1))} << false;
     QTest::newRow("6") << 6 << QStringList{} << true;
     QTest::newRow("7") << 7 << QStringList{} << true;
   }
@@ -449,6 +450,23 @@ class tst_clsScopeAcquisition : public QObject {
       QCOMPARE(o->log, QStringList{QStringLiteral("tmrScopeUpdate_Timer: Exit Scope Download Early, susScopeState: "
                                                   "%1, Scope Next State: 4")
                                        .arg(state)});
+    Pump();
+    QCOMPARE(o->puts.last(), Put("Scope Action", qint32(1)));
+    QCOMPARE(o->status, QString("Scope: Stopped"));
+    QVERIFY(o->start);
+  }
+
+  void stopWhileTheSetupIsUnderWay() {
+    // The setup went out and waits for its last put: the restarted tick
+    // sends it once more, and the stop follows the next arm's completion.
+    o->start = false;
+    a->cmdScopeStart_Click(1);
+    Tick(2);
+    QCOMPARE(o->puts.size(), 24);
+    o->completions.clear();
+    a->cmdScopeStop_Click();
+    Tick();
+    QCOMPARE(o->puts.size(), 48);
     Pump();
     QCOMPARE(o->puts.last(), Put("Scope Action", qint32(1)));
     QCOMPARE(o->status, QString("Scope: Stopped"));
