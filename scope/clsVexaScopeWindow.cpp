@@ -2,7 +2,16 @@
 
 #include <QPushButton>
 
-clsVexaScopeWindow::clsVexaScopeWindow() : m_form(std::make_unique<frmScopePlot>()) {}
+clsVexaScopeWindow::clsVexaScopeWindow() : m_form(std::make_unique<frmScopePlot>()) {
+  QObject::connect(m_form.get(), &frmScopePlot::SendVexaPutCommand, m_form.get(),
+                   [this](qint16 index, const Variant& v) {
+                     if (m_owner) m_owner->frmScope_SendVexaPutCommand(index, v);
+                   });
+  QObject::connect(m_form.get(), &frmScopePlot::SendVexaPutCommandDescription, m_form.get(),
+                   [this](const QString& d, const Variant& v) {
+                     if (m_owner) m_owner->frmScope_SendVexaPutCommandDescription(d, v);
+                   });
+}
 
 // A loaded window that was never unloaded stores its settings as it goes.
 clsVexaScopeWindow::~clsVexaScopeWindow() = default;
@@ -24,10 +33,19 @@ void clsVexaScopeWindow::setCaption(const QString& s) { m_form->setWindowTitle(s
 void clsVexaScopeWindow::setMenuVisible(const QString&, bool) {}
 void clsVexaScopeWindow::setToolbarButtonVisible(int, bool) {}
 
-void clsVexaScopeWindow::Disconnect() {}
-void clsVexaScopeWindow::PutSingleFinished(qint16 index) { m_lastPut = index; }
+void clsVexaScopeWindow::Disconnect() { m_form->Disconnect(); }
+void clsVexaScopeWindow::PutSingleFinished(qint16 index) { PutSingleFinished(index, true); }
+void clsVexaScopeWindow::PutSingleFinished(qint16 index, bool boolSuccess) {
+  m_lastPut = index;
+  m_form->PutSingleFinished(index, boolSuccess);
+}
 
 void clsVexaScopeWindow::cmdScopeStop() {
   auto* stop = m_form->findChild<QPushButton*>(QStringLiteral("cmdScopeStop"));
   if (stop && stop->isEnabled()) stop->click();
+}
+
+void clsVexaScopeWindow::ProgramGetList(const clsVexaCommandTable& table) { m_form->ProgramGetList(table); }
+void clsVexaScopeWindow::SetVexaPortStatus(const frmDualPortSettings& ports, const QString& caption) {
+  m_form->SetVexaPortStatus(ports, caption);
 }

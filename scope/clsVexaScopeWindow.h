@@ -1,8 +1,9 @@
 #pragma once
 // The scope window as the VEXA work station drives it: the station's
-// calls map onto frmScopePlot's own load, unload and caption, and the
-// window raises its events through its own family. The station places,
-// shows and stores the window itself.
+// calls map onto frmScopePlot's own load, unload and caption, the window
+// raises its events through its own family, and its put events go to the
+// owner the station sets. The station places, shows and stores the window
+// itself.
 #include "scope/frmScopePlot.h"
 #include "vexastation/IVexaScopeWindow.h"
 
@@ -22,16 +23,19 @@ class clsVexaScopeWindow : public IVexaScopeWindow {
   void setCaption(const QString& strCaption) override;
   void setMenuVisible(const QString& strMenuName, bool boolVisible) override;
   void setToolbarButtonVisible(int intButtonIndex, bool boolVisible) override;
-  // The acquisition's part: until it is built the scope has no link of its
-  // own to drop and sends no puts, so these only note the call.
   void Disconnect() override;
   void PutSingleFinished(qint16 intVexaCommandIndex) override;
+  void PutSingleFinished(qint16 intVexaCommandIndex, bool boolSuccess) override;
   void cmdScopeStop() override;
+  void ProgramGetList(const clsVexaCommandTable& objVexaGetPutTable) override;
+  void SetVexaPortStatus(const frmDualPortSettings& frmPortSettings, const QString& strWindowCaption) override;
+  void setOwner(IVexaScopeOwner* objOwner) override { m_owner = objOwner; }
 
   frmScopePlot* Form() const { return m_form.get(); }
   qint16 LastPutFinished() const { return m_lastPut; }
 
  private:
   std::unique_ptr<frmScopePlot> m_form;
+  IVexaScopeOwner* m_owner = nullptr;
   qint16 m_lastPut = -1;
 };

@@ -1,4 +1,6 @@
 #include "scope/frmScopePlot.h"
+#include "scope/frmScopePlotAcquisition.h"
+#include "charts/widgets/clsPortStatusMirror.h"
 
 #include "charts/widgets/clsPlotCanvas.h"
 #include "common/clsXTimer.h"
@@ -120,7 +122,9 @@ frmScopePlot::frmScopePlot(QWidget* parent)
   connect(tmrButtonScroll, &clsXTimer::Tick, this, &frmScopePlot::tmrButtonScroll_Timer);
   connect(objSbfParser.get(), &clsSbfReader::StartLoading, this, &frmScopePlot::objSbfParser_StartLoading);
   connect(objSbfParser.get(), &clsSbfReader::DoneLoading, this, &frmScopePlot::objSbfParser_DoneLoading);
+  CreateAcquisition();
   CreateControls();
+  ConnectAcquisitionControls();
   setMouseTracking(true);
   // The window sees every key before its controls do.
   qApp->installEventFilter(this);
@@ -415,15 +419,11 @@ void frmScopePlot::Form_Load() {
     chkShowCursorsY_Click();
   });
   LoadStep([&] {
-    susScopeState = 0;
-    m_pendingState = 0;
-    m_pendingState2 = 0;
+    m_acquisition->SetState(0, 0, 0);
     SetStatusPanel(1, QStringLiteral("Scope: Stopped"));
   });
-  LoadStep([&] {
-    m_putIndexTriggerValue = -1;
-    m_putIndexScopeAction = -1;
-  });
+  LoadStep([&] { m_acquisition->ClearIndexes(); });
+  LoadStep([&] { ReadHttpPort(); });
   LoadStep([&] { m_ring.Reset(); });
   LoadStep([&] {
     const QString folder = modMain::GetDataFolder();
@@ -543,7 +543,9 @@ QString frmScopePlot::StatusPanel(int panel) const {
 }
 
 void frmScopePlot::SetStatusPanel(int panel, const QString& text) {
-  if (panel >= 1 && panel <= 3) m_panels[size_t(panel - 1)]->setText(text);
+  if (panel < 1 || panel > 3) return;
+  m_panels[size_t(panel - 1)]->setText(text);
+  emit StatusPanelChanged(panel, text);
 }
 
 // ---------------------------------------------------------------------------
@@ -705,14 +707,21 @@ void frmScopePlot::cboNumberOfGraphs_Click() {
 }
 
 void frmScopePlot::cboScopeTriggerSource_Click() {
-  const int i = cboScopeTriggerSource->currentIndex();
-  const int kind = (i >= 0 && i < int(TriggerSources.size())) ? TriggerSources[size_t(i)].second : -1;
-  const bool boolean = kind == 4;
-  cboScopeTriggerBoolean->setVisible(boolean);
-  cboScopeTriggerCompare->setVisible(!boolean);
-  txtScopeTriggerValue->setVisible(!boolean);
-  cboScopeTriggerCompare->setEnabled(kind != -1);
-  txtScopeTriggerValue->setEnabled(kind != -1);
+  // Each step on its own: a failing one is skipped.
+  auto step = [](const auto& f) {
+    try {
+      f();
+    } catch (...) {
+    }
+  };
+  const QString source = cboScopeTriggerSource->currentText();
+  step([&] { UpdateTriggerControls(); });
+  step([&] { txtScopePretrigger->setText(source == QLatin1String("Fault") ? QStringLiteral("99") : QStringLiteral("5")); });
+  step([&] { m_acquisition->TriggerSourceChosen(source == QLatin1String("Auto-Trigger")); });
+}
+
+int frmScopePlot::TriggerKind(int index) {
+  return (index >= 0 && index < int(TriggerSources.size())) ? TriggerSources[size_t(index)].second : -1;
 }
 
 void frmScopePlot::SetSaveGraphAsEnabled(bool boolEnabled) {
@@ -907,7 +916,7 @@ void frmScopePlot::tmrPlotScopeData_Timer() {
 void frmScopePlot::tmrBlinkScopeWorking_Timer() {
   tmrBlinkScopeWorking->setEnabled(false);
   if (boolFormUnloaded) return;
-  SetLampFill(clsScopeView::LampFill(susScopeState == 0, objSbfParser->Loading(), StatusPanel(1), m_lampFill,
+  SetLampFill(clsScopeView::LampFill(m_acquisition->State() == 0, objSbfParser->Loading(), StatusPanel(1), m_lampFill,
                                      lngBackgroundColor));
   tmrBlinkScopeWorking->setEnabled(true);
 }

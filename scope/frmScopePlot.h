@@ -9,10 +9,19 @@
 // are widget-free (modScopeLayout, clsScopeView); this window applies them
 // to its controls. The menus and the toolbar's buttons have their place
 // (the strip under the title) but come with the window's command surface.
+//
+// The active scope is the widget-free clsScopeAcquisition, bound here to
+// the options, the Start, Stop and Force buttons, the tick tmrScopeUpdate,
+// status panel 1 and the downloader netScope. Its HTTP requests go to the
+// VEXA port's host on port 80; the key "HttpPort" of the window's settings
+// section (absent by default) names another port, so that tests can point
+// the scope at a simulated unit on 127.0.0.1.
 #include "common/clsChildWindowEvents.h"
 #include "common/clsErrorLog.h"
 #include "common/modMain.h"
+#include "protocols/Variant.h"
 #include "scope/clsSbfParser.h"
+#include "scope/core/clsScopeAcquisition.h"
 #include "scope/core/clsScopeFileRing.h"
 #include "scope/core/clsScopeView.h"
 #include "scope/core/modScopeLayout.h"
@@ -39,6 +48,10 @@ class QStatusBar;
 class clsPlotCanvas;
 class clsScopeLine;
 class clsXTimer;
+class clsPortStatusMirror;
+class clsVexaCommandTable;
+class frmDualPortSettings;
+class netDownload;
 
 class frmScopePlot : public QWidget {
   Q_OBJECT
@@ -88,6 +101,33 @@ class frmScopePlot : public QWidget {
   using PrintDialog = std::function<bool(QWidget* parent, QPrinter& printer, const QString& title, int& copies)>;
   void setPrintDialog(PrintDialog dialog);
 
+  // ---- The active scope (the owner's calls) ----
+  // Binds the setting controls to the unit's put table and enables what
+  // the unit supports.
+  void ProgramGetList(const clsVexaCommandTable& objVexaGetPutTable);
+  // Every finished put, with its outcome (false: refused or timed out).
+  void PutSingleFinished(qint16 intVexaCommandIndex, bool boolSuccess = true);
+  void Disconnect();
+  // The VEXA port changed: its type and host, the port menus, the caption.
+  void SetVexaPortStatus(const frmDualPortSettings& frmPortSettings, const QString& strWindowCaption);
+  void setIpAddress(const QString& strScopeIpAddress);
+  QString IpAddress() const;
+  int32_t VexaPortType() const { return lngVexaPortType; }
+  clsScopeAcquisition& Acquisition() { return *m_acquisition; }
+  netDownload* NetScope() const { return netScope; }
+  clsXTimer* ScopeUpdateTimer() const { return tmrScopeUpdate; }
+  void cmdScopeStart_Click();
+  void cmdScopeStop_Click();
+  void cmdScopeForce_Click();
+  void tmrScopeUpdate_Timer();
+  void ResetScope();
+  void UpdateTriggerControls();
+  void UpdateSamplesPerSecondEnabled();
+  static constexpr const char* HttpPortKey = "HttpPort";
+  // The value kind of trigger source item index: -1 none, 0 integer,
+  // 1 float, 4 truth value.
+  static int TriggerKind(int index);
+
   // ---- State shared by the window's parts ----
   bool FormLoading() const { return boolFormLoading; }
   bool FormUnloaded() const { return boolFormUnloaded; }
@@ -98,8 +138,10 @@ class frmScopePlot : public QWidget {
   clsScopeFileRing& FileRing() { return m_ring; }
   const modScopeLayout::Layout& CurrentLayout() const { return m_layout; }
   // The active scope's state; 0 is idle.
-  int32_t ScopeState() const { return susScopeState; }
-  void SetScopeState(int32_t state) { susScopeState = state; }
+  int32_t ScopeState() const { return m_acquisition->State(); }
+  void SetScopeState(int32_t state) {
+    m_acquisition->SetState(state, m_acquisition->NextState(), m_acquisition->Mode());
+  }
   QString StatusPanel(int panel) const;
   void SetStatusPanel(int panel, const QString& text);
   uint32_t LampFill() const { return m_lampFill; }
@@ -155,6 +197,11 @@ class frmScopePlot : public QWidget {
  signals:
   void SaveGraphAsEnabledChange();
   void OpenFileEnabledChange();
+  // A status bar panel (1 to 3) was given a text.
+  void StatusPanelChanged(int panel, const QString& text);
+  // The active scope's puts, for the owner to queue.
+  void SendVexaPutCommand(qint16 intVexaCommandIndex, const Variant& vntData);
+  void SendVexaPutCommandDescription(const QString& strVexaDescription, const Variant& vntData);
 
  protected:
   void changeEvent(QEvent* event) override;
@@ -188,6 +235,14 @@ class frmScopePlot : public QWidget {
 
   // Stops the plot and a running capture, then reads the slot's file.
   void ShowCachedFile(int32_t slot);
+  // The active scope's side of the window.
+  class AcquisitionPorts;
+  friend class AcquisitionPorts;
+  void CreateAcquisition();
+  void ConnectAcquisitionControls();
+  void ReadHttpPort();
+  ScopeSetupValues SetupValues() const;
+  void StoreCapture(const QString& strPath, const QString& strFileName, const QByteArray& bytData);
 
   QString m_section = QStringLiteral("Scope");
   modMain::DialogState cdlFiles;
@@ -207,11 +262,11 @@ class frmScopePlot : public QWidget {
   int intLastWindowState = modScopeLayout::Normal;
   int32_t lngBackgroundColor = 0;
   bool m_optionsShown = true;
-  int32_t susScopeState = 0;
-  int32_t m_pendingState = 0;
-  int32_t m_pendingState2 = 0;
-  int32_t m_putIndexTriggerValue = -1;
-  int32_t m_putIndexScopeAction = -1;
+  int32_t lngVexaPortType = 0;
+  std::unique_ptr<AcquisitionPorts> m_acquisitionPorts;
+  std::unique_ptr<clsScopeAcquisition> m_acquisition;
+  std::unique_ptr<clsPortStatusMirror> m_portStatus;
+  netDownload* netScope = nullptr;
   std::complex<double> cpxReferenceImpedance{50.0, 0.0};
   uint32_t m_lampFill = 0x02000000;
   bool m_openFileEnabled = true;

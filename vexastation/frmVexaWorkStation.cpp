@@ -582,6 +582,7 @@ void frmVexaWorkStation::LoadChild(int i) {
     std::vector<ChildWindowRelay> rows{{activated, [this](int) { emit Activated(); }}};
     if (i == Pyrance) rows.push_back({ChildWindowEvent::Closing, [this](int) { frmPyrance_Closing(); }});
     if (i == Scope) {
+      ScopeAttach();
       // The scope's port and show requests go up as the station's own.
       using E = ChildWindowEvent;
       rows.insert(rows.end(), {{E::OpenPort, [this](int) { emit OpenPort(); }},
@@ -844,6 +845,7 @@ void frmVexaWorkStation::RunVexaHost() {
 
 void frmVexaWorkStation::SetVexaPortStatus(frmDualPortSettings* ps) {
   if (ps) m_vexaPortStatus = ps->PortStatusString(frmDualPortSettings::VexaPortIndex);
+  ScopeSetVexaPortStatus(ps);
 }
 
 void frmVexaWorkStation::Form_Activate() { emit Activated(); }

@@ -59,7 +59,7 @@ class clsVexaConnection;
 class clsVexaStationWindow;
 class clsXTimer;
 
-class frmVexaWorkStation : public IVexaWorkStation, public IVexaConnectionSite {
+class frmVexaWorkStation : public IVexaWorkStation, public IVexaConnectionSite, public IVexaScopeOwner {
   Q_OBJECT
  public:
   // Child-window indexes (menus, settings keys, docking).
@@ -158,10 +158,19 @@ class frmVexaWorkStation : public IVexaWorkStation, public IVexaConnectionSite {
   void ScopeStop() override;
   void ScopeDisconnect() override;
   void ScopePutSingleFinished(qint16 intVexaCommandIndex) override;
+  void ScopePutSingleFinished(qint16 intVexaCommandIndex, bool boolSuccess) override;
+  void ScopeProgramGetList() override;
   void PyranceDisconnect() override;
   void PyrancePutSingleFinished(bool boolSuccess, qint16 intVexaCommandIndex) override;
   bool StationActive() const override { return ActiveForm(); }
   void tmrReadBacks_Timer() override;
+
+  // ---- The scope's puts (frmVexaWorkStationScope.cpp) ----
+  void frmScope_SendVexaPutCommand(qint16 intVexaCommandIndex, const Variant& vntData) override;
+  void frmScope_SendVexaPutCommandDescription(const QString& strVexaDescription, const Variant& vntData) override;
+  // The scope's side of SetVexaPortStatus and of the children's load.
+  void ScopeSetVexaPortStatus(frmDualPortSettings* objPortSettings);
+  void ScopeAttach();
 
   // ---- State the connection sequence and the options use ----
   int ConnectState() const;

@@ -594,6 +594,200 @@ class Unit:
     download_sink = None
 
 
+# ---------------------------------------------------------------- the unit's scope
+#
+# With --scope (or --http) the put table gains the scope's commands and the
+# unit records captures. --put-log FILE writes every put, in order, as
+# "<description>=<value>" (texts without their padding, numbers in decimal,
+# floats as Python prints them). --http serves on 127.0.0.1 (port 0 unless
+# --http-port) and prints "HTTP <n>" before the transport's own line:
+#   /scope.xml   the status page: Idle; Armed after "Scope Action" 2;
+#                Logging once triggered (by "Scope Action" 3, or by the unit
+#                itself after --trigger-after polls while armed with a
+#                trigger source other than "Disabled"); then the capture
+#                offered as "Download Captured Data:<BR><a href=capNNN.sbf>";
+#                Idle again after "Scope Action" 1.
+#   /capNNN.sbf  the capture, a scope file made by sbf_file.build from the
+#                last setup (enabled channel names, data points, samples per
+#                second); --capture-dir DIR keeps a copy of each one served.
+# --trigger-file FILE: the unit triggers itself only once FILE exists (it
+# removes the file), so a test decides when each capture is made.
+# --http-fault NAME (repeatable): 404 or 500 (every answer), hang (accept
+# and never answer), no-status (a page without "<STATUS>"), no-gt (the
+# marker without ">"), quoted (the name in double quotes), unsafe (the
+# name offered as "../capNNN.sbf").
+
+SCOPE_PUTS = ([{"description": "Scope Setup", "type": 2, "width": 4}]
+              + [{"description": "Scope Channel %d" % n, "type": 5, "width": 5, "words": 8} for n in range(1, 17)]
+              + [{"description": "Scope Samples Per Sec", "type": 2, "width": 4},
+                 {"description": "Scope Data Points", "type": 2, "width": 4},
+                 {"description": "Scope Pretrigger", "type": 2, "width": 4},
+                 {"description": "Scope Fast Collection", "type": 2, "width": 2},
+                 {"description": "Scope Trigger Source", "type": 5, "width": 5, "words": 8},
+                 {"description": "Scope Trigger Type", "type": 2, "width": 4},
+                 {"description": "Scope Trigger Value", "type": 3, "width": 4},
+                 {"description": "Scope Action", "type": 2, "width": 4}])
+HTTP_FAULTS = ("404", "500", "hang", "no-status", "no-gt", "quoted", "unsafe")
+STATUS_FILLER = "Scope State Is:"  # the 15 characters between "<STATUS>" and the status
+
+
+def decode_put(e, data):
+    t = e.get("type", 0)
+    if t == 5:
+        return data.split(b"\0", 1)[0].decode("latin-1")
+    if t == 4 and len(data) == 4:
+        return repr(struct.unpack("<f", data)[0])
+    if t == 1:
+        return "True" if data[:1] == b"\xa5" else "False"
+    signed = t == 3 and len(data) > 0 and data[-1] & 0x80
+    v = int.from_bytes(data, "little")
+    return str(v - (1 << (8 * len(data))) if signed else v)
+
+
+class UnitScope:
+    """The unit's scope, shared by every connection and the HTTP server."""
+
+    def __init__(self, put_log=None, capture_dir=None, trigger_after=2, http_faults=(), trigger_file=None):
+        import threading
+        self.lock = threading.Lock()
+        self.put_log = put_log
+        self.capture_dir = capture_dir
+        self.trigger_after = trigger_after
+        self.trigger_file = trigger_file
+        self.http_faults = set(http_faults)
+        self.setup = {}
+        self.state = "Idle"
+        self.armed_polls = 0
+        self.count = 0
+        self.captures = {}   # name -> bytes
+        self.offered = None
+
+    def note_put(self, e, data, answer):
+        value = decode_put(e, data)
+        with self.lock:
+            if self.put_log:
+                with open(self.put_log, "a", encoding="latin-1") as f:
+                    f.write("%s=%s\n" % (e.get("description", ""), value))
+            if answer != ACK:
+                return
+            d = e.get("description", "")
+            self.setup[d] = value
+            if d == "Scope Action":
+                self.action(int(value))
+
+    def action(self, v):
+        if v == 1:
+            self.state = "Idle"
+        elif v == 2:
+            self.state, self.armed_polls = "Armed", 0
+        elif v == 3:
+            self.state = "Logging"
+
+    def capture(self):
+        import sbf_file
+        names = [self.setup.get("Scope Channel %d" % n, "Disabled") for n in range(1, 17)]
+        columns = [sbf_file.TIME_COLUMN] + [n for n in names if n and n != "Disabled"]
+        points = max(0, min(int(self.setup.get("Scope Data Points", "10")), 100000))
+        rate = max(1, int(self.setup.get("Scope Samples Per Sec", "1000")))
+        self.count += 1
+        name = "cap%03d.sbf" % self.count
+        data = sbf_file.build({"columns": columns, "points": points, "period": "%.9g" % (1.0 / rate)})
+        self.captures[name] = data
+        if self.capture_dir:
+            with open(os.path.join(self.capture_dir, name), "wb") as f:
+                f.write(data)
+        self.offered = name
+
+    def page(self):
+        with self.lock:
+            if self.state == "Armed":
+                self.armed_polls += 1
+                if self.setup.get("Scope Trigger Source", "Disabled") == "Disabled":
+                    pass
+                elif self.trigger_file:
+                    if os.path.exists(self.trigger_file):
+                        os.remove(self.trigger_file)
+                        self.state = "Logging"
+                elif self.armed_polls > self.trigger_after:
+                    self.state = "Logging"
+            elif self.state == "Logging":
+                self.capture()
+                self.state = "Captured"
+            if self.state == "Captured":
+                name = self.offered
+                if "unsafe" in self.http_faults:
+                    name = "../" + name
+                if "quoted" in self.http_faults:
+                    name = '"%s"' % name
+                end = "" if "no-gt" in self.http_faults else ">" + self.offered + "</a>"
+                status = "Download Captured Data:<BR><a href=" + name + end
+            else:
+                status = self.state
+        tag = "<STATE>" if "no-status" in self.http_faults else "<STATUS>"
+        if self.state == "Captured" and "no-gt" in self.http_faults:
+            # The page breaks off after the name: no ">" follows the marker.
+            return ("<html><body>%s%s %s" % (tag, STATUS_FILLER, status)).encode("latin-1")
+        return ("<html><body>%s%s %s</STATUS></body></html>\r\n" % (tag, STATUS_FILLER, status)).encode("latin-1")
+
+    def file(self, name):
+        with self.lock:
+            return self.captures.get(name.strip('"'))
+
+
+def attach_scope(unit, scope):
+    """Every put of this unit's connection is logged and drives the scope."""
+    plain = unit.put_single
+
+    def put_single(p):
+        answer = plain(p)
+        if len(p) >= 3:
+            i = p[1] | (p[2] << 8)
+            if i < len(unit.table["puts"]) and i != unit.length_put_index:
+                unit_entry = unit.table["puts"][i]
+                data = bytes(p[3:])
+                scope.note_put(unit_entry, data, answer if len(data) == entry_size(unit_entry) else BAD_DATA)
+        return answer
+    unit.put_single = put_single
+
+
+def start_http(scope, port):
+    import http.server
+    import threading
+    from urllib.parse import unquote
+    hang = threading.Event()
+
+    class Handler(http.server.BaseHTTPRequestHandler):
+        def log_message(self, *a):
+            pass
+
+        def do_GET(self):
+            if "hang" in scope.http_faults:
+                hang.wait()
+                return
+            for code in (404, 500):
+                if str(code) in scope.http_faults:
+                    self.send_error(code)
+                    return
+            path = unquote(self.path)
+            body = scope.page() if path == "/scope.xml" else scope.file(path.lstrip("/"))
+            if body is None:
+                self.send_error(404)
+                return
+            self.send_response(200)
+            self.send_header("Content-Type", "text/xml" if path == "/scope.xml" else "application/octet-stream")
+            self.send_header("Content-Length", str(len(body)))
+            self.send_header("Cache-Control", "no-cache")
+            self.end_headers()
+            self.wfile.write(body)
+
+    server = http.server.ThreadingHTTPServer(("127.0.0.1", port), Handler)
+    server.daemon_threads = True
+    threading.Thread(target=server.serve_forever, daemon=True).start()
+    print("HTTP %d" % server.server_address[1], flush=True)
+    return server
+
+
+
 # ---------------------------------------------------------------- transports
 
 def serve_fd(unit, fd):
@@ -658,12 +852,26 @@ def main(argv=None):
     ap.add_argument("--without", action="append", default=[], metavar="DESC", help="leave DESC out of the table")
     ap.add_argument("--transcript", metavar="FILE", help="write one line per request answered to FILE")
     ap.add_argument("--transcript-close", action="store_true", help='also write "CLOSED" when the host closes')
+    ap.add_argument("--scope", action="store_true", help="the put table gains the scope's commands")
+    ap.add_argument("--put-log", metavar="FILE", help='write every put to FILE as "<description>=<value>"')
+    ap.add_argument("--http", action="store_true", help='serve the scope\'s pages on 127.0.0.1, print "HTTP <n>"')
+    ap.add_argument("--http-port", type=int, default=0, help="HTTP port (default: any free one)")
+    ap.add_argument("--http-fault", action="append", default=[], choices=HTTP_FAULTS)
+    ap.add_argument("--capture-dir", metavar="DIR", help="keep a copy of every capture made")
+    ap.add_argument("--trigger-after", type=int, default=2, metavar="N",
+                    help="armed with a trigger source, the unit triggers itself after N status polls")
+    ap.add_argument("--trigger-file", metavar="FILE",
+                    help="in place of --trigger-after: the unit triggers itself once FILE exists, and removes it")
     args = ap.parse_args(argv)
 
     table = DEFAULT_TABLE
     if args.table:
         with open(args.table, encoding="utf-8") as f:
             table = json.load(f)
+    scope = None
+    if args.scope or args.http or args.put_log:
+        table = dict(table, puts=list(table["puts"]) + ([] if not (args.scope or args.http) else SCOPE_PUTS))
+        scope = UnitScope(args.put_log, args.capture_dir, args.trigger_after, args.http_fault, args.trigger_file)
     table = adjusted_table(table, args)
     announce = {}
     for spec in args.announce:
@@ -693,6 +901,8 @@ def main(argv=None):
         u.transcript = args.transcript
         u.unit_key = args.unit_key
         u.length_put_index = args.length_put_index
+        if scope is not None:
+            attach_scope(u, scope)
         return u
 
     def make_serve():
@@ -704,6 +914,8 @@ def main(argv=None):
                 unit.note("CLOSED")
         return serve
 
+    if scope is not None and args.http:
+        start_http(scope, args.http_port)
     run_transport(args, make_serve)
     return 0
 

@@ -13,6 +13,17 @@ class clsFakeScope : public clsVexaChildStandIn<IVexaScopeWindow> {
   void Disconnect() override { ++Disconnects; }
   void PutSingleFinished(qint16 index) override { LastPutIndex = index; }
   void cmdScopeStop() override { ++StopPresses; }
+  void PutSingleFinished(qint16 index, bool ok) override {
+    LastPutIndex = index;
+    LastPutOk = ok;
+  }
+  void ProgramGetList(const clsVexaCommandTable&) override { ++GetListsProgrammed; }
+  void SetVexaPortStatus(const frmDualPortSettings&, const QString& caption) override { PortCaption = caption; }
+  void setOwner(IVexaScopeOwner* owner) override { Owner = owner; }
+  bool LastPutOk = true;
+  int GetListsProgrammed = 0;
+  QString PortCaption;
+  IVexaScopeOwner* Owner = nullptr;
 
   int Disconnects = 0;
   int StopPresses = 0;

@@ -92,6 +92,13 @@ class IVexaConnectionSite {
   virtual void ScopeStop() {}
   virtual void ScopeDisconnect() {}
   virtual void ScopePutSingleFinished(qint16 /*intVexaCommandIndex*/) {}
+  // The same with the put's outcome, which the scope needs to end a run
+  // whose arm, trigger, stop or setup put failed.
+  virtual void ScopePutSingleFinished(qint16 intVexaCommandIndex, bool /*boolSuccess*/) {
+    ScopePutSingleFinished(intVexaCommandIndex);
+  }
+  // The unit's put table is known: the scope binds its controls to it.
+  virtual void ScopeProgramGetList() {}
   virtual void PyranceDisconnect() {}
   virtual void PyrancePutSingleFinished(bool /*boolSuccess*/, qint16 /*intVexaCommandIndex*/) {}
   virtual void StopDataLogging() {}

@@ -422,6 +422,7 @@ void clsVexaConnection::StateConnected() {
   m_site.SetControlEnabled(VexaControl::mnuControlRfOn, rfOn);
   m_site.SetControlEnabled(VexaControl::mnuControlRfOff, rfOff);
   m_site.SetControlEnabled(VexaControl::mnuControlAutoInterfaceEnable, enable);
+  m_site.ScopeProgramGetList();
   m_readBackState = 0;
   StartTimer(*m_tmrReadBacks, 1);
   SetConnectState(csConnected, 1, false);
@@ -617,7 +618,7 @@ void clsVexaConnection::objVexaHost_PutSingleFinished(bool boolSuccess, qint16 i
     StartTimer(*m_tmrControlColorChange, 3000);
   }
   step([&] { m_site.PyrancePutSingleFinished(boolSuccess, intCommandIndex); });
-  step([&] { m_site.ScopePutSingleFinished(intCommandIndex); });
+  step([&] { m_site.ScopePutSingleFinished(intCommandIndex, boolSuccess); });
 }
 
 void clsVexaConnection::tmrControlColorChange_Timer() {

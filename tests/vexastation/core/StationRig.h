@@ -77,6 +77,12 @@ struct RecordingSite : IVexaConnectionSite {
   void ScopeStop() override { ++calls["ScopeStop"]; }
   void ScopeDisconnect() override { ++calls["ScopeDisconnect"]; }
   void ScopePutSingleFinished(qint16) override { ++calls["ScopePutSingleFinished"]; }
+  void ScopePutSingleFinished(qint16 i, bool ok) override {
+    scopeOutcomes.append({i, ok});
+    ScopePutSingleFinished(i);
+  }
+  QList<QPair<qint16, bool>> scopeOutcomes;
+  void ScopeProgramGetList() override { ++calls["ScopeProgramGetList"]; }
   void PyranceDisconnect() override { ++calls["PyranceDisconnect"]; }
   void PyrancePutSingleFinished(bool, qint16) override { ++calls["PyrancePutSingleFinished"]; }
   void StopDataLogging() override { ++calls["StopDataLogging"]; }

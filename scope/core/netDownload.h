@@ -1,0 +1,63 @@
+#pragma once
+// Fetches the body of one URL at a time without blocking the message loop
+// and reports the result as a signal: the bytes, or a failure text made of
+// "netDownload: ", the operation ("DownloadStart - ", "DownloadCancel - ",
+// "AsyncReadComplete - "), a number, ": " and a description.
+//
+// Each reply is matched to the pending read: a reply that was cancelled or
+// replaced raises nothing when it ends, so a late status page can never be
+// taken for the capture that was asked for next. A read that has not ended
+// within TimeoutMs is aborted and reported as a failed completion.
+#include <QByteArray>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QUrl>
+
+class QNetworkAccessManager;
+class QNetworkReply;
+class QTimer;
+
+class netDownload : public QObject {
+  Q_OBJECT
+ public:
+  // The read option under which the server is always asked (a cached copy
+  // is never taken as it is); the default of every read.
+  static constexpr int ReadResynchronize = 512;
+  static constexpr int DefaultTimeoutMs = 10000;
+  // The number a timed-out read reports (QNetworkReply::TimeoutError).
+  static constexpr int TimeoutErrorNumber = 4;
+
+  explicit netDownload(QObject* parent = nullptr);
+  ~netDownload() override;
+
+  // An empty URL does nothing; a pending read is cancelled first.
+  void DownloadStart(const QString& strUrl, int ardMode = ReadResynchronize);
+  void DownloadStart(const QUrl& url, int ardMode = ReadResynchronize);
+  // Ends the pending read; its reply raises nothing. With nothing pending
+  // it does nothing.
+  void DownloadCancel();
+
+  // The decimal text of the millisecond tick count when the pending read
+  // started; empty when none is pending.
+  QString PendingReadName() const { return m_pendingName; }
+  const QByteArray& ReceivedBytes() const { return m_bytes; }
+  int TimeoutMs() const { return m_timeoutMs; }
+  void setTimeoutMs(int ms) { m_timeoutMs = ms; }
+
+ signals:
+  void DownloadSuccess(const QByteArray& bytBytes);
+  void DownloadFail(const QString& strErrorLog);
+
+ private:
+  void Finished(QNetworkReply* reply);
+  void TimedOut();
+  void Fail(const char* operation, int number, const QString& description);
+
+  QNetworkAccessManager* m_nam = nullptr;
+  QTimer* m_timeout = nullptr;
+  QPointer<QNetworkReply> m_reply;
+  QString m_pendingName;
+  QByteArray m_bytes;
+  int m_timeoutMs = DefaultTimeoutMs;
+};

@@ -1,0 +1,226 @@
+// The active scope's share of the scope window: the owner's calls, the
+// buttons and setting handlers, and the ports that bind the widget-free
+// state machine to the window.
+#include "scope/frmScopePlotAcquisition.h"
+
+#include "charts/widgets/clsPortStatusMirror.h"
+#include "common/clsXTimer.h"
+#include "common/modDialogs.h"
+#include "common/modProgram.h"
+#include "common/modSettings.h"
+#include "io/frmDualPortSettings.h"
+#include "protocols/clsVexaCommandTable.h"
+#include "scope/core/netDownload.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace {
+const char* const TagProperty = "Tag";
+
+qint16 TagOf(const QWidget* w) {
+  bool ok = false;
+  const int v = w->property(TagProperty).toString().toInt(&ok);
+  return ok && v >= -1 && v <= 32767 ? qint16(v) : qint16(-1);
+}
+}  // namespace
+
+// ---------------------------------------------------------------- ports
+
+void frmScopePlot::AcquisitionPorts::SendVexaPutCommand(qint16 index, const Variant& v) {
+  emit f.SendVexaPutCommand(index, v);
+}
+void frmScopePlot::AcquisitionPorts::SendVexaPutCommandDescription(const QString& d, const Variant& v) {
+  emit f.SendVexaPutCommandDescription(d, v);
+}
+void frmScopePlot::AcquisitionPorts::DownloadStart(const QUrl& url) { f.netScope->DownloadStart(url); }
+void frmScopePlot::AcquisitionPorts::DownloadCancel() { f.netScope->DownloadCancel(); }
+void frmScopePlot::AcquisitionPorts::SetTimerEnabled(bool b) { f.tmrScopeUpdate->setEnabled(b); }
+bool frmScopePlot::AcquisitionPorts::StartEnabled() const { return f.cmdScopeStart->isEnabled(); }
+void frmScopePlot::AcquisitionPorts::SetStartEnabled(bool b) { f.cmdScopeStart->setEnabled(b); }
+bool frmScopePlot::AcquisitionPorts::StopEnabled() const { return f.cmdScopeStop->isEnabled(); }
+
+void frmScopePlot::AcquisitionPorts::SetupRefused(ScopeSettingBox box, const QString& title, const QString& text) {
+  modDialogs::Service().MessageBox(&f, IDialogService::Icon::Warning, modProgram::BoxTitle(title), text);
+  QLineEdit* target = box == ScopeSettingBox::NumberOfPoints     ? f.txtScopeNumberOfPoints
+                      : box == ScopeSettingBox::Pretrigger       ? f.txtScopePretrigger
+                      : box == ScopeSettingBox::SamplesPerSecond ? f.txtScopeSamplesPerSecond
+                                                                 : f.txtScopeTriggerValue;
+  modMain::SelectAllInTextBox(&f, target);
+}
+
+void frmScopePlot::AcquisitionPorts::ShowTcpIpRequired() {
+  // The box has no icon of its own; the service's plainest is information.
+  modDialogs::Service().MessageBox(
+      &f, IDialogService::Icon::Information, QStringLiteral("TCP/IP Required for Active Scope"),
+      QStringLiteral("The active scope requires that the VEXA connection uses a TCP/IP client connection.  "
+                     "It is currently set to use a serial port.  Please change the VEXA Port Settings "
+                     "to TCP/IP client and set the IP address to use the active scope."));
+}
+
+void frmScopePlot::AcquisitionPorts::Log(const QString& text) { f.m_log.LogError(QStringLiteral("frmScope: ") + text); }
+bool frmScopePlot::AcquisitionPorts::CsvExportRunning() const { return f.objSbfParser->SavingToCsv(); }
+QString frmScopePlot::AcquisitionPorts::DataFolder() const { return modMain::GetDataFolder(); }
+QString frmScopePlot::AcquisitionPorts::NewestCachedPath() const {
+  return f.m_ring.FileName(f.m_ring.NewestScopeFileIndex());
+}
+
+// ---------------------------------------------------------------- window
+
+void frmScopePlot::CreateAcquisition() {
+  netScope = new netDownload(this);
+  netScope->setObjectName(QStringLiteral("netScope"));
+  m_acquisitionPorts = std::make_unique<AcquisitionPorts>(*this);
+  m_acquisition = std::make_unique<clsScopeAcquisition>(*m_acquisitionPorts);
+  m_portStatus = std::make_unique<clsPortStatusMirror>(nullptr, this);
+  connect(netScope, &netDownload::DownloadSuccess, this,
+          [this](const QByteArray& b) { m_acquisition->netScope_DownloadSuccess(b); });
+  connect(netScope, &netDownload::DownloadFail, this,
+          [this](const QString& t) { m_acquisition->netScope_DownloadFail(t); });
+  connect(tmrScopeUpdate, &clsXTimer::Tick, this, &frmScopePlot::tmrScopeUpdate_Timer);
+}
+
+void frmScopePlot::ConnectAcquisitionControls() {
+  cmdScopeStart->setToolTip(QStringLiteral(
+      "Starts the scope running based on trigger source.  See the status bar for information on the scopes state."));
+  cmdScopeStop->setToolTip(QStringLiteral("Stops the scope from running."));
+  cmdScopeForce->setToolTip(
+      QStringLiteral("Forces a single scope trigger no matter what the trigger source is set to"));
+  connect(cmdScopeStart, &QPushButton::clicked, this, [this] { cmdScopeStart_Click(); });
+  connect(cmdScopeStop, &QPushButton::clicked, this, [this] { cmdScopeStop_Click(); });
+  connect(cmdScopeForce, &QPushButton::clicked, this, [this] { cmdScopeForce_Click(); });
+  connect(cboScopeTriggerCompare, &QComboBox::currentIndexChanged, this, [this] { ResetScope(); });
+  connect(cboScopeTriggerBoolean, &QComboBox::currentIndexChanged, this, [this] { ResetScope(); });
+  connect(chkMaxSamplesPerSecond, &QCheckBox::toggled, this, [this] {
+    UpdateSamplesPerSecondEnabled();
+    ResetScope();
+  });
+  // Enter in a setting box applies the settings and selects the box's text.
+  for (QLineEdit* box : {txtScopeTriggerValue, txtScopePretrigger, txtScopeSamplesPerSecond, txtScopeNumberOfPoints})
+    connect(box, &QLineEdit::returnPressed, this, [this, box] {
+      ResetScope();
+      modMain::SelectAllInTextBox(this, box);
+    });
+}
+
+void frmScopePlot::ReadHttpPort() {
+  const QString text = modSettings::GetSetting(m_section, QLatin1String(HttpPortKey));
+  bool ok = false;
+  const int port = text.trimmed().toInt(&ok);
+  const bool valid = ok && port >= 1 && port <= 65535;
+  if (!text.isEmpty() && !valid) LogError(QStringLiteral("ReadHttpPort"), QStringLiteral("Invalid HTTP port: ") + text);
+  m_acquisition->setHttpPort(valid ? port : clsScopeAcquisition::DefaultHttpPort);
+}
+
+ScopeSetupValues frmScopePlot::SetupValues() const {
+  ScopeSetupValues v;
+  v.TriggerSource = cboScopeTriggerSource->currentText();
+  v.TriggerKind = TriggerKind(cboScopeTriggerSource->currentIndex());
+  v.TriggerBoolean = cboScopeTriggerBoolean->currentText();
+  v.TriggerCompare = cboScopeTriggerCompare->currentText();
+  v.TriggerValue = txtScopeTriggerValue->text();
+  v.Pretrigger = txtScopePretrigger->text();
+  v.SamplesPerSecond = txtScopeSamplesPerSecond->text();
+  v.UseMaxSamplesPerSecond = chkMaxSamplesPerSecond->isChecked();
+  v.NumberOfPoints = txtScopeNumberOfPoints->text();
+  v.TagTriggerSource = TagOf(cboScopeTriggerSource);
+  v.TagPretrigger = TagOf(txtScopePretrigger);
+  v.TagSamplesPerSecond = TagOf(txtScopeSamplesPerSecond);
+  v.TagNumberOfPoints = TagOf(txtScopeNumberOfPoints);
+  return v;
+}
+
+void frmScopePlot::StoreCapture(const QString& path, const QString& name, const QByteArray& data) {
+  objSbfParser->SetAndParseFile(path, data);
+  if (modMain::GetDataFolder().isEmpty()) {
+    LogError(QStringLiteral("tmrScopeUpdate_Timer"), QStringLiteral("No Data Folder"));
+    return;
+  }
+  // A capture that is not on disk stays out of the ring: Save As and Save
+  // All would fail on it. WriteWholeFile has shown its box.
+  if (!modMain::WriteWholeFile(path, QString::fromLatin1(data))) return;
+  AddScopeFileName(name);
+  m_ring.setFileShown(true);
+}
+
+// ---------------------------------------------------------------- owner
+
+void frmScopePlot::ProgramGetList(const clsVexaCommandTable& table) {
+  auto lookup = [&](const QString& d) { return table.SearchPutTableForIndex(d); };
+  auto enable = [&](QWidget* control, const char* label, const char* description) {
+    const qint16 pos = lookup(QLatin1String(description));
+    control->setProperty(TagProperty, QString::number(pos));
+    if (pos < 0) return;
+    if (auto* l = findChild<QLabel*>(QLatin1String(label))) l->setEnabled(true);
+    control->setEnabled(true);
+  };
+  enable(cboScopeTriggerSource, "lblScopeTriggerSource", "Scope Trigger Source");
+  for (QWidget* w : std::initializer_list<QWidget*>{cboScopeTriggerBoolean, cboScopeTriggerCompare, txtScopeTriggerValue})
+    enable(w, "lblScopeTriggerValue", "Scope Trigger Value");
+  UpdateTriggerControls();
+  enable(txtScopePretrigger, "lblScopePretrigger", "Scope Pretrigger");
+  enable(txtScopeSamplesPerSecond, "lblScopeSamplesPerSecond", "Scope Samples Per Sec");
+  chkMaxSamplesPerSecond->setEnabled(txtScopeSamplesPerSecond->isEnabled());
+  UpdateSamplesPerSecondEnabled();
+  enable(txtScopeNumberOfPoints, "lblScopeNumberOfPoints", "Scope Data Points");
+  m_acquisition->ProgramGetList(lookup);
+  cmdScopeStart->setEnabled(m_acquisition->ScopeActionIndex() >= 0);
+  cmdScopeStop->setEnabled(cmdScopeStart->isEnabled());
+  cmdScopeForce->setEnabled(cmdScopeStart->isEnabled());
+}
+
+void frmScopePlot::PutSingleFinished(qint16 index, bool boolSuccess) {
+  m_acquisition->PutSingleFinished(index, boolSuccess);
+}
+
+void frmScopePlot::Disconnect() {
+  for (QWidget* w : std::initializer_list<QWidget*>{
+           cmdScopeStart, cmdScopeStop, cmdScopeForce, cboScopeTriggerSource, cboScopeTriggerBoolean,
+           cboScopeTriggerCompare, txtScopeTriggerValue, txtScopePretrigger, txtScopeSamplesPerSecond,
+           chkMaxSamplesPerSecond, txtScopeNumberOfPoints})
+    w->setEnabled(false);
+  for (const char* l : {"lblScopeTriggerSource", "lblScopeTriggerValue", "lblScopePretrigger",
+                        "lblScopeSamplesPerSecond", "lblScopeNumberOfPoints"})
+    if (auto* label = findChild<QLabel*>(QLatin1String(l))) label->setEnabled(false);
+  m_acquisition->Disconnect();
+}
+
+void frmScopePlot::SetVexaPortStatus(const frmDualPortSettings& ports, const QString& strWindowCaption) {
+  // The host is the model's, of the port the VEXA traffic really uses.
+  const int used = ports.VexaIOIsTerminalIO() ? frmDualPortSettings::TerminalPortIndex : frmDualPortSettings::VexaPortIndex;
+  lngVexaPortType = ports.PortType(used);
+  m_acquisition->setIpAddress(ports.Applied(used).RemoteHost);
+  ReadHttpPort();
+  m_portStatus->SetVexaPortStatus(ports, strWindowCaption);
+}
+
+void frmScopePlot::setIpAddress(const QString& s) { m_acquisition->setIpAddress(s); }
+QString frmScopePlot::IpAddress() const { return m_acquisition->IpAddress(); }
+
+// ---------------------------------------------------------------- handlers
+
+void frmScopePlot::cmdScopeStart_Click() { m_acquisition->cmdScopeStart_Click(lngVexaPortType); }
+void frmScopePlot::cmdScopeForce_Click() { m_acquisition->cmdScopeForce_Click(lngVexaPortType); }
+void frmScopePlot::cmdScopeStop_Click() { m_acquisition->cmdScopeStop_Click(); }
+void frmScopePlot::tmrScopeUpdate_Timer() { m_acquisition->tmrScopeUpdate_Timer(); }
+void frmScopePlot::ResetScope() { m_acquisition->ResetScope(); }
+
+void frmScopePlot::UpdateTriggerControls() {
+  const int kind = TriggerKind(cboScopeTriggerSource->currentIndex());
+  cboScopeTriggerBoolean->setVisible(kind == 4);
+  cboScopeTriggerCompare->setVisible(kind != 4);
+  txtScopeTriggerValue->setVisible(kind != 4);
+  const bool enabled =
+      cboScopeTriggerSource->isEnabled() && cboScopeTriggerSource->currentText() != QLatin1String("Auto-Trigger");
+  cboScopeTriggerBoolean->setEnabled(enabled);
+  cboScopeTriggerCompare->setEnabled(enabled);
+  txtScopeTriggerValue->setEnabled(enabled);
+  if (auto* l = findChild<QLabel*>(QStringLiteral("lblScopeTriggerValue"))) l->setEnabled(enabled);
+}
+
+void frmScopePlot::UpdateSamplesPerSecondEnabled() {
+  txtScopeSamplesPerSecond->setEnabled(chkMaxSamplesPerSecond->isEnabled() && !chkMaxSamplesPerSecond->isChecked());
+}

@@ -1,0 +1,277 @@
+// The active scope as the scope window binds it: the controls enabled by
+// the unit's put table and disabled by Disconnect, the pretrigger a
+// trigger source sets, the VEXA port's type and host from the port
+// settings (the terminal port's when the VEXA port uses it), the HTTP port
+// override, the puts raised as signals, Enter in a setting box, and the
+// store step with a capture that cannot be written.
+#include "common/clsXTimer.h"
+#include "common/modDialogs.h"
+#include "common/modMain.h"
+#include "common/modSettings.h"
+#include "io/frmDualPortSettings.h"
+#include "protocols/clsVexaCommandTable.h"
+#include "scope/core/netDownload.h"
+#include "scope/frmScopePlot.h"
+#include "tests/support/PeerProcess.h"
+
+#include <QComboBox>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <memory>
+
+namespace {
+const QString Section = QStringLiteral("VexaScope");
+}
+
+class tst_frmScopePlotAcquisition : public QObject {
+  Q_OBJECT
+
+  QTemporaryDir m_dir;
+  clsVexaCommandTable m_table;
+  std::shared_ptr<clsErrorLog> m_log = std::make_shared<clsErrorLog>();
+
+  std::unique_ptr<frmScopePlot> Make() {
+    auto w = std::make_unique<frmScopePlot>();
+    w->setWinRegistrySection(Section);
+    w->setErrorLogObj(m_log);
+    w->Form_Load();
+    return w;
+  }
+  template <typename T>
+  static T* Child(frmScopePlot& w, const char* name) {
+    return w.findChild<T*>(QLatin1String(name));
+  }
+  // Port settings with the terminal port a TCP/IP client of host and the
+  // VEXA port of vexaType (2: the terminal port).
+  std::unique_ptr<frmDualPortSettings> Ports(int vexaType, const QString& terminalHost, const QString& vexaHost) {
+    auto p = std::make_unique<frmDualPortSettings>();
+    p->setWinRegistrySection(QStringLiteral("ScopeTestPorts"));
+    p->Load();
+    p->setPortType(0, 1);
+    p->TcpIpHost(0, terminalHost, 11235);
+    p->setPortType(1, vexaType == 2 ? 1 : vexaType);
+    if (vexaType != 0) p->TcpIpHost(1, vexaHost, 11236);
+    if (vexaType == 2) p->setPortType(1, 2);
+    return p;
+  }
+
+ private slots:
+  void initTestCase() {
+    QProcess dump;
+    dump.start(QStringLiteral("/usr/bin/python3"),
+               {PeerProcess::peersDir() + "/vexa_unit.py", "--scope", "--dump-images", m_dir.filePath("images")});
+    QVERIFY(dump.waitForFinished(20000) && dump.exitCode() == 0);
+    QFile image(m_dir.filePath("images/getput.bin"));
+    QVERIFY(image.open(QIODevice::ReadOnly));
+    QVERIFY(m_table.LoadGetPutTables(image.readAll()));
+    QVERIFY(m_table.SearchPutTableForIndex("Scope Action") >= 0);
+  }
+  void init() {
+    modSettings::DeleteSetting(Section);
+    modSettings::DeleteSetting(QStringLiteral("ScopeTestPorts"));
+    m_log->ClearErrorLog();
+  }
+
+  void putTableEnablesAndDisconnectDisables() {
+    auto w = Make();
+    w->Disconnect();
+    const char* const controls[] = {"cmdScopeStart", "cmdScopeStop", "cmdScopeForce", "cboScopeTriggerSource",
+                                    "txtScopePretrigger", "txtScopeNumberOfPoints", "lblScopePretrigger"};
+    for (const char* c : controls) QVERIFY2(!Child<QWidget>(*w, c)->isEnabled(), c);
+    QCOMPARE(w->StatusPanel(1), QString("Scope: Stopped"));
+    w->ProgramGetList(m_table);
+    for (const char* c : controls) QVERIFY2(Child<QWidget>(*w, c)->isEnabled(), c);
+    QCOMPARE(Child<QWidget>(*w, "txtScopePretrigger")->property("Tag").toString(),
+             QString::number(m_table.SearchPutTableForIndex("Scope Pretrigger")));
+    QCOMPARE(w->Acquisition().ScopeActionIndex(), m_table.SearchPutTableForIndex("Scope Action"));
+    // Use Max ticked (the default) keeps the samples box disabled.
+    QVERIFY(Child<QWidget>(*w, "chkMaxSamplesPerSecond")->isEnabled());
+    QVERIFY(!Child<QWidget>(*w, "txtScopeSamplesPerSecond")->isEnabled());
+    w->Disconnect();
+    for (const char* c : controls) QVERIFY2(!Child<QWidget>(*w, c)->isEnabled(), c);
+  }
+
+  void aTableWithoutScopeActionLeavesTheButtonsOff() {
+    clsVexaCommandTable empty;
+    auto w = Make();
+    w->Disconnect();
+    w->ProgramGetList(empty);
+    QVERIFY(!Child<QWidget>(*w, "cmdScopeStart")->isEnabled());
+    QVERIFY(!Child<QWidget>(*w, "cboScopeTriggerSource")->isEnabled());
+    QCOMPARE(Child<QWidget>(*w, "cboScopeTriggerSource")->property("Tag").toString(), QString("-1"));
+  }
+
+  void triggerSourceSetsThePretrigger_data() {
+    QTest::addColumn<QString>("source");
+    QTest::addColumn<QString>("pretrigger");
+    QTest::addColumn<bool>("booleanShown");
+    QTest::newRow("fault") << "Fault" << "99" << true;
+    QTest::newRow("want rf on") << "Want RF On" << "5" << true;
+    QTest::newRow("forward power") << "Forward Power" << "5" << false;
+    QTest::newRow("auto") << "Auto-Trigger" << "5" << false;
+  }
+  void triggerSourceSetsThePretrigger() {
+    QFETCH(QString, source);
+    QFETCH(QString, pretrigger);
+    QFETCH(bool, booleanShown);
+    auto w = Make();
+    w->ProgramGetList(m_table);
+    auto* c = Child<QComboBox>(*w, "cboScopeTriggerSource");
+    c->setCurrentIndex(c->findText(source == "Fault" ? "Pulsing" : "Fault"));
+    c->setCurrentIndex(c->findText(source));
+    QCOMPARE(Child<QLineEdit>(*w, "txtScopePretrigger")->text(), pretrigger);
+    QCOMPARE(!Child<QWidget>(*w, "cboScopeTriggerBoolean")->isHidden(), booleanShown);
+    QCOMPARE(Child<QWidget>(*w, "txtScopeTriggerValue")->isEnabled(), source != "Auto-Trigger");
+    // No run goes: the choice tells the unit's scope to stop.
+    QCOMPARE(w->Acquisition().Mode(), 1);
+    QCOMPARE(w->Acquisition().NextState(), 4);
+  }
+
+  void aSerialVexaPortShowsTheBox() {
+    clsScriptedDialogService dialogs;
+    auto w = Make();
+    w->ProgramGetList(m_table);
+    auto ports = Ports(0, "127.0.0.2", "");
+    w->SetVexaPortStatus(*ports, "VEXA Scope");
+    QCOMPARE(w->VexaPortType(), 0);
+    const QString status = w->StatusPanel(1);
+    Child<QPushButton>(*w, "cmdScopeStart")->click();
+    Child<QPushButton>(*w, "cmdScopeForce")->click();
+    QCOMPARE(dialogs.boxes.size(), 2);
+    QCOMPARE(dialogs.boxes[0].title, QString("TCP/IP Required for Active Scope"));
+    QVERIFY(dialogs.boxes[0].text.startsWith("The active scope requires that the VEXA connection uses a TCP/IP"));
+    QVERIFY(Child<QWidget>(*w, "cmdScopeStart")->isEnabled());
+    QVERIFY(!w->ScopeUpdateTimer()->Enabled());
+    QCOMPARE(w->StatusPanel(1), status);
+    QCOMPARE(w->Acquisition().NextState(), 0);
+  }
+
+  void hostComesFromThePortTheVexaTrafficUses_data() {
+    QTest::addColumn<int>("vexaType");
+    QTest::addColumn<QString>("host");
+    QTest::newRow("own TCP port") << 1 << "127.0.0.3";
+    QTest::newRow("terminal port") << 2 << "127.0.0.2";
+  }
+  void hostComesFromThePortTheVexaTrafficUses() {
+    QFETCH(int, vexaType);
+    QFETCH(QString, host);
+    auto w = Make();
+    auto ports = Ports(vexaType, "127.0.0.2", "127.0.0.3");
+    QCOMPARE(ports->VexaIOIsTerminalIO(), vexaType == 2);
+    w->SetVexaPortStatus(*ports, "VEXA Scope");
+    QCOMPARE(w->VexaPortType(), 1);
+    QCOMPARE(w->IpAddress(), host);
+    QCOMPARE(w->windowTitle(), QString("VEXA Scope - Tessaline - Norvane Devices, Inc."));
+    QCOMPARE(w->Acquisition().StatusUrl(), QUrl("http://" + host + "/scope.xml"));
+  }
+
+  void theHttpPortCanBeOverridden() {
+    auto ports = Ports(1, "127.0.0.2", "127.0.0.3");
+    modSettings::SaveSetting(Section, frmScopePlot::HttpPortKey, "8123");
+    auto w = Make();
+    QCOMPARE(w->Acquisition().HttpPort(), 8123);
+    modSettings::SaveSetting(Section, frmScopePlot::HttpPortKey, "99999");
+    w->SetVexaPortStatus(*ports, "VEXA Scope");
+    QCOMPARE(w->Acquisition().HttpPort(), 80);
+    QVERIFY(m_log->GetErrorLog().contains("frmScope: ReadHttpPort - Invalid HTTP port: 99999"));
+    // The override is never stored by the window itself.
+    w->Form_Unload();
+    modSettings::DeleteSetting(Section, frmScopePlot::HttpPortKey);
+    auto again = Make();
+    QCOMPARE(again->Acquisition().HttpPort(), 80);
+    QVERIFY(!modSettings::Keys(Section).contains(frmScopePlot::HttpPortKey));
+  }
+
+  void startRaisesTheSetupPuts() {
+    auto w = Make();
+    w->ProgramGetList(m_table);
+    auto ports = Ports(1, "127.0.0.2", "127.0.0.3");
+    w->SetVexaPortStatus(*ports, "VEXA Scope");
+    QSignalSpy byIndex(w.get(), &frmScopePlot::SendVexaPutCommand);
+    QSignalSpy byName(w.get(), &frmScopePlot::SendVexaPutCommandDescription);
+    Child<QPushButton>(*w, "cmdScopeStart")->click();
+    QVERIFY(!Child<QWidget>(*w, "cmdScopeStart")->isEnabled());
+    QTRY_COMPARE(w->StatusPanel(1), QString("Scope: Setting Up"));
+    QCOMPARE(byName.count(), 19);  // setup, 16 channels, fast collection, trigger type
+    QCOMPARE(byIndex.count(), 5);  // samples, points, pretrigger, source, value
+    QCOMPARE(byName.at(0).at(0).toString(), QString("Scope Setup"));
+    QCOMPARE(byIndex.at(0).at(0).value<qint16>(), m_table.SearchPutTableForIndex("Scope Samples Per Sec"));
+    QCOMPARE(byIndex.last().at(0).value<qint16>(), m_table.SearchPutTableForIndex("Scope Trigger Value"));
+    // The owner reports the trigger value finished: the arm goes out.
+    w->PutSingleFinished(m_table.SearchPutTableForIndex("Scope Trigger Value"));
+    QTRY_COMPARE(w->StatusPanel(1), QString("Scope: Arming"));
+    QCOMPARE(byIndex.last().at(0).value<qint16>(), m_table.SearchPutTableForIndex("Scope Action"));
+    // A refused arm ends the run.
+    w->PutSingleFinished(m_table.SearchPutTableForIndex("Scope Action"), false);
+    QCOMPARE(w->StatusPanel(1), QString("Scope: Stopped"));
+    QVERIFY(Child<QWidget>(*w, "cmdScopeStart")->isEnabled());
+    QVERIFY(m_log->GetErrorLog().contains("frmScope: PutSingleFinished - "));
+  }
+
+  void enterInASettingBoxResets() {
+    auto w = Make();
+    w->ProgramGetList(m_table);
+    w->show();
+    auto* box = Child<QLineEdit>(*w, "txtScopeNumberOfPoints");
+    box->setFocus();
+    QTest::keyClick(box, Qt::Key_Return);
+    QCOMPARE(w->StatusPanel(1), QString("Scope: Resetting"));
+    QCOMPARE(w->Acquisition().NextState(), 4);
+    QCOMPARE(box->selectedText(), box->text());
+  }
+
+  void aCaptureThatCannotBeWrittenIsShownButNotCached() {
+    clsScriptedDialogService dialogs;
+    auto w = Make();
+    const QString folder = modMain::GetDataFolder();
+    QVERIFY(!folder.isEmpty());
+    const int32_t newest = w->NewestScopeFileIndex();
+    const QString before = w->FileRing().FileName(newest);
+    // A name of its own for each run: the test home outlives a run.
+    const QString name = QStringLiteral("capro%1.sbf").arg(QDateTime::currentMSecsSinceEpoch());
+    // A folder in the capture's place: the file cannot be written, even
+    // for a test run by the superuser.
+        QVERIFY(QDir(folder).mkpath(name));
+    // A capture arrives: the page offers it, its bytes come, the tick stores.
+    w->Acquisition().SetState(6, 0, 2);
+    w->Acquisition().netScope_DownloadSuccess(
+        ("<STATUS>Scope State Is: Download Captured Data:<BR><a href=" + name + ">x</a>").toLatin1());
+    QCOMPARE(w->Acquisition().State(), 7);
+    w->Acquisition().netScope_DownloadSuccess("not a real scope file");
+    w->tmrScopeUpdate_Timer();
+    QCOMPARE(dialogs.boxes.size(), 1);
+    QVERIFY(dialogs.boxes[0].title.startsWith("Save To File Error"));
+    QCOMPARE(w->Reader().FileName(), folder + name);
+    QVERIFY(QFileInfo(folder + name).isDir());
+    QDir(folder).rmdir(name);
+    QCOMPARE(w->NewestScopeFileIndex(), newest);
+    QCOMPARE(w->FileRing().FileName(newest), before);
+    QCOMPARE(w->StatusPanel(1), QString("Scope: Completed"));
+  }
+
+  void anUnsafeNameWritesNothing() {
+    auto w = Make();
+    const QString folder = modMain::GetDataFolder();
+    const QString outside = QDir(folder).absoluteFilePath("../evil.sbf");
+    QFile::remove(outside);
+    w->Acquisition().SetState(6, 0, 2);
+    w->Acquisition().netScope_DownloadSuccess(
+        "<STATUS>Scope State Is: Download Captured Data:<BR><a href=../evil.sbf>x</a>");
+    QCOMPARE(w->Acquisition().State(), 6);
+    for (int i = 0; i < 5; ++i) w->tmrScopeUpdate_Timer();
+    QVERIFY(!QFile::exists(outside));
+    QVERIFY(m_log->GetErrorLog().contains("frmScope: netScope_DownloadSuccess - ../evil.sbf"));
+  }
+};
+
+QTEST_MAIN(tst_frmScopePlotAcquisition)
+#include "tst_frmScopePlotAcquisition.moc"

@@ -1,0 +1,161 @@
+// The URL downloader against real HTTP servers on 127.0.0.1 (the simulated
+// unit's scope pages, with its error and hang switches): the body of a
+// page, HTTP errors and a refused connection as failed completions, the
+// time-out, an empty URL, a start that replaces a pending read (whose late
+// end raises nothing) and a cancel with nothing pending.
+#include "scope/core/netDownload.h"
+#include "tests/support/PeerProcess.h"
+
+#include <QNetworkReply>
+#include <QSignalSpy>
+#include <QTcpServer>
+#include <QtTest>
+#include <memory>
+
+namespace {
+// A unit with its scope's HTTP server; the URL of its status page.
+QUrl StartUnit(PeerProcess& unit, const QStringList& faults = {}) {
+  QStringList args{"--tcp", "--http"};
+  for (const QString& f : faults) args << "--http-fault" << f;
+  const QString first = unit.startPython(QStringLiteral("vexa_unit.py"), args);
+  if (!first.startsWith(QLatin1String("HTTP "))) return {};
+  return QUrl(QStringLiteral("http://127.0.0.1:%1/scope.xml").arg(first.mid(5).toInt()));
+}
+}  // namespace
+
+class tst_netDownload : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void successGivesTheBody() {
+    PeerProcess unit;
+    const QUrl url = StartUnit(unit);
+    QVERIFY(url.isValid());
+    netDownload net;
+    QSignalSpy ok(&net, &netDownload::DownloadSuccess);
+    QSignalSpy fail(&net, &netDownload::DownloadFail);
+    net.DownloadStart(url.toString());
+    QVERIFY(!net.PendingReadName().isEmpty());
+    QVERIFY(ok.wait(20000));
+    QCOMPARE(fail.count(), 0);
+    const QByteArray body = ok.at(0).at(0).toByteArray();
+    QVERIFY2(body.contains("<STATUS>Scope State Is: Idle"), body.constData());
+    QCOMPARE(net.ReceivedBytes(), body);
+    QVERIFY(net.PendingReadName().isEmpty());
+  }
+
+  void failedReadsEndAsAsyncReadComplete_data() {
+    QTest::addColumn<QString>("fault");
+    QTest::addColumn<int>("number");
+    QTest::newRow("404") << "404" << int(QNetworkReply::ContentNotFoundError);
+    QTest::newRow("500") << "500" << int(QNetworkReply::InternalServerError);
+    QTest::newRow("refused") << "" << int(QNetworkReply::ConnectionRefusedError);
+  }
+  void failedReadsEndAsAsyncReadComplete() {
+    QFETCH(QString, fault);
+    QFETCH(int, number);
+    PeerProcess unit;
+    QUrl url;
+    if (fault.isEmpty()) {
+      // A port that was just free and is closed again refuses.
+      QTcpServer s;
+      QVERIFY(s.listen(QHostAddress::LocalHost, 0));
+      url = QUrl(QStringLiteral("http://127.0.0.1:%1/scope.xml").arg(s.serverPort()));
+    } else {
+      url = StartUnit(unit, {fault});
+      QVERIFY(url.isValid());
+    }
+    netDownload net;
+    QSignalSpy ok(&net, &netDownload::DownloadSuccess);
+    QSignalSpy fail(&net, &netDownload::DownloadFail);
+    net.DownloadStart(url);
+    QVERIFY(fail.wait(20000));
+    QCOMPARE(ok.count(), 0);
+    const QString text = fail.at(0).at(0).toString();
+    QVERIFY2(text.startsWith(QStringLiteral("netDownload: AsyncReadComplete - %1: ").arg(number)), qPrintable(text));
+    QVERIFY(net.PendingReadName().isEmpty());
+  }
+
+  void aHangingServerTimesOut() {
+    PeerProcess unit;
+    const QUrl url = StartUnit(unit, {"hang"});
+    QVERIFY(url.isValid());
+    netDownload net;
+    net.setTimeoutMs(300);
+    QSignalSpy ok(&net, &netDownload::DownloadSuccess);
+    QSignalSpy fail(&net, &netDownload::DownloadFail);
+    net.DownloadStart(url);
+    QVERIFY(fail.wait(20000));
+    QCOMPARE(ok.count(), 0);
+    QCOMPARE(fail.count(), 1);
+    QVERIFY(fail.at(0).at(0).toString().startsWith(
+        QStringLiteral("netDownload: AsyncReadComplete - %1: ").arg(netDownload::TimeoutErrorNumber)));
+    QVERIFY(net.PendingReadName().isEmpty());
+    // Nothing else arrives for the aborted reply.
+    QTest::qWait(50);
+    QCOMPARE(fail.count(), 1);
+  }
+
+  void emptyUrlDoesNothing() {
+    netDownload net;
+    QSignalSpy ok(&net, &netDownload::DownloadSuccess);
+    QSignalSpy fail(&net, &netDownload::DownloadFail);
+    net.DownloadStart(QString());
+    net.DownloadStart(QUrl());
+    QVERIFY(net.PendingReadName().isEmpty());
+    QCOMPARE(ok.count() + fail.count(), 0);
+  }
+
+  void anUnusableUrlFailsAtTheStart() {
+    netDownload net;
+    QSignalSpy fail(&net, &netDownload::DownloadFail);
+    net.DownloadStart(QStringLiteral("ftp://127.0.0.1/x"));
+    QCOMPARE(fail.count(), 1);
+    QVERIFY(fail.at(0).at(0).toString().startsWith(QStringLiteral("netDownload: DownloadStart - ")));
+    QVERIFY(net.PendingReadName().isEmpty());
+  }
+
+  void aNewStartCancelsThePendingReadWhichRaisesNothing() {
+    PeerProcess hanging, good;
+    const QUrl slow = StartUnit(hanging, {"hang"});
+    const QUrl fast = StartUnit(good);
+    QVERIFY(slow.isValid() && fast.isValid());
+    netDownload net;
+    QSignalSpy ok(&net, &netDownload::DownloadSuccess);
+    QSignalSpy fail(&net, &netDownload::DownloadFail);
+    net.DownloadStart(slow);
+    net.DownloadStart(fast);
+    QVERIFY(ok.wait(20000));
+    QCOMPARE(fail.count(), 0);
+    QCOMPARE(ok.count(), 1);
+    QVERIFY(ok.at(0).at(0).toByteArray().contains("<STATUS>"));
+    // Ending the hanging peer closes the cancelled connection: still nothing.
+    hanging.stop();
+    QTest::qWait(100);
+    QCOMPARE(ok.count() + fail.count(), 1);
+  }
+
+  void cancelWithNothingPendingRaisesNothing() {
+    netDownload net;
+    QSignalSpy ok(&net, &netDownload::DownloadSuccess);
+    QSignalSpy fail(&net, &netDownload::DownloadFail);
+    net.DownloadCancel();
+    QCOMPARE(ok.count() + fail.count(), 0);
+  }
+
+  void cancelEndsAPendingRead() {
+    PeerProcess unit;
+    const QUrl url = StartUnit(unit);
+    netDownload net;
+    QSignalSpy ok(&net, &netDownload::DownloadSuccess);
+    QSignalSpy fail(&net, &netDownload::DownloadFail);
+    net.DownloadStart(url);
+    net.DownloadCancel();
+    QVERIFY(net.PendingReadName().isEmpty());
+    QTest::qWait(200);
+    QCOMPARE(ok.count() + fail.count(), 0);
+  }
+};
+
+QTEST_GUILESS_MAIN(tst_netDownload)
+#include "tst_netDownload.moc"
