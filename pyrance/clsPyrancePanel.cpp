@@ -8,6 +8,7 @@
 #include "pyrance/clsPyranceBinding.h"
 #include "pyrance/clsPyranceCommands.h"
 #include "pyrance/clsPyranceDefaults.h"
+#include "pyrance/clsPyranceDisplay.h"
 #include "pyrance/clsPyranceEntry.h"
 #include "pyrance/modPyranceLayout.h"
 
@@ -71,6 +72,7 @@ clsPyrancePanel::clsPyrancePanel(QObject* parent) : QObject(parent) {
   m_commands = std::make_unique<clsPyranceCommands>(*this);
   m_defaults = std::make_unique<clsPyranceDefaults>(*this);
   m_binding = std::make_unique<clsPyranceBinding>(*this);
+  m_display = std::make_unique<clsPyranceDisplay>(*this);
   for (int i = 0; i <= 6; ++i) m_menus.insert(QStringLiteral("mnuControl(%1)").arg(i), MenuState{});
   m_menus.insert(QStringLiteral("mnuToolsTestMORLAN129"), MenuState{});
 }
@@ -304,6 +306,10 @@ void clsPyrancePanel::FlashHasControlStopTimer() {
 
 void clsPyrancePanel::ControlTextDefault(int intCommandIndex, const QVariant& vntData) {
   m_defaults->ControlTextDefault(intCommandIndex, vntData);
+}
+
+void clsPyrancePanel::DisplayData(qint16 intVexaCommandIndex, const QVariant& vntData) {
+  m_display->DisplayData(intVexaCommandIndex, vntData);
 }
 
 // ---------------------------------------------------------------- menus

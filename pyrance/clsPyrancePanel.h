@@ -20,6 +20,7 @@
 class clsPyranceBinding;
 class clsPyranceCommands;
 class clsPyranceDefaults;
+class clsPyranceDisplay;
 class clsPyranceEntry;
 class clsXTimer;
 class QWidget;
@@ -107,6 +108,9 @@ class clsPyrancePanel : public QObject {
 
   // ---- Binding to the unit's commands, Connect and Disconnect ----
   clsPyranceBinding& Binding() { return *m_binding; }
+  // One read-back from the unit, shown by the slot bound to its get index.
+  void DisplayData(qint16 intVexaCommandIndex, const QVariant& vntData);
+  clsPyranceDisplay& Display() { return *m_display; }
 
   // ---- Menu items the panel's code enables and ticks ----
   // The Control menu ("mnuControl(0)" to "mnuControl(6)") and the cycle
@@ -210,6 +214,7 @@ class clsPyrancePanel : public QObject {
   std::unique_ptr<clsPyranceCommands> m_commands;
   std::unique_ptr<clsPyranceDefaults> m_defaults;
   std::unique_ptr<clsPyranceBinding> m_binding;
+  std::unique_ptr<clsPyranceDisplay> m_display;
   struct MenuState {
     bool enabled = true;
     bool checked = false;

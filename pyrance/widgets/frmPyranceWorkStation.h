@@ -55,6 +55,9 @@ class frmPyranceWorkStation : public QMainWindow {
                                 boolArcDetectionCapable, boolMatchCapable, intFrequencyTuningAlgorithm);
   }
   void Connect() { m_panel->Binding().Connect(); }
+  void DisplayData(qint16 intVexaCommandIndex, const QVariant& vntData) {
+    m_panel->DisplayData(intVexaCommandIndex, vntData);
+  }
   void Disconnect() { m_panel->Binding().Disconnect(); }
 
   // The widget that shows a control; nullptr for a name the window lacks.
