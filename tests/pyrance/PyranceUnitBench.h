@@ -118,6 +118,8 @@ struct Bench {
     p.panel.Binding().Disconnect();
     p.vexa.puts.clear();
   }
+  // The log may outlive the bench (a host still holds it).
+  ~Bench() { log->disconnect(); }
   clsPyrancePanel& panel() { return p.panel; }
   clsPyranceControls& r() { return p.panel.Controls(); }
   const PyranceControl& c(const QString& key) {
