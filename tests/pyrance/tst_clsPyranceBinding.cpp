@@ -461,6 +461,36 @@ class tst_clsPyranceBinding : public QObject {
     QCOMPARE(b.model.Count(), n);
   }
 
+  // AddItem against a get list of the parser's default size: the 121st
+  // item is refused ("?", unbound, lamp off, nothing appended), an item
+  // the list holds already only gains a reference.
+  void addItemOnFullList() {
+    Bench b;
+    QCOMPARE(b.parser.MaxGetListSize(), 120);
+    for (qint16 i = 0; i < 120; ++i) QVERIFY(b.parser.AddItemToGetListByIndex(0, i));
+    const clsPyranceBinding::Context ctx{b.parser, 0, b.model};
+    clsPyranceBinding& bind = b.panel().Binding();
+    const int caption = b.panel().Id(QStringLiteral("lblStatus"), 31);
+    const int value = b.panel().Id(QStringLiteral("lblStatusValue"), 31);
+    const int lamp = b.panel().Id(QStringLiteral("shpStatus"), 0);
+    b.r().SetFillColor(lamp, Cyan);
+    const QString last = b.table->GetTableEntryDescription(qint16(b.table->GetTableSize() - 1));
+    bind.AddItem(ctx, last, caption, value, lamp);
+    QCOMPARE(b.c(QStringLiteral("lblStatusValue(31)")).text, QStringLiteral("?"));
+    QCOMPARE(b.c(QStringLiteral("lblStatus(31)")).tag, QStringLiteral("-1"));
+    QVERIFY(!b.c(QStringLiteral("lblStatus(31)")).enabled);
+    QCOMPARE(b.c(QStringLiteral("shpStatus(0)")).fillColor, LampOff);
+    QCOMPARE(b.model.Count(), 0);
+    QVERIFY(b.lines.last().contains(QLatin1String("Max Get List Size Reached: 120")));
+    const QString held = b.table->GetTableEntryDescription(5);
+    bind.AddItem(ctx, held, caption, value, -1);
+    QCOMPARE(b.c(QStringLiteral("lblStatus(31)")).tag, QStringLiteral("5"));
+    QCOMPARE(b.c(QStringLiteral("lblStatusValue(31)")).text, QString());
+    QCOMPARE(b.parser.GetListItemReferencesByIndex(0, 5), qint16(2));
+    QCOMPARE(b.model.Count(), 0);
+    QVERIFY(b.bindingLines().isEmpty());
+  }
+
   // The page choice with its tab current and not current.
   void pageChoice() {
     {
