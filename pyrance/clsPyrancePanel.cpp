@@ -5,8 +5,10 @@
 #include "common/modNumeric.h"
 #include "common/modNumericText.h"
 #include "common/modSettings.h"
+#include "pyrance/clsPyranceBinding.h"
 #include "pyrance/clsPyranceCommands.h"
 #include "pyrance/clsPyranceDefaults.h"
+#include "pyrance/clsPyranceDisplay.h"
 #include "pyrance/clsPyranceEntry.h"
 #include "pyrance/modPyranceLayout.h"
 
@@ -69,6 +71,10 @@ clsPyrancePanel::clsPyrancePanel(QObject* parent) : QObject(parent) {
   m_entry = std::make_unique<clsPyranceEntry>(*this);
   m_commands = std::make_unique<clsPyranceCommands>(*this);
   m_defaults = std::make_unique<clsPyranceDefaults>(*this);
+  m_binding = std::make_unique<clsPyranceBinding>(*this);
+  m_display = std::make_unique<clsPyranceDisplay>(*this);
+  for (int i = 0; i <= 6; ++i) m_menus.insert(QStringLiteral("mnuControl(%1)").arg(i), MenuState{});
+  m_menus.insert(QStringLiteral("mnuToolsTestMORLAN129"), MenuState{});
 }
 
 clsPyrancePanel::~clsPyrancePanel() = default;
@@ -300,6 +306,56 @@ void clsPyrancePanel::FlashHasControlStopTimer() {
 
 void clsPyrancePanel::ControlTextDefault(int intCommandIndex, const QVariant& vntData) {
   m_defaults->ControlTextDefault(intCommandIndex, vntData);
+}
+
+void clsPyrancePanel::DisplayData(qint16 intVexaCommandIndex, const QVariant& vntData) {
+  m_display->DisplayData(intVexaCommandIndex, vntData);
+}
+
+// ---------------------------------------------------------------- menus
+
+bool clsPyrancePanel::MenuEnabled(const QString& key) const {
+  const auto m = m_menus.constFind(key);
+  return m != m_menus.constEnd() && m->enabled;
+}
+
+bool clsPyrancePanel::MenuChecked(const QString& key) const {
+  const auto m = m_menus.constFind(key);
+  return m != m_menus.constEnd() && m->checked;
+}
+
+bool clsPyrancePanel::SetMenuEnabled(const QString& key, bool enabled) {
+  const auto m = m_menus.find(key);
+  if (m == m_menus.end()) return false;
+  if (m->enabled != enabled) {
+    m->enabled = enabled;
+    emit MenuChanged(key);
+  }
+  return true;
+}
+
+bool clsPyrancePanel::SetMenuChecked(const QString& key, bool checked) {
+  const auto m = m_menus.find(key);
+  if (m == m_menus.end()) return false;
+  if (m->checked != checked) {
+    m->checked = checked;
+    emit MenuChanged(key);
+  }
+  return true;
+}
+
+void clsPyrancePanel::SetMenuClickHandler(const QString& key, std::function<void()> handler) {
+  const auto m = m_menus.find(key);
+  if (m != m_menus.end()) m->click = std::move(handler);
+}
+
+bool clsPyrancePanel::ClickMenu(const QString& key) {
+  const auto m = m_menus.constFind(key);
+  if (m == m_menus.constEnd() || !m->click) return false;
+  // A copy: the handler may replace itself.
+  const std::function<void()> click = m->click;
+  click();
+  return true;
 }
 
 // ---------------------------------------------------------------- buttons

@@ -17,8 +17,10 @@
 #include <memory>
 #include <vector>
 
+class clsPyranceBinding;
 class clsPyranceCommands;
 class clsPyranceDefaults;
+class clsPyranceDisplay;
 class clsPyranceEntry;
 class clsXTimer;
 class QWidget;
@@ -104,6 +106,24 @@ class clsPyrancePanel : public QObject {
   // buttons.
   clsPyranceCommands& Commands() { return *m_commands; }
 
+  // ---- Binding to the unit's commands, Connect and Disconnect ----
+  clsPyranceBinding& Binding() { return *m_binding; }
+  // One read-back from the unit, shown by the slot bound to its get index.
+  void DisplayData(qint16 intVexaCommandIndex, const QVariant& vntData);
+  clsPyranceDisplay& Display() { return *m_display; }
+
+  // ---- Menu items the panel's code enables and ticks ----
+  // The Control menu ("mnuControl(0)" to "mnuControl(6)") and the cycle
+  // test item ("mnuToolsTestMORLAN129"); the menus mirror these. False for
+  // an item the window lacks.
+  bool MenuEnabled(const QString& key) const;
+  bool MenuChecked(const QString& key) const;
+  bool SetMenuEnabled(const QString& key, bool enabled);
+  bool SetMenuChecked(const QString& key, bool checked);
+  // The click handler of a menu item, run by ClickMenu (false: none).
+  void SetMenuClickHandler(const QString& key, std::function<void()> handler);
+  bool ClickMenu(const QString& key);
+
   // ---- Entry defaults ----
   // The VEXA work station's last-sent value of a put, written into the
   // controls bound to it; nothing is sent.
@@ -158,6 +178,7 @@ class clsPyrancePanel : public QObject {
   void CurrentTabChanged(int tab);
   void TabEnabledChanged(int tab, bool enabled);
   void StatusPanelChanged(int bar, int panel);
+  void MenuChanged(const QString& key);
 
  private:
   void ButtonRepeatTimer();
@@ -192,5 +213,13 @@ class clsPyrancePanel : public QObject {
   std::unique_ptr<clsPyranceEntry> m_entry;
   std::unique_ptr<clsPyranceCommands> m_commands;
   std::unique_ptr<clsPyranceDefaults> m_defaults;
+  std::unique_ptr<clsPyranceBinding> m_binding;
+  std::unique_ptr<clsPyranceDisplay> m_display;
+  struct MenuState {
+    bool enabled = true;
+    bool checked = false;
+    std::function<void()> click;
+  };
+  QHash<QString, MenuState> m_menus;
   bool m_loaded = false;
 };

@@ -10,6 +10,7 @@
 // Close, Esc and the title-bar close, and unloads it at program exit.
 #include "common/clsChildWindowEvents.h"
 #include "common/clsErrorLog.h"
+#include "pyrance/clsPyranceBinding.h"
 #include "pyrance/clsPyrancePanel.h"
 
 #include <QHash>
@@ -43,6 +44,21 @@ class frmPyranceWorkStation : public QMainWindow {
   void ControlTextDefault(int intCommandIndex, const QVariant& vntData) {
     m_panel->ControlTextDefault(intCommandIndex, vntData);
   }
+
+  // Binds every control to the unit's commands by description (see
+  // clsPyranceBinding); Connect and Disconnect switch the bound panel on
+  // and off.
+  void AddItems(clsVexaParser& objVexaParser, int intGetListIndex, clsVexaListModel& objListModel,
+                bool boolPulsingCapable, bool boolArcDetectionCapable, bool boolMatchCapable,
+                int intFrequencyTuningAlgorithm) {
+    m_panel->Binding().AddItems(objVexaParser, intGetListIndex, objListModel, boolPulsingCapable,
+                                boolArcDetectionCapable, boolMatchCapable, intFrequencyTuningAlgorithm);
+  }
+  void Connect() { m_panel->Binding().Connect(); }
+  void DisplayData(qint16 intVexaCommandIndex, const QVariant& vntData) {
+    m_panel->DisplayData(intVexaCommandIndex, vntData);
+  }
+  void Disconnect() { m_panel->Binding().Disconnect(); }
 
   // The widget that shows a control; nullptr for a name the window lacks.
   QWidget* Widget(const QString& array, int index = -1) const;
