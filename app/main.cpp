@@ -2,6 +2,7 @@
 #include "common/clsTerminationRequest.h"
 #include "common/modProgram.h"
 #include "common/modSettings.h"
+#include "downloads/clsTerminalDspDownload.h"
 #include "datalog/widgets/clsVexaDataLoggingChild.h"
 #include "scope/clsVexaScopeWindow.h"
 #include "terminal/clsCommandLine.h"
@@ -37,6 +38,7 @@ int main(int argc, char** argv) {
     return std::make_unique<frmVexaWorkStation>(std::move(children));
   };
   neighbours.CreateMacroButtons = [] { return std::make_shared<clsMacroButtons>(); };
+  neighbours.CreateDspDownload = [] { return std::make_unique<clsTerminalDspDownload>(); };
   neighbours.CreateRecipeBuilder = [] { return std::make_unique<frmRecipeBuilderHost>(); };
   neighbours.CreateAddMacroButton = [] { return std::make_unique<frmAddMacroButtonHost>(); };
   // The options dialog is created during the window's load and logs to the
