@@ -1,4 +1,5 @@
 #include "app/clsQclHostAdapter.h"
+#include "app/clsVexaSoftwareDownloadAdapter.h"
 #include "common/clsTerminationRequest.h"
 #include "common/modProgram.h"
 #include "common/modSettings.h"
@@ -35,6 +36,7 @@ int main(int argc, char** argv) {
     clsVexaStationChildren children = modVexaStandIns::MakeChildren();
     children.CreateDataLogging = [] { return std::make_unique<clsVexaDataLoggingChild>(); };
     children.CreateScope = [] { return std::make_unique<clsVexaScopeWindow>(); };
+    children.CreateSoftwareDownload = [] { return std::make_unique<clsVexaSoftwareDownloadAdapter>(); };
     return std::make_unique<frmVexaWorkStation>(std::move(children));
   };
   neighbours.CreateMacroButtons = [] { return std::make_shared<clsMacroButtons>(); };
