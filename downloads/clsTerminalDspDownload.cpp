@@ -284,6 +284,9 @@ void clsTerminalDspDownload::RunDownload() {
 
 void clsTerminalDspDownload::Pump() {
   QCoreApplication::processEvents(QEventLoop::AllEvents);
+  // The window unloading (the program ends) ends the download as Cancel
+  // does: nothing more goes to the unit.
+  if (m_site && m_site->Unloading()) m_cancel = true;
   // Under a test clock time moves only while something waits for it.
   if (clsTestClock* tc = modClock::TestClock())
     tc->Advance(1);
@@ -295,6 +298,7 @@ void clsTerminalDspDownload::Pause(double seconds) {
   if (m_cancel) return;
   m_delay.HardDelayWithEvents(seconds);
   m_delay.StartTimer();
+  if (m_site && m_site->Unloading()) m_cancel = true;
 }
 
 bool clsTerminalDspDownload::Collect(QString& text, const std::function<bool(const QString&)>& done, double limit) {
