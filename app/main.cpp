@@ -1,9 +1,11 @@
 #include "app/clsQclHostAdapter.h"
+#include "app/clsVexaSoftwareDownloadAdapter.h"
 #include "arvelle/frmArvelleWorkStation.h"
 #include "common/clsTerminationRequest.h"
 #include "common/modProgram.h"
 #include "common/modSettings.h"
 #include "datalog/widgets/clsVexaDataLoggingChild.h"
+#include "downloads/clsTerminalDspDownload.h"
 #include "scope/clsVexaScopeWindow.h"
 #include "terminal/clsCommandLine.h"
 #include "terminal/clsInstanceLock.h"
@@ -37,10 +39,12 @@ int main(int argc, char** argv) {
     clsVexaStationChildren children = modVexaStandIns::MakeChildren();
     children.CreateDataLogging = [] { return std::make_unique<clsVexaDataLoggingChild>(); };
     children.CreateScope = [] { return std::make_unique<clsVexaScopeWindow>(); };
+    children.CreateSoftwareDownload = [] { return std::make_unique<clsVexaSoftwareDownloadAdapter>(); };
     return std::make_unique<frmVexaWorkStation>(std::move(children));
   };
   neighbours.CreateArvelleWorkStation = [] { return std::make_unique<frmArvelleWorkStation>(); };
   neighbours.CreateMacroButtons = [] { return std::make_shared<clsMacroButtons>(); };
+  neighbours.CreateDspDownload = [] { return std::make_unique<clsTerminalDspDownload>(); };
   neighbours.CreateRecipeBuilder = [] { return std::make_unique<frmRecipeBuilderHost>(); };
   neighbours.CreateAddMacroButton = [] { return std::make_unique<frmAddMacroButtonHost>(); };
   // The options dialog is created during the window's load and logs to the

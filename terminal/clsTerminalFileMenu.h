@@ -38,6 +38,8 @@ class clsTerminalFileMenu : public QObject {
   // nullptr until Load.
   clsTextSendCommands* SendCommands() const { return m_send; }
   clsTerminalFileCommands* FileCommands() const { return m_files; }
+  // The file dialog state the items share (the DSP download's Open box too).
+  modMain::DialogState& FileDialogState() { return cdlFiles; }
 
   // Menu items, toolbar buttons and status panel 2 show the logging state.
   void UpdateLoggingControls();

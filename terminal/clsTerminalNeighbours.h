@@ -8,6 +8,7 @@
 #include "terminal/IMacroButtons.h"
 #include "terminal/IQclHost.h"
 #include "terminal/IRecipeBuilder.h"
+#include "terminal/ITerminalDspDownload.h"
 #include "terminal/ITerminalOptionsDialog.h"
 #include "terminal/IVexaWorkStation.h"
 #include "terminal/IZephrelWorkStation.h"
@@ -24,4 +25,6 @@ struct clsTerminalNeighbours {
   std::function<std::unique_ptr<IAddMacroButton>()> CreateAddMacroButton;
   std::function<std::unique_ptr<IQclHost>()> CreateQclHost;
   std::function<std::shared_ptr<IMacroButtons>()> CreateMacroButtons;
+  // One per run of the DSP download over the terminal port.
+  std::function<std::unique_ptr<ITerminalDspDownload>()> CreateDspDownload;
 };

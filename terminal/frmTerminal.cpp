@@ -211,6 +211,8 @@ void frmTerminal::BuildMenus() {
       add(mnuTools, "mnuToolsDownloadDeRUroDspSoftware",
           QStringLiteral("Do&wnload Arvelle or Pyrance DE/RUro DSP Software..."), QKeySequence(Qt::CTRL | Qt::Key_Z));
   mnuToolsDownloadDeRUroDspSoftware->setVisible(false);
+  connect(mnuToolsDownloadDeRUroDspSoftware, &QAction::triggered, this,
+          &frmTerminal::mnuToolsDownloadDeRUroDspSoftware_Click);
 
   connect(add(mnuWorkStation, "mnuWorkStationArvelle", QStringLiteral("Show Arv&elle Work Station"),
               QKeySequence(Qt::CTRL | Qt::Key_I)),

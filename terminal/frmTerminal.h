@@ -165,6 +165,8 @@ class frmTerminal : public QMainWindow,
   void mnuToolsRecipeBuilder_Click();
   void mnuToolsRecipeRun_Click();
   void mnuToolsRecipeStop_Click();
+  // The DSP download over the terminal port (frmTerminalDspDownload.cpp).
+  void mnuToolsDownloadDeRUroDspSoftware_Click();
   void frmRecipe_RecipeButtonsUpdated();
 
   // Port commands (p = 0 terminal, 1 VEXA), for menus, toolbar and relays.

@@ -3,6 +3,7 @@
 // the program (and by tests); an empty creator leaves that child out.
 #include "vexastation/IVexaPyranceWindow.h"
 #include "vexastation/IVexaScopeWindow.h"
+#include "vexastation/IVexaSoftwareDownload.h"
 
 #include <functional>
 #include <memory>
@@ -15,4 +16,6 @@ struct clsVexaStationChildren {
   std::function<std::unique_ptr<IVexaChildWindow>()> CreateSmithChart;
   std::function<std::unique_ptr<IVexaScopeWindow>()> CreateScope;
   std::function<std::unique_ptr<IVexaChildWindow>()> CreateDataLogging;
+  // One object per run of a Tools download item (not a child window).
+  std::function<std::unique_ptr<IVexaSoftwareDownload>()> CreateSoftwareDownload;
 };

@@ -288,6 +288,7 @@ void frmVexaWorkStation::BuildMenus() {
       });
     }
   }
+  BuildDownloadMenu();
 }
 
 void frmVexaWorkStation::BuildPages() {
@@ -733,6 +734,7 @@ void frmVexaWorkStation::setStartupWindowVexaSmithChart(bool b) {
 void frmVexaWorkStation::setShowAdvancedOptions(bool b) {
   m_showAdvancedOptions = b;
   if (m_connection) m_connection->setAdvancedOptionsShown(b);
+  ShowDownloadItems(b);
 }
 
 // ---------------------------------------------------------------- the connection engine

@@ -328,4 +328,23 @@ class frmVexaWorkStation : public IVexaWorkStation, public IVexaConnectionSite, 
   bool m_vexaProtocolTimeoutGiven = false;
   QPointer<frmDualPortSettings> m_lastConnectPortSettings;
   QString m_vexaPortStatus;
+
+  // ---- The three software downloads (frmVexaWorkStationDownloads.cpp) ----
+ public:
+  void mnuToolsDownloadPyranceCompFpga_Click();
+  void mnuToolsDownloadPyranceCompDsp_Click();
+  void mnuToolsDownloadCaldrixCompDsp_Click();
+  // 0 FPGA, 1 compensator DSP, 2 Caldrix DSP.
+  QAction* DownloadItem(int intIndex) const {
+    return intIndex >= 0 && intIndex < 3 ? mnuToolsDownload.at(intIndex) : nullptr;
+  }
+
+ private:
+  // The items in the Tools menu (made when missing), advanced options only.
+  void BuildDownloadMenu();
+  void ShowDownloadItems(bool boolShow);
+  void RunSoftwareDownload(IVexaSoftwareDownload::Target target);
+  std::array<QAction*, 3> mnuToolsDownload{};
+  QAction* mnuToolsDownloadDash = nullptr;
+  modMain::DialogState cdlFiles;
 };

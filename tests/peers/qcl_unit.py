@@ -343,6 +343,120 @@ def serve_fd(unit, fd, split, delay):
                 return
 
 
+# ---- The S-record loader (the DSP download over the terminal port) ----
+#
+# With --srec-sink the unit also has the loader of its DSP program:
+#   ETX (byte 3)   drops the command being typed
+#   LOD            the banner "Motorola Inc. S-Record loader." and the loader
+#                  runs (no prompt); with --lod-refuse "?" instead
+#   in the loader  every byte is appended to the sink file, unechoed, until a
+#                  whole S7, S8 or S9 end record: then "Loaded" (none with
+#                  --no-loaded) and the new program shows its prompt again
+#   NVD, CAL1= CAL4= CAL7= CALA= WHO= SER=   the prompt; each command line is
+#                  appended to the --writes file
+#   SIGUSR1        a power cycle: the banner, and the loader runs
+# --reply CMD=TEXT (repeatable) makes TEXT the one answer line of CMD ("CMD="
+# answers no line); --asleep: nothing is echoed or answered until the first
+# power cycle.
+LOADER_BANNER = b"Motorola Inc. S-Record loader."
+WRITE_BACKS = ("CAL1=", "CAL4=", "CAL7=", "CALA=", "WHO=", "SER=")
+
+
+class LoaderUnit(Unit):
+    def __init__(self, faults, key, log, args):
+        Unit.__init__(self, faults, key, log, args.flood_bytes)
+        self.sink = args.srec_sink
+        self.writes = args.writes
+        self.refuse_lod = args.lod_refuse
+        self.say_loaded = not args.no_loaded
+        self.replies = dict(r.partition("=")[::2] for r in args.reply)
+        self.mode = "asleep" if args.asleep else "command"
+        self.record = bytearray()  # the S-record line being received
+        self.fd = None
+        open(self.sink, "wb").close()
+
+    def power_cycle(self):
+        self.log("power cycle")
+        self.mode = "loader"
+        self.line = bytearray()
+        self.pending = None
+        self.record = bytearray()
+        if self.fd is not None:
+            write_all(self.fd, b"\r\n" + LOADER_BANNER + b"\r\n", 0, 0)
+
+    def feed(self, data):
+        writes = []
+        for b in data:
+            if self.mode == "asleep":
+                continue
+            if self.mode == "loader":
+                writes += self.load_byte(b)
+            elif b == 3:
+                self.line = bytearray()
+                self.pending = None
+            else:
+                writes += Unit.feed(self, bytes([b]))
+        return writes
+
+    def load_byte(self, b):
+        with open(self.sink, "ab") as f:
+            f.write(bytes([b]))
+        if b not in (CR, LF):
+            self.record.append(b)
+            return []
+        end = bytes(self.record[:2]) in (b"S7", b"S8", b"S9")
+        self.record = bytearray()
+        if not end:
+            return []
+        self.log("end record")
+        self.mode = "command"
+        return [(b"Loaded\r\n", True)] if self.say_loaded else []
+
+    def run(self, command, faults):
+        if command == "LOD" and not faults:
+            self.line = bytearray()
+            self.pending = None
+            self.count += 1
+            self.log("command 'LOD'")
+            if self.refuse_lod:
+                return [b"?"]
+            self.mode = "loader"
+            self.record = bytearray()
+            return [LOADER_BANNER + b"\r\n"]
+        return Unit.run(self, command, faults)
+
+    def answer(self, command):
+        if command in self.replies:
+            return [self.replies[command]] if self.replies[command] else []
+        if command == "NVD" or command.startswith(WRITE_BACKS):
+            if self.writes:
+                with open(self.writes, "a", encoding="latin-1") as f:
+                    f.write(command + "\n")
+            return []
+        return Unit.answer(self, command)
+
+
+def add_loader_arguments(ap):
+    ap.add_argument("--srec-sink", metavar="FILE", help="run the S-record loader; what it takes goes here")
+    ap.add_argument("--writes", metavar="FILE", help="where NVD and the write-back commands are recorded")
+    ap.add_argument("--reply", action="append", default=[], metavar="CMD=TEXT", help="the answer line of CMD")
+    ap.add_argument("--lod-refuse", action="store_true", help='answer "LOD" with "?"')
+    ap.add_argument("--no-loaded", action="store_true", help='never say "Loaded"')
+    ap.add_argument("--asleep", action="store_true", help="no echo or answer until the first power cycle")
+
+
+def make_loader_serve(faults, log, args, delay):
+    """serve(fd) for a LoaderUnit; SIGUSR1 power-cycles it."""
+    import signal
+    unit = LoaderUnit(faults, args.key, log, args)
+    signal.signal(signal.SIGUSR1, lambda *_: unit.power_cycle())
+
+    def serve(fd):
+        unit.fd = fd
+        serve_fd(unit, fd, args.split, delay)
+    return serve
+
+
 def main(argv=None):
     ap = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     add_transport_arguments(ap)
@@ -357,6 +471,7 @@ def main(argv=None):
     ap.add_argument("--arvelle", action="store_true", help="take the Arvelle control commands")
     ap.add_argument("--control-port", type=int, default=None, metavar="N",
                     help="listen for control requests on 127.0.0.1 (0: any free port)")
+    add_loader_arguments(ap)
     args = ap.parse_args(argv)
 
     faults = parse_faults(ap, args.fault, FAULT_NAMES)
@@ -383,6 +498,8 @@ def main(argv=None):
 
     delay = args.split_delay / 1000.0
     def make_serve():
+        if args.srec_sink:
+            return make_loader_serve(faults, log, args, delay)
         unit = Unit(faults, args.key, log, args.flood_bytes, state, args.arvelle)
         return lambda fd: serve_fd(unit, fd, args.split, delay)
 

@@ -63,6 +63,8 @@ struct TerminalFixture {
   std::function<std::unique_ptr<IRecipeBuilder>()> recipeBuilder;
   // Set before Load: the VEXA work station to use in place of the fake.
   std::function<std::unique_ptr<IVexaWorkStation>()> vexaStation;
+  // Set before Load: the DSP download over the terminal port (none by default).
+  std::function<std::unique_ptr<ITerminalDspDownload>()> dspDownload;
 
   void Load(const QString& commandLine = QString(), bool otherInstance = false) {
     clsTerminalNeighbours n = modStandIns::MakeNeighbours();
@@ -84,6 +86,7 @@ struct TerminalFixture {
     if (macroButtons) n.CreateMacroButtons = macroButtons;
     if (recipeBuilder) n.CreateRecipeBuilder = recipeBuilder;
     if (vexaStation) n.CreateVexaWorkStation = vexaStation;
+    if (dspDownload) n.CreateDspDownload = dspDownload;
     w = std::make_unique<frmTerminal>(std::move(n));
     w->setCommandLine(commandLine);
     w->setOtherInstanceRunning(otherInstance);

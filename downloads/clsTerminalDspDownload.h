@@ -1,0 +1,112 @@
+#pragma once
+// Puts a new DSP program into an Arvelle or Pyrance unit over the terminal
+// port: the unit's S-record loader takes the ".elf.S" text file sent in
+// small paced chunks. The unit's configuration and calibration values are
+// read before and written back after, and a closing box reports each write.
+//
+// It works on what the terminal window lends it (ITerminalDspDownloadSite):
+// the terminal channel, the window's QCL host, its paced sender and its
+// send progress window. The whole download runs inside the first tick of a
+// 1 ms timer started as the modal progress window shows, letting events run
+// while it pauses, collects the unit's text and waits for QCL replies.
+//
+// A value that was never read is never written back; one read as any
+// number, negative ones included, is. WHO and SER texts go back without
+// control characters, so a reply cannot carry further commands. When the
+// unit was not found before the download, the report says that its values
+// were not restored.
+#include "terminal/ITerminalDspDownload.h"
+
+#include "common/clsErrorLog.h"
+#include "common/clsHighResTimer.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <array>
+#include <functional>
+#include <optional>
+
+class IQclHost;
+class clsXTimer;
+class frmWaitCancelProgress;
+
+class clsTerminalDspDownload : public QObject, public ITerminalDspDownload {
+  Q_OBJECT
+ public:
+  // Where the download is; raised as each phase begins (tests act on it).
+  enum class Phase {
+    Reading, Searching, ReadingValues, StartingLoader, PowerCycleWait, PreSendPause, Sending, WaitingForLoaded,
+    Settling, SearchingAgain, WritingBack, Reported
+  };
+  Q_ENUM(Phase)
+
+  inline static const QString LoaderBanner = QStringLiteral("Motorola Inc. S-Record loader.");
+  inline static const QString LoadedText = QStringLiteral("Loaded");
+  static constexpr double SearchTimeout = 5.0;   // for the "*" prompt
+  static constexpr double LoaderTimeout = 5.0;   // for the loader's answer to "LOD"
+  static constexpr double LoadedTimeout = 5.0;   // for "Loaded" after the last chunk
+  static constexpr double SettleTime = 5.0;      // the new program starts
+  static constexpr double PreSendPause = 2.0;
+  static constexpr qint32 ChunkSize = 5;
+  static constexpr double ChunkDelay = 0.001;
+
+  explicit clsTerminalDspDownload(QObject* parent = nullptr);
+  ~clsTerminalDspDownload() override;
+
+  void mnuToolsDownloadDeRUroDspSoftware_Click(ITerminalDspDownloadSite& site) override;
+
+  // The number after the last blank of a reply; -1 (and a log line) when
+  // there is none. ok, when given, tells the two apart.
+  float ExtractQclCal(const QString& strData, bool* ok = nullptr);
+  // What the closing box showed (or would show) of the last download.
+  const QString& Report() const { return m_report; }
+  // A WHO or SER text as it is written back: control characters removed.
+  static QString CleanWriteBackText(const QString& strText);
+
+ signals:
+  void PhaseStarted(clsTerminalDspDownload::Phase phase);
+
+ public slots:
+  void tmrDownloadDeRUroDspSoftware_Timer();
+  void objQclHost_CommandFinished(const QString& strCommand, bool boolSuccess, const QString& strData,
+                                  const QString& strUnstrippedData);
+  void frmSendProgress_Canceled();
+
+ private:
+  // The unit's "*" prompt after ETX and three CRs, within 5 s; false on
+  // time-out or Cancel (which closes the progress window).
+  bool SearchForUnit();
+  // False only when cancelled (the window is then closed). A command the
+  // host refuses counts as finished without success.
+  bool SendQclCommandAndWait(const QString& strCommand);
+  void RunDownload();
+  // Reads the channel into text until done(text), or limit seconds on the
+  // delay stopwatch (none when negative); false on Cancel (window closed).
+  bool Collect(QString& text, const std::function<bool(const QString&)>& done, double limit);
+  void Pause(double seconds);
+  void Pump();
+  void Status(const QString& strStatus);
+  void Enter(Phase phase) { emit PhaseStarted(phase); }
+  void CloseWindow();
+  void Log(const QString& text);
+  IIOChannel* Channel() const;
+
+  ITerminalDspDownloadSite* m_site = nullptr;
+  QPointer<IQclHost> m_host;
+  QPointer<frmWaitCancelProgress> m_progress;
+  clsXTimer* tmrDownloadDeRUroDspSoftware = nullptr;
+  clsHighResTimer m_delay;
+  clsErrorLogRef m_log;
+
+  QString m_filePath;
+  QString m_fileTitle;
+  QString m_searchText;
+  QString m_report;
+  // CAL1, CAL4, CAL7, CALA; empty until read.
+  std::array<std::optional<float>, 4> m_cal;
+  std::optional<QString> m_who;
+  std::optional<QString> m_ser;
+  bool m_commandFinished = false;
+  bool m_cancel = false;
+};

@@ -1,0 +1,292 @@
+// The DSP download over the terminal port, on a site that lends it what
+// the terminal window would: against the simulated QCL unit with its
+// S-record loader over a pty (the real serial channel, QCL host, paced
+// sender and progress window), and the start checks on a channel alone.
+#include "app/clsQclHostAdapter.h"
+#include "common/frmWaitCancelProgress.h"
+#include "common/modDialogs.h"
+#include "downloads/clsTerminalDspDownload.h"
+#include "io/modSerialDevices.h"
+#include "terminal/clsTextSendCommands.h"
+#include "tests/downloads/DownloadTestSupport.h"
+#include "tests/protocols/FakeChannel.h"
+#include "tests/protocols/PeerChannel.h"
+
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+#include <csignal>
+
+using Phase = clsTerminalDspDownload::Phase;
+using Icon = IDialogService::Icon;
+using Result = IDialogService::Result;
+
+namespace {
+constexpr int PtyPortNumber = 15;
+const QString SuccessTitle =
+    QStringLiteral("Download Arvelle or Pyrance DE/RUro DSP Software Success - Tessaline");
+const QString ErrorTitle = QStringLiteral("Error Downloading Arvelle or Pyrance DE/RUro DSP Software - Tessaline");
+
+// A QCL host that refuses every command, as one that is still busy does.
+class RefusingHost : public IQclHost {
+ public:
+  void setErrorLogObj(ErrorLogPtr) override {}
+  void setIOChannelObj(IIOChannel*) override {}
+  bool SendCommand(const QString& strCommand, bool) override {
+    refused << strCommand;
+    return false;
+  }
+  void StopCommand() override {}
+  QStringList refused;
+};
+
+// What the terminal window lends the download.
+class Site : public ITerminalDspDownloadSite {
+ public:
+  Site(IIOChannel* ch, IQclHost* host, ErrorLogPtr log) : m_ch(ch), m_host(host), m_log(std::move(log)) {
+    send.setIOChannelObj(ch);
+    send.setErrorLogObj(m_log);
+  }
+  QWidget* Window() override { return nullptr; }
+  ErrorLogPtr ErrorLogObj() override { return m_log; }
+  IIOChannel* TerminalChannel() override { return m_ch; }
+  IQclHost* QclHost() override { return m_host; }
+  frmWaitCancelProgress* Progress() override { return &progress; }
+  modMain::DialogState& FileDialog() override { return files; }
+  clsTextSender::enmSendResult SendTextWithDelays(const QString& t, bool lf, qint32 chunk, double delay) override {
+    ++sends;
+    return send.SendTextWithDelays(t, lf, chunk, delay);
+  }
+  void ResetSentCount() override { send.Sender().ResetSentCount(); }
+  void StopReceive() override { receive << "stop"; }
+  void StartReceive() override { receive << "start"; }
+  bool Unloading() const override { return false; }
+  int TerminalFlowControl() override { return flowControl; }
+  void SetTerminalFlowControlXOnXOff() override { flowControl = 1; }
+  void OpenTerminalPort() override { receive << "open"; }
+
+  frmWaitCancelProgress progress;
+  clsTextSendCommands send{nullptr, &progress};
+  modMain::DialogState files;
+  int flowControl = 1;
+  int sends = 0;
+  QStringList receive;
+
+ private:
+  IIOChannel* m_ch;
+  IQclHost* m_host;
+  ErrorLogPtr m_log;
+};
+
+// An S-record file with LF line ends, as the DSP tool chain writes it.
+QByteArray SRecordText(int records) {
+  QByteArray out = "S00F00006170702E656C662E532020D5\n";
+  for (int r = 0; r < records; ++r) {
+    QByteArray data;
+    for (int i = 0; i < 16; ++i) data.append(char((r * 16 + i) * 7));
+    QByteArray rec;
+    rec.append(char(data.size() + 3));
+    rec.append(char((r * 16) >> 8));
+    rec.append(char(r * 16));
+    rec.append(data);
+    quint8 sum = 0;
+    for (char c : rec) sum = quint8(sum + quint8(c));
+    rec.append(char(~sum));
+    out += "S1" + rec.toHex().toUpper() + "\n";
+  }
+  return out + "S9030000FC\n";
+}
+
+QStringList Lines(const QByteArray& text) { return QString::fromLatin1(text).split('\n', Qt::SkipEmptyParts); }
+}  // namespace
+
+class tst_TerminalDspDownload : public QObject {
+  Q_OBJECT
+ private slots:
+  void cleanup() { modSerialDevices::SetDeviceOverride(PtyPortNumber, QString()); }
+
+  void extractQclCal_data() {
+    QTest::addColumn<QString>("reply");
+    QTest::addColumn<bool>("ok");
+    QTest::addColumn<float>("value");
+    QTest::newRow("after the last blank") << "CAL1 = 12.5" << true << 12.5f;
+    QTest::newRow("negative") << "CAL4 = -3.25" << true << -3.25f;
+    QTest::newRow("no blank") << "0.125" << true << 0.125f;
+    QTest::newRow("exponent") << "Cal 1E3" << true << 1000.0f;
+    QTest::newRow("trailing blank") << "CAL7 = 4 " << true << 4.0f;
+    QTest::newRow("no number") << "CAL7 = abc" << false << -1.0f;
+    QTest::newRow("empty") << "" << false << -1.0f;
+    QTest::newRow("decimal comma") << "CAL1 = 1,5" << false << -1.0f;
+    QTest::newRow("beyond single") << "CAL1 = 1e39" << false << -1.0f;
+  }
+  void extractQclCal() {
+    QFETCH(QString, reply);
+    QFETCH(bool, ok);
+    QFETCH(float, value);
+    downloadtest::RecordedLog log;
+    clsTerminalDspDownload dl;
+    FakeChannel ch;
+    Site site(&ch, nullptr, log.log);
+    site.flowControl = 0;
+    clsScriptedDialogService dialogs;
+    dialogs.boxAnswers << Result::Cancel;
+    dl.mnuToolsDownloadDeRUroDspSoftware_Click(site);  // only to lend it the log
+    bool parsed = !ok;
+    QCOMPARE(dl.ExtractQclCal(reply, &parsed), value);
+    QCOMPARE(parsed, ok);
+    QCOMPARE(log.entries.filter("frmTerminal: ExtractQclCal - ").size(), ok ? 0 : 1);
+    if (!ok) QVERIFY(log.entries.last().endsWith(", Data: " + reply));
+  }
+
+  void cleanWriteBackText() {
+    QCOMPARE(clsTerminalDspDownload::CleanWriteBackText("Arvelle\r1200\nNVD\x01\x7F x"), QString("Arvelle1200NVD x"));
+  }
+
+  // The start checks send nothing and leave the receive timer alone.
+  void startChecks_data() {
+    QTest::addColumn<bool>("open");
+    QTest::addColumn<int>("flow");
+    QTest::addColumn<QString>("title");
+    QTest::newRow("port closed") << false << 1 << "Terminal Port Not Open - Tessaline";
+    QTest::newRow("flow control refused") << true << 0 << "Invalid Port Flow Control Setting - Tessaline";
+    QTest::newRow("no file chosen") << true << 1 << "";
+  }
+  void startChecks() {
+    QFETCH(bool, open);
+    QFETCH(int, flow);
+    QFETCH(QString, title);
+    FakeChannel ch(open);
+    QByteArray sent;
+    ch.OnSend = [&](const QByteArray& b) { sent += b; };
+    downloadtest::RecordedLog log;
+    Site site(&ch, nullptr, log.log);
+    site.flowControl = flow;
+    clsScriptedDialogService dialogs;
+    dialogs.boxAnswers << Result::Cancel;
+    clsTerminalDspDownload dl;
+    dl.mnuToolsDownloadDeRUroDspSoftware_Click(site);
+    QCOMPARE(dialogs.boxes.size(), title.isEmpty() ? 0 : 1);
+    if (!title.isEmpty()) QCOMPARE(dialogs.boxes[0].title, title);
+    QCOMPARE(dialogs.dialogTitles.size(), title.isEmpty() ? 1 : 0);
+    QVERIFY(site.receive.isEmpty());
+    QVERIFY(sent.isEmpty());
+    QCOMPARE(site.flowControl, flow);
+  }
+
+  void againstTheUnit_data() {
+    QTest::addColumn<QStringList>("peerArgs");
+    QTest::addColumn<bool>("powerCycle");     // the test power-cycles the unit when asked to
+    QTest::addColumn<bool>("cancelPause");    // Cancel in the pause before the send
+    QTest::addColumn<bool>("refusingHost");
+    QTest::addColumn<QString>("box");         // title of the one box, empty for none
+    QTest::addColumn<QStringList>("writes");  // what the unit was told to store
+    QTest::addColumn<bool>("fileSent");
+    QTest::addColumn<QStringList>("reportHas");
+    QTest::addColumn<QStringList>("logHas");
+
+    const QStringList values{"--reply", "CAL1=CAL1 = 12.5", "--reply", "CAL4=CAL4 = -3.25", "--reply",
+                             "CAL7=CAL7 = 0.5",  "--reply", "CALA=CALA = 0"};
+    const QStringList allWrites{"NVD", "CAL1=12.5", "CAL4=-3.25", "CAL7=0.5", "CALA=0",
+                                "WHO=Arvelle 1200 Simulated Unit", "SER=SN 000042"};
+    QTest::newRow("banner") << values << false << false << false << SuccessTitle << allWrites << true
+                            << QStringList{"Download Successful!\r\nNVD - Success: True\r\nCAL1=12.5 - Success: True",
+                                           "SER=SN 000042 - Success: True\r\n"}
+                            << QStringList{};
+    QTest::newRow("refused LOD, power cycle")
+        << (values + QStringList{"--lod-refuse"}) << true << false << false << SuccessTitle << allWrites << true
+        << QStringList{"CALA=0 - Success: True"} << QStringList{};
+    QTest::newRow("no number, control characters, empty SER")
+        << QStringList{"--reply", "CAL1=CAL1 = -7", "--reply", "CAL4=CAL4 = none", "--reply", "WHO=Arvelle\r1200",
+                       "--reply", "SER="}
+        << false << false << false << SuccessTitle << QStringList{"NVD", "CAL1=-7", "WHO=Arvelle1200"} << true
+        << QStringList{"CAL1=-7 - Success: True"}
+        << QStringList{"frmTerminal: ExtractQclCal - Type mismatch, Data: CAL4 = none",
+                       "frmTerminal: objQclHost_CommandFinished - Command: CAL7, Success: False"};
+    QTest::newRow("empty WHO") << (values + QStringList{"--reply", "WHO="}) << false << false << false << SuccessTitle
+                               << QStringList{"NVD", "CAL1=12.5", "CAL4=-3.25", "CAL7=0.5", "CALA=0",
+                                              "SER=SN 000042"}
+                               << true << QStringList{} << QStringList{};
+    QTest::newRow("no Loaded") << (values + QStringList{"--no-loaded"}) << false << false << false << ErrorTitle
+                               << QStringList{} << true << QStringList{}
+                               << QStringList{"frmTerminal: tmrDownloadDeRUroDspSoftware_Timer - No Loaded String"};
+    QTest::newRow("not found first") << (values + QStringList{"--asleep"}) << true << false << false << SuccessTitle
+                                     << QStringList{"NVD"} << true
+                                     << QStringList{"were not restored.  Please reconfigure and recalibrate"}
+                                     << QStringList{"Did Not Find '*' Prompt: "};
+    QTest::newRow("cancel before the send") << values << false << true << false << "" << QStringList{} << false
+                                            << QStringList{} << QStringList{};
+    QTest::newRow("host refuses") << values << false << false << true << SuccessTitle << QStringList{} << true
+                                  << QStringList{"NVD - Success: False - Please reconfigure and recalibrate the unit "
+                                                 "manually.\r\n"}
+                                  << QStringList{"frmTerminal: SendQclCommandAndWait - Command Refused: CAL1",
+                                                 "frmTerminal: SendQclCommandAndWait - Command Refused: NVD"};
+  }
+  void againstTheUnit() {
+    QFETCH(QStringList, peerArgs);
+    QFETCH(bool, powerCycle);
+    QFETCH(bool, cancelPause);
+    QFETCH(bool, refusingHost);
+    QFETCH(QString, box);
+    QFETCH(QStringList, writes);
+    QFETCH(bool, fileSent);
+    QFETCH(QStringList, reportHas);
+    QFETCH(QStringList, logHas);
+    QTemporaryDir dir;
+    const QString sink = dir.filePath("sink.S"), writesFile = dir.filePath("writes.txt");
+    PeerProcess peer;
+    const QString first =
+        peer.startPython("qcl_unit.py", QStringList{"--pty", "--srec-sink", sink, "--writes", writesFile} + peerArgs);
+    auto channel = ChannelToPeer("pty", first, PtyPortNumber);
+    QVERIFY2(channel, qPrintable(first));
+    downloadtest::RecordedLog log;
+    channel->setErrorLogObj(log.log);
+    channel->setPortOpen(true);
+    QVERIFY(channel->PortOpen());
+
+    const QByteArray file = SRecordText(40);
+    const QString path = dir.filePath("dsp.elf.S");
+    QVERIFY(downloadtest::WriteFile(path, file));
+
+    clsQclHostAdapter host;
+    host.setErrorLogObj(log.log);
+    host.setIOChannelObj(channel.get());
+    RefusingHost refusing;
+    Site site(channel.get(), refusingHost ? static_cast<IQclHost*>(&refusing) : &host, log.log);
+    clsScriptedDialogService dialogs;
+    dialogs.fileAnswers << path;
+    clsTerminalDspDownload dl;
+    QList<Phase> phases;
+    connect(&dl, &clsTerminalDspDownload::PhaseStarted, this, [&](Phase p) {
+      phases << p;
+      if (p == Phase::PowerCycleWait && powerCycle) ::kill(pid_t(peer.process().processId()), SIGUSR1);
+      // Well inside the two seconds of the pause.
+      if (p == Phase::PreSendPause && cancelPause)
+        QTimer::singleShot(200, &site.progress, [&] { emit site.progress.Canceled(); });
+    });
+    dl.mnuToolsDownloadDeRUroDspSoftware_Click(site);
+
+    const QString all = log.entries.join('\n');
+    QCOMPARE(dialogs.boxes.size(), box.isEmpty() ? 0 : 1);
+    if (!box.isEmpty()) QVERIFY2(dialogs.boxes[0].title == box, qPrintable(dialogs.boxes[0].title + "\n" + all));
+    QCOMPARE(site.receive, (QStringList{"stop", "start"}));
+    QCOMPARE(phases.contains(Phase::PowerCycleWait), powerCycle);
+    QCOMPARE(site.progress.isVisible(), false);
+    if (fileSent) {
+      QVERIFY(QTest::qWaitFor([&] { return downloadtest::ReadFile(sink) == file; }, 10000));
+    } else {
+      QTest::qWait(100);
+      QCOMPARE(downloadtest::ReadFile(sink), QByteArray());
+      QCOMPARE(site.sends, 0);
+    }
+    const QByteArray written = QFile::exists(writesFile) ? downloadtest::ReadFile(writesFile) : QByteArray();
+    QCOMPARE(Lines(written), writes);
+    for (const QString& r : reportHas)
+      QVERIFY2(dialogs.boxes[0].text.contains(r), qPrintable(dialogs.boxes[0].text));
+    for (const QString& l : logHas) QVERIFY2(all.contains(l), qPrintable(all));
+    if (refusingHost) QCOMPARE(refusing.refused.size(), 7);
+    channel->setPortOpen(false);
+  }
+};
+
+QTEST_MAIN(tst_TerminalDspDownload)
+#include "tst_TerminalDspDownload.moc"
