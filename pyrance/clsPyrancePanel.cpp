@@ -517,13 +517,9 @@ QVariant clsPyrancePanel::PutSingleFinished(bool boolSuccess, qint16 intVexaComm
   for (int id = 0; id < m_controls.Count(); ++id) {
     const PyranceControl& box = m_controls.At(id);
     if (!box.IsEntry()) continue;
-    int v = 0;
-    if (!m_controls.TagNumber(id, v)) {
-      LogError(QStringLiteral("PutSingleFinished"),
-               QStringLiteral("Command Index: ") + QString::number(index) + QStringLiteral(" - Type mismatch"));
-      continue;
-    }
-    if (v != index) continue;
+    // A Tag without a number (the design's empty one, before the first
+    // Disconnect) marks a box no put reaches.
+    if (!tagIs(id)) continue;
     // A box still showing an earlier feedback keeps it, unless this put
     // failed: a failure must never be left looking like a success.
     const bool resting = box.backColor == WindowColor;

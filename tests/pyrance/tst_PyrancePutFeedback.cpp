@@ -112,6 +112,8 @@ class tst_PyrancePutFeedback : public QObject {
     QCOMPARE(f.color(99), WindowColor);
     QCOMPARE(f.color(7), WindowColor);
     QCOMPARE(f.runningTimers(), 0);
+    // Boxes still carrying the design's empty Tag are passed over quietly.
+    QVERIFY(f.panel.ErrorLog().GetErrorLog().isEmpty());
   }
 
   // The CW Mode command's marker put to "Duty Factor1" shows nothing once,
