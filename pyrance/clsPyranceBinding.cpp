@@ -831,7 +831,11 @@ void clsPyranceBinding::Disconnect() {
       case Kind::Lamp: r.SetFillColor(id, modPyranceColors::LampOff); break;
       case Kind::Page: break;
     }
+    // A feedback colour outliving its binding would never be cleared, as
+    // its timer looks for the old Tag, and would block the next feedback.
+    if (r.At(id).IsEntry()) r.SetBackColor(id, modPyranceColors::WindowColor);
   }
+  m_panel.DisableColorChangeTimers();
   m_panel.StopRfOnTimeCountdown();
   for (int i : {2, 3, 0, 1, 4, 6}) m_panel.SetMenuEnabled(K("mnuControl", i), false);
   m_panel.SetMenuEnabled(kCycleTestItem, false);

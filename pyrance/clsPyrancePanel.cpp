@@ -171,7 +171,7 @@ void clsPyrancePanel::CreateColorTimers() {
   const auto add = [this] {
     ColorTimer c;
     c.timer = new clsXTimer(this);
-    c.timer->setInterval(3000);
+    c.timer->setInterval(m_colorInterval);
     const int i = int(m_colorTimers.size());
     connect(c.timer, &clsXTimer::Tick, this, [this, i] { tmrControlColorChange_Timer(i); });
     m_colorTimers.push_back(c);
@@ -488,4 +488,66 @@ void clsPyrancePanel::tmrControlColorChange_Timer(int index) {
     const PyranceControl& box = m_controls.At(id);
     if (box.IsEntry() && box.tag == c.tag) m_controls.SetBackColor(id, WindowColor);
   }
+}
+
+void clsPyrancePanel::SetColorTimerInterval(int ms) {
+  m_colorInterval = ms;
+  for (ColorTimer& c : m_colorTimers) c.timer->setInterval(ms);
+}
+
+// ---------------------------------------------------------------- put feedback
+
+QVariant clsPyrancePanel::PutSingleFinished(bool boolSuccess, qint16 intVexaCommandIndex) {
+  const int index = intVexaCommandIndex;
+  const auto tagIs = [this, index](int id) {
+    int v = 0;
+    return m_controls.TagNumber(id, v) && v == index;
+  };
+  // The completion of the CW Mode marker put shows nothing.
+  if (tagIs(Id(QStringLiteral("txtControl"), 44)) && !boolShowDutyFactor1Feedback) {
+    boolShowDutyFactor1Feedback = true;
+    return {};
+  }
+  // Nor does a put to a duty-factor box the state count has switched off.
+  for (int i : {45, 46}) {
+    const int box = Id(QStringLiteral("txtControl"), i);
+    if (tagIs(box) && !m_controls.At(box).enabled) return {};
+  }
+  const bool green = boolSuccess && Control(QStringLiteral("shpStatus"), 1).fillColor == Green;
+  for (int id = 0; id < m_controls.Count(); ++id) {
+    const PyranceControl& box = m_controls.At(id);
+    if (!box.IsEntry()) continue;
+    // A Tag without a number (the design's empty one, before the first
+    // Disconnect) marks a box no put reaches.
+    if (!tagIs(id)) continue;
+    // A box still showing an earlier feedback keeps it, unless this put
+    // failed: a failure must never be left looking like a success.
+    const bool resting = box.backColor == WindowColor;
+    if (!resting && boolSuccess) continue;
+    m_controls.SetBackColor(id, green ? FeedbackGreen : Yellow);
+    for (int t = 0; t < lngColorTimerCount && t < ColorTimerCount(); ++t) {
+      ColorTimer& c = m_colorTimers[size_t(t)];
+      if (c.tag != box.tag) continue;
+      // A failure over a running feedback gives it a full period again.
+      if (!resting) c.timer->setEnabled(false);
+      c.timer->setEnabled(true);
+    }
+  }
+  return {};
+}
+
+// ---------------------------------------------------------------- faults / warnings tab
+
+void clsPyrancePanel::FaultsWarningsTabEnabled(bool boolFaultsEnabled, bool boolWarningsEnabled) {
+  const int faults = Id(QStringLiteral("txtStatus"), 4);
+  const int warnings = Id(QStringLiteral("txtStatus"), 5);
+  m_controls.SetText(faults, QString());
+  m_controls.SetText(warnings, QString());
+  m_controls.SetEnabled(Id(QStringLiteral("fmeFrame"), 3), boolFaultsEnabled);
+  m_controls.SetEnabled(faults, boolFaultsEnabled);
+  m_controls.SetEnabled(Id(QStringLiteral("fmeFrame"), 4), boolWarningsEnabled);
+  m_controls.SetEnabled(warnings, boolWarningsEnabled);
+  const bool either = boolFaultsEnabled || boolWarningsEnabled;
+  if (m_currentTab == 5 && !either) SetCurrentTab(0);
+  SetTabEnabled(5, either);
 }

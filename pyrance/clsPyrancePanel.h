@@ -145,6 +145,17 @@ class clsPyrancePanel : public QObject {
   void StopRfOnTimeCountdown();
   void TurnRfOff();
 
+  // ---- Put feedback ----
+  // One finished put: its boxes turn green when it succeeded while the Has
+  // Control lamp was green, else yellow, until their colour timers run out.
+  // The result is always empty.
+  QVariant PutSingleFinished(bool boolSuccess, qint16 intVexaCommandIndex);
+  // The period of every colour timer, 3000 ms by design; tests shorten it.
+  void SetColorTimerInterval(int ms);
+
+  // ---- Faults / Warnings tab ----
+  void FaultsWarningsTabEnabled(bool boolFaultsEnabled, bool boolWarningsEnabled);
+
   // ---- Timers ----
   clsXTimer* tmrTimer(int i) const { return m_timers.at(size_t(i)); }
   int ColorTimerCount() const { return int(m_colorTimers.size()); }
@@ -201,6 +212,7 @@ class clsPyrancePanel : public QObject {
   std::function<int()> m_doubleClickTime;
   std::array<clsXTimer*, TimerCount> m_timers{};
   std::vector<ColorTimer> m_colorTimers;
+  int m_colorInterval = 3000;
   std::unique_ptr<clsHighResTimer> objHighResTimer;
   int m_currentTab = 0;
   std::array<bool, 6> m_tabEnabled{true, true, true, true, true, true};

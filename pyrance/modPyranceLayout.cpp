@@ -389,8 +389,13 @@ void MatchPage(Builder& b) {
 }
 
 void FaultsPage(Builder& b) {
-  // Its contents come with the fault and warning display.
   b.Page(5);
+  const QString faults = b.Frame("fmeFrame", 3, "Faults");
+  const QString warnings = b.Frame("fmeFrame", 4, "Warnings");
+  b.In(faults);
+  b.Text("txtStatus", 4, "");
+  b.In(warnings);
+  b.Text("txtStatus", 5, "");
 }
 
 void PulsingMultiPage(Builder& b) {

@@ -6,6 +6,7 @@
 #include "common/modNumeric.h"
 #include "common/modProgram.h"
 #include "framectl/modFrames.h"
+#include "io/frmDualPortSettings.h"
 #include "pyrance/modPyranceLayout.h"
 #include "pyrance/widgets/clsPyranceLamp.h"
 
@@ -450,4 +451,9 @@ void frmPyranceWorkStation::closeEvent(QCloseEvent* event) {
   // The user's close hides the window; only the owner's unload closes it.
   event->ignore();
   mnuFileClose_Click();
+}
+
+void frmPyranceWorkStation::SetVexaPortStatus(const frmDualPortSettings& frmPortSettings) {
+  m_ports.SetVexaPortStatus(frmPortSettings, QStringLiteral("RF Work Station"));
+  m_panel->SetStatusPanelText(0, 1, frmPortSettings.PortStatusString(1));
 }

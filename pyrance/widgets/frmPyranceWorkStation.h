@@ -8,6 +8,7 @@
 //
 // The VEXA work station creates and loads it once, hides it on File >
 // Close, Esc and the title-bar close, and unloads it at program exit.
+#include "charts/widgets/clsPortStatusMirror.h"
 #include "common/clsChildWindowEvents.h"
 #include "common/clsErrorLog.h"
 #include "pyrance/clsPyranceBinding.h"
@@ -19,6 +20,7 @@
 #include <vector>
 
 class QLabel;
+class frmDualPortSettings;
 class QTabBar;
 
 class frmPyranceWorkStation : public QMainWindow {
@@ -59,6 +61,19 @@ class frmPyranceWorkStation : public QMainWindow {
     m_panel->DisplayData(intVexaCommandIndex, vntData);
   }
   void Disconnect() { m_panel->Binding().Disconnect(); }
+  QVariant PutSingleFinished(bool boolSuccess, qint16 intVexaCommandIndex) {
+    return m_panel->PutSingleFinished(boolSuccess, intVexaCommandIndex);
+  }
+  void FaultsWarningsTabEnabled(bool boolFaultsEnabled, bool boolWarningsEnabled) {
+    m_panel->FaultsWarningsTabEnabled(boolFaultsEnabled, boolWarningsEnabled);
+  }
+  // The VEXA port (index 1 of the dialog) in the first status bar's panel
+  // 1 and the caption; the port menus follow once the window has them.
+  void SetVexaPortStatus(const frmDualPortSettings& frmPortSettings);
+  // Panel 2 of the first status bar.
+  void SetConnectionStatus(const QString& strConnectionStatus) {
+    m_panel->SetStatusPanelText(0, 2, strConnectionStatus);
+  }
 
   // The widget that shows a control; nullptr for a name the window lacks.
   QWidget* Widget(const QString& array, int index = -1) const;
@@ -90,4 +105,6 @@ class frmPyranceWorkStation : public QMainWindow {
   QHash<QObject*, int> m_ids;
   QLabel* m_statusPanels[2][4] = {};
   bool m_unloading = false;
+  // No command surface yet: the mirror writes the caption alone.
+  clsPortStatusMirror m_ports{nullptr, this};
 };

@@ -9,6 +9,7 @@
 #include "pyrance/clsPyrancePanel.h"
 
 #include <QtTest>
+#include <cfloat>
 
 namespace {
 
@@ -278,6 +279,103 @@ class tst_clsPyranceEntry : public QObject {
       QCOMPARE(f.log(), before);
     else
       QVERIFY2(f.log().contains(logged), qPrintable(f.log()));
+  }
+
+  // One row per kind of txtControl field: the text typed, the button
+  // pressed ("" for Enter), what the box then shows and what is sent.
+  void controlAdjustKinds_data() {
+    QTest::addColumn<int>("index");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<QVariant>("sent");
+    QTest::newRow("setpoint 100, fast down") << 99 << "100" << "cmdControlFastDown" << "0" << QVariant(0);
+    QTest::newRow("duty cycle 95, fast up") << 12 << "95" << "cmdControlFastUp" << "100" << QVariant(100.0f);
+    QTest::newRow("integer 12.5 rounds to even") << 7 << "12.5" << "" << "12" << QVariant(12);
+    QTest::newRow("integer 13.5 rounds to even") << 7 << "13.5" << "" << "14" << QVariant(14);
+    QTest::newRow("offset phase 350, fast up") << 13 << "350" << "cmdControlFastUp" << "360" << QVariant(360.0f);
+    QTest::newRow("kHz box 13.56") << 82 << "13.56" << "" << "13.56" << QVariant(13560);
+    QTest::newRow("kHz box over 2^31 Hz") << 88 << "3000000" << "" << "2147483.647" << QVariant(2147483647);
+    QTest::newRow("usec box to nsec") << 48 << "2.5" << "" << "2.5" << QVariant(2500);
+    QTest::newRow("RF on tune delay 250 ms") << 91 << "250" << "" << "250" << QVariant(0.25f);
+    QTest::newRow("DFT gain 5") << 96 << "5" << "" << "0" << QVariant(0.0f);
+    QTest::newRow("DFT gain below its floor") << 96 << "-3.4028234e38" << "" << "-3.402823E+38"
+                                              << QVariant(modPyranceValueAdjust::SingleFromBits(0xFF7FFFFD));
+    QTest::newRow("duty factor 1.2") << 45 << "1.2" << "" << "1" << QVariant(1.0f);
+    QTest::newRow("setpoint -5") << 40 << "-5" << "" << "0" << QVariant(0);
+  }
+
+  void controlAdjustKinds() {
+    QFETCH(int, index);
+    QFETCH(QString, typed);
+    QFETCH(QString, button);
+    QFETCH(QString, shown);
+    QFETCH(QVariant, sent);
+    Fixture f;
+    f.set(Key("txtControl", index), typed, "21");
+    if (button.isEmpty())
+      QVERIFY(f.panel.PressEnter(f.id("txtControl", index)));
+    else
+      f.panel.PressButton(f.id(button, index));
+    QVERIFY2(f.dialogs.boxes.isEmpty(), qPrintable(f.log()));
+    QCOMPARE(int(f.puts.size()), 1);
+    QCOMPARE(f.puts[0].index, 21);
+    QVERIFY(f.puts[0].save);
+    QCOMPARE(f.puts[0].value.typeId(), sent.typeId());
+    QCOMPARE(f.puts[0].value, sent);
+    if (shown.startsWith('-'))
+      QCOMPARE(f.text(Key("txtControl", index)).toFloat(), sent.toFloat());
+    else
+      QCOMPARE(f.text(Key("txtControl", index)), shown);
+  }
+
+  // The odd bounds and scales are the unit's single-precision numbers, bit
+  // for bit, and every field of the table has its row.
+  void controlFieldTable() {
+    using modPyranceValueAdjust::SingleFromBits;
+    const auto* dft = clsPyranceEntry::ControlField(96);
+    QVERIFY(dft);
+    QCOMPARE(float(dft->min), SingleFromBits(0xFF7FFFFD));
+    QVERIFY(float(dft->min) != -FLT_MAX);
+    QCOMPARE(dft->max, 0.0);
+    const auto* delay = clsPyranceEntry::ControlField(91);
+    QVERIFY(delay);
+    QCOMPARE(delay->max, 2147483648.0);
+    QCOMPARE(delay->factor, double(SingleFromBits(0x3A83126F)));
+    QCOMPARE(clsPyranceEntry::ControlField(82)->factor, 1000.0);
+    QList<int> rows;
+    for (int i = 0; i < clsPyrancePanel::StepRows; ++i)
+      if (clsPyranceEntry::ControlField(i)) rows << i;
+    QList<int> expected{7, 8, 9, 10, 11, 12, 13, 14};
+    for (int i = 39; i <= 46; ++i) expected << i;
+    for (int i = 48; i <= 63; ++i) expected << i;
+    expected << 82 << 83 << 84 << 85 << 88 << 89 << 90 << 91 << 94 << 96 << 97 << 98;
+    for (int i = 99; i <= 103; ++i) expected << i;
+    for (int i = 109; i <= 112; ++i) expected << i;
+    QCOMPARE(rows, expected);
+  }
+
+  // The sum is checked before it is made: the box at the top of the 32-bit
+  // range plus a step fails, is logged and sends nothing.
+  void topOfRangePlusStepFails_data() {
+    QTest::addColumn<int>("index");
+    QTest::addColumn<QString>("button");
+    QTest::newRow("ramp up time, slow up") << 7 << "cmdControlSlowUp";
+    QTest::newRow("setpoint, fast up") << 103 << "cmdControlFastUp";
+  }
+
+  void topOfRangePlusStepFails() {
+    QFETCH(int, index);
+    QFETCH(QString, button);
+    Fixture f;
+    f.set(Key("txtControl", index), "2147483647", "21");
+    f.panel.PressButton(f.id(button, index));
+    QVERIFY(f.puts.empty());
+    QVERIFY(f.dialogs.boxes.isEmpty());
+    QCOMPARE(f.text(Key("txtControl", index)), QStringLiteral("2147483647"));
+    QVERIFY2(f.log().contains("frmPyranceWorkStation: ControlAdjust - Control Index: " + QString::number(index) +
+                              " - Overflow"),
+             qPrintable(f.log()));
   }
 
   void presetRecallAndStore() {

@@ -7,8 +7,12 @@
 #include "common/clsXTimer.h"
 #include "common/modClock.h"
 #include "common/modDialogs.h"
+#include "common/modProgram.h"
 #include "common/modSettings.h"
 #include "framectl/Panelry.h"
+#include "io/frmDualPortSettings.h"
+#include "io/modSerialDevices.h"
+#include "tests/support/PtyPair.h"
 #include "pyrance/widgets/clsPyranceLamp.h"
 #include "pyrance/widgets/frmPyranceWorkStation.h"
 
@@ -170,6 +174,37 @@ class tst_frmPyranceWorkStation : public QObject {
     QCOMPARE(tabs->count(), 6);
     QCOMPARE(tabs->tabText(5), QStringLiteral("Faults / Warnings"));
     QVERIFY(!tabs->isTabEnabled(3) && !tabs->isTabEnabled(4) && !tabs->isTabEnabled(5));
+  }
+
+  // The VEXA port's state in the caption and the first status bar, here a
+  // VEXA port that shares the terminal port; the connection text beside it.
+  void portStatusAndConnectionText() {
+    Window f;
+    clsScriptedDialogService boxes;
+    PtyPair pty;
+    pty.holdSlaveOpen();
+    modSerialDevices::SetDeviceOverride(1, pty.slavePath());
+    frmDualPortSettings ports;
+    ports.Load();
+    ports.setPortType(0, frmDualPortSettings::SerialPortType);
+    ports.setPortType(1, frmDualPortSettings::UseTerminalPortType);
+    ports.setSerialPortNumber(0, 1);
+    f.w.SetVexaPortStatus(ports);
+    QVERIFY(!ports.PortOpen(1));
+    QCOMPARE(f.w.windowTitle(), modProgram::Caption(QStringLiteral("RF Work Station")));
+    QVERIFY(f.w.windowTitle().startsWith(QLatin1String("RF Work Station - ")));
+    QCOMPARE(f.w.StatusPanel(0, 1)->text(), ports.PortStatusString(1));
+    ports.setPortOpen(frmDualPortSettings::TerminalPortIndex, true);
+    for (const auto& b : boxes.boxes) qWarning() << b.title << b.text;
+    QVERIFY(ports.PortOpen(1));
+    f.w.SetVexaPortStatus(ports);
+    QVERIFY(!ports.ShortPortStatusString(1).isEmpty());
+    QCOMPARE(f.w.windowTitle(), ports.ShortPortStatusString(1) + QStringLiteral(" - ") +
+                                    modProgram::Caption(QStringLiteral("RF Work Station")));
+    QCOMPARE(f.w.StatusPanel(0, 1)->text(), ports.PortStatusString(1));
+    f.w.SetConnectionStatus(QStringLiteral("Connected"));
+    QCOMPARE(f.w.StatusPanel(0, 2)->text(), QStringLiteral("Connected"));
+    ports.setPortOpen(frmDualPortSettings::TerminalPortIndex, false);
   }
 
   void mirrorBothWays() {
