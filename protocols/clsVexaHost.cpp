@@ -5,6 +5,7 @@
 #include "protocols/modVexa.h"
 
 #include <stdexcept>
+#include <vector>
 
 using namespace modVexa;
 
@@ -75,6 +76,45 @@ void clsVexaHost::EmptyCommandQueue(bool boolAbortProcessingCommand, bool boolFi
     Log(QStringLiteral("EmptyCommandQueue - Command Aborted: ") + Num(aborted.index));
     EmitFinished(aborted, false);
   }
+}
+
+int clsVexaHost::DropGetListCommands(qint16 intSetupGetListIndex) {
+  auto drop = [intSetupGetListIndex](const Slot& s) {
+    return s.code == CodeGetList || (s.code == CodePutSingle && s.index == intSetupGetListIndex);
+  };
+  if (m_count <= 0) return 0;
+  int dropped = 0;
+  // The head is left alone while its Finished signal is being delivered:
+  // Finish takes it off the queue afterwards.
+  const bool headRuns = !m_headFinishing;
+  bool abortHead = false;
+  std::vector<Slot> kept;
+  kept.reserve(size_t(m_count));
+  for (int k = 0; k < m_count; ++k) {
+    const Slot& s = m_queue[(m_head + k) % QueueSlots];
+    if (k == 0 && !headRuns) {
+      kept.push_back(s);
+    } else if (drop(s)) {
+      ++dropped;
+      if (k == 0) abortHead = true;
+    } else {
+      kept.push_back(s);
+    }
+  }
+  if (abortHead) {
+    if (m_channel) m_channel->SendByte(ERR);
+    Disarm();
+    LogJunkCount(m_queue[m_head].index);
+    if (m_channel) m_channel->ClearReceiveBuffers();
+  }
+  for (size_t k = 0; k < kept.size(); ++k) m_queue[k] = kept[k];
+  m_head = 0;
+  m_count = int(kept.size());
+  m_tail = m_count % QueueSlots;
+  // A dropped head leaves the next command to start now; a running head
+  // goes on where it was.
+  if (abortHead) StartRule();
+  return dropped;
 }
 
 qint16 clsVexaHost::Enqueue(const char* what, quint8 code, qint16 index, qint16 width, const QByteArray& data) {

@@ -54,6 +54,11 @@ class clsVexaHost : public QObject {
   // the command (its Finished signal with failure when asked), drops the
   // rest. Under way without abort: drops only the waiting commands.
   void EmptyCommandQueue(bool boolAbortProcessingCommand, bool boolFireFinishedEvent);
+  // Drops the get-list requests and the puts of put index
+  // intSetupGetListIndex (the list programming), with no Finished signal;
+  // every other command stays queued in its order. The command under way
+  // is aborted only when it is one of those. Returns how many were dropped.
+  int DropGetListCommands(qint16 intSetupGetListIndex);
 
   qint16 GetSingle(qint16 intCommandIndex, qint16 intWidth);
   qint16 GetList(qint16 intListIndex, qint16 intWidth);

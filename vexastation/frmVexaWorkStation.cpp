@@ -22,6 +22,7 @@
 #include "terminal/clsPanelStatusBar.h"
 #include "vexastation/clsVexaStationWindow.h"
 #include "vexastation/core/clsVexaConnection.h"
+#include "vexastation/core/clsVexaReadBackLoop.h"
 
 #include <QAction>
 #include <QApplication>
@@ -471,7 +472,7 @@ void frmVexaWorkStation::Form_Load() {
     modPortMenus::SetBaudRateMenuTags(items);
   });
   // 2. The Vista flag is fixed (see VistaFlag). 3. and 4.
-  Step([&] { ResetListModel(); });
+  Step([&] { ClearLists(); });
   FaultVectorWords = {0};
   WarningVectorWords = {0};
   // 5.
@@ -491,6 +492,7 @@ void frmVexaWorkStation::Form_Load() {
   // 7.
   Step([&] {
     if (m_connection) m_connection->setErrorLogObj(m_log.Shared());
+    if (m_readBacks) m_readBacks->setErrorLogObj(m_log.Shared());
   });
   // 8.
   for (int i = 0; i < ChildCount; ++i) LoadChild(i);
@@ -691,6 +693,7 @@ void frmVexaWorkStation::setErrorLogObj(ErrorLogPtr log) {
   m_log.Set(log);
   if (!log) return;
   if (m_connection) m_connection->setErrorLogObj(log);
+  if (m_readBacks) m_readBacks->setErrorLogObj(log);
   for (IVexaChildWindow* c : {static_cast<IVexaChildWindow*>(m_strip.get()), m_scatter.get(), m_pulseEdge.get(),
                               m_logging.get(), m_smith.get(), static_cast<IVexaChildWindow*>(m_scope.get()),
                               static_cast<IVexaChildWindow*>(m_pyrance.get())}) {
@@ -760,12 +763,20 @@ void frmVexaWorkStation::CreateConnection() {
   tmrConnect->setObjectName(QStringLiteral("tmrConnect"));
   tmrReadBacks->setObjectName(QStringLiteral("tmrReadBacks"));
   tmrListsPerSecond->setObjectName(QStringLiteral("tmrListsPerSecond"));
+  m_readBacks = std::make_unique<clsVexaReadBackLoop>(*c, *this, ListModel);
+  m_readBacks->setErrorLogObj(m_log.Shared());
   connect(c, &clsVexaConnection::UpdateConnectionStatus, this, &IVexaWorkStation::UpdateConnectionStatus);
   connect(c, &clsVexaConnection::SetRetryTimeout, this, &IVexaWorkStation::SetRetryTimeout);
 }
 
 void frmVexaWorkStation::ReleaseConnection() {
   tmrConnect = tmrReadBacks = tmrListsPerSecond = nullptr;
+  if (m_readBacks) {
+    if (m_waitDepth > 0)
+      m_readBacks.release()->deleteLater();
+    else
+      m_readBacks.reset();
+  }
   if (!m_connection) return;
   m_connection->setIOChannelObj(nullptr);
   // Inside the disconnect wait the engine's own frames are still on the
@@ -830,8 +841,8 @@ void frmVexaWorkStation::StartDisconnect() {
   if (m_connection) Step([&] { m_connection->StartDisconnect(); });
 }
 
-void frmVexaWorkStation::RestartReadBacks() {
-  if (m_connection) Step([&] { m_connection->RestartReadBacks(); });
+void frmVexaWorkStation::ReprogramGetList() {
+  if (m_connection) Step([&] { m_connection->ReprogramGetList(); });
 }
 
 void frmVexaWorkStation::InterfaceDisable() {
@@ -1109,17 +1120,28 @@ void frmVexaWorkStation::ShowChild(int i) {
   Moved();
 }
 
-void frmVexaWorkStation::mnuWorkStationPyrance_Click() { ShowChild(Pyrance); }
+// The windows whose items a pass may hold back get them with a new pass
+// once shown.
+void frmVexaWorkStation::ShowChildAndReprogram(int i) {
+  ShowChild(i);
+  if (!m_readBacks) return;
+  const bool programmed = i == Pyrance         ? m_readBacks->boolPyranceProgrammed
+                          : i == PulseEdgePlot ? m_readBacks->boolPulseEdgeProgrammed
+                                               : m_readBacks->boolSmithChartProgrammed;
+  if (!programmed) ReprogramGetList();
+}
+
+void frmVexaWorkStation::mnuWorkStationPyrance_Click() { ShowChildAndReprogram(Pyrance); }
 void frmVexaWorkStation::mnuToolsStripChart_Click() { ShowChild(StripChart); }
 void frmVexaWorkStation::mnuToolsScatterPlot_Click() { ShowChild(ScatterPlot); }
-void frmVexaWorkStation::mnuToolsPulseEdgePlot_Click() { ShowChild(PulseEdgePlot); }
-void frmVexaWorkStation::mnuToolsSmithChart_Click() { ShowChild(SmithChart); }
+void frmVexaWorkStation::mnuToolsPulseEdgePlot_Click() { ShowChildAndReprogram(PulseEdgePlot); }
+void frmVexaWorkStation::mnuToolsSmithChart_Click() { ShowChildAndReprogram(SmithChart); }
 void frmVexaWorkStation::mnuToolsScope_Click() { ShowChild(Scope); }
 void frmVexaWorkStation::mnuToolsDataLogging_Click() { ShowChild(DataLogging); }
 
 // ---------------------------------------------------------------- seams
 
-void frmVexaWorkStation::ResetListModel() { ListModel.Clear(); }
+void frmVexaWorkStation::ClearLists() { ListModel.ClearLists(); }
 
 // The last-sent put values and their file belong to the put panel, which
 // fills these in.
@@ -1317,10 +1339,16 @@ void frmVexaWorkStation::SetCollectionListFiltered(const QList<VexaFilteredEntry
 
 QString frmVexaWorkStation::FilterCollectionListText() const { return txtFilterCollectionList->text(); }
 
-// The read-back loop comes with the status tab's own work; until then its
-// first tick stops the timer that state 20 starts.
 void frmVexaWorkStation::tmrReadBacks_Timer() {
-  if (tmrReadBacks) tmrReadBacks->setEnabled(false);
+  if (m_readBacks) {
+    m_readBacks->tmrReadBacks_Timer();
+  } else if (tmrReadBacks) {
+    tmrReadBacks->setEnabled(false);
+  }
+}
+
+void frmVexaWorkStation::RebuildStatusTab() {
+  if (m_readBacks) m_readBacks->RebuildStatusTab();
 }
 
 void frmVexaWorkStation::ScopeStop() {

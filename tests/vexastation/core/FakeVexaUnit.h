@@ -23,6 +23,7 @@ struct FakeVexaUnit {
     quint8 words = 0;
     QByteArray value;
     QByteArray upload;  // "getput" or "faultwarn" for an upload entry
+    quint8 endUser = 1;
   };
 
   // Booleans travel as 0xA5 (True) and 0x5A (False).
@@ -100,7 +101,7 @@ struct FakeVexaUnit {
   QList<VexaImages::Command> Commands(const QList<Item>& items) const {
     QList<VexaImages::Command> out;
     for (int i = 0; i < items.size(); ++i)
-      out.append({quint16(i), items[i].type, items[i].width, items[i].words, 0, 1, items[i].description});
+      out.append({quint16(i), items[i].type, items[i].width, items[i].words, 0, items[i].endUser, items[i].description});
     return out;
   }
   QByteArray GetPutImage() const { return VexaImages::CommandImage(Commands(gets), Commands(puts)); }

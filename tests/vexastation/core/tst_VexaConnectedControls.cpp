@@ -146,8 +146,9 @@ class tst_VexaConnectedControls : public QObject {
     const int rebuilds = r.site.calls.value("RebuildStatusTab");
     r.engine.tmrReadBacks().setEnabled(false);
     r.engine.setReadBackState(2);
-    // A get waiting in the queue shows whether the restart emptied it.
-    QCOMPARE(r.engine.VexaHost().GetSingle(0, 4), qint16(clsVexaHost::Queued));
+    // A get-list request waiting in the queue shows whether the restart
+    // dropped it (a reprogramming keeps every other command).
+    QCOMPARE(r.engine.VexaHost().GetList(0, 4), qint16(clsVexaHost::Queued));
     r.engine.lstCollectionListFiltered_ItemCheck(0, tick);
     QCOMPARE(r.engine.lstCollectionList().at(r.engine.lstCollectionListFiltered().at(0).ItemData).Checked, tick);
     QCOMPARE(r.engine.lstCollectionListFiltered().at(0).Checked, tick);

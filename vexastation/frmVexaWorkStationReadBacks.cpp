@@ -1,0 +1,105 @@
+// The station as the site of its read-back loop: the read-back rows, the
+// lamps' labels, the tabs and the child windows the loop hands its lists.
+#include "common/modDialogs.h"
+#include "common/modNumeric.h"
+#include "protocols/clsVexaParser.h"
+#include "vexastation/core/clsVexaConnection.h"
+#include "vexastation/core/clsVexaReadBackLoop.h"
+#include "vexastation/frmVexaWorkStation.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QScrollBar>
+#include <QTabBar>
+
+namespace {
+int Px(double twips) { return modNumeric::TwipsToPixels(twips); }
+}  // namespace
+
+// Row r: label at 150 + 420 r, box at 120 + 420 r; element 0 always exists
+// and is hidden while there are no rows. Each row carries the command
+// index and word of the value it shows.
+void frmVexaWorkStation::SetReadBackRows(const QVector<VexaReadBackRow>& rows) {
+  ClearReadBackRows();
+  QLabel* label0 = lblReadBack.value(0);
+  QLineEdit* box0 = txtReadBack.value(0);
+  if (!label0 || !box0) return;
+  for (int r = 0; r < rows.size(); ++r) {
+    QLabel* l = label0;
+    QLineEdit* t = box0;
+    if (r > 0) {
+      l = new QLabel(label0->parentWidget());
+      l->setObjectName(label0->objectName());
+      l->setEnabled(label0->isEnabled());
+      t = new QLineEdit(box0->parentWidget());
+      t->setObjectName(box0->objectName());
+      t->setReadOnly(true);
+      t->setEnabled(box0->isEnabled());
+      lblReadBack.append(l);
+      txtReadBack.append(t);
+    }
+    l->setGeometry(label0->x(), Px(150 + 420.0 * r), label0->width(), label0->height());
+    t->setGeometry(box0->x(), Px(120 + 420.0 * r), box0->width(), box0->height());
+    l->setText(rows.at(r).Caption);
+    t->clear();
+    for (QWidget* w : {static_cast<QWidget*>(l), static_cast<QWidget*>(t)}) {
+      w->setProperty("CommandIndex", int(rows.at(r).CommandIndex));
+      w->setProperty("CommandWord", int(rows.at(r).Word));
+      w->show();
+    }
+  }
+  vsbScrollReadBacks->raise();
+  Step([&] {
+    QVector<QWidget*> r(txtReadBack.begin(), txtReadBack.end());
+    SetRowScrollRange(r, vsbScrollReadBacks);
+  });
+}
+
+VexaReadBackRow frmVexaWorkStation::ReadBackRowBinding(int r) const {
+  QLabel* l = lblReadBack.value(r);
+  if (!l || l->isHidden()) return {};
+  return {qint16(l->property("CommandIndex").toInt()), qint16(l->property("CommandWord").toInt()), l->text()};
+}
+
+void frmVexaWorkStation::ResetRowScrollBars() {
+  for (QScrollBar* b : {vsbScrollReadBacks, vsbScrollFaults, vsbScrollWarnings}) b->setValue(0);
+}
+
+void frmVexaWorkStation::EnableLampLabel(const QString& d) {
+  QLabel* l = d == QLatin1String("Gen On|Off")          ? lblStatusRfOn
+              : d == QLatin1String("Fault Flag")        ? lblStatusFault
+              : d == QLatin1String("Warning Flag")      ? lblStatusWarning
+              : d == QLatin1String("Ifc Priority Flag") ? lblStatusInterfaceHasControl
+                                                        : nullptr;
+  if (l) l->setEnabled(true);
+}
+
+// The station's Tools menu and toolbar are not built yet: the states are
+// kept for them.
+void frmVexaWorkStation::SetPulseEdgePlotCommandsEnabled(bool b) { m_pulseEdgeCommandsEnabled = b; }
+void frmVexaWorkStation::SetSmithChartCommandsEnabled(bool b) { m_smithCommandsEnabled = b; }
+
+void frmVexaWorkStation::SetFaultsWarningsTabsEnabled(bool faults, bool warnings) {
+  tabDataTabs->setTabEnabled(2, faults);
+  tabDataTabs->setTabEnabled(3, warnings);
+}
+
+bool frmVexaWorkStation::WindowVisible(VexaReadBackWindow w) const {
+  const int i = w == VexaReadBackWindow::PyranceWorkStation ? Pyrance
+                : w == VexaReadBackWindow::PulseEdgePlot    ? PulseEdgePlot
+                                                            : SmithChart;
+  IVexaChildWindow* c = Child(i);
+  QWidget* win = c ? c->Window() : nullptr;
+  return win && win->isVisible();
+}
+
+void frmVexaWorkStation::PyranceAddItems(clsVexaParser& parser, int list, clsVexaListModel& model) {
+  if (!m_pyrance || !m_connection) return;
+  const clsVexaConnection& c = *m_connection;
+  m_pyrance->AddItems(&parser, list, model, c.PulsingCapable(), c.ArcDetectionCapable(), c.MatchCapable(),
+                      c.FrequencyTuningAlgorithm());
+}
+
+void frmVexaWorkStation::ShowWarningBox(const QString& title, const QString& text) {
+  modDialogs::Service().MessageBox(Window(), IDialogService::Icon::Warning, title, text);
+}
