@@ -52,6 +52,7 @@ IIOChannel& clsVexaHost::Channel() {
 }
 
 void clsVexaHost::EmptyCommandQueue(bool boolAbortProcessingCommand, bool boolFireFinishedEvent) {
+  if (boolAbortProcessingCommand || !Armed()) m_silentHead = false;
   if (!Armed()) {
     m_head = m_tail = m_count = 0;
     // Called from a Finished handler: the finished command is gone too.
@@ -84,36 +85,28 @@ int clsVexaHost::DropGetListCommands(qint16 intSetupGetListIndex) {
   };
   if (m_count <= 0) return 0;
   int dropped = 0;
-  // The head is left alone while its Finished signal is being delivered:
-  // Finish takes it off the queue afterwards.
-  const bool headRuns = !m_headFinishing;
-  bool abortHead = false;
   std::vector<Slot> kept;
   kept.reserve(size_t(m_count));
   for (int k = 0; k < m_count; ++k) {
     const Slot& s = m_queue[(m_head + k) % QueueSlots];
-    if (k == 0 && !headRuns) {
+    // The head stays: one under way runs to its end, so its answer never
+    // lands in the next command's wait; a dropped one ends silently.
+    if (k == 0) {
       kept.push_back(s);
+      if (!m_headFinishing && drop(s)) {
+        m_silentHead = true;
+        ++dropped;
+      }
     } else if (drop(s)) {
       ++dropped;
-      if (k == 0) abortHead = true;
     } else {
       kept.push_back(s);
     }
-  }
-  if (abortHead) {
-    if (m_channel) m_channel->SendByte(ERR);
-    Disarm();
-    LogJunkCount(m_queue[m_head].index);
-    if (m_channel) m_channel->ClearReceiveBuffers();
   }
   for (size_t k = 0; k < kept.size(); ++k) m_queue[k] = kept[k];
   m_head = 0;
   m_count = int(kept.size());
   m_tail = m_count % QueueSlots;
-  // A dropped head leaves the next command to start now; a running head
-  // goes on where it was.
-  if (abortHead) StartRule();
   return dropped;
 }
 
@@ -439,7 +432,9 @@ void clsVexaHost::Finish(bool boolSuccess) {
   const quint64 generation = ++m_finishGeneration;
   m_headFinishing = true;
   QPointer<clsVexaHost> self(this);
-  EmitFinished(s, boolSuccess);
+  const bool silent = m_silentHead;
+  m_silentHead = false;
+  if (!silent) EmitFinished(s, boolSuccess);
   if (!self) return;
   if (m_headFinishing && m_finishGeneration == generation) {
     m_headFinishing = false;

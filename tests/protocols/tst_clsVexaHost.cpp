@@ -418,9 +418,9 @@ class tst_clsVexaHost : public QObject {
   }
 
   // A reprogramming drops the list's own commands only: the get-list
-  // requests and the "Setup Get List" puts (index 4 here), the one under
-  // way aborted without an event; every other command keeps its place and
-  // reports its own result.
+  // requests and the "Setup Get List" puts (index 4 here); one under way
+  // runs to its end without an event, so its answer never reaches the
+  // next command. Every other command keeps its place and reports itself.
   void dropGetListCommands_data() {
     QTest::addColumn<bool>("headIsList");
     QTest::newRow("a get list under way") << true;
@@ -442,7 +442,7 @@ class tst_clsVexaHost : public QObject {
     QCOMPARE(r.host->CommandQueueSize(), qint16(6));
     const int frames = r.FramesSent();
     QCOMPARE(r.host->DropGetListCommands(4), headIsList ? 4 : 3);
-    QCOMPARE(r.ByteSent(ERR), headIsList ? 1 : 0);
+    QCOMPARE(r.ByteSent(ERR), 0);
     for (int i = 0; i < 200 && r.host->CommandQueueSize() > 0; ++i) r.clock.Advance(1);
     QCOMPARE(r.host->CommandQueueSize(), qint16(0));
     QList<QPair<int, int>> got;
