@@ -182,6 +182,14 @@ class frmVexaWorkStation : public IVexaWorkStation, public IVexaConnectionSite, 
   void ShowSmithChart() override { mnuToolsSmithChart_Click(); }
   void PyranceAddItems(clsVexaParser& parser, int intGetListIndex, clsVexaListModel& model) override;
   void ShowWarningBox(const QString& strTitle, const QString& strText) override;
+  void SetReadBackRowText(int intRow, const QString& strText) override;
+  void SetStatusLamp(VexaLamp l, quint32 lngColor) override { SetLampFillColor(l, lngColor); }
+  void ShowFaults(const QStringList& texts) override;
+  void ShowWarnings(const QStringList& texts) override;
+  // Fills a fault or warning panel: row k's label at 180 + 480 k twips,
+  // its lamp at 120 + 480 k; with no text the none text and a green lamp.
+  void ShowFaultWarningList(const QStringList& texts, QVector<QLabel*>& labels, QVector<QFrame*>& lamps,
+                            const QString& strNone);
   // The read-back loop: from the load to the unload, else null.
   clsVexaReadBackLoop* ReadBackLoop() const { return m_readBacks.get(); }
   // The read-back row r is bound to (command index, word) of its value.

@@ -1,5 +1,6 @@
 // The station as the site of its read-back loop: the read-back rows, the
 // lamps' labels, the tabs and the child windows the loop hands its lists.
+#include "common/modColor.h"
 #include "common/modDialogs.h"
 #include "common/modNumeric.h"
 #include "protocols/clsVexaParser.h"
@@ -7,7 +8,9 @@
 #include "vexastation/core/clsVexaReadBackLoop.h"
 #include "vexastation/frmVexaWorkStation.h"
 
+#include <QFrame>
 #include <QLabel>
+#include <algorithm>
 #include <QLineEdit>
 #include <QScrollBar>
 #include <QTabBar>
@@ -102,4 +105,65 @@ void frmVexaWorkStation::PyranceAddItems(clsVexaParser& parser, int list, clsVex
 
 void frmVexaWorkStation::ShowWarningBox(const QString& title, const QString& text) {
   modDialogs::Service().MessageBox(Window(), IDialogService::Icon::Warning, title, text);
+}
+
+void frmVexaWorkStation::SetReadBackRowText(int r, const QString& text) {
+  if (QLineEdit* t = txtReadBack.value(r)) t->setText(text);
+}
+
+void frmVexaWorkStation::ShowFaultWarningList(const QStringList& texts, QVector<QLabel*>& labels,
+                                              QVector<QFrame*>& lamps, const QString& none) {
+  if (labels.isEmpty() || lamps.isEmpty()) return;
+  auto fill = [](QFrame* lamp, quint32 color) {
+    lamp->setStyleSheet(QStringLiteral("background-color: %1; border: 1px solid black;")
+                            .arg(modColor::ToQColor(color).name()));
+  };
+  while (labels.size() > std::max<qsizetype>(1, texts.size())) delete labels.takeLast();
+  while (lamps.size() > std::max<qsizetype>(1, texts.size())) delete lamps.takeLast();
+  QLabel* label0 = labels.at(0);
+  QFrame* lamp0 = lamps.at(0);
+  label0->show();
+  lamp0->show();
+  if (texts.isEmpty()) {
+    label0->setText(none);
+    fill(lamp0, 0x0000FF00);
+    return;
+  }
+  for (int k = 0; k < texts.size(); ++k) {
+    if (k >= labels.size()) {
+      auto* l = new QLabel(label0->parentWidget());
+      l->setObjectName(label0->objectName());
+      l->setEnabled(label0->isEnabled());
+      labels.append(l);
+      auto* s = new QFrame(lamp0->parentWidget());
+      s->setObjectName(lamp0->objectName());
+      lamps.append(s);
+    }
+    QLabel* l = labels.at(k);
+    QFrame* s = lamps.at(k);
+    l->setText(texts.at(k));
+    l->setGeometry(label0->x(), Px(180 + 480.0 * k), label0->width(), label0->height());
+    s->setGeometry(lamp0->x(), Px(120 + 480.0 * k), lamp0->width(), lamp0->height());
+    fill(s, 0x0000FFFF);
+    l->show();
+    s->show();
+  }
+}
+
+void frmVexaWorkStation::ShowFaults(const QStringList& texts) {
+  ShowFaultWarningList(texts, lblFault, shpFault, QStringLiteral("No Faults Exist"));
+  vsbScrollFaults->raise();
+  Step([&] {
+    QVector<QWidget*> r(shpFault.begin(), shpFault.end());
+    SetRowScrollRange(r, vsbScrollFaults);
+  });
+}
+
+void frmVexaWorkStation::ShowWarnings(const QStringList& texts) {
+  ShowFaultWarningList(texts, lblWarning, shpWarning, QStringLiteral("No Warnings Exist"));
+  vsbScrollWarnings->raise();
+  Step([&] {
+    QVector<QWidget*> r(shpWarning.begin(), shpWarning.end());
+    SetRowScrollRange(r, vsbScrollWarnings);
+  });
 }

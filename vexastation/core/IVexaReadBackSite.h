@@ -6,7 +6,11 @@
 #include <QString>
 #include <QVector>
 
+#include "protocols/Variant.h"
 #include "vexastation/clsVexaListModel.h"
+#include "vexastation/core/IVexaConnectionSite.h"
+
+#include <QStringList>
 
 class clsVexaCommandTable;
 class clsVexaParser;
@@ -76,6 +80,27 @@ class IVexaReadBackSite {
   virtual QString PulseEdgeSeriesItem(int /*intSeries*/) const { return {}; }
   virtual bool PulseEdgeSeriesActive(int /*intSeries*/) const { return false; }
   virtual bool SetPulseEdgeSeries(int /*intSeries*/, const QString& /*strItem*/, bool /*boolActive*/) { return true; }
+
+  // ---- What the read-back dispatch hands on, value by value ----
+  virtual void SetReadBackRowText(int /*intRow*/, const QString& /*strText*/) {}
+  virtual void SetStatusLamp(VexaLamp /*l*/, quint32 /*lngColor*/) {}
+  // The fault (warning) panel with the active texts, its scroll range, and
+  // the Pyrance station's fault (warning) box.
+  virtual void ShowFaults(const QStringList& /*texts*/) {}
+  virtual void ShowWarnings(const QStringList& /*texts*/) {}
+  virtual void StripChartAppendSinglePoint(int /*intAxis*/, float /*sngValue*/) {}
+  virtual void StripChartAppendBooleanPoint(int /*intAxis*/, bool /*boolValue*/) {}
+  virtual void ScatterPlotAppendPoint(int /*intAxis*/, float /*sngX*/, float /*sngY*/) {}
+  virtual void PulseEdgePlotAppendPoint(int /*intAxis*/, float /*sngX*/, float /*sngY*/) {}
+  // Whether pulse-edge series intAxis shows pulse-edge list item intIndex.
+  virtual bool PulseEdgeYListIndex(int /*intAxis*/, int /*intIndex*/) const { return false; }
+  virtual void SmithChartAppendGammaPointDegrees(int /*intChannel*/, double /*dblMagnitude*/, double /*dblDegrees*/) {}
+  // "Test Smith Chart Using &Random Data" carries its check mark.
+  virtual bool SmithChartTestRandomData() const { return false; }
+  virtual void DataLoggingLogBooleanValue(int /*lngIndex*/, bool /*boolValue*/) {}
+  virtual void DataLoggingLogSingleValue(int /*lngIndex*/, float /*sngValue*/) {}
+  virtual void DataLoggingLogStringValue(int /*lngIndex*/, const QString& /*strValue*/) {}
+  virtual void PyranceDisplayData(qint16 /*intVexaCommandIndex*/, const Variant& /*vntData*/) {}
 
   // A box the loop shows from the event loop, never inside its tick.
   virtual void ShowWarningBox(const QString& /*strTitle*/, const QString& /*strText*/) {}

@@ -10,6 +10,7 @@
 #include "protocols/clsVexaHost.h"
 #include "protocols/clsVexaParser.h"
 #include "vexastation/core/clsVexaConnection.h"
+#include "vexastation/core/clsVexaReadBackDispatch.h"
 #include "vexastation/core/modVexaListFiles.h"
 
 namespace F = modVexaListFiles;
@@ -22,13 +23,48 @@ const QString kWord = QStringLiteral(" Word ");
 
 clsVexaReadBackLoop::clsVexaReadBackLoop(clsVexaConnection& engine, IVexaReadBackSite& site,
                                          clsVexaListModel& model, QObject* parent)
-    : QObject(parent), m_engine(engine), m_site(site), m_model(model) {}
+    : QObject(parent),
+      m_engine(engine),
+      m_site(site),
+      m_model(model),
+      m_dispatch(std::make_unique<clsVexaReadBackDispatch>(engine, site, *this)) {
+  connect(&engine.VexaHost(), &clsVexaHost::GetListFinished, this,
+          [this](bool ok, qint16 list, qint16 width, const QByteArray& rx) {
+            m_dispatch->objVexaHost_GetListFinished(ok, list, width, rx);
+          });
+  connect(&engine.tmrListsPerSecond(), &clsXTimer::Tick, this, [this] { m_dispatch->tmrListsPerSecond_Timer(); });
+}
+
+clsVexaReadBackLoop::~clsVexaReadBackLoop() = default;
+
+int clsVexaReadBackLoop::ItemOf(qint16 c, int w) {
+  if (m_itemOfCount != m_model.Count()) {
+    m_itemOf.clear();
+    for (int i = m_model.Count() - 1; i >= 0; --i)
+      m_itemOf.insert(Key(m_model.Items.at(i).intCommandIndex, m_model.Items.at(i).intCommandWord), i);
+    m_itemOfCount = m_model.Count();
+  }
+  return m_itemOf.value(Key(c, w), -1);
+}
+
+void clsVexaReadBackLoop::PublishRows() {
+  m_rowOf.clear();
+  m_rowsOf.clear();
+  for (int r = int(m_rows.size()) - 1; r >= 0; --r) m_rowOf.insert(Key(m_rows.at(r).CommandIndex, m_rows.at(r).Word), r);
+  for (const VexaReadBackRow& r : m_rows) ++m_rowsOf[r.CommandIndex];
+  m_inCollection.clear();
+  for (const VexaCollectionEntry& e : m_engine.CollectionList().Entries()) m_inCollection.insert(e.CommandIndex);
+  m_site.SetReadBackRows(m_rows);
+}
 
 void clsVexaReadBackLoop::Log(const QString& t) { m_log.LogError(QStringLiteral("frmVexaWorkStation: ") + t); }
 
 QString clsVexaReadBackLoop::DataFolder() const { return m_engine.DataFolder ? m_engine.DataFolder() : QString(); }
 
-void clsVexaReadBackLoop::ClearLists() { m_model.ClearLists(); }
+void clsVexaReadBackLoop::ClearLists() {
+  m_model.ClearLists();
+  m_itemOfCount = -1;
+}
 
 // The disconnect shows a modal wait that needs the host to move on: it is
 // never run from inside a tick or a host event, and once however often a
@@ -146,9 +182,9 @@ void clsVexaReadBackLoop::ProgramGetList() {
     parser.EmptyGetList(0);
     boolPyranceProgrammed = boolPulseEdgeProgrammed = boolSmithChartProgrammed = false;
     m_rows.clear();
-    m_site.SetReadBackRows(m_rows);
-    lngLastFaultVector = {0};
-    lngLastWarningVector = {0};
+    PublishRows();
+    lngLastFaultVector = {};
+    lngLastWarningVector = {};
     m_model.intGenOnOffIndex = m_model.intFaultFlagIndex = m_model.intWarningFlagIndex =
         m_model.intIfcPriorityFlagIndex = -1;
 
@@ -182,7 +218,7 @@ void clsVexaReadBackLoop::ProgramGetList() {
         }
       }
     }
-    m_site.SetReadBackRows(m_rows);
+    PublishRows();
 
     // 5. to 8.
     ProgramPulseEdgeItems();
@@ -291,7 +327,7 @@ void clsVexaReadBackLoop::RebuildStatusTab() {
     for (const VexaCollectionEntry& e : m_engine.CollectionList().Entries())
       if (e.Checked && parser.GetListItemReferencesByIndex(0, e.CommandIndex) > 0)
         RowsForEntry(e.CommandIndex, e.Description, false);
-    m_site.SetReadBackRows(m_rows);
+    PublishRows();
     const QString folder = DataFolder();
     if (!folder.isEmpty()) SaveCollectionList(folder + F::CollectionListFileName);
   } catch (const std::exception& e) {

@@ -17,8 +17,10 @@
 // (which waits modally on the same host) runs once from the event loop.
 // A list file that cannot be written keeps its old content; its box is
 // shown from the event loop, once until that file is written again.
+#include <QHash>
 #include <QObject>
 #include <QSet>
+#include <memory>
 #include <QString>
 #include <QVector>
 
@@ -27,6 +29,7 @@
 #include "vexastation/core/IVexaReadBackSite.h"
 
 class clsVexaConnection;
+class clsVexaReadBackDispatch;
 
 class clsVexaReadBackLoop : public QObject {
   Q_OBJECT
@@ -36,6 +39,7 @@ class clsVexaReadBackLoop : public QObject {
 
   clsVexaReadBackLoop(clsVexaConnection& engine, IVexaReadBackSite& site, clsVexaListModel& model,
                       QObject* parent = nullptr);
+  ~clsVexaReadBackLoop() override;
 
   void setErrorLogObj(ErrorLogPtr objNewErrorLog) { m_log.Set(std::move(objNewErrorLog)); }
 
@@ -63,11 +67,25 @@ class clsVexaReadBackLoop : public QObject {
   bool boolPulseEdgeProgrammed = false;
   bool boolSmithChartProgrammed = false;
   qint16 intListCount = 0;
-  QVector<qint32> lngLastFaultVector{0};
-  QVector<qint32> lngLastWarningVector{0};
+  QVector<qint32> lngLastFaultVector;
+  QVector<qint32> lngLastWarningVector;
 
   // Whether a deferred disconnect is waiting for the event loop.
   bool DisconnectPending() const { return m_disconnectPending; }
+  // Runs the disconnect once from the event loop.
+  void DisconnectOnError();
+  void Log(const QString& strText);
+
+  // The handler of the replies (connected to the host's GetListFinished).
+  clsVexaReadBackDispatch& Dispatch() { return *m_dispatch; }
+  // The row that shows (command index, word), -1 when none; the number of
+  // rows of a command.
+  int RowOf(qint16 intCommandIndex, int intWord) const { return m_rowOf.value(Key(intCommandIndex, intWord), -1); }
+  int RowsOf(qint16 intCommandIndex) const { return m_rowsOf.value(intCommandIndex, 0); }
+  // The list index of (command index, word), -1 when none.
+  int ItemOf(qint16 intCommandIndex, int intWord);
+  // The command's record is an entry of the collection list.
+  bool InCollectionList(qint16 intCommandIndex) const { return m_inCollection.contains(intCommandIndex); }
 
  private:
   // The rows (and, when boolAddItems, the items) of one ticked entry that
@@ -82,8 +100,8 @@ class clsVexaReadBackLoop : public QObject {
   void LoadTheLists();
   bool WriteListFile(const QString& strPath, const QString& strText, const QString& strProcedure);
   QString DataFolder() const;
-  void DisconnectOnError();
-  void Log(const QString& strText);
+  void PublishRows();
+  static quint32 Key(qint16 c, int w) { return (quint32(quint16(c)) << 16) | quint32(quint16(w)); }
 
   clsVexaConnection& m_engine;
   IVexaReadBackSite& m_site;
@@ -92,4 +110,10 @@ class clsVexaReadBackLoop : public QObject {
   QVector<VexaReadBackRow> m_rows;
   bool m_disconnectPending = false;
   QSet<QString> m_failedWrites;
+  QHash<quint32, int> m_rowOf;
+  QHash<qint16, int> m_rowsOf;
+  QHash<quint32, int> m_itemOf;
+  int m_itemOfCount = -1;
+  QSet<qint16> m_inCollection;
+  std::unique_ptr<clsVexaReadBackDispatch> m_dispatch;
 };
