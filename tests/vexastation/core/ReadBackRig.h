@@ -195,6 +195,42 @@ struct RecordingReadBackSite : IVexaReadBackSite {
     return true;
   }
   void ShowWarningBox(const QString& t, const QString& x) override { boxes.append(t + "|" + x); }
+
+  // The dispatch's sinks, as one call journal.
+  QHash<int, QString> rowTexts;
+  QHash<VexaLamp, quint32> lampColors;
+  QList<QStringList> faultPanels, warningPanels;
+  QStringList calls;
+  QHash<int, QSet<int>> pulseEdgeSeriesItems;  // series -> pulse-edge list items
+  bool randomSmith = false;
+  void SetReadBackRowText(int r, const QString& t) override { rowTexts[r] = t; }
+  void SetStatusLamp(VexaLamp l, quint32 c) override { lampColors[l] = c; }
+  void ShowFaults(const QStringList& t) override { faultPanels.append(t); }
+  void ShowWarnings(const QStringList& t) override { warningPanels.append(t); }
+  void StripChartAppendSinglePoint(int a, float v) override { calls.append(QStringLiteral("strip %1 %2").arg(a).arg(v)); }
+  void StripChartAppendBooleanPoint(int a, bool v) override {
+    calls.append(QStringLiteral("strip bool %1 %2").arg(a).arg(v));
+  }
+  void ScatterPlotAppendPoint(int s, float x, float y) override {
+    calls.append(QStringLiteral("scatter %1 %2 %3").arg(s).arg(x).arg(y));
+  }
+  void PulseEdgePlotAppendPoint(int s, float x, float y) override {
+    calls.append(QStringLiteral("pulse %1 %2 %3").arg(s).arg(x).arg(y));
+  }
+  bool PulseEdgeYListIndex(int s, int p) const override { return pulseEdgeSeriesItems.value(s).contains(p); }
+  void SmithChartAppendGammaPointDegrees(int ch, double m, double d) override {
+    calls.append(QStringLiteral("smith %1 %2 %3").arg(ch).arg(m).arg(d));
+  }
+  bool SmithChartTestRandomData() const override { return randomSmith; }
+  void DataLoggingLogBooleanValue(int i, bool v) override { calls.append(QStringLiteral("log bool %1 %2").arg(i).arg(v)); }
+  void DataLoggingLogSingleValue(int i, float v) override { calls.append(QStringLiteral("log %1 %2").arg(i).arg(v)); }
+  void DataLoggingLogStringValue(int i, const QString& v) override {
+    calls.append(QStringLiteral("log text %1 %2").arg(i, 0).arg(v));
+  }
+  void PyranceDisplayData(qint16 c, const Variant& v) override {
+    calls.append(QStringLiteral("pyrance %1 %2").arg(c).arg(v.Describe()));
+  }
+  QStringList Calls(const QString& prefix) const { return calls.filter(QRegularExpression("^" + prefix)); }
 };
 
 struct ReadBackRig : StationRig {
