@@ -347,6 +347,7 @@ void clsVexaConnection::RunState() {
       status("VEXA: Disconnecting - Stopping VEXA");
       EnableControls(false);
       m_parser->EmptyGetList(0);
+      m_readBackState = 0;  // no list is polled any more
       m_host->EmptyCommandQueue(true, false);
       m_loader->CancelLoad(false);
       SetConnectState(23, 500, true);

@@ -170,7 +170,7 @@ void clsVexaReadBackDispatch::objVexaHost_GetListFinished(bool boolSuccess, qint
                                                           const QByteArray& bytRxData) {
   // A reply that arrives while no list is being polled (a new pass began)
   // belongs to no list the loop knows.
-  if (m_engine.ReadBackState() != 2 || m_engine.ConnectState() != clsVexaConnection::csConnected) return;
+  if (m_engine.ReadBackState() != 2) return;
   clsVexaParser& parser = m_engine.VexaParser();
   if (!boolSuccess) {
     Log(QStringLiteral("objVexaHost_GetListFinished - Get List Error"));

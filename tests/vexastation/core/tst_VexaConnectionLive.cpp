@@ -226,6 +226,45 @@ class tst_VexaConnectionLive : public QObject {
     QCOMPARE(programmed(lines, from), QList<int>{0} + want);
   }
 
+  // 1000 lists in a row over loopback TCP, the fault vector changing every
+  // 100 of them: the panel follows every change and no reply is lost.
+  void readBackLoopFollowsAMovingUnit() {
+    Live u;
+    const QString started = u.StartUnit(
+        QStringLiteral("tcp"),
+        {QStringLiteral("--table"), ReadBackFixture::Path(), QStringLiteral("--ramp"), QStringLiteral("--vector-schedule"),
+         QStringLiteral("Fault Vector=100:0,0/1,0")},
+        QStringLiteral("moving"));
+    QVERIFY2(started.isEmpty(), qPrintable(started));
+    RecordingReadBackSite rb;
+    clsVexaListModel model;
+    clsVexaReadBackLoop loop(*u.engine, rb, model);
+    loop.setErrorLogObj(u.log);
+    const QString folder = u.dir.path() + QStringLiteral("/");
+    u.engine->DataFolder = [&] { return folder; };
+    QSignalSpy lists(&u.engine->VexaHost(), &clsVexaHost::GetListFinished);
+    // After 1000 replies the loop asks for no more.
+    u.site.onReadBacksTick = [&] {
+      if (lists.size() < 1000)
+        loop.tmrReadBacks_Timer();
+      else
+        u.engine->tmrReadBacks().setEnabled(false);
+    };
+    QVERIFY2(u.Connect(), qPrintable(u.log->GetErrorLog()));
+    QVERIFY2(QTest::qWaitFor([&] { return lists.size() >= 1000 && u.engine->VexaHost().CommandQueueSize() == 0; },
+                             120000),
+             qPrintable(u.log->GetErrorLog()));
+    int ok = 0;
+    for (const QList<QVariant>& a : lists) ok += a.at(0).toBool() ? 1 : 0;
+    QCOMPARE(ok, int(lists.size()));
+    QCOMPARE(int(u.Transcript().filter(QRegularExpression("^GETLIST 0$")).size()), ok);
+    QCOMPARE(int(rb.faultPanels.size()), 1 + (ok - 1) / 100);
+    for (int k = 0; k < rb.faultPanels.size(); ++k)
+      QCOMPARE(rb.faultPanels.at(k), k % 2 ? QStringList{"Over Temperature"} : QStringList{});
+    QVERIFY(!u.log->GetErrorLog().contains("objVexaHost_GetListFinished"));
+    u.engine->Disconnect();
+  }
+
   void connectsAndDisconnects_data() {
     QTest::addColumn<QString>("transport");
     QTest::newRow("serial channel over a pty") << QStringLiteral("pty");
