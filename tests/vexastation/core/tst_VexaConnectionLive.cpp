@@ -152,6 +152,18 @@ class tst_VexaConnectionLive : public QObject {
     }
   };
 
+  // The read-back loop on a live engine, its list files in the unit's folder.
+  struct ReadBacks {
+    RecordingReadBackSite rb;
+    clsVexaListModel model;
+    clsVexaReadBackLoop loop;
+    QString folder;
+    explicit ReadBacks(Live& u) : loop(*u.engine, rb, model), folder(u.dir.path() + QStringLiteral("/")) {
+      loop.setErrorLogObj(u.log);
+      u.engine->DataFolder = [this] { return folder; };
+    }
+  };
+
  private slots:
   void initTestCase() { QVERIFY(QFile::exists(QStringLiteral("/usr/bin/python3"))); }
 
@@ -165,12 +177,10 @@ class tst_VexaConnectionLive : public QObject {
     const QString started =
         u.StartUnit(QStringLiteral("pty"), {QStringLiteral("--table"), ReadBackFixture::Path()}, QStringLiteral("rb"));
     QVERIFY2(started.isEmpty(), qPrintable(started));
-    RecordingReadBackSite rb;
-    clsVexaListModel model;
-    clsVexaReadBackLoop loop(*u.engine, rb, model);
-    loop.setErrorLogObj(u.log);
-    const QString folder = u.dir.path() + QStringLiteral("/");
-    u.engine->DataFolder = [&] { return folder; };
+    ReadBacks r(u);
+    RecordingReadBackSite& rb = r.rb;
+    clsVexaReadBackLoop& loop = r.loop;
+    const QString folder = r.folder;
     {
       QFile f(folder + QStringLiteral("CollectionList.txt"));
       QVERIFY(f.open(QIODevice::WriteOnly));
@@ -236,12 +246,10 @@ class tst_VexaConnectionLive : public QObject {
          QStringLiteral("Fault Vector=100:0,0/1,0")},
         QStringLiteral("moving"));
     QVERIFY2(started.isEmpty(), qPrintable(started));
-    RecordingReadBackSite rb;
-    clsVexaListModel model;
-    clsVexaReadBackLoop loop(*u.engine, rb, model);
-    loop.setErrorLogObj(u.log);
-    const QString folder = u.dir.path() + QStringLiteral("/");
-    u.engine->DataFolder = [&] { return folder; };
+    ReadBacks r(u);
+    RecordingReadBackSite& rb = r.rb;
+    clsVexaReadBackLoop& loop = r.loop;
+    const QString folder = r.folder;
     QSignalSpy lists(&u.engine->VexaHost(), &clsVexaHost::GetListFinished);
     // After 1000 replies the loop asks for no more.
     u.site.onReadBacksTick = [&] {
