@@ -6,6 +6,13 @@
 // a second take under a fifth of the GUI thread).
 //
 //   bench_vexa_dispatch [lists]
+//
+// Figures from a Release build on a shared machine under a load of about 20
+// on 8 cores (Dec 2026): 200000 lists in 6.9 s = 28900 lists/s (35 us a
+// list: 120 rows, 5 strip points, 120 logged values, 120 Pyrance values and
+// 5 scatter points each); the wire carries 23.4 such lists/s at 115200 baud
+// (492 bytes an exchange), so the dispatch takes about 0.1 % of the GUI
+// thread at the wire's own rate and 3.5 % at 1000 lists a second.
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <cstdio>
