@@ -21,6 +21,7 @@
 #include "protocols/clsVexaParser.h"
 #include "terminal/clsPanelStatusBar.h"
 #include "vexastation/clsVexaStationWindow.h"
+#include "vexastation/modVexaRowScroll.h"
 #include "vexastation/core/clsVexaConnection.h"
 #include "vexastation/core/clsVexaReadBackLoop.h"
 
@@ -362,6 +363,7 @@ void frmVexaWorkStation::BuildPages() {
   rows(picTab.at(L::FaultPage), vsbScrollFaults, "vsbScrollFaults", shpFault, lblFault, "shpFault", "lblFault");
   rows(picTab.at(L::WarningPage), vsbScrollWarnings, "vsbScrollWarnings", shpWarning, lblWarning, "shpWarning",
        "lblWarning");
+  ConnectRowScrollBars();
 
   QFrame* p4 = picTab.at(L::ControlPage);
   txtFilter = new QLineEdit(p4);
@@ -956,15 +958,15 @@ void frmVexaWorkStation::Form_Resize() {
   ApplyLayout();
   Step([&] {
     QVector<QWidget*> r(txtReadBack.begin(), txtReadBack.end());
-    SetRowScrollRange(r, vsbScrollReadBacks);
+    UpdateScrollBar(r, vsbScrollReadBacks);
   });
   Step([&] {
     QVector<QWidget*> r(shpFault.begin(), shpFault.end());
-    SetRowScrollRange(r, vsbScrollFaults);
+    UpdateScrollBar(r, vsbScrollFaults);
   });
   Step([&] {
     QVector<QWidget*> r(shpWarning.begin(), shpWarning.end());
-    SetRowScrollRange(r, vsbScrollWarnings);
+    UpdateScrollBar(r, vsbScrollWarnings);
   });
   Moved();
 }
@@ -1019,22 +1021,20 @@ void frmVexaWorkStation::ApplyLayout() {
   tbrToolbar->raise();
 }
 
-void frmVexaWorkStation::SetRowScrollRange(const QVector<QWidget*>& rows, QScrollBar* vsb) {
+void frmVexaWorkStation::UpdateScrollBar(const QVector<QWidget*>& rows, QScrollBar* vsb) {
   if (!vsb || rows.isEmpty()) return;
-  const double limit = L::InnerHeight(m_layout, L::CollectionPage);
-  auto bottom = [](QWidget* r) { return Twips(r->y() + r->height()); };
-  if (bottom(rows.last()) <= limit && vsb->value() == 0) {
+  QVector<modVexaRowScroll::Row> places;
+  for (QWidget* r : rows) places.append({Twips(r->y()), Twips(r->height()), !r->isHidden()});
+  const modVexaRowScroll::Range range =
+      modVexaRowScroll::UpdateScrollBar(places, L::InnerHeight(m_layout, L::CollectionPage), vsb->value());
+  if (!range.Enabled) {
     vsb->setEnabled(false);
     return;
   }
-  int n = 0;
-  for (QWidget* r : rows) {
-    if (bottom(r) > limit) break;
-    ++n;
-  }
   const int value = vsb->value();
+  const QSignalBlocker block(vsb);  // the range, not the rows, changes here
   vsb->setMinimum(0);
-  vsb->setMaximum(value + (int(rows.size()) - n));
+  vsb->setMaximum(range.Maximum);
   vsb->setValue(value);
   vsb->setEnabled(false);
   vsb->setEnabled(true);

@@ -127,8 +127,14 @@ class frmVexaWorkStation : public IVexaWorkStation, public IVexaConnectionSite, 
   void mnuWindowStickLeft_Click(int intIndex);
   void mnuWindowStickRight_Click(int intIndex);
   bool StickyWindow(int sckWindow) const;
-  // Rows stacked in page 1 (or 2, 3) against the page's inner height.
-  void SetRowScrollRange(const QVector<QWidget*>& rows, QScrollBar* vsb);
+  // The scroll range of rows stacked in page 1 (or 2, 3) against the
+  // pages' inner height.
+  void UpdateScrollBar(const QVector<QWidget*>& rows, QScrollBar* vsb);
+  // Hides the rows above the bar's value and lays the rest out from the
+  // page's top (the six scroll handlers).
+  void vsbScrollReadBacks_Change();
+  void vsbScrollFaults_Change();
+  void vsbScrollWarnings_Change();
   // Empties the read-back list model and the pulse-edge list.
   void ClearLists();
   // The put panel's last-sent file (seams).
@@ -335,6 +341,7 @@ class frmVexaWorkStation : public IVexaWorkStation, public IVexaConnectionSite, 
   bool m_pulseEdgeCommandsEnabled = false;
   bool m_smithCommandsEnabled = false;
   void ShowChildAndReprogram(int intIndex);
+  void ConnectRowScrollBars();
   std::array<quint32, 4> m_lampColors{};
   int m_waitDepth = 0;
   std::unique_ptr<IVexaPyranceWindow> m_pyrance;

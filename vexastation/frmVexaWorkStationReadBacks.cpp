@@ -7,6 +7,7 @@
 #include "vexastation/core/clsVexaConnection.h"
 #include "vexastation/core/clsVexaReadBackLoop.h"
 #include "vexastation/frmVexaWorkStation.h"
+#include "vexastation/modVexaRowScroll.h"
 
 #include <QFrame>
 #include <QLabel>
@@ -54,7 +55,7 @@ void frmVexaWorkStation::SetReadBackRows(const QVector<VexaReadBackRow>& rows) {
   vsbScrollReadBacks->raise();
   Step([&] {
     QVector<QWidget*> r(txtReadBack.begin(), txtReadBack.end());
-    SetRowScrollRange(r, vsbScrollReadBacks);
+    UpdateScrollBar(r, vsbScrollReadBacks);
   });
 }
 
@@ -155,7 +156,7 @@ void frmVexaWorkStation::ShowFaults(const QStringList& texts) {
   vsbScrollFaults->raise();
   Step([&] {
     QVector<QWidget*> r(shpFault.begin(), shpFault.end());
-    SetRowScrollRange(r, vsbScrollFaults);
+    UpdateScrollBar(r, vsbScrollFaults);
   });
 }
 
@@ -164,6 +165,53 @@ void frmVexaWorkStation::ShowWarnings(const QStringList& texts) {
   vsbScrollWarnings->raise();
   Step([&] {
     QVector<QWidget*> r(shpWarning.begin(), shpWarning.end());
-    SetRowScrollRange(r, vsbScrollWarnings);
+    UpdateScrollBar(r, vsbScrollWarnings);
   });
+}
+
+namespace {
+// The rows of a list through the scroll arithmetic and back.
+template <typename A, typename B>
+void Scroll(QScrollBar* bar, QVector<A*>& first, double a0, double pa, QVector<B*>& second, double b0, double pb) {
+  auto take = [](const auto& widgets) {
+    QVector<modVexaRowScroll::Row> rows;
+    for (QWidget* w : widgets)
+      rows.append({double(modNumeric::PixelsToTwips(w->y())), double(modNumeric::PixelsToTwips(w->height())),
+                   !w->isHidden()});
+    return rows;
+  };
+  QVector<modVexaRowScroll::Row> a = take(first), b = take(second);
+  modVexaRowScroll::ScrollRows(bar->value(), a, a0, pa, b, b0, pb);
+  auto put = [](auto& widgets, const QVector<modVexaRowScroll::Row>& rows) {
+    for (int k = 0; k < rows.size() && k < widgets.size(); ++k) {
+      QWidget* w = widgets.at(k);
+      w->move(w->x(), Px(rows.at(k).Top));
+      w->setVisible(rows.at(k).Visible);
+    }
+  };
+  put(first, a);
+  put(second, b);
+}
+}  // namespace
+
+void frmVexaWorkStation::vsbScrollReadBacks_Change() {
+  Step([&] { Scroll(vsbScrollReadBacks, lblReadBack, 150, 420, txtReadBack, 120, 420); });
+}
+void frmVexaWorkStation::vsbScrollFaults_Change() {
+  Step([&] { Scroll(vsbScrollFaults, lblFault, 180, 480, shpFault, 120, 480); });
+}
+void frmVexaWorkStation::vsbScrollWarnings_Change() {
+  Step([&] { Scroll(vsbScrollWarnings, lblWarning, 180, 480, shpWarning, 120, 480); });
+}
+
+// Change and Scroll (the thumb dragged) do the same.
+void frmVexaWorkStation::ConnectRowScrollBars() {
+  for (auto [bar, handler] : {std::pair{vsbScrollReadBacks, &frmVexaWorkStation::vsbScrollReadBacks_Change},
+                              std::pair{vsbScrollFaults, &frmVexaWorkStation::vsbScrollFaults_Change},
+                              std::pair{vsbScrollWarnings, &frmVexaWorkStation::vsbScrollWarnings_Change}}) {
+    bar->setSingleStep(1);
+    bar->setPageStep(1);
+    connect(bar, &QScrollBar::valueChanged, this, handler);
+    connect(bar, &QScrollBar::sliderMoved, this, handler);
+  }
 }
