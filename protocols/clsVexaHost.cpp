@@ -5,6 +5,7 @@
 #include "protocols/modVexa.h"
 
 #include <stdexcept>
+#include <vector>
 
 using namespace modVexa;
 
@@ -51,6 +52,7 @@ IIOChannel& clsVexaHost::Channel() {
 }
 
 void clsVexaHost::EmptyCommandQueue(bool boolAbortProcessingCommand, bool boolFireFinishedEvent) {
+  if (boolAbortProcessingCommand || !Armed()) m_silentHead = false;
   if (!Armed()) {
     m_head = m_tail = m_count = 0;
     // Called from a Finished handler: the finished command is gone too.
@@ -75,6 +77,37 @@ void clsVexaHost::EmptyCommandQueue(bool boolAbortProcessingCommand, bool boolFi
     Log(QStringLiteral("EmptyCommandQueue - Command Aborted: ") + Num(aborted.index));
     EmitFinished(aborted, false);
   }
+}
+
+int clsVexaHost::DropGetListCommands(qint16 intSetupGetListIndex) {
+  auto drop = [intSetupGetListIndex](const Slot& s) {
+    return s.code == CodeGetList || (s.code == CodePutSingle && s.index == intSetupGetListIndex);
+  };
+  if (m_count <= 0) return 0;
+  int dropped = 0;
+  std::vector<Slot> kept;
+  kept.reserve(size_t(m_count));
+  for (int k = 0; k < m_count; ++k) {
+    const Slot& s = m_queue[(m_head + k) % QueueSlots];
+    // The head stays: one under way runs to its end, so its answer never
+    // lands in the next command's wait; a dropped one ends silently.
+    if (k == 0) {
+      kept.push_back(s);
+      if (!m_headFinishing && drop(s)) {
+        m_silentHead = true;
+        ++dropped;
+      }
+    } else if (drop(s)) {
+      ++dropped;
+    } else {
+      kept.push_back(s);
+    }
+  }
+  for (size_t k = 0; k < kept.size(); ++k) m_queue[k] = kept[k];
+  m_head = 0;
+  m_count = int(kept.size());
+  m_tail = m_count % QueueSlots;
+  return dropped;
 }
 
 qint16 clsVexaHost::Enqueue(const char* what, quint8 code, qint16 index, qint16 width, const QByteArray& data) {
@@ -399,7 +432,9 @@ void clsVexaHost::Finish(bool boolSuccess) {
   const quint64 generation = ++m_finishGeneration;
   m_headFinishing = true;
   QPointer<clsVexaHost> self(this);
-  EmitFinished(s, boolSuccess);
+  const bool silent = m_silentHead;
+  m_silentHead = false;
+  if (!silent) EmitFinished(s, boolSuccess);
   if (!self) return;
   if (m_headFinishing && m_finishGeneration == generation) {
     m_headFinishing = false;

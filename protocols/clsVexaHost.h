@@ -54,6 +54,11 @@ class clsVexaHost : public QObject {
   // the command (its Finished signal with failure when asked), drops the
   // rest. Under way without abort: drops only the waiting commands.
   void EmptyCommandQueue(bool boolAbortProcessingCommand, bool boolFireFinishedEvent);
+  // Drops the get-list requests and the puts of put index
+  // intSetupGetListIndex (the list programming), with no Finished signal;
+  // every other command stays queued in its order. One of them under way
+  // runs to its end without its Finished signal. Returns how many.
+  int DropGetListCommands(qint16 intSetupGetListIndex);
 
   qint16 GetSingle(qint16 intCommandIndex, qint16 intWidth);
   qint16 GetList(qint16 intListIndex, qint16 intWidth);
@@ -130,5 +135,7 @@ class clsVexaHost : public QObject {
   // True while a Finished signal for the head command is being delivered and
   // that command still heads the queue.
   bool m_headFinishing = false;
+  // The command under way was dropped: it ends without its signal.
+  bool m_silentHead = false;
   quint64 m_finishGeneration = 0;
 };

@@ -21,7 +21,9 @@
 #include "protocols/clsVexaParser.h"
 #include "terminal/clsPanelStatusBar.h"
 #include "vexastation/clsVexaStationWindow.h"
+#include "vexastation/modVexaRowScroll.h"
 #include "vexastation/core/clsVexaConnection.h"
+#include "vexastation/core/clsVexaReadBackLoop.h"
 
 #include <QAction>
 #include <QApplication>
@@ -362,6 +364,7 @@ void frmVexaWorkStation::BuildPages() {
   rows(picTab.at(L::FaultPage), vsbScrollFaults, "vsbScrollFaults", shpFault, lblFault, "shpFault", "lblFault");
   rows(picTab.at(L::WarningPage), vsbScrollWarnings, "vsbScrollWarnings", shpWarning, lblWarning, "shpWarning",
        "lblWarning");
+  ConnectRowScrollBars();
 
   QFrame* p4 = picTab.at(L::ControlPage);
   txtFilter = new QLineEdit(p4);
@@ -472,7 +475,7 @@ void frmVexaWorkStation::Form_Load() {
     modPortMenus::SetBaudRateMenuTags(items);
   });
   // 2. The Vista flag is fixed (see VistaFlag). 3. and 4.
-  Step([&] { ResetListModel(); });
+  Step([&] { ClearLists(); });
   FaultVectorWords = {0};
   WarningVectorWords = {0};
   // 5.
@@ -492,6 +495,7 @@ void frmVexaWorkStation::Form_Load() {
   // 7.
   Step([&] {
     if (m_connection) m_connection->setErrorLogObj(m_log.Shared());
+    if (m_readBacks) m_readBacks->setErrorLogObj(m_log.Shared());
   });
   // 8.
   for (int i = 0; i < ChildCount; ++i) LoadChild(i);
@@ -693,6 +697,7 @@ void frmVexaWorkStation::setErrorLogObj(ErrorLogPtr log) {
   m_log.Set(log);
   if (!log) return;
   if (m_connection) m_connection->setErrorLogObj(log);
+  if (m_readBacks) m_readBacks->setErrorLogObj(log);
   for (IVexaChildWindow* c : {static_cast<IVexaChildWindow*>(m_strip.get()), m_scatter.get(), m_pulseEdge.get(),
                               m_logging.get(), m_smith.get(), static_cast<IVexaChildWindow*>(m_scope.get()),
                               static_cast<IVexaChildWindow*>(m_pyrance.get())}) {
@@ -763,12 +768,20 @@ void frmVexaWorkStation::CreateConnection() {
   tmrConnect->setObjectName(QStringLiteral("tmrConnect"));
   tmrReadBacks->setObjectName(QStringLiteral("tmrReadBacks"));
   tmrListsPerSecond->setObjectName(QStringLiteral("tmrListsPerSecond"));
+  m_readBacks = std::make_unique<clsVexaReadBackLoop>(*c, *this, ListModel);
+  m_readBacks->setErrorLogObj(m_log.Shared());
   connect(c, &clsVexaConnection::UpdateConnectionStatus, this, &IVexaWorkStation::UpdateConnectionStatus);
   connect(c, &clsVexaConnection::SetRetryTimeout, this, &IVexaWorkStation::SetRetryTimeout);
 }
 
 void frmVexaWorkStation::ReleaseConnection() {
   tmrConnect = tmrReadBacks = tmrListsPerSecond = nullptr;
+  if (m_readBacks) {
+    if (m_waitDepth > 0)
+      m_readBacks.release()->deleteLater();
+    else
+      m_readBacks.reset();
+  }
   if (!m_connection) return;
   m_connection->setIOChannelObj(nullptr);
   // Inside the disconnect wait the engine's own frames are still on the
@@ -833,8 +846,8 @@ void frmVexaWorkStation::StartDisconnect() {
   if (m_connection) Step([&] { m_connection->StartDisconnect(); });
 }
 
-void frmVexaWorkStation::RestartReadBacks() {
-  if (m_connection) Step([&] { m_connection->RestartReadBacks(); });
+void frmVexaWorkStation::ReprogramGetList() {
+  if (m_connection) Step([&] { m_connection->ReprogramGetList(); });
 }
 
 void frmVexaWorkStation::InterfaceDisable() {
@@ -949,15 +962,15 @@ void frmVexaWorkStation::Form_Resize() {
   ApplyLayout();
   Step([&] {
     QVector<QWidget*> r(txtReadBack.begin(), txtReadBack.end());
-    SetRowScrollRange(r, vsbScrollReadBacks);
+    UpdateScrollBar(r, vsbScrollReadBacks);
   });
   Step([&] {
     QVector<QWidget*> r(shpFault.begin(), shpFault.end());
-    SetRowScrollRange(r, vsbScrollFaults);
+    UpdateScrollBar(r, vsbScrollFaults);
   });
   Step([&] {
     QVector<QWidget*> r(shpWarning.begin(), shpWarning.end());
-    SetRowScrollRange(r, vsbScrollWarnings);
+    UpdateScrollBar(r, vsbScrollWarnings);
   });
   Moved();
 }
@@ -1012,22 +1025,20 @@ void frmVexaWorkStation::ApplyLayout() {
   tbrToolbar->raise();
 }
 
-void frmVexaWorkStation::SetRowScrollRange(const QVector<QWidget*>& rows, QScrollBar* vsb) {
+void frmVexaWorkStation::UpdateScrollBar(const QVector<QWidget*>& rows, QScrollBar* vsb) {
   if (!vsb || rows.isEmpty()) return;
-  const double limit = L::InnerHeight(m_layout, L::CollectionPage);
-  auto bottom = [](QWidget* r) { return Twips(r->y() + r->height()); };
-  if (bottom(rows.last()) <= limit && vsb->value() == 0) {
+  QVector<modVexaRowScroll::Row> places;
+  for (QWidget* r : rows) places.append({Twips(r->y()), Twips(r->height()), !r->isHidden()});
+  const modVexaRowScroll::Range range =
+      modVexaRowScroll::UpdateScrollBar(places, L::InnerHeight(m_layout, L::CollectionPage), vsb->value());
+  if (!range.Enabled) {
     vsb->setEnabled(false);
     return;
   }
-  int n = 0;
-  for (QWidget* r : rows) {
-    if (bottom(r) > limit) break;
-    ++n;
-  }
   const int value = vsb->value();
+  const QSignalBlocker block(vsb);  // the range, not the rows, changes here
   vsb->setMinimum(0);
-  vsb->setMaximum(value + (int(rows.size()) - n));
+  vsb->setMaximum(range.Maximum);
   vsb->setValue(value);
   vsb->setEnabled(false);
   vsb->setEnabled(true);
@@ -1113,17 +1124,28 @@ void frmVexaWorkStation::ShowChild(int i) {
   Moved();
 }
 
-void frmVexaWorkStation::mnuWorkStationPyrance_Click() { ShowChild(Pyrance); }
+// The windows whose items a pass may hold back get them with a new pass
+// once shown.
+void frmVexaWorkStation::ShowChildAndReprogram(int i) {
+  ShowChild(i);
+  if (!m_readBacks) return;
+  const bool programmed = i == Pyrance         ? m_readBacks->boolPyranceProgrammed
+                          : i == PulseEdgePlot ? m_readBacks->boolPulseEdgeProgrammed
+                                               : m_readBacks->boolSmithChartProgrammed;
+  if (!programmed) ReprogramGetList();
+}
+
+void frmVexaWorkStation::mnuWorkStationPyrance_Click() { ShowChildAndReprogram(Pyrance); }
 void frmVexaWorkStation::mnuToolsStripChart_Click() { ShowChild(StripChart); }
 void frmVexaWorkStation::mnuToolsScatterPlot_Click() { ShowChild(ScatterPlot); }
-void frmVexaWorkStation::mnuToolsPulseEdgePlot_Click() { ShowChild(PulseEdgePlot); }
-void frmVexaWorkStation::mnuToolsSmithChart_Click() { ShowChild(SmithChart); }
+void frmVexaWorkStation::mnuToolsPulseEdgePlot_Click() { ShowChildAndReprogram(PulseEdgePlot); }
+void frmVexaWorkStation::mnuToolsSmithChart_Click() { ShowChildAndReprogram(SmithChart); }
 void frmVexaWorkStation::mnuToolsScope_Click() { ShowChild(Scope); }
 void frmVexaWorkStation::mnuToolsDataLogging_Click() { ShowChild(DataLogging); }
 
 // ---------------------------------------------------------------- seams
 
-void frmVexaWorkStation::ResetListModel() { ListModel.Clear(); }
+void frmVexaWorkStation::ClearLists() { ListModel.ClearLists(); }
 
 // The last-sent put values and their file belong to the put panel, which
 // fills these in.
@@ -1321,10 +1343,16 @@ void frmVexaWorkStation::SetCollectionListFiltered(const QList<VexaFilteredEntry
 
 QString frmVexaWorkStation::FilterCollectionListText() const { return txtFilterCollectionList->text(); }
 
-// The read-back loop comes with the status tab's own work; until then its
-// first tick stops the timer that state 20 starts.
 void frmVexaWorkStation::tmrReadBacks_Timer() {
-  if (tmrReadBacks) tmrReadBacks->setEnabled(false);
+  if (m_readBacks) {
+    m_readBacks->tmrReadBacks_Timer();
+  } else if (tmrReadBacks) {
+    tmrReadBacks->setEnabled(false);
+  }
+}
+
+void frmVexaWorkStation::RebuildStatusTab() {
+  if (m_readBacks) m_readBacks->RebuildStatusTab();
 }
 
 void frmVexaWorkStation::ScopeStop() {

@@ -27,6 +27,7 @@
 #include "vexastation/modVexaLayout.h"
 #include "vexastation/modVexaStationSettings.h"
 #include "vexastation/core/IVexaConnectionSite.h"
+#include "vexastation/core/IVexaReadBackSite.h"
 
 #include <QPointer>
 #include <QVector>
@@ -56,10 +57,14 @@ class clsVexaHost;
 class clsVexaHostLoader;
 class clsVexaParser;
 class clsVexaConnection;
+class clsVexaReadBackLoop;
 class clsVexaStationWindow;
 class clsXTimer;
 
-class frmVexaWorkStation : public IVexaWorkStation, public IVexaConnectionSite, public IVexaScopeOwner {
+class frmVexaWorkStation : public IVexaWorkStation,
+                           public IVexaConnectionSite,
+                           public IVexaScopeOwner,
+                           public IVexaReadBackSite {
   Q_OBJECT
  public:
   // Child-window indexes (menus, settings keys, docking).
@@ -125,10 +130,17 @@ class frmVexaWorkStation : public IVexaWorkStation, public IVexaConnectionSite, 
   void mnuWindowStickLeft_Click(int intIndex);
   void mnuWindowStickRight_Click(int intIndex);
   bool StickyWindow(int sckWindow) const;
-  // Rows stacked in page 1 (or 2, 3) against the page's inner height.
-  void SetRowScrollRange(const QVector<QWidget*>& rows, QScrollBar* vsb);
-  // Seams of the read-back list model and the put panel's last-sent file.
-  void ResetListModel();
+  // The scroll range of rows stacked in page 1 (or 2, 3) against the
+  // pages' inner height.
+  void UpdateScrollBar(const QVector<QWidget*>& rows, QScrollBar* vsb);
+  // Hides the rows above the bar's value and lays the rest out from the
+  // page's top (the six scroll handlers).
+  void vsbScrollReadBacks_Change();
+  void vsbScrollFaults_Change();
+  void vsbScrollWarnings_Change();
+  // Empties the read-back list model and the pulse-edge list.
+  void ClearLists();
+  // The put panel's last-sent file (seams).
   void LoadPutCommandLastSent();
   void SavePutCommandLastSent();
   // The connection status in its three places: the VEXA status bar, the
@@ -137,7 +149,10 @@ class frmVexaWorkStation : public IVexaWorkStation, public IVexaConnectionSite, 
   void ClearUnitInformation();
   void EnableControls(bool boolEnable);
   void StartDisconnect();
-  void RestartReadBacks();
+  // A new programming pass while connected (the Show commands of the
+  // Pyrance station, the pulse-edge plot and the Smith chart call it when
+  // the last pass left their items out).
+  void ReprogramGetList();
 
   // ---- IVexaConnectionSite ----
   void SetVexaStatusText(const QString& strStatus) override;
@@ -164,6 +179,34 @@ class frmVexaWorkStation : public IVexaWorkStation, public IVexaConnectionSite, 
   void PyrancePutSingleFinished(bool boolSuccess, qint16 intVexaCommandIndex) override;
   bool StationActive() const override { return ActiveForm(); }
   void tmrReadBacks_Timer() override;
+  void RebuildStatusTab() override;
+
+  // ---- IVexaReadBackSite (frmVexaWorkStationReadBacks.cpp) ----
+  void SetReadBackRows(const QVector<VexaReadBackRow>& rows) override;
+  void ResetRowScrollBars() override;
+  void EnableLampLabel(const QString& strDescription) override;
+  void SetPulseEdgePlotCommandsEnabled(bool boolEnabled) override;
+  void SetSmithChartCommandsEnabled(bool boolEnabled) override;
+  void SetFaultsWarningsTabsEnabled(bool boolFaults, bool boolWarnings) override;
+  bool WindowVisible(VexaReadBackWindow w) const override;
+  void ShowPulseEdgePlot() override { mnuToolsPulseEdgePlot_Click(); }
+  void ShowSmithChart() override { mnuToolsSmithChart_Click(); }
+  void PyranceAddItems(clsVexaParser& parser, int intGetListIndex, clsVexaListModel& model) override;
+  void ShowWarningBox(const QString& strTitle, const QString& strText) override;
+  void SetReadBackRowText(int intRow, const QString& strText) override;
+  void SetStatusLamp(VexaLamp l, quint32 lngColor) override { SetLampFillColor(l, lngColor); }
+  void ShowFaults(const QStringList& texts) override;
+  void ShowWarnings(const QStringList& texts) override;
+  // Fills a fault or warning panel: row k's label at 180 + 480 k twips,
+  // its lamp at 120 + 480 k; with no text the none text and a green lamp.
+  void ShowFaultWarningList(const QStringList& texts, QVector<QLabel*>& labels, QVector<QFrame*>& lamps,
+                            const QString& strNone);
+  // The read-back loop: from the load to the unload, else null.
+  clsVexaReadBackLoop* ReadBackLoop() const { return m_readBacks.get(); }
+  // The read-back row r is bound to (command index, word) of its value.
+  VexaReadBackRow ReadBackRowBinding(int r) const;
+  bool PulseEdgePlotCommandsEnabled() const { return m_pulseEdgeCommandsEnabled; }
+  bool SmithChartCommandsEnabled() const { return m_smithCommandsEnabled; }
 
   // ---- The scope's puts (frmVexaWorkStationScope.cpp) ----
   void frmScope_SendVexaPutCommand(qint16 intVexaCommandIndex, const Variant& vntData) override;
@@ -306,6 +349,11 @@ class frmVexaWorkStation : public IVexaWorkStation, public IVexaConnectionSite, 
   clsVexaStationChildren m_creators;
   std::unique_ptr<clsVexaStationWindow> m_window;
   std::unique_ptr<clsVexaConnection> m_connection;
+  std::unique_ptr<clsVexaReadBackLoop> m_readBacks;
+  bool m_pulseEdgeCommandsEnabled = false;
+  bool m_smithCommandsEnabled = false;
+  void ShowChildAndReprogram(int intIndex);
+  void ConnectRowScrollBars();
   std::array<quint32, 4> m_lampColors{};
   int m_waitDepth = 0;
   std::unique_ptr<IVexaPyranceWindow> m_pyrance;

@@ -96,7 +96,11 @@ class tst_VexaHostEndToEnd : public QObject {
     QVERIFY2(first.startsWith("PORT "), qPrintable(first));
     const quint16 port = quint16(first.mid(5).toInt());
 
-    const QStringList run = RunOnce(port);
+    QStringList run = RunOnce(port);
+    // Connected, the read-back loop programs get list 0 and polls it.
+    const qsizetype all = run.size();
+    run.removeIf([](const QString& l) { return l.contains(QLatin1String(" Setup Get List ")) || l == "GETLIST 0"; });
+    QVERIFY(run.size() < all);
     QStringList want{"ESC", "VEXA", "GET 5 Table Revision", "GET 13 Unit Serial Number", "GET 9 Software Version",
                      "GET 15 Upload Get/Put Table", "UPLOAD getput", "UPLOAD DONE getput",
                      QStringLiteral("GET %1 Upload Fault|Warn Table")

@@ -47,6 +47,11 @@ Identity and table switches:
                    <description> <hex data>", "GETLIST <n>", "PUTLIST <n>",
                    "UPLOAD <table> <bytes>", "UPLOAD DONE <table>",
                    "DOWNLOAD <bytes>"
+  --ramp           each get-list reply adds the number of replies before it
+                   to every numeric single-word value (floats too)
+  --vector-schedule DESC=EVERY:W,W/W,W
+                   the vector DESC holds the first set of words for EVERY
+                   get-list replies, then the next set, round and round
   --transcript-close  also "CLOSED" when the host closes its end (TCP
                    connection or pty), so a test can tell what arrived
                    before the port closed
@@ -426,7 +431,35 @@ class Unit:
             self.note("GETLIST %d" % p[1])
         if len(p) != 2 or p[1] not in self.lists:
             return None
+        self.move_values()
         return b"".join(self.values[i] for i in self.lists[p[1]] if i < len(self.values))
+
+    # -------------------------------------------------- values that move
+    # Each get-list reply counts; --ramp adds the count to every numeric
+    # single-word value, --vector-schedule steps a vector through its words.
+
+    list_replies = 0
+    ramp = False
+    vector_schedule = ()       # (description, every, [words, ...]) per vector
+
+    def move_values(self):
+        n = self.list_replies
+        self.list_replies += 1
+        gets = self.table["gets"]
+        if self.ramp:
+            for k, e in enumerate(gets):
+                if e.get("type") in (2, 3, 4) and e.get("width") in (1, 2, 3, 4) and not e.get("upload"):
+                    moved = dict(e)
+                    base = e.get("value", 0)
+                    moved["value"] = (float(base) + n) if e.get("type") == 4 else int(base) + n
+                    self.values[k] = encode_value(moved)
+        for description, every, steps in self.vector_schedule:
+            words = steps[(n // every) % len(steps)]
+            for k, e in enumerate(gets):
+                if e.get("description") == description:
+                    moved = dict(e)
+                    moved["value"] = words
+                    self.values[k] = encode_value(moved)
 
     def put_single(self, p):
         if len(p) < 3:
@@ -862,6 +895,10 @@ def main(argv=None):
                     help="armed with a trigger source, the unit triggers itself after N status polls")
     ap.add_argument("--trigger-file", metavar="FILE",
                     help="in place of --trigger-after: the unit triggers itself once FILE exists, and removes it")
+    ap.add_argument("--ramp", action="store_true",
+                    help="every get-list reply adds its count to each numeric single-word value")
+    ap.add_argument("--vector-schedule", action="append", default=[], metavar="DESC=EVERY:W,W/W,W/...",
+                    help="the vector DESC takes the next words (slash-separated sets) every EVERY list replies")
     args = ap.parse_args(argv)
 
     table = DEFAULT_TABLE
@@ -888,6 +925,15 @@ def main(argv=None):
         return 0
 
     faults = parse_faults(ap, args.fault, FAULT_NAMES)
+    schedules = []
+    for spec in args.vector_schedule:
+        description, _, rule = spec.partition("=")
+        every, _, sets = rule.partition(":")
+        try:
+            steps = [[int(w, 0) for w in s.split(",")] for s in sets.split("/")]
+            schedules.append((description, max(1, int(every)), steps))
+        except ValueError:
+            ap.error("bad --vector-schedule " + spec)
 
     def log(text):
         if args.verbose:
@@ -903,6 +949,8 @@ def main(argv=None):
         u.length_put_index = args.length_put_index
         if scope is not None:
             attach_scope(u, scope)
+        u.ramp = args.ramp
+        u.vector_schedule = tuple(schedules)
         return u
 
     def make_serve():

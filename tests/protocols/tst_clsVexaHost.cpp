@@ -417,6 +417,43 @@ class tst_clsVexaHost : public QObject {
     QCOMPARE(r.clock.RunningTimers(), 0);
   }
 
+  // A reprogramming drops the list's own commands only: the get-list
+  // requests and the "Setup Get List" puts (index 4 here); one under way
+  // runs to its end without an event, so its answer never reaches the
+  // next command. Every other command keeps its place and reports itself.
+  void dropGetListCommands_data() {
+    QTest::addColumn<bool>("headIsList");
+    QTest::newRow("a get list under way") << true;
+    QTest::newRow("a put under way") << false;
+  }
+  void dropGetListCommands() {
+    QFETCH(bool, headIsList);
+    HostRig r;
+    r.ScriptUnit();
+    if (headIsList)
+      r.host->GetList(0, 2);
+    else
+      r.host->PutSingle(9, QByteArray(1, char(0xA5)));
+    r.host->PutSingle(4, QByteArray(4, '\0'));
+    r.host->PutSingle(7, QByteArray(1, char(0x5A)));
+    r.host->GetList(0, 2);
+    r.host->GetSingle(5, 2);
+    r.host->PutSingle(4, QByteArray(4, '\1'));
+    QCOMPARE(r.host->CommandQueueSize(), qint16(6));
+    const int frames = r.FramesSent();
+    QCOMPARE(r.host->DropGetListCommands(4), headIsList ? 4 : 3);
+    QCOMPARE(r.ByteSent(ERR), 0);
+    for (int i = 0; i < 200 && r.host->CommandQueueSize() > 0; ++i) r.clock.Advance(1);
+    QCOMPARE(r.host->CommandQueueSize(), qint16(0));
+    QList<QPair<int, int>> got;
+    for (const HostEvent& e : r.events) got.append({e.kind, e.index});
+    QList<QPair<int, int>> want{{3, 7}, {1, 5}};
+    if (!headIsList) want.prepend({3, 9});
+    QCOMPARE(got, want);
+    for (const HostEvent& e : r.events) QVERIFY(e.ok);
+    QCOMPARE(r.FramesSent() - frames, headIsList ? 2 : 3);  // a put goes out on its first tick
+  }
+
   void outsideTickWhileIdleDoesNothing() {
     HostRig r;
     r.ch.rx = Hex("9D 34 12 47 9B");

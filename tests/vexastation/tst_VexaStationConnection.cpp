@@ -19,6 +19,8 @@
 
 #include "common/clsXTimer.h"
 #include "common/modClock.h"
+#include "common/modMain.h"
+#include "common/modNumeric.h"
 #include "framectl/Panelry.h"
 #include "protocols/clsVexaCommandTable.h"
 #include "protocols/clsVexaHost.h"
@@ -260,6 +262,48 @@ class tst_VexaStationConnection : public QObject {
     s.txtFilterCollectionList->clear();
     QCOMPARE(s.lstCollectionListFiltered->count(), s.lstCollectionList->count());
     s.Disconnect();
+  }
+
+  // Ticks through the widgets reprogram the list; the rows stand at
+  // 150 + 420 r (label) and 120 + 420 r (box) twips, each bound to the
+  // command index and word of its value; the Pyrance stand-in binds.
+  void readBackRowsOnTheWidgets() {
+    const QString saved = modMain::DataFilePath(QStringLiteral("CollectionList.txt"));
+    QFile::remove(saved);
+    Rig r;
+    r.Load();
+    QVERIFY(r.ConnectFully());
+    frmVexaWorkStation& s = r.S();
+    QVERIFY(Rig::Until([&] { return r.unit.Count("GETLIST") > 0; }));
+    QVERIFY(s.lblReadBack.at(0)->isHidden());
+    for (const char* d : {"Forward Power", "Fault Vector"}) Item(s.lstCollectionListFiltered, d)->setCheckState(Qt::Checked);
+    const int lists = r.unit.Count("GETLIST");
+    QVERIFY(Rig::Until([&] { return r.unit.Count("GETLIST") > lists; }));
+    QCOMPARE(s.lblReadBack.size(), 3);
+    const QStringList captions{"Forward Power", "Fault Vector Word 0", "Fault Vector Word 1"};
+    for (int i = 0; i < 3; ++i) {
+      QCOMPARE(s.lblReadBack.at(i)->text(), captions.at(i));
+      QCOMPARE(s.lblReadBack.at(i)->y(), modNumeric::TwipsToPixels(150 + 420.0 * i));
+      QCOMPARE(s.txtReadBack.at(i)->y(), modNumeric::TwipsToPixels(120 + 420.0 * i));
+      QVERIFY(s.txtReadBack.at(i)->text().isEmpty());
+      QVERIFY(!s.lblReadBack.at(i)->isHidden());
+    }
+    QCOMPARE(s.ReadBackRowBinding(2).CommandIndex, qint16(r.unit.GetIndex("Fault Vector")));
+    QCOMPARE(s.ReadBackRowBinding(2).Word, qint16(1));
+    QVERIFY(s.tabDataTabs->isTabEnabled(2));
+    QVERIFY(r.f.Pyrance()->AddItemsCalls >= 2);
+    QCOMPARE(s.ListModel.Item(0).strCaption, QStringLiteral("Forward Power"));
+    // The ticks were saved for the next connection.
+    QString text;
+    QVERIFY(modMain::ReadWholeFile(saved, text));
+    QCOMPARE(text, QStringLiteral("Forward Power\r\nFault Vector\r\n"));
+    // An untick that leaves get list 0 as it was only rebuilds the rows.
+    s.Parser()->AddItemToGetListByIndex(0, 0);
+    Item(s.lstCollectionListFiltered, "Forward Power")->setCheckState(Qt::Unchecked);
+    QCOMPARE(s.lblReadBack.size(), 2);
+    QCOMPARE(s.lblReadBack.at(0)->text(), QStringLiteral("Fault Vector Word 0"));
+    s.Disconnect();
+    QFile::remove(saved);
   }
 
   // Cancel on the wait window while the unit leaves the disable put

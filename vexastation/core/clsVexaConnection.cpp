@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "common/clsXTimer.h"
+#include "common/modMain.h"
 #include "common/modProgram.h"
 #include "io/IIOChannel.h"
 #include "protocols/Variant.h"
@@ -45,6 +46,7 @@ clsVexaConnection::clsVexaConnection(IVexaConnectionSite& site, QObject* parent)
       m_faultTable(std::make_shared<clsVexaFltWrnTable>()) {
   m_parser->setCommandTableObj(m_commandTable);
   m_parser->setFaultWarningTableObj(m_faultTable);
+  DataFolder = [] { return modMain::GetDataFolder(); };
   m_tmrConnect = new clsXTimer(this);
   m_tmrConnect->setInterval(1);
   m_tmrReadBacks = new clsXTimer(this);
@@ -189,9 +191,9 @@ void clsVexaConnection::InterfaceDisable() {
   m_site.PressInterfaceDisable();
 }
 
-void clsVexaConnection::RestartReadBacks() {
+void clsVexaConnection::ReprogramGetList() {
   if (m_connectState != csConnected) return;
-  m_host->EmptyCommandQueue(true, false);
+  m_host->DropGetListCommands(m_commandTable->SearchPutTableForIndex(QStringLiteral("Setup Get List")));
   m_readBackState = 0;
   StartTimer(*m_tmrReadBacks, 1);
 }
@@ -345,6 +347,7 @@ void clsVexaConnection::RunState() {
       status("VEXA: Disconnecting - Stopping VEXA");
       EnableControls(false);
       m_parser->EmptyGetList(0);
+      m_readBackState = 0;  // no list is polled any more
       m_host->EmptyCommandQueue(true, false);
       m_loader->CancelLoad(false);
       SetConnectState(23, 500, true);
@@ -464,9 +467,8 @@ bool clsVexaConnection::UnitIsLastConnected() const {
 // parser's own list limit, so a failed limit read never keeps another
 // unit's value.
 void clsVexaConnection::ForgetUnitTables() {
-  m_collectionList.clear();
-  m_collectionListFiltered.clear();
-  m_site.SetCollectionListFiltered(m_collectionListFiltered);
+  m_collection.Clear();
+  ShowCollectionList();
   m_site.ClearReadBackRows();
   m_site.SetControlEnabled(VexaControl::tabFaults, false);
   m_site.SetControlEnabled(VexaControl::tabWarnings, false);
@@ -647,53 +649,68 @@ void clsVexaConnection::EnableControls(bool boolEnabled) {
 }
 
 void clsVexaConnection::LoadCollectionListFromTable() {
-  m_collectionList.clear();
-  m_collectionListFiltered.clear();
-  m_faultVectorListIndex = -1;
-  m_warningVectorListIndex = -1;
-  const QString filter = m_site.FilterCollectionListText().toLower();
-  for (qint16 i = 0; i < m_commandTable->GetTableSize(); ++i) {
-    const clsVexaCommandTable::Entry& e = m_commandTable->GetEntry(i);
-    const QString& d = e.Description;
-    if (d.isEmpty() || d == QLatin1String("End of List") || d == QLatin1String("Extension Jump") ||
-        d == QLatin1String("Get Last Entry") || d.startsWith(QLatin1String("Upload ")))
-      continue;
-    if (!m_advancedOptionsShown && !e.EndUser) continue;
-    const int full = int(m_collectionList.size());
-    m_collectionList.append({d, false});
-    if (d == QLatin1String("Fault Vector")) m_faultVectorListIndex = full;
-    if (d == QLatin1String("Warning Vector")) m_warningVectorListIndex = full;
-    if (filter.isEmpty() || d.toLower().contains(filter)) m_collectionListFiltered.append({d, full, false});
-  }
-  // The collection-list file's ticks come with the station's list files.
+  m_collection.LoadFromTable(*m_commandTable, m_advancedOptionsShown, m_site.FilterCollectionListText());
+  // The saved ticks come back from the data folder's list.
+  const QString folder = DataFolder ? DataFolder() : QString();
+  if (folder.isEmpty() || !OpenCollectionList(folder + QStringLiteral("CollectionList.txt")))
+    Log(QStringLiteral("LoadCollectionListFromTable - OpenCollectionList Error"));
+  ShowCollectionList();
+}
+
+void clsVexaConnection::ShowCollectionList() {
   m_filterRebuilding = true;
-  m_site.SetCollectionListFiltered(m_collectionListFiltered);
+  try {
+    m_site.SetCollectionListFiltered(m_collection.Filtered());
+  } catch (const std::exception& e) {
+    Log(QStringLiteral("ShowCollectionList - ") + QString::fromUtf8(e.what()));
+  }
   m_filterRebuilding = false;
 }
 
+bool clsVexaConnection::OpenCollectionList(const QString& strFileName) {
+  QString text, error;
+  if (!modMain::ReadWholeFile(strFileName, text, &error, 4 * 1024 * 1024)) {
+    Log(QStringLiteral("OpenCollectionList - ") + error);
+    return false;
+  }
+  QStringList notFound;
+  bool empty = false;
+  const bool matched = m_collection.OpenText(text, notFound, empty);
+  if (empty) {
+    Log(QStringLiteral("OpenCollectionList - ReadFile Empty: ") + strFileName);
+    return false;
+  }
+  for (const QString& line : notFound) Log(QStringLiteral("OpenCollectionList - Item Not Found: ") + line);
+  ShowCollectionList();
+  if (!matched) Log(QStringLiteral("OpenCollectionList - No Matching Items: ") + strFileName);
+  return matched;
+}
+
+void clsVexaConnection::DeselectCollectionList() {
+  m_collection.DeselectCollectionList();
+  ShowCollectionList();
+}
+
+void clsVexaConnection::ReloadGetPutTables() {
+  if (m_commandTable->GetTableSize() <= 0 || m_connectState == 5 || m_connectState == 6) return;
+  try {
+    LoadCollectionListFromTable();
+    m_site.txtFilter_Change();
+  } catch (const std::exception& e) {
+    Log(QStringLiteral("ReloadGetPutTables - ") + QString::fromUtf8(e.what()));
+    StartDisconnect();
+  }
+}
+
 void clsVexaConnection::txtFilterCollectionList_Change() {
-  m_filterRebuilding = true;
-  m_collectionListFiltered.clear();
   QString filter;
   try {
-    filter = m_site.FilterCollectionListText().toLower();
+    filter = m_site.FilterCollectionListText();
   } catch (const std::exception& e) {
     Log(QStringLiteral("txtFilterCollectionList_Change - ") + QString::fromUtf8(e.what()));
   }
-  const qsizetype count = m_collectionList.size();
-  for (qsizetype i = 0; i < count; ++i) {
-    const CollectionEntry& e = m_collectionList[i];
-    if (filter.isEmpty() || e.Checked)
-      m_collectionListFiltered.append({e.Description, int(i), e.Checked});
-    else if (e.Description.toLower().contains(filter))
-      m_collectionListFiltered.append({e.Description, int(i), false});
-  }
-  try {
-    m_site.SetCollectionListFiltered(m_collectionListFiltered);
-  } catch (const std::exception& e) {
-    Log(QStringLiteral("txtFilterCollectionList_Change - ") + QString::fromUtf8(e.what()));
-  }
-  m_filterRebuilding = false;
+  m_collection.ApplyFilter(filter);
+  ShowCollectionList();
 }
 
 void clsVexaConnection::lstCollectionListFiltered_ItemCheck(int Item, bool boolChecked) {
@@ -702,34 +719,30 @@ void clsVexaConnection::lstCollectionListFiltered_ItemCheck(int Item, bool boolC
     Log(QStringLiteral("lstCollectionListFiltered_ItemCheck - Item: ") + QString::number(Item) +
         QStringLiteral(" - ") + what);
   };
-  if (Item < 0 || Item >= m_collectionListFiltered.size()) {
+  const int full = m_collection.SetFilteredChecked(Item, boolChecked);
+  if (full < 0) {
     fail(QStringLiteral("Invalid Item"));
     return;
   }
-  VexaFilteredEntry& f = m_collectionListFiltered[Item];
-  f.Checked = boolChecked;
-  if (f.ItemData < 0 || f.ItemData >= m_collectionList.size()) {
-    fail(QStringLiteral("Invalid ItemData: ") + QString::number(f.ItemData));
-    return;
-  }
-  CollectionEntry& e = m_collectionList[f.ItemData];
-  e.Checked = boolChecked;
+  // By the entry's own record, so a second record of one description is
+  // never mistaken for the first.
+  const qint16 index = m_collection.Entries().at(full).CommandIndex;
   qint16 count = 0;
   try {
-    count = m_parser->GetListItemReferences(0, e.Description);
+    count = m_parser->GetListItemReferencesByIndex(0, index);
   } catch (const std::exception& ex) {
     fail(QString::fromUtf8(ex.what()));
-    RestartReadBacks();
+    ReprogramGetList();
     return;
   }
   const bool restart = boolChecked ? count <= 0 : count < 2;
   if (restart) {
-    RestartReadBacks();
+    ReprogramGetList();
     return;
   }
   try {
-    const bool ok = boolChecked ? m_parser->AddItemToGetList(0, e.Description)
-                                : m_parser->RemoveItemFromGetList(0, e.Description, 1);
+    const bool ok = boolChecked ? m_parser->AddItemToGetListByIndex(0, index)
+                                : m_parser->RemoveItemFromGetListByIndex(0, index, 1);
     if (!ok) fail(QStringLiteral("Get List Change Refused"));
   } catch (const std::exception& ex) {
     fail(QString::fromUtf8(ex.what()));

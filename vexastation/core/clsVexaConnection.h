@@ -19,10 +19,12 @@
 #include <QPointer>
 #include <QString>
 #include <array>
+#include <functional>
 #include <memory>
 
 #include "common/clsErrorLog.h"
 #include "vexastation/core/IVexaConnectionSite.h"
+#include "vexastation/core/clsVexaCollectionList.h"
 
 class IIOChannel;
 class clsXTimer;
@@ -49,10 +51,7 @@ class clsVexaConnection : public QObject {
   // Status-lamp item indexes (owned by the read-back dispatch).
   enum LampItem { LampRfOn, LampFault, LampWarning, LampInterfaceHasControl };
 
-  struct CollectionEntry {
-    QString Description;
-    bool Checked = false;
-  };
+  using CollectionEntry = VexaCollectionEntry;
 
   explicit clsVexaConnection(IVexaConnectionSite& site, QObject* parent = nullptr);
   ~clsVexaConnection() override;
@@ -89,6 +88,11 @@ class clsVexaConnection : public QObject {
   bool StartupWindowVexaPulseEdgePlot() const { return m_startupPulseEdge; }
   bool StartupWindowVexaSmithChart() const { return m_startupSmith; }
   void setAdvancedOptionsShown(bool b) { m_advancedOptionsShown = b; }
+  bool AdvancedOptionsShown() const { return m_advancedOptionsShown; }
+  // The per-user data folder with its trailing separator, empty when there
+  // is none (then no list file is read or written); tests point it
+  // elsewhere.
+  std::function<QString()> DataFolder;
 
   // Public members of the station that the terminal window calls.
   void Connect();
@@ -98,7 +102,11 @@ class clsVexaConnection : public QObject {
   bool Disconnecting() const { return m_connectState >= 22 && m_connectState <= 26; }
   void RunVexaHost();
   void InterfaceDisable();
-  void RestartReadBacks();
+  // Starts a new programming pass while connected: the get-list requests
+  // and "Setup Get List" puts still queued are dropped (the one under way
+  // aborted without a finished event); every other command, a user's put
+  // above all, stays queued and reports its own result.
+  void ReprogramGetList();
 
   // Used by the station's read-back loop too.
   void StartDisconnect();
@@ -109,11 +117,23 @@ class clsVexaConnection : public QObject {
   void LoadCollectionListFromTable();
   void txtFilterCollectionList_Change();
   void lstCollectionListFiltered_ItemCheck(int Item, bool boolChecked);
-  const QList<CollectionEntry>& lstCollectionList() const { return m_collectionList; }
-  const QList<VexaFilteredEntry>& lstCollectionListFiltered() const { return m_collectionListFiltered; }
+  const QList<CollectionEntry>& lstCollectionList() const { return m_collection.Entries(); }
+  const QList<VexaFilteredEntry>& lstCollectionListFiltered() const { return m_collection.Filtered(); }
+  clsVexaCollectionList& CollectionList() { return m_collection; }
   bool FilterRebuilding() const { return m_filterRebuilding; }
-  int FaultVectorListIndex() const { return m_faultVectorListIndex; }
-  int WarningVectorListIndex() const { return m_warningVectorListIndex; }
+  int FaultVectorListIndex() const { return m_collection.FaultVectorListIndex(); }
+  int WarningVectorListIndex() const { return m_collection.WarningVectorListIndex(); }
+  // Ticks the entries a collection-list file names (the data folder's
+  // "CollectionList.txt" after each table upload, or a user's list); True
+  // when at least one line ticked an entry. Every failure is one log line.
+  bool OpenCollectionList(const QString& strFileName);
+  // Unticks every entry of both views and shows them.
+  void DeselectCollectionList();
+  // Pushes both views to the window, their tick events held back.
+  void ShowCollectionList();
+  // Refills the collection list after the advanced options changed;
+  // nothing while the get table is empty or being uploaded (states 5, 6).
+  void ReloadGetPutTables();
 
   // The unit as read in the sequence.
   QString ProductInfo() const { return m_productInfo; }
@@ -224,9 +244,6 @@ class clsVexaConnection : public QObject {
   bool m_startupSmith = false;
   bool m_advancedOptionsShown = false;
 
-  QList<CollectionEntry> m_collectionList;
-  QList<VexaFilteredEntry> m_collectionListFiltered;
+  clsVexaCollectionList m_collection;
   bool m_filterRebuilding = false;
-  int m_faultVectorListIndex = -1;
-  int m_warningVectorListIndex = -1;
 };

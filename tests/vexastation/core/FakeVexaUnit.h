@@ -23,6 +23,7 @@ struct FakeVexaUnit {
     quint8 words = 0;
     QByteArray value;
     QByteArray upload;  // "getput" or "faultwarn" for an upload entry
+    quint8 endUser = 1;
   };
 
   // Booleans travel as 0xA5 (True) and 0x5A (False).
@@ -37,6 +38,8 @@ struct FakeVexaUnit {
   QSet<QByteArray> refusedPuts;              // puts answered with BAD_DATA
   QStringList transcript;
   bool vexaMode = false;
+  // Get lists as programmed: get-table positions.
+  QHash<int, QList<int>> lists, listSlots;
 
   static QByteArray Text(const QByteArray& t, int n) { return (t + QByteArray(n, '\0')).left(n); }
   static QByteArray Long(qint32 v) { return modVexa::LongToBytes(v); }
@@ -100,7 +103,7 @@ struct FakeVexaUnit {
   QList<VexaImages::Command> Commands(const QList<Item>& items) const {
     QList<VexaImages::Command> out;
     for (int i = 0; i < items.size(); ++i)
-      out.append({quint16(i), items[i].type, items[i].width, items[i].words, 0, 1, items[i].description});
+      out.append({quint16(i), items[i].type, items[i].width, items[i].words, 0, items[i].endUser, items[i].description});
     return out;
   }
   QByteArray GetPutImage() const { return VexaImages::CommandImage(Commands(gets), Commands(puts)); }
@@ -202,11 +205,21 @@ struct FakeVexaUnit {
                             .arg(QString::fromLatin1(puts[i].description))
                             .arg(QString::fromLatin1(p.mid(3).toHex())));
       if (silentPuts.contains(puts[i].description)) return;
+      // "Setup Get List" (index low, high, position, list) writes the list.
+      if (puts[i].description == "Setup Get List" && p.size() == 7 && quint8(p[6]) <= 2) {
+        QList<int>& positions = listSlots[quint8(p[6])];
+        if (positions.isEmpty()) positions = QList<int>(256, 0);
+        positions[quint8(p[5])] = quint8(p[3]) | (quint8(p[4]) << 8);
+        lists[quint8(p[6])] = positions.mid(0, quint8(p[5]));
+      }
       Send(refusedPuts.contains(puts[i].description) ? BAD_DATA : ACK);
     } else if (code == CodeGetList) {
       transcript.append(QStringLiteral("GETLIST %1").arg(p.size() > 1 ? quint8(p[1]) : -1));
+      QByteArray values;
+      for (int g : lists.value(p.size() > 1 ? quint8(p[1]) : -1))
+        if (g < gets.size()) values += gets[g].value;
       Send(SOT);
-      Send(StuffWithChecksum(QByteArray()));
+      Send(StuffWithChecksum(values));
       Send(EOT);
     } else {
       Send(ERR);

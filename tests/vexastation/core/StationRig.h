@@ -86,7 +86,15 @@ struct RecordingSite : IVexaConnectionSite {
   void PyranceDisconnect() override { ++calls["PyranceDisconnect"]; }
   void PyrancePutSingleFinished(bool, qint16) override { ++calls["PyrancePutSingleFinished"]; }
   void StopDataLogging() override { ++calls["StopDataLogging"]; }
-  void RebuildStatusTab() override { ++calls["RebuildStatusTab"]; }
+  std::function<void()> onRebuildStatusTab;  // the station's read-back loop, when a test has one
+  std::function<void()> onReadBacksTick;
+  void RebuildStatusTab() override {
+    ++calls["RebuildStatusTab"];
+    if (onRebuildStatusTab) onRebuildStatusTab();
+  }
+  void tmrReadBacks_Timer() override {
+    if (onReadBacksTick) onReadBacksTick();
+  }
   void LoadPutCommandInfo() override { ++calls["LoadPutCommandInfo"]; }
   void txtFilter_Change() override { ++calls["txtFilter_Change"]; }
   bool active = false;

@@ -146,13 +146,16 @@ class tst_VexaConnectedControls : public QObject {
     const int rebuilds = r.site.calls.value("RebuildStatusTab");
     r.engine.tmrReadBacks().setEnabled(false);
     r.engine.setReadBackState(2);
-    // A get waiting in the queue shows whether the restart emptied it.
+    // A get-list request waiting in the queue shows whether the restart
+    // dropped it; the get under way before it stays (a reprogramming keeps
+    // every other command).
     QCOMPARE(r.engine.VexaHost().GetSingle(0, 4), qint16(clsVexaHost::Queued));
+    QCOMPARE(r.engine.VexaHost().GetList(0, 4), qint16(clsVexaHost::Queued));
     r.engine.lstCollectionListFiltered_ItemCheck(0, tick);
     QCOMPARE(r.engine.lstCollectionList().at(r.engine.lstCollectionListFiltered().at(0).ItemData).Checked, tick);
     QCOMPARE(r.engine.lstCollectionListFiltered().at(0).Checked, tick);
     QCOMPARE(r.engine.tmrReadBacks().Enabled() && r.engine.ReadBackState() == 0, restart);
-    QCOMPARE(r.engine.VexaHost().CommandQueueSize() == 0, restart);
+    QCOMPARE(r.engine.VexaHost().CommandQueueSize() == 1, restart);
     QCOMPARE(int(r.engine.VexaParser().GetListItemReferences(0, item)), refsAfter);
     QCOMPARE(r.site.calls.value("RebuildStatusTab") - rebuilds, rebuild ? 1 : 0);
   }

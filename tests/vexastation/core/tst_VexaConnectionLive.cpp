@@ -16,7 +16,10 @@
 #include "protocols/clsVexaFltWrnTable.h"
 #include "tests/protocols/PeerChannel.h"
 #include "tests/support/PeerProcess.h"
+#include "tests/vexastation/core/ReadBackRig.h"
 #include "tests/vexastation/core/StationRig.h"
+#include "vexastation/core/clsVexaReadBackLoop.h"
+#include <QSignalSpy>
 
 namespace {
 constexpr int PtyPortNumber = 13;
@@ -149,8 +152,126 @@ class tst_VexaConnectionLive : public QObject {
     }
   };
 
+  // The read-back loop on a live engine, its list files in the unit's folder.
+  struct ReadBacks {
+    RecordingReadBackSite rb;
+    clsVexaListModel model;
+    clsVexaReadBackLoop loop;
+    QString folder;
+    explicit ReadBacks(Live& u) : loop(*u.engine, rb, model), folder(u.dir.path() + QStringLiteral("/")) {
+      loop.setErrorLogObj(u.log);
+      u.engine->DataFolder = [this] { return folder; };
+    }
+  };
+
  private slots:
   void initTestCase() { QVERIFY(QFile::exists(QStringLiteral("/usr/bin/python3"))); }
+
+  // The read-back loop against the unit over a pty: get list 0 on the unit
+  // holds exactly the ticked, lamp, vector, gamma and scatter items in
+  // ascending index, and the first get-list request follows. A put queued
+  // just before a tick that changes the list still reaches the unit and
+  // reports its result.
+  void readBackLoopProgramsTheUnitsList() {
+    Live u;
+    const QString started =
+        u.StartUnit(QStringLiteral("pty"), {QStringLiteral("--table"), ReadBackFixture::Path()}, QStringLiteral("rb"));
+    QVERIFY2(started.isEmpty(), qPrintable(started));
+    ReadBacks r(u);
+    RecordingReadBackSite& rb = r.rb;
+    clsVexaReadBackLoop& loop = r.loop;
+    const QString folder = r.folder;
+    {
+      QFile f(folder + QStringLiteral("CollectionList.txt"));
+      QVERIFY(f.open(QIODevice::WriteOnly));
+      f.write("Supply Level\r\nGen On|Off\r\nTemperature\r\n");
+    }
+    u.site.onReadBacksTick = [&] { loop.tmrReadBacks_Timer(); };
+    u.site.onRebuildStatusTab = [&] { loop.RebuildStatusTab(); };
+    QVERIFY2(u.Connect(), qPrintable(u.log->GetErrorLog()));
+    QVERIFY2(QTest::qWaitFor([&] { return u.Transcript().contains("GETLIST 0"); }, ConnectMs),
+             qPrintable(u.log->GetErrorLog()));
+
+    // The "Setup Get List" puts: (index low, high, position, list) per item,
+    // then (0, 0, count, list).
+    auto programmed = [](const QStringList& lines, int from) {
+      QList<int> indexes;
+      int count = -1;
+      for (int i = from; i < lines.size(); ++i) {
+        if (!lines[i].startsWith("PUT 0 Setup Get List ")) continue;
+        const QByteArray d = QByteArray::fromHex(lines[i].section(' ', -1).toLatin1());
+        if (d.size() != 4 || d[3] != 0) return QList<int>{-2};
+        const int index = quint8(d[0]) | (quint8(d[1]) << 8);
+        if (index == 0 && quint8(d[2]) == indexes.size() && !indexes.isEmpty() && count < 0) {
+          count = quint8(d[2]);
+          break;
+        }
+        if (quint8(d[2]) != indexes.size()) return QList<int>{-3};
+        indexes.append(index);
+      }
+      return count == indexes.size() ? indexes : QList<int>{-1};
+    };
+    QStringList lines = u.Transcript();
+    const QList<int> want{1, 2, 3, 4, 6, 10, 11, 12, 16, 17, 18, 19, 20, 21, 26};
+    QCOMPARE(programmed(lines, 0), want);
+    const int closing = int(lines.lastIndexOf(QRegularExpression("PUT 0 Setup Get List 00000f00")));
+    QVERIFY(closing >= 0);
+    QCOMPARE(lines.indexOf("GETLIST 0"), closing + 1);
+    QCOMPARE(rb.rows.size(), 5);  // Supply Level's three words, the lamp, Temperature
+
+    QSignalSpy finished(&u.engine->VexaHost(), &clsVexaHost::PutSingleFinished);
+    QCOMPARE(u.engine->VexaParser().PutSingle(u.engine->VexaHost(), "Setpoint", Variant(2.0f)),
+             qint16(clsVexaHost::Queued));
+    int power = -1;
+    for (int i = 0; i < u.engine->lstCollectionListFiltered().size(); ++i)
+      if (u.engine->lstCollectionListFiltered().at(i).Description == "Forward Power") power = i;
+    u.engine->lstCollectionListFiltered_ItemCheck(power, true);
+    const int from = int(lines.size());
+    QVERIFY2(QTest::qWaitFor([&] { return u.Transcript().mid(from).contains("GETLIST 0"); }, ConnectMs),
+             qPrintable(u.log->GetErrorLog()));
+    lines = u.Transcript();
+    QCOMPARE(lines.mid(from).filter("PUT 3 Setpoint 00000040").size(), 1);
+    QTRY_VERIFY(std::any_of(finished.begin(), finished.end(),
+                            [](const QList<QVariant>& a) { return a.at(0).toBool() && a.at(1).toInt() == 3; }));
+    QCOMPARE(programmed(lines, from), QList<int>{0} + want);
+  }
+
+  // 1000 lists in a row over loopback TCP, the fault vector changing every
+  // 100 of them: the panel follows every change and no reply is lost.
+  void readBackLoopFollowsAMovingUnit() {
+    Live u;
+    const QString started = u.StartUnit(
+        QStringLiteral("tcp"),
+        {QStringLiteral("--table"), ReadBackFixture::Path(), QStringLiteral("--ramp"), QStringLiteral("--vector-schedule"),
+         QStringLiteral("Fault Vector=100:0,0/1,0")},
+        QStringLiteral("moving"));
+    QVERIFY2(started.isEmpty(), qPrintable(started));
+    ReadBacks r(u);
+    RecordingReadBackSite& rb = r.rb;
+    clsVexaReadBackLoop& loop = r.loop;
+    const QString folder = r.folder;
+    QSignalSpy lists(&u.engine->VexaHost(), &clsVexaHost::GetListFinished);
+    // After 1000 replies the loop asks for no more.
+    u.site.onReadBacksTick = [&] {
+      if (lists.size() < 1000)
+        loop.tmrReadBacks_Timer();
+      else
+        u.engine->tmrReadBacks().setEnabled(false);
+    };
+    QVERIFY2(u.Connect(), qPrintable(u.log->GetErrorLog()));
+    QVERIFY2(QTest::qWaitFor([&] { return lists.size() >= 1000 && u.engine->VexaHost().CommandQueueSize() == 0; },
+                             120000),
+             qPrintable(u.log->GetErrorLog()));
+    int ok = 0;
+    for (const QList<QVariant>& a : lists) ok += a.at(0).toBool() ? 1 : 0;
+    QCOMPARE(ok, int(lists.size()));
+    QCOMPARE(int(u.Transcript().filter(QRegularExpression("^GETLIST 0$")).size()), ok);
+    QCOMPARE(int(rb.faultPanels.size()), 1 + (ok - 1) / 100);
+    for (int k = 0; k < rb.faultPanels.size(); ++k)
+      QCOMPARE(rb.faultPanels.at(k), k % 2 ? QStringList{"Over Temperature"} : QStringList{});
+    QVERIFY(!u.log->GetErrorLog().contains("objVexaHost_GetListFinished"));
+    u.engine->Disconnect();
+  }
 
   void connectsAndDisconnects_data() {
     QTest::addColumn<QString>("transport");

@@ -502,12 +502,12 @@ class tst_clsVexaConnection : public QObject {
     r.engine.InterfaceDisable();
     QCOMPARE(r.site.calls.value("PressInterfaceDisable"), 0);  // disconnected: disconnecting counts
     QVERIFY(r.engine.AutoEnableLatch());
-    r.engine.RestartReadBacks();
+    r.engine.ReprogramGetList();
     QVERIFY(!r.engine.tmrReadBacks().Enabled());
     QVERIFY(r.ConnectFully());
     QVERIFY(!r.engine.Disconnecting());
     r.engine.tmrReadBacks().setEnabled(false);
-    r.engine.RestartReadBacks();
+    r.engine.ReprogramGetList();
     QVERIFY(r.engine.tmrReadBacks().Enabled());
     // Connect while connected does not restart the sequence; with the
     // station active it enables the interface.

@@ -1,0 +1,91 @@
+// The station's fault and warning panels and its tab switch on the real
+// widgets: five faults then three, none at all, and tabs 1 and 2 with the
+// control view on and off.
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QScrollBar>
+#include <QPushButton>
+#include <QTabBar>
+#include <QtTest>
+
+#include "common/modNumeric.h"
+#include "tests/vexastation/VexaStationFixture.h"
+
+class tst_VexaStationPanels : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void init() { VexaStationFixture::ClearSection(); }
+
+  void faultPanelRows() {
+    VexaStationFixture f;
+    frmVexaWorkStation& s = *f.Station;
+    s.ShowFaults({"A", "B", "C", "D", "E"});
+    QCOMPARE(s.lblFault.size(), 5);
+    s.ShowFaults({"A", "B", "C"});
+    QCOMPARE(s.lblFault.size(), 3);
+    QCOMPARE(s.shpFault.size(), 3);
+    for (int k = 0; k < 3; ++k) {
+      QCOMPARE(s.lblFault.at(k)->text(), QString(QChar('A' + k)));
+      QCOMPARE(s.lblFault.at(k)->y(), modNumeric::TwipsToPixels(180 + 480.0 * k));
+      QCOMPARE(s.shpFault.at(k)->y(), modNumeric::TwipsToPixels(120 + 480.0 * k));
+      QVERIFY(s.shpFault.at(k)->styleSheet().contains("#ffff00"));
+    }
+    s.ShowFaults({});
+    QCOMPARE(s.lblFault.size(), 1);
+    QCOMPARE(s.lblFault.at(0)->text(), QStringLiteral("No Faults Exist"));
+    QVERIFY(s.shpFault.at(0)->styleSheet().contains("#00ff00"));
+    s.ShowWarnings({});
+    QCOMPARE(s.lblWarning.at(0)->text(), QStringLiteral("No Warnings Exist"));
+  }
+
+  void tabSwitch_data() {
+    QTest::addColumn<bool>("controlView");
+    QTest::newRow("control view on") << true;
+    QTest::newRow("control view off") << false;
+  }
+  void tabSwitch() {
+    QFETCH(bool, controlView);
+    VexaStationFixture f;
+    frmVexaWorkStation& s = *f.Station;
+    s.setShowControlView(controlView);
+    s.tabDataTabs->setTabEnabled(2, true);
+    s.tabDataTabs->setCurrentIndex(1);
+    QCOMPARE(!s.picTab.at(4)->isHidden(), controlView);
+    QCOMPARE(!s.cmdHideControl->isHidden(), controlView);
+    QCOMPARE(!s.cmdShowControl->isHidden(), !controlView);
+    QVERIFY(!s.picTab.at(1)->isHidden());
+    s.tabDataTabs->setCurrentIndex(2);
+    QVERIFY(s.picTab.at(4)->isHidden());
+    QVERIFY(s.cmdHideControl->isHidden() && s.cmdShowControl->isHidden());
+    QVERIFY(s.picTab.at(1)->isHidden());
+    QVERIFY(!s.picTab.at(2)->isHidden());
+    s.tabDataTabs->setCurrentIndex(1);
+    QCOMPARE(!s.picTab.at(4)->isHidden(), controlView);
+    QCOMPARE(int(!s.cmdHideControl->isHidden()) + int(!s.cmdShowControl->isHidden()), 1);
+  }
+
+  // Rows made on the widgets scroll by the bar: the rows above its value
+  // are hidden and the rest start at the page's top.
+  void readBackRowsScroll() {
+    VexaStationFixture f;
+    frmVexaWorkStation& s = *f.Station;
+    QVector<VexaReadBackRow> rows;
+    for (int k = 0; k < 30; ++k) rows.append({qint16(k), 0, QStringLiteral("Row %1").arg(k)});
+    s.SetReadBackRows(rows);
+    QCOMPARE(s.txtReadBack.size(), 30);
+    s.vsbScrollReadBacks->setMaximum(29);
+    s.vsbScrollReadBacks->setValue(14);
+    for (int k = 0; k < 14; ++k) QVERIFY(s.lblReadBack.at(k)->isHidden());
+    QCOMPARE(s.lblReadBack.at(14)->y(), modNumeric::TwipsToPixels(150));
+    QCOMPARE(s.txtReadBack.at(14)->y(), modNumeric::TwipsToPixels(120));
+    QCOMPARE(s.txtReadBack.at(15)->y(), modNumeric::TwipsToPixels(540));
+    s.vsbScrollReadBacks->setValue(0);
+    QVERIFY(!s.lblReadBack.at(0)->isHidden());
+    QCOMPARE(s.txtReadBack.at(29)->y(), modNumeric::TwipsToPixels(120 + 29 * 420.0));
+  }
+};
+
+QTEST_MAIN(tst_VexaStationPanels)
+#include "tst_VexaStationPanels.moc"
