@@ -181,6 +181,7 @@ class tst_clsVexaPutCommands : public QObject {
     p.AddPutCommandLastSent("Frequency", Variant(2147483648.0), 2, 0);
     p.AddPutCommandLastSent("Pulse Times", Variant(std::vector<Variant>{qint32(1), qint32(2), qint32(3)}), 2, 3);
     p.AddPutCommandLastSent("Gen On|Off", Variant(true), 1, 0);
+    p.AddPutCommandLastSent("Two Lines", Variant(QStringLiteral("a\r\nb")), 5, 0);
     p.AddPutCommandLastSent("Setpoint", Variant(2.5f), 3, 0);  // keeps its type
     const QString text = p.PutCommandLastSentText();
     QVERIFY(text.endsWith(QStringLiteral("\r\n")));
@@ -189,7 +190,8 @@ class tst_clsVexaPutCommands : public QObject {
     clsVexaPutCommands q;
     QStringList added;
     q.LoadPutCommandLastSent(text, [&](const QString& d, const Variant&) { added << d; });
-    QCOMPARE(added, (QStringList{"Name, Short", "Setpoint", "Frequency", "Pulse Times", "Gen On|Off"}));
+    QCOMPARE(added, (QStringList{"Name, Short", "Setpoint", "Frequency", "Pulse Times", "Gen On|Off", "Two Lines"}));
+    QCOMPARE(q.FindLastSent("Two Lines")->Values[0], Variant(QStringLiteral("a\r\nb")));
     QCOMPARE(q.FindLastSent("Name, Short")->Values[0], Variant(QStringLiteral("a,\"b\"")));
     QCOMPARE(q.FindLastSent("Setpoint")->Values[0], Variant(2.5f));
     QCOMPARE(q.FindLastSent("Frequency")->Values[0].toDouble(), 2147483648.0);
