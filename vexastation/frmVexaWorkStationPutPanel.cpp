@@ -276,10 +276,12 @@ void frmVexaWorkStation::txtFilter_Change() {
   {
     const QSignalBlocker block(lstPutList);
     lstPutList->clear();
-    Step([&] {
+    try {
       const std::shared_ptr<clsVexaCommandTable> t = CommandTable();
       if (t) lstPutList->addItems(M::FilterPutList(M::PutRecords(*t), txtFilter->text()));
-    });
+    } catch (const std::exception& e) {
+      Log().LogError(kPrefix + QStringLiteral("txtFilter_Change - ") + QString::fromUtf8(e.what()));
+    }
     lstPutList->setCurrentRow(-1);
   }
   lstPutList_Click();
