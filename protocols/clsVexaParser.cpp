@@ -292,6 +292,16 @@ bool clsVexaParser::PutSingleDataToBytes(qint16 intCommandIndex, const Variant& 
       case Reserved:
         return true;
       case Boolean: {
+        if (e.Width == Multi) {
+          // One flag per 32-bit word, in the word's first byte.
+          const std::vector<Variant> items = Elements(vntTxData, e.NumOfWords);
+          for (size_t k = 0; k < items.size(); ++k) {
+            const std::optional<bool> w = items[k].ToBoolean();
+            if (!w) Fail(QStringLiteral("Type Mismatch: ") + items[k].Describe());
+            bytTxData[qsizetype(4 * k)] = char(*w ? kTrue : kFalse);
+          }
+          return true;
+        }
         const std::optional<bool> b = vntTxData.ToBoolean();
         if (!b) Fail(QStringLiteral("Type Mismatch: ") + vntTxData.Describe());
         if (!bytTxData.isEmpty()) bytTxData[0] = char(*b ? kTrue : kFalse);

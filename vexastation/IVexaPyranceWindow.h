@@ -3,6 +3,7 @@
 // what every child offers, the connection status, the second status bar's
 // two unit panels, Disconnect, put feedback and the binding of its
 // controls to the unit's commands (AddItems).
+#include "protocols/Variant.h"
 #include "vexastation/IVexaChildWindow.h"
 
 class clsVexaParser;
@@ -22,4 +23,10 @@ class IVexaPyranceWindow : public IVexaChildWindow {
   virtual void AddItems(clsVexaParser* objVexaParser, int intGetListIndex, clsVexaListModel& objListModel,
                         bool boolPulsingCapable, bool boolArcDetectionCapable, bool boolMatchCapable,
                         int intFrequencyTuningAlgorithm) = 0;
+  // Shows the value in its entry boxes bound to that put index, converted
+  // to their units, sending nothing; an index below 0 does nothing.
+  virtual void ControlTextDefault(int /*intCommandIndex*/, const Variant& /*vntData*/) {}
+  // Ticks or clears its "Auto" box and Control menu item without raising
+  // its own AutoInterfaceEnableClick.
+  virtual void setAutoInterfaceEnable(bool /*boolAutoEnable*/) {}
 };

@@ -211,6 +211,7 @@ void frmVexaWorkStation::BuildWindow() {
   w->InstallKeyPreview();
   central->installEventFilter(w);
   w->resize(Px(S::DefaultWidth), Px(S::DefaultHeight));
+  BuildControlPanels();
 }
 
 void frmVexaWorkStation::BuildMenus() {
@@ -1147,10 +1148,7 @@ void frmVexaWorkStation::mnuToolsDataLogging_Click() { ShowChild(DataLogging); }
 
 void frmVexaWorkStation::ClearLists() { ListModel.ClearLists(); }
 
-// The last-sent put values and their file belong to the put panel, which
-// fills these in.
-void frmVexaWorkStation::LoadPutCommandLastSent() {}
-void frmVexaWorkStation::SavePutCommandLastSent() {}
+// LoadPutCommandLastSent and SavePutCommandLastSent: frmVexaWorkStationPutPanel.cpp.
 
 void frmVexaWorkStation::ShowConnectionStatus(const QString& text) {
   if (m_connection) {
@@ -1299,7 +1297,12 @@ quint32 frmVexaWorkStation::LampFillColor(VexaLamp l) const { return m_lampColor
 
 void frmVexaWorkStation::SetControlPanelBackColor(quint32 color) {
   const QColor c = modColor::ToQColor(color);
-  auto paint = [&c](QWidget* w) {
+  auto paint = [&c, color](QWidget* w) {
+    // The normal colour is the boxes' own window background.
+    if (color == clsVexaConnection::WindowBackColor) {
+      w->setPalette(QPalette());
+      return;
+    }
     QPalette p = w->palette();
     p.setColor(QPalette::Base, c);
     p.setColor(QPalette::Button, c);

@@ -28,6 +28,7 @@
 #include "vexastation/modVexaStationSettings.h"
 #include "vexastation/core/IVexaConnectionSite.h"
 #include "vexastation/core/IVexaReadBackSite.h"
+#include "vexastation/core/clsVexaPutCommands.h"
 
 #include <QPointer>
 #include <QVector>
@@ -322,6 +323,38 @@ class frmVexaWorkStation : public IVexaWorkStation,
   clsXTimer* tmrButtonScroll = nullptr;
   clsXTimer* tmrControlColorChange = nullptr;
 
+  // ---- Control panel and put-command panel ----
+  // The station's put routine: flashes "Interface Has Control" when the
+  // interface has no control, returns the host's status (2 queued, 1 port
+  // not open, 0 queue full, -1 not convertible).
+  int SendPutSingle(int intPutIndex, const Variant& vntValue);
+  void cmdControlInterfaceEnable_Click();
+  void cmdControlInterfaceDisable_Click();
+  void cmdControlRfOn_Click();
+  void cmdControlRfOff_Click();
+  void chkAutoInterfaceEnable_Click();
+  void tmrFlashHasControl_Timer();
+  void tmrFlashHasControlStop_Timer();
+  void tmrControlColorChange_Timer();
+  void LoadPutCommandInfo() override;
+  void txtFilter_Change() override;
+  void lstPutList_Click();
+  void cmdSend_Click();
+  int FindPutCommandInfo(int intPutIndex) const { return PutCommands.FindPutCommandInfo(intPutIndex); }
+  void StepControlValue(int intRow, int intLine, bool boolIncrement);
+  // intButton: 1 left, 2 right, 4 middle.
+  void StartButtonScroll(int intButton, QPushButton* button);
+  void tmrButtonScroll_Timer();
+  void StopButtonScroll();
+  int PanelPutIndex() const;
+  void setPanelPutIndex(int intPutIndex);
+  // The panel's put commands: the information table and the last-sent list.
+  clsVexaPutCommands PutCommands;
+  // Where "VexaPutCommandInfo.csv" is read from: "System" beside the program.
+  QString SystemFolder;
+  // The system double-click time in ms (tests give their own).
+  std::function<int()> DoubleClickTime;
+
   // The virtual screen in twips (tests place monitors where they like).
   void setVirtualScreenSource(std::function<modVexaStationSettings::Screen()> source);
   modVexaStationSettings::Screen VirtualScreen() const;
@@ -346,6 +379,14 @@ class frmVexaWorkStation : public IVexaWorkStation,
   QAction* ControlAction(VexaControl c) const;
   QFrame* Lamp(VexaLamp l) const;
 
+  // Control panel and put-command panel (their own source file).
+  void BuildControlPanels();
+  void RecordLastSent(const QString& strDescription, const Variant& vntValue, qint32 lngDataType, qint16 intWords);
+  void ReportSendFailure(const QString& strError);
+  void NonNumericBox(QLineEdit* box);
+  int m_scrollTicks = 0;
+  QPointer<QPushButton> m_scrollButton;
+  bool m_panelsBuilt = false;
   clsVexaStationChildren m_creators;
   std::unique_ptr<clsVexaStationWindow> m_window;
   std::unique_ptr<clsVexaConnection> m_connection;

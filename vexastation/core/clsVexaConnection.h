@@ -71,6 +71,7 @@ class clsVexaConnection : public QObject {
   clsXTimer& tmrConnect() { return *m_tmrConnect; }
   clsXTimer& tmrReadBacks() { return *m_tmrReadBacks; }
   clsXTimer& tmrListsPerSecond() { return *m_tmrListsPerSecond; }
+  clsXTimer& tmrControlColorChange() { return *m_tmrControlColorChange; }
 
   // Properties.
   int ConnectState() const { return m_connectState; }

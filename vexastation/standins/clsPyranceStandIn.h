@@ -5,6 +5,8 @@
 #include "vexastation/IVexaPyranceWindow.h"
 #include "vexastation/standins/clsVexaChildStandIn.h"
 
+#include <QList>
+#include <QPair>
 #include <QStringList>
 
 class clsPyranceStandIn : public clsVexaChildStandIn<IVexaPyranceWindow> {
@@ -23,6 +25,11 @@ class clsPyranceStandIn : public clsVexaChildStandIn<IVexaPyranceWindow> {
   void Disconnect() override { ++Disconnects; }
   void PutSingleFinished(bool, qint16 index) override { LastPutIndex = index; }
   void AddItems(clsVexaParser*, int, clsVexaListModel&, bool, bool, bool, int) override { ++AddItemsCalls; }
+
+  void ControlTextDefault(int index, const Variant& v) override { ControlTexts.append({index, v}); }
+  void setAutoInterfaceEnable(bool b) override { AutoInterfaceEnable = b; }
+  QList<QPair<int, Variant>> ControlTexts;
+  bool AutoInterfaceEnable = false;
 
   QString ConnectionStatus;
   QStringList ConnectionStatusHistory;

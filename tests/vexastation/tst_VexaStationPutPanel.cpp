@@ -1,0 +1,418 @@
+// The control panel and the put-command panel of the station, connected to
+// a fake unit on the test clock: what each send puts on the wire, what the
+// last-sent list keeps, the boxes, the flash, the colour feedback, the
+// step buttons' auto-repeat and Auto Enable.
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+
+#include "common/clsXTimer.h"
+#include "common/modClock.h"
+#include "common/modDialogs.h"
+#include "common/modMain.h"
+#include "framectl/Panelry.h"
+#include "protocols/clsVexaCommandTable.h"
+#include "tests/vexastation/VexaStationFixture.h"
+#include "tests/vexastation/core/FakeVexaUnit.h"
+#include "vexastation/core/clsVexaConnection.h"
+
+namespace {
+
+FakeVexaUnit::Item Put(const char* d, quint8 type, quint8 width, quint8 words = 0) {
+  return FakeVexaUnit::Item{d, type, width, words, {}, {}};
+}
+
+struct Rig {
+  clsTestClock clock;
+  FakeChannel ch;
+  FakeVexaUnit unit;
+  VexaStationFixture f{false};
+  QTimer pump;
+  QTemporaryDir system;
+  clsScriptedDialogService boxes;
+
+  explicit Rig(bool withInterfaceEnable = true) {
+    unit.puts = {Put("Setup Get List", 2, 4),    Put("Ifc Enable", 1, 1),      Put("Gen On|Off", 1, 1),
+                 Put("Setpoint", 4, 4),          Put("Frequency", 2, 4),       Put("Offset", 3, 4),
+                 Put("Pulse Times", 2, 5, 3),    Put("Gains", 4, 5, 8),        Put("Flags", 1, 5, 2),
+                 Put("Name", 5, 5, 4),           Put("Zero", 0, 0),            Put("Nine", 2, 5, 9),
+                 Put("Download Image", 2, 4)};
+    if (!withInterfaceEnable) unit.Without("Ifc Enable");
+    unit.Attach(ch);
+    QFile info(system.filePath(QStringLiteral("VexaPutCommandInfo.csv")));
+    info.open(QIODevice::WriteOnly);
+    info.write("Description,Step,Reserved,Min,Max,Units\r\n"
+               "Setpoint,0.1,,0,,W\r\n"
+               "Offset,1,,-5,5,\r\n"
+               "Pulse Times,2,,,,us\r\n");
+    info.close();
+    pump.setInterval(0);
+    QObject::connect(&pump, &QTimer::timeout, [this] { clock.Advance(1); });
+  }
+  frmVexaWorkStation& S() { return *f.Station; }
+  static bool Until(const std::function<bool()>& done, int passes = 200000) {
+    for (int i = 0; i < passes; ++i) {
+      if (done()) return true;
+      QCoreApplication::processEvents(QEventLoop::AllEvents);
+    }
+    return done();
+  }
+  bool Connect() {
+    S().Load();
+    S().SystemFolder = system.path();
+    S().setIOChannelObj(&ch);
+    pump.start();
+    S().Connect(nullptr);
+    return Until([&] { return S().ConnectState() == clsVexaConnection::csConnected; });
+  }
+  void Select(const QString& d) {
+    const auto found = S().lstPutList->findItems(d, Qt::MatchExactly);
+    QVERIFY2(!found.isEmpty(), qPrintable(d));
+    S().lstPutList->setCurrentItem(found.first());
+  }
+  // The put lines the unit received from the given count on.
+  QStringList PutsSince(int from) const {
+    QStringList out;
+    for (int i = from; i < unit.transcript.size(); ++i)
+      if (unit.transcript.at(i).startsWith(QLatin1String("PUT "))) out << unit.transcript.at(i);
+    return out;
+  }
+  bool WaitPut(int from) {
+    return Until([&] { return !PutsSince(from).isEmpty() && S().objVexaHost() && PanelIdle(); });
+  }
+  bool PanelIdle() { return S().PanelPutIndex() < 0; }
+  QString Log() const { return f.Log->GetErrorLog(); }
+};
+
+QString PutLine(int index, const char* d, const char* hex) {
+  return QStringLiteral("PUT %1 %2 %3").arg(index).arg(QLatin1String(d), QLatin1String(hex));
+}
+
+QColor Base(QWidget* w) { return w->palette().color(QPalette::Base); }
+
+}  // namespace
+
+class tst_VexaStationPutPanel : public QObject {
+  Q_OBJECT
+ private slots:
+  void init() {
+    VexaStationFixture::ClearSection();
+    QFile::remove(modMain::DataFilePath(QStringLiteral("PutCommandLastSent.csv")));
+  }
+
+  void listAfterTheUpload() {
+    Rig r;
+    QVERIFY2(r.Connect(), qPrintable(r.Log()));
+    QStringList listed;
+    for (int i = 0; i < r.S().lstPutList->count(); ++i) listed << r.S().lstPutList->item(i)->text();
+    QCOMPARE(listed, (QStringList{"Ifc Enable", "Gen On|Off", "Setpoint", "Frequency", "Offset", "Pulse Times",
+                                  "Gains", "Flags", "Name", "Zero", "Nine"}));
+    r.S().txtFilter->setText(QStringLiteral("FREQ"));
+    QCOMPARE(r.S().lstPutList->count(), 1);
+    QVERIFY(!r.S().cmdSend->isEnabled());
+  }
+
+  void sends_data() {
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QStringList>("values");
+    QTest::addColumn<QString>("put");  // empty: nothing reaches the unit
+    QTest::addColumn<QString>("box");  // the box shown, empty for none
+    QTest::newRow("float") << "Setpoint" << QStringList{"12.5"} << PutLine(3, "Setpoint", "00004841") << QString();
+    QTest::newRow("halves even") << "Offset" << QStringList{"2.5"} << PutLine(5, "Offset", "02000000") << QString();
+    QTest::newRow("halves even up") << "Offset" << QStringList{"3.5"} << PutLine(5, "Offset", "04000000") << QString();
+    QTest::newRow("negative half") << "Offset" << QStringList{"-2.5"} << PutLine(5, "Offset", "feffffff") << QString();
+    QTest::newRow("signed 2^31") << "Offset" << QStringList{"2147483648"} << QString() << "Send Command Error - Tessaline";
+    QTest::newRow("unsigned 2^31") << "Frequency" << QStringList{"2147483648"} << PutLine(4, "Frequency", "00000080")
+                                   << QString();
+    QTest::newRow("unsigned 2^32") << "Frequency" << QStringList{"4294967296"} << QString()
+                                   << "Send Command Error - Tessaline";
+    QTest::newRow("abc") << "Offset" << QStringList{"abc"} << QString() << "Send Command Value Non-Numeric - Tessaline";
+    QTest::newRow("multi 3") << "Pulse Times" << QStringList{"1", "2", "3"}
+                             << PutLine(6, "Pulse Times", "010000000200000003000000") << QString();
+    QTest::newRow("multi non-numeric row") << "Pulse Times" << QStringList{"1", "x", "3"} << QString()
+                                           << "Send Command Value Non-Numeric - Tessaline";
+    QTest::newRow("boolean multi") << "Flags" << QStringList{"True", "False"}
+                                   << PutLine(8, "Flags", "a50000005a000000") << QString();
+    QTest::newRow("string") << "Name" << QStringList{"a,b"} << PutLine(9, "Name", "612c620000000000000000000000000000000000000000000000000000000000")
+                            << QString();
+    QTest::newRow("nine words") << "Nine" << QStringList{"1", "2", "3", "4", "5", "6", "7", "8"} << QString()
+                                << "Send Command Error - Tessaline";
+  }
+  void sends() {
+    QFETCH(QString, command);
+    QFETCH(QStringList, values);
+    QFETCH(QString, put);
+    QFETCH(QString, box);
+    Rig r;
+    QVERIFY2(r.Connect(), qPrintable(r.Log()));
+    r.Select(command);
+    frmVexaWorkStation& s = r.S();
+    for (int i = 0; i < values.size(); ++i) {
+      if (s.cboControl.at(i)->isVisibleTo(s.Window()))
+        s.cboControl.at(i)->setCurrentText(values.at(i));
+      else
+        s.txtControl.at(i)->setText(values.at(i));
+    }
+    const int from = int(r.unit.transcript.size());
+    s.cmdSend_Click();
+    if (!put.isEmpty()) {
+      QVERIFY(r.WaitPut(from));
+      QCOMPARE(r.PutsSince(from), QStringList{put});
+      QVERIFY(s.PutCommands.FindLastSent(command));
+    } else {
+      // Nothing was queued and nothing recorded.
+      QCOMPARE(s.objVexaHost() ? s.PanelPutIndex() : -1, -1);
+      QVERIFY(!s.PutCommands.FindLastSent(command));
+    }
+    if (box.isEmpty()) {
+      QVERIFY(r.boxes.boxes.isEmpty());
+    } else {
+      QCOMPARE(r.boxes.boxes.size(), 1);
+      QCOMPARE(r.boxes.boxes.first().title, box);
+    }
+  }
+
+  void reservedSendsAndRecordsNothing() {
+    Rig r;
+    QVERIFY(r.Connect());
+    r.Select(QStringLiteral("Zero"));
+    for (int i = 0; i < 8; ++i) QVERIFY(!r.S().txtControl.at(i)->isVisibleTo(r.S().Window()));
+    const int from = int(r.unit.transcript.size());
+    r.S().cmdSend_Click();
+    QVERIFY(r.WaitPut(from));
+    QCOMPARE(r.PutsSince(from), QStringList{PutLine(10, "Zero", "")});
+    QVERIFY(!r.S().PutCommands.FindLastSent(QStringLiteral("Zero")));
+  }
+
+  void stepsAndEditors() {
+    Rig r;
+    QVERIFY(r.Connect());
+    frmVexaWorkStation& s = r.S();
+    QWidget* w = s.Window();
+    // No information entry: no step buttons, boxes as wide as the combo box.
+    r.Select(QStringLiteral("Frequency"));
+    QVERIFY(!s.cmdControlUp.at(0)->isVisibleTo(w));
+    QCOMPARE(s.txtControl.at(0)->width(), s.cboControl.at(0)->width());
+    // 1000 + 0.1 on a Single: the exact stepped number is sent and shown.
+    r.Select(QStringLiteral("Setpoint"));
+    QVERIFY(s.cmdControlUp.at(0)->isVisibleTo(w));
+    QCOMPARE(s.cmdControlUp.at(0)->toolTip(), QStringLiteral("Increment Setpoint by 0.1 in W"));
+    s.txtControl.at(0)->setText(QStringLiteral("1000"));
+    int from = int(r.unit.transcript.size());
+    s.cmdControlUp.at(0)->click();
+    QVERIFY(r.WaitPut(from));
+    QCOMPARE(s.txtControl.at(0)->text(), QStringLiteral("1000.1"));
+    QCOMPARE(r.PutsSince(from), QStringList{PutLine(3, "Setpoint", "66067a44")});
+    // Stepping at Max resends Max.
+    r.Select(QStringLiteral("Offset"));
+    s.txtControl.at(0)->setText(QStringLiteral("5"));
+    from = int(r.unit.transcript.size());
+    s.cmdControlUp.at(0)->click();
+    QVERIFY(r.WaitPut(from));
+    QCOMPARE(s.txtControl.at(0)->text(), QStringLiteral("5"));
+    QCOMPARE(r.PutsSince(from), QStringList{PutLine(5, "Offset", "05000000")});
+    // A non-numeric box: the step's own box, nothing sent.
+    s.txtControl.at(0)->setText(QStringLiteral("abc"));
+    from = int(r.unit.transcript.size());
+    s.cmdControlDown.at(0)->click();
+    QCOMPARE(r.boxes.boxes.size(), 1);
+    QCOMPARE(r.boxes.boxes.first().title, QStringLiteral("Invalid Offset - Tessaline"));
+    QCOMPARE(r.boxes.boxes.first().text,
+             QStringLiteral("The Offset is not numeric.  Please enter a new Offset try again."));
+    QCOMPARE(s.txtControl.at(0)->selectedText(), QStringLiteral("abc"));
+    QVERIFY(r.PutsSince(from).isEmpty());
+
+    // Pre-fill: a 3-word Multi after an 8-word one shows rows 0-2 with labels.
+    r.Select(QStringLiteral("Gains"));
+    for (int i = 0; i < 8; ++i) QVERIFY(s.txtControl.at(i)->isVisibleTo(w));
+    r.Select(QStringLiteral("Pulse Times"));
+    for (int i = 0; i < 8; ++i) {
+      QCOMPARE(s.txtControl.at(i)->isVisibleTo(w), i < 3);
+      QCOMPARE(s.lblControl.at(i)->isVisibleTo(w), i < 3);
+      QVERIFY(!s.cboControl.at(i)->isVisibleTo(w));
+    }
+    QCOMPARE(s.txtControl.at(0)->text(), QString());
+    // No last-sent entry leaves the True/False boxes as they were.
+    s.cboControl.at(0)->setCurrentText(QStringLiteral("True"));
+    r.Select(QStringLiteral("Flags"));
+    QCOMPARE(s.cboControl.at(0)->currentText(), QStringLiteral("True"));
+    QVERIFY(!s.cboControl.at(0)->isEditable());
+    // A value sent pre-fills its editor, a Single in its exact form.
+    r.Select(QStringLiteral("Setpoint"));
+    QCOMPARE(s.txtControl.at(0)->text(), QStringLiteral("1000.1"));
+  }
+
+  void autoRepeatOnTheTestClock() {
+    Rig r;
+    QVERIFY(r.Connect());
+    frmVexaWorkStation& s = r.S();
+    r.pump.stop();
+    r.Select(QStringLiteral("Offset"));
+    s.DoubleClickTime = [] { return 400; };
+    s.txtControl.at(0)->setText(QStringLiteral("-5"));
+    QPushButton* up = s.cmdControlUp.at(0);
+    // The right button does nothing.
+    s.StartButtonScroll(2, up);
+    r.clock.Advance(2000);
+    QCOMPARE(s.txtControl.at(0)->text(), QStringLiteral("-5"));
+    s.StartButtonScroll(1, up);
+    r.clock.Advance(399);
+    QCOMPARE(s.txtControl.at(0)->text(), QStringLiteral("-5"));
+    r.clock.Advance(1);
+    QCOMPARE(s.txtControl.at(0)->text(), QStringLiteral("-4"));
+    r.clock.Advance(400 * 3);  // ticks 2 to 4 at the double-click time
+    QCOMPARE(s.txtControl.at(0)->text(), QStringLiteral("-1"));
+    r.clock.Advance(150 * 2);  // then every 150 ms
+    QCOMPARE(s.txtControl.at(0)->text(), QStringLiteral("1"));
+    s.StopButtonScroll();
+    r.clock.Advance(1000);
+    QCOMPARE(s.txtControl.at(0)->text(), QStringLiteral("1"));
+  }
+
+  void enterWhileDisconnected() {
+    Rig r;
+    QVERIFY(r.Connect());
+    frmVexaWorkStation& s = r.S();
+    r.Select(QStringLiteral("Offset"));
+    s.txtControl.at(0)->setText(QStringLiteral("1"));
+    r.ch.setPortOpen(false);
+    QTest::keyClick(s.txtControl.at(0), Qt::Key_Return);
+    QVERIFY(r.Log().contains(QStringLiteral("frmVexaWorkStation: cmdSend_Click - Bad Put Single")));
+    QCOMPARE(r.boxes.boxes.size(), 1);
+    QCOMPARE(r.boxes.boxes.first().title, QStringLiteral("Send Command Error - Tessaline"));
+    QVERIFY(r.boxes.boxes.first().text.endsWith(QStringLiteral("\r\n\r\n0: ")));
+    QVERIFY(!s.PutCommands.FindLastSent(QStringLiteral("Offset")));
+    // The control panel's refusals are only logged, each under its handler.
+    s.cmdControlInterfaceEnable_Click();
+    s.cmdControlInterfaceDisable_Click();
+    s.cmdControlRfOn_Click();
+    s.cmdControlRfOff_Click();
+    for (const char* h : {"cmdControlInterfaceEnable_Click", "cmdControlIntefaceDisable_Click", "cmdControlRfOn_Click",
+                          "cmdControlRfOff_Click"})
+      QVERIFY2(r.Log().contains(QStringLiteral("frmVexaWorkStation: %1 - Bad Put Single").arg(QLatin1String(h))), h);
+    QCOMPARE(r.boxes.boxes.size(), 1);
+  }
+
+  void withoutIfcEnableTheRfPairWorks() {
+    Rig r(false);
+    QVERIFY(r.Connect());
+    frmVexaWorkStation& s = r.S();
+    for (QWidget* x : std::initializer_list<QWidget*>{s.cmdControlInterfaceEnable, s.cmdControlInterfaceDisable,
+                                                      s.chkAutoInterfaceEnable, s.fmeInterfaceEnable})
+      QVERIFY(x->testAttribute(Qt::WA_ForceDisabled));
+    QVERIFY(!s.mnuControl.at(0)->isEnabled());
+    QVERIFY(!s.mnuControlAutoInterfaceEnable->isEnabled());
+    QVERIFY(s.cmdControlRfOn->isEnabled());
+    const int from = int(r.unit.transcript.size());
+    s.cmdControlRfOn->click();
+    QVERIFY(r.Until([&] { return r.PutsSince(from).size() == 1; }));
+    s.cmdControlRfOff->click();
+    QVERIFY(r.Until([&] { return r.PutsSince(from).size() == 2; }));
+    const int gen = r.unit.puts.size() == 12 ? 1 : 2;
+    QCOMPARE(r.PutsSince(from), (QStringList{PutLine(gen, "Gen On|Off", "a5"), PutLine(gen, "Gen On|Off", "5a")}));
+  }
+
+  void flashAndFeedback() {
+    Rig r;
+    QVERIFY(r.Connect());
+    frmVexaWorkStation& s = r.S();
+    QLabel* l = s.lblStatusInterfaceHasControl;
+    r.pump.stop();
+    // Enable without control: sent, nothing flashes.
+    int from = int(r.unit.transcript.size());
+    s.cmdControlInterfaceEnable->click();
+    QVERIFY(!s.tmrFlashHasControl->Enabled());
+    // RF On without control flashes: yellow bold, white, ... for 5000 ms.
+    s.cmdControlRfOn->click();
+    QList<bool> yellow;
+    for (int i = 0; i < 4; ++i) {
+      r.clock.Advance(350);
+      yellow << (l->property("ForeColor").toUInt() == 0x0000FFFF && l->font().bold());
+    }
+    QCOMPARE(yellow, (QList<bool>{true, false, true, false}));
+    r.clock.Advance(5000);
+    QVERIFY(!s.tmrFlashHasControl->Enabled());
+    QCOMPARE(l->property("ForeColor").toUInt(), 0x00FFFFFFu);
+    QVERIFY(!l->font().bold());
+    r.pump.start();
+    QVERIFY(r.Until([&] { return r.PutsSince(from).size() == 2; }));
+
+    // A panel send with control colours all sixteen boxes, then 3000 ms later not.
+    s.SetLampFillColor(VexaLamp::shpStatusInterfaceHasControl, 0x0000FF00);
+    r.Select(QStringLiteral("Offset"));
+    s.txtControl.at(0)->setText(QStringLiteral("1"));
+    from = int(r.unit.transcript.size());
+    s.cmdSend_Click();
+    QVERIFY(r.WaitPut(from));
+    const QColor green(0x82, 0xBC, 0x00);
+    for (int i = 0; i < 8; ++i) {
+      QCOMPARE(Base(s.txtControl.at(i)), green);
+      QCOMPARE(Base(s.cboControl.at(i)), green);
+    }
+    r.pump.stop();
+    r.clock.Advance(3000);
+    QVERIFY(Base(s.txtControl.at(3)) != green);
+    // Without control: yellow; a selection change resets at once.
+    r.pump.start();
+    s.SetLampFillColor(VexaLamp::shpStatusInterfaceHasControl, 0x02885400);
+    from = int(r.unit.transcript.size());
+    s.cmdSend_Click();
+    QVERIFY(r.WaitPut(from));
+    QCOMPARE(Base(s.cboControl.at(7)), QColor(0xFF, 0xFF, 0x00));
+    r.Select(QStringLiteral("Setpoint"));
+    QVERIFY(Base(s.cboControl.at(7)) != QColor(0xFF, 0xFF, 0x00));
+  }
+
+  void autoEnableRoundTrip() {
+    Rig r;
+    QVERIFY(r.Connect());
+    frmVexaWorkStation& s = r.S();
+    s.chkAutoInterfaceEnable->setChecked(false);
+    QVERIFY(!s.mnuControlAutoInterfaceEnable->isChecked());
+    QVERIFY(!r.f.Pyrance()->AutoInterfaceEnable);
+    s.chkAutoInterfaceEnable->click();
+    QVERIFY(s.mnuControlAutoInterfaceEnable->isChecked());
+    QVERIFY(r.f.Pyrance()->AutoInterfaceEnable);
+    s.mnuControlAutoInterfaceEnable->trigger();
+    QVERIFY(!s.chkAutoInterfaceEnable->isChecked());
+    QVERIFY(!s.mnuControlAutoInterfaceEnable->isChecked());
+    QVERIFY(!r.f.Pyrance()->AutoInterfaceEnable);
+  }
+
+  void lastSentFileAcrossLoads() {
+    {
+      Rig r;
+      QVERIFY(r.Connect());
+      r.Select(QStringLiteral("Name"));
+      r.S().txtControl.at(0)->setText(QStringLiteral("x,y"));
+      const int from = int(r.unit.transcript.size());
+      r.S().cmdSend_Click();
+      QVERIFY(r.WaitPut(from));
+      // The Pyrance station was told, with the put index.
+      QVERIFY2(!r.f.Pyrance()->ControlTexts.isEmpty(), qPrintable(r.Log()));
+      QCOMPARE(r.f.Pyrance()->ControlTexts.last().first, 9);
+      r.pump.stop();
+    }
+    QString text;
+    QVERIFY(modMain::ReadWholeFile(modMain::DataFilePath(QStringLiteral("PutCommandLastSent.csv")), text));
+    QCOMPARE(text, QStringLiteral("Name,5,0,\"x,y\",,,,,,,\r\n"));
+    VexaStationFixture f;
+    QCOMPARE(f.Station->PutCommands.FindLastSent(QStringLiteral("Name"))->Values[0], Variant(QStringLiteral("x,y")));
+  }
+
+  void missingLastSentFileIsOneLogLine() {
+    VexaStationFixture f;
+    QCOMPARE(f.Log->GetErrorLog().count(QStringLiteral("LoadPutCommandLastSent - ")), 1);
+    QCOMPARE(f.Station->PutCommands.LastSentList().size(), 1);
+  }
+};
+
+QTEST_MAIN(tst_VexaStationPutPanel)
+#include "tst_VexaStationPutPanel.moc"

@@ -1,0 +1,153 @@
+// The station's put panel and RF buttons against the simulated VEXA unit
+// over a real pseudo-terminal: each send reaches the unit with the bytes of
+// its record's type and width (the unit's transcript), and the panel's
+// boxes take the put-finished colour.
+#include <QComboBox>
+#include <QFile>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QProcess>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <memory>
+
+#include "common/modDialogs.h"
+#include "io/modSerialDevices.h"
+#include "protocols/clsVexaCommandTable.h"
+#include "tests/protocols/PeerChannel.h"
+#include "tests/support/PeerProcess.h"
+#include "tests/vexastation/VexaStationFixture.h"
+#include "vexastation/core/clsVexaConnection.h"
+
+namespace {
+constexpr int PtyPortNumber = 14;
+constexpr int WaitMs = 60000;
+
+QStringList ReadLines(const QString& path) {
+  QFile f(path);
+  if (!f.open(QIODevice::ReadOnly)) return {};
+  return QString::fromLatin1(f.readAll()).split('\n', Qt::SkipEmptyParts);
+}
+}  // namespace
+
+class tst_VexaStationPutPanelLive : public QObject {
+  Q_OBJECT
+
+  struct Live {
+    QTemporaryDir dir;
+    std::unique_ptr<PeerProcess> peer;
+    std::unique_ptr<IIOChannel> channel;
+    std::unique_ptr<VexaStationFixture> f;
+    QString transcript;
+
+    ~Live() {
+      f.reset();
+      if (channel) channel->setPortOpen(false);
+      channel.reset();
+      if (peer) peer->stop();
+      modSerialDevices::SetDeviceOverride(PtyPortNumber, QString());
+    }
+    // The simulator's own table with put records of every kind the panel edits.
+    QString WriteTable() {
+      const QString path = dir.filePath(QStringLiteral("table.json"));
+      QProcess py;
+      py.setWorkingDirectory(PeerProcess::peersDir());
+      py.start(QStringLiteral("/usr/bin/python3"),
+               {QStringLiteral("-c"),
+                QStringLiteral("import json, sys, vexa_unit\n"
+                               "t = vexa_unit.DEFAULT_TABLE\n"
+                               "t['puts'] += [\n"
+                               "  {'description': 'Pulse Times', 'type': 2, 'width': 5, 'words': 3},\n"
+                               "  {'description': 'Unit Name', 'type': 5, 'width': 5, 'words': 8},\n"
+                               "  {'description': 'Offset', 'type': 3, 'width': 4}]\n"
+                               "open(sys.argv[1], 'w').write(json.dumps(t))\n"),
+                path});
+      if (!py.waitForFinished(20000) || py.exitCode() != 0) return {};
+      return path;
+    }
+    QString Start() {
+      const QString table = WriteTable();
+      if (table.isEmpty()) return QStringLiteral("table not written");
+      transcript = dir.filePath(QStringLiteral("unit.txt"));
+      peer = std::make_unique<PeerProcess>();
+      const QString first = peer->startPython(
+          QStringLiteral("vexa_unit.py"),
+          {QStringLiteral("--pty"), QStringLiteral("--transcript"), transcript, QStringLiteral("--table"), table});
+      channel = ChannelToPeer(QStringLiteral("pty"), first, PtyPortNumber);
+      if (!channel) return QStringLiteral("unit did not start: ") + first;
+      f = std::make_unique<VexaStationFixture>(false);
+      channel->setErrorLogObj(f->Log);
+      channel->setPortOpen(true);
+      if (!channel->PortOpen()) return QStringLiteral("channel did not open");
+      f->Station->Load();
+      f->Station->SystemFolder = QString::fromLocal8Bit(qgetenv("TESSALINE_SOURCE_DIR")) + QStringLiteral("/System");
+      QObject::connect(channel.get(), &IIOChannel::DataAvailable, f->Station.get(), &frmVexaWorkStation::RunVexaHost);
+      f->Station->setIOChannelObj(channel.get());
+      f->Station->Connect(nullptr);
+      if (!QTest::qWaitFor([&] { return S().ConnectState() == clsVexaConnection::csConnected; }, WaitMs))
+        return QStringLiteral("not connected: ") + f->Log->GetErrorLog();
+      return {};
+    }
+    frmVexaWorkStation& S() { return *f->Station; }
+    int PutIndex(const char* d) { return S().CommandTable()->SearchPutTableForIndex(QLatin1String(d)); }
+    QString PutLine(const char* d, const QString& hex) {
+      return QStringLiteral("PUT %1 %2 %3").arg(PutIndex(d)).arg(QLatin1String(d), hex);
+    }
+    bool WaitFor(const QString& line) {
+      return QTest::qWaitFor([&] { return ReadLines(transcript).contains(line); }, WaitMs);
+    }
+    void Select(const char* d) {
+      const auto found = S().lstPutList->findItems(QLatin1String(d), Qt::MatchExactly);
+      QVERIFY2(!found.isEmpty(), d);
+      S().lstPutList->setCurrentItem(found.first());
+    }
+  };
+
+ private slots:
+  void initTestCase() { QVERIFY(QFile::exists(QStringLiteral("/usr/bin/python3"))); }
+
+  void sendsReachTheUnit() {
+    Live u;
+    const QString started = u.Start();
+    QVERIFY2(started.isEmpty(), qPrintable(started));
+    frmVexaWorkStation& s = u.S();
+    clsScriptedDialogService boxes;
+
+    // The shipped information file gives Setpoint its step buttons.
+    u.Select("Setpoint");
+    QVERIFY(s.cmdControlUp.at(0)->isVisibleTo(s.Window()));
+    s.txtControl.at(0)->setText(QStringLiteral("12.5"));
+    s.cmdSend_Click();
+    QVERIFY2(u.WaitFor(u.PutLine("Setpoint", QStringLiteral("00004841"))), qPrintable(u.f->Log->GetErrorLog()));
+    // The put finished without control: the boxes turn yellow.
+    QVERIFY(QTest::qWaitFor([&] { return s.cboControl.at(5)->palette().color(QPalette::Base) == QColor(255, 255, 0); },
+                            WaitMs));
+
+    u.Select("Pulse Times");
+    for (int i = 0; i < 3; ++i) s.txtControl.at(i)->setText(QString::number(i + 1));
+    s.cmdSend_Click();
+    QVERIFY(u.WaitFor(u.PutLine("Pulse Times", QStringLiteral("010000000200000003000000"))));
+
+    u.Select("RF On");
+    QVERIFY(s.cboControl.at(0)->isVisibleTo(s.Window()));
+    s.cboControl.at(0)->setCurrentText(QStringLiteral("True"));
+    s.cmdSend_Click();
+    QVERIFY(u.WaitFor(u.PutLine("RF On", QStringLiteral("a5"))));
+
+    u.Select("Unit Name");
+    s.txtControl.at(0)->setText(QStringLiteral("abc"));
+    s.cmdSend_Click();
+    QVERIFY(u.WaitFor(u.PutLine("Unit Name", QStringLiteral("616263") + QString(58, QLatin1Char('0')))));
+
+    s.cmdControlRfOn->click();
+    QVERIFY(u.WaitFor(u.PutLine("Gen On|Off", QStringLiteral("a5"))));
+    s.cmdControlRfOff->click();
+    QVERIFY(u.WaitFor(u.PutLine("Gen On|Off", QStringLiteral("5a"))));
+    QVERIFY(boxes.boxes.isEmpty());
+    QVERIFY(s.PutCommands.FindLastSent(QStringLiteral("Unit Name")));
+  }
+};
+
+QTEST_MAIN(tst_VexaStationPutPanelLive)
+#include "tst_VexaStationPutPanelLive.moc"

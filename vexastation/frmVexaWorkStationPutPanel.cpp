@@ -1,0 +1,569 @@
+// The control view's two panels of the VEXA work station: the control
+// panel (interface enable, RF on/off, Auto Enable, the "Interface Has
+// Control" flash) and the put-command panel (put list, editors, Send, step
+// buttons with auto-repeat, the put-command information and last-sent
+// files). The rules without widgets are clsVexaPutCommands'.
+#include "common/clsXTimer.h"
+#include "common/modDialogs.h"
+#include "common/modMain.h"
+#include "common/modNumeric.h"
+#include "common/modProgram.h"
+#include "framectl/Panelry.h"
+#include "protocols/clsVexaCommandTable.h"
+#include "protocols/clsVexaHost.h"
+#include "protocols/clsVexaParser.h"
+#include "vexastation/core/clsVexaConnection.h"
+#include "vexastation/frmVexaWorkStation.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QEvent>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QStyleHints>
+#include <QTimer>
+#include <cmath>
+#include <stdexcept>
+
+namespace {
+
+namespace M = modVexaPutCommands;
+
+const QString kPrefix = QStringLiteral("frmVexaWorkStation: ");
+constexpr quint32 kWhite = 0x00FFFFFF;
+constexpr quint32 kYellow = 0x0000FFFF;
+
+int Px(double twips) { return modNumeric::TwipsToPixels(twips); }
+double Twips(int px) { return double(modNumeric::PixelsToTwips(px)); }
+
+// Key and mouse events of the panel's controls, handed to the station.
+class clsPanelEvents : public QObject {
+ public:
+  std::function<bool(QObject*, QEvent*)> Handle;
+  using QObject::QObject;
+  bool eventFilter(QObject* o, QEvent* e) override { return Handle && Handle(o, e); }
+};
+
+bool IsEnter(QEvent* e) {
+  if (e->type() != QEvent::KeyPress) return false;
+  const int k = static_cast<QKeyEvent*>(e)->key();
+  return k == Qt::Key_Return || k == Qt::Key_Enter;
+}
+
+void SetForeColor(QLabel* l, quint32 color, bool bold) {
+  l->setProperty("ForeColor", color);
+  const QColor c(int(color & 0xFF), int((color >> 8) & 0xFF), int((color >> 16) & 0xFF));
+  QPalette p = l->palette();
+  p.setColor(QPalette::WindowText, c);
+  l->setPalette(p);
+  QFont f = l->font();
+  f.setBold(bold);
+  l->setFont(f);
+}
+
+int TagOf(QObject* o) {
+  bool ok = false;
+  const int v = o->property("Tag").toString().toInt(&ok);
+  return ok ? v : -1;
+}
+
+}  // namespace
+
+void frmVexaWorkStation::BuildControlPanels() {
+  PutCommands.Log = [this](const QString& s) { Log().LogError(kPrefix + s); };
+  SystemFolder = QCoreApplication::applicationDirPath() + QStringLiteral("/System");
+  DoubleClickTime = [] {
+    int ms = 500;
+    if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+      ms = QGuiApplication::styleHints()->mouseDoubleClickInterval();
+    return ms > 0 ? ms : 500;
+  };
+
+  fmeInterfaceEnable->setCaption(QStringLiteral("Interface Enable"));
+  fmeRfOnOff->setCaption(QStringLiteral("RF On/Off"));
+  cmdControlRfOn->setText(QStringLiteral("RF On"));
+  cmdControlRfOff->setText(QStringLiteral("RF Off"));
+  cmdControlInterfaceEnable->setToolTip(QStringLiteral("Enable Interface Control"));
+  cmdControlInterfaceDisable->setToolTip(QStringLiteral("Disable Interface Control"));
+  cmdControlRfOn->setToolTip(QStringLiteral("Turn RF Output On"));
+  cmdControlRfOff->setToolTip(QStringLiteral("Turn RF Output Off"));
+  cmdSend->setToolTip(
+      QStringLiteral("Send the data in the text box for the command selected in the list to the generator."));
+  auto* lblFilter = new QLabel(QStringLiteral("Filter List:"), txtFilter->parentWidget());
+  lblFilter->setObjectName(QStringLiteral("lblFilter"));
+  lblFilter->setGeometry(Px(120), Px(150), Px(915), Px(255));
+  for (int r = 0; r < ControlRowCount; ++r) {
+    lblControl.at(r)->setText(QString::number(r) + QLatin1Char(':'));
+    cmdControlDown.at(r)->setProperty("row", r);
+    cmdControlUp.at(r)->setProperty("row", r);
+  }
+
+  connect(cmdControlInterfaceEnable, &QPushButton::clicked, this, [this] { cmdControlInterfaceEnable_Click(); });
+  connect(cmdControlInterfaceDisable, &QPushButton::clicked, this, [this] { cmdControlInterfaceDisable_Click(); });
+  connect(cmdControlRfOn, &QPushButton::clicked, this, [this] { cmdControlRfOn_Click(); });
+  connect(cmdControlRfOff, &QPushButton::clicked, this, [this] { cmdControlRfOff_Click(); });
+  connect(mnuControl.at(0), &QAction::triggered, this, [this] { cmdControlInterfaceEnable_Click(); });
+  connect(mnuControl.at(1), &QAction::triggered, this, [this] { cmdControlInterfaceDisable_Click(); });
+  connect(mnuControl.at(2), &QAction::triggered, this, [this] { cmdControlRfOn_Click(); });
+  connect(mnuControl.at(3), &QAction::triggered, this, [this] { cmdControlRfOff_Click(); });
+  connect(chkAutoInterfaceEnable, &QCheckBox::stateChanged, this, [this] { chkAutoInterfaceEnable_Click(); });
+  connect(mnuControlAutoInterfaceEnable, &QAction::triggered, this,
+          [this] { chkAutoInterfaceEnable->setChecked(chkAutoInterfaceEnable->checkState() != Qt::Checked); });
+
+  tmrFlashHasControl->setInterval(350);
+  tmrFlashHasControlStop->setInterval(5000);
+  connect(tmrFlashHasControl, &clsXTimer::Tick, this, [this] { tmrFlashHasControl_Timer(); });
+  connect(tmrFlashHasControlStop, &clsXTimer::Tick, this, [this] { tmrFlashHasControlStop_Timer(); });
+  connect(tmrButtonScroll, &clsXTimer::Tick, this, [this] { tmrButtonScroll_Timer(); });
+
+  connect(txtFilter, &QLineEdit::textChanged, this, [this] { txtFilter_Change(); });
+  connect(lstPutList, &QListWidget::currentRowChanged, this, [this] { lstPutList_Click(); });
+  connect(cmdSend, &QPushButton::clicked, this, [this] { cmdSend_Click(); });
+  for (int r = 0; r < ControlRowCount; ++r) {
+    connect(cmdControlDown.at(r), &QPushButton::clicked, this,
+            [this, r] { StepControlValue(r, TagOf(cmdControlDown.at(r)), false); });
+    connect(cmdControlUp.at(r), &QPushButton::clicked, this,
+            [this, r] { StepControlValue(r, TagOf(cmdControlUp.at(r)), true); });
+  }
+
+  auto* events = new clsPanelEvents(this);
+  events->Handle = [this](QObject* o, QEvent* e) {
+    if (o == lstPutList && IsEnter(e)) {
+      cmdSend_Click();
+      return true;
+    }
+    for (int r = 0; r < ControlRowCount; ++r) {
+      if (o == txtControl.at(r)) {
+        if (IsEnter(e)) {
+          cmdSend_Click();
+          modMain::SelectAllInTextBox(Window(), txtControl.at(r));
+          return true;
+        }
+        if (e->type() == QEvent::FocusIn) {
+          QPointer<QLineEdit> box = txtControl.at(r);
+          QTimer::singleShot(0, box, [box] {
+            if (box) box->selectAll();
+          });
+        }
+        return false;
+      }
+      if (o == cboControl.at(r) && IsEnter(e)) {
+        cmdSend_Click();
+        modMain::SelectAllInComboBox(Window(), cboControl.at(r));
+        return true;
+      }
+      if (o == cmdControlDown.at(r) || o == cmdControlUp.at(r)) {
+        if (e->type() == QEvent::MouseButtonPress) {
+          const Qt::MouseButton m = static_cast<QMouseEvent*>(e)->button();
+          StartButtonScroll(m == Qt::LeftButton ? 1 : m == Qt::RightButton ? 2 : 4, static_cast<QPushButton*>(o));
+        } else if (e->type() == QEvent::MouseButtonRelease) {
+          StopButtonScroll();
+        }
+        return false;
+      }
+    }
+    return false;
+  };
+  lstPutList->installEventFilter(events);
+  for (int r = 0; r < ControlRowCount; ++r)
+    for (QObject* o : std::initializer_list<QObject*>{txtControl.at(r), cboControl.at(r), cmdControlDown.at(r),
+                                                      cmdControlUp.at(r)})
+      o->installEventFilter(events);
+  SetForeColor(lblStatusInterfaceHasControl, kWhite, false);
+  m_panelsBuilt = true;
+}
+
+// ---------------------------------------------------------------- control panel
+
+int frmVexaWorkStation::SendPutSingle(int index, const Variant& value) {
+  if (LampFillColor(VexaLamp::shpStatusInterfaceHasControl) != clsVexaConnection::LampGreen) {
+    // A send while the flash runs does not lengthen it.
+    tmrFlashHasControl->setEnabled(true);
+    tmrFlashHasControlStop->setEnabled(true);
+  }
+  clsVexaParser* parser = Parser();
+  clsVexaHost* host = objVexaHost();
+  if (!parser || !host) throw std::runtime_error("No VEXA Host");
+  return parser->PutSingleByIndex(*host, qint16(index), value);
+}
+
+// The interface buttons put directly: they never start the flash.
+static void InterfacePut(frmVexaWorkStation& s, clsErrorLog& log, QPushButton* button, bool value,
+                         const QString& handler) {
+  clsVexaParser* parser = s.Parser();
+  const int status = parser && s.objVexaHost() ? parser->PutSingleByIndex(*s.objVexaHost(), qint16(TagOf(button)), value)
+                                               : -1;
+  if (status != 2) log.LogError(kPrefix + handler + QStringLiteral(" - Bad Put Single"));
+}
+
+void frmVexaWorkStation::cmdControlInterfaceEnable_Click() {
+  Step([&] { InterfacePut(*this, Log(), cmdControlInterfaceEnable, true, QStringLiteral("cmdControlInterfaceEnable_Click")); });
+}
+
+void frmVexaWorkStation::cmdControlInterfaceDisable_Click() {
+  // The handler's name is logged as users' logs have always shown it.
+  Step([&] {
+    InterfacePut(*this, Log(), cmdControlInterfaceDisable, false, QStringLiteral("cmdControlIntefaceDisable_Click"));
+  });
+}
+
+void frmVexaWorkStation::cmdControlRfOn_Click() {
+  Step([&] {
+    if (SendPutSingle(TagOf(cmdControlRfOn), true) != 2)
+      Log().LogError(kPrefix + QStringLiteral("cmdControlRfOn_Click - Bad Put Single"));
+  });
+}
+
+void frmVexaWorkStation::cmdControlRfOff_Click() {
+  Step([&] {
+    if (SendPutSingle(TagOf(cmdControlRfOff), false) != 2)
+      Log().LogError(kPrefix + QStringLiteral("cmdControlRfOff_Click - Bad Put Single"));
+  });
+}
+
+void frmVexaWorkStation::chkAutoInterfaceEnable_Click() {
+  const bool on = chkAutoInterfaceEnable->checkState() == Qt::Checked;
+  Step([&] { mnuControlAutoInterfaceEnable->setChecked(on); });
+  Step([&] {
+    if (m_pyrance) m_pyrance->setAutoInterfaceEnable(on);
+  });
+}
+
+void frmVexaWorkStation::tmrFlashHasControl_Timer() {
+  tmrFlashHasControl->setEnabled(false);
+  QLabel* l = lblStatusInterfaceHasControl;
+  if (LampFillColor(VexaLamp::shpStatusInterfaceHasControl) == clsVexaConnection::LampGreen)
+    SetForeColor(l, kWhite, false);
+  else if (l->property("ForeColor").toUInt() == kYellow)
+    SetForeColor(l, kWhite, false);
+  else
+    SetForeColor(l, kYellow, true);
+  tmrFlashHasControl->setEnabled(true);
+}
+
+void frmVexaWorkStation::tmrFlashHasControlStop_Timer() {
+  tmrFlashHasControl->setEnabled(false);
+  tmrFlashHasControlStop->setEnabled(false);
+  SetForeColor(lblStatusInterfaceHasControl, kWhite, false);
+}
+
+void frmVexaWorkStation::tmrControlColorChange_Timer() {
+  try {
+    if (m_connection) m_connection->tmrControlColorChange().setEnabled(false);
+    SetControlPanelBackColor(clsVexaConnection::WindowBackColor);
+  } catch (const std::exception& e) {
+    Log().LogError(kPrefix + QStringLiteral("tmrControlColorChange_Timer - ") + QString::fromUtf8(e.what()));
+  }
+}
+
+int frmVexaWorkStation::PanelPutIndex() const { return m_connection ? m_connection->LastControlPutIndex() : -1; }
+
+void frmVexaWorkStation::setPanelPutIndex(int index) {
+  if (m_connection) m_connection->setLastControlPutIndex(qint16(index));
+}
+
+// ---------------------------------------------------------------- put list and editors
+
+void frmVexaWorkStation::txtFilter_Change() {
+  {
+    const QSignalBlocker block(lstPutList);
+    lstPutList->clear();
+    try {
+      const std::shared_ptr<clsVexaCommandTable> t = CommandTable();
+      if (t) lstPutList->addItems(M::FilterPutList(M::PutRecords(*t), txtFilter->text()));
+    } catch (const std::exception& e) {
+      Log().LogError(kPrefix + QStringLiteral("txtFilter_Change - ") + QString::fromUtf8(e.what()));
+    }
+    lstPutList->setCurrentRow(-1);
+  }
+  lstPutList_Click();
+}
+
+void frmVexaWorkStation::lstPutList_Click() {
+  auto hideRow = [this](int r) {
+    for (QWidget* w : std::initializer_list<QWidget*>{lblControl.at(r), txtControl.at(r), cboControl.at(r),
+                                                      cmdControlDown.at(r), cmdControlUp.at(r)})
+      w->hide();
+  };
+  auto logStep = [this](const std::function<void()>& f) {
+    try {
+      f();
+    } catch (const std::exception& e) {
+      Log().LogError(kPrefix + QStringLiteral("lstPutList_Click - ") + QString::fromUtf8(e.what()));
+    }
+  };
+  auto rowAt = [](int r) {
+    if (r >= ControlRowCount) throw std::out_of_range(QStringLiteral("No Editor Row %1").arg(r).toStdString());
+    return r;
+  };
+  const int selected = lstPutList->currentRow();
+  if (selected < 0 || !lstPutList->currentItem()) {
+    cmdSend->setEnabled(false);
+    for (int r = 0; r < ControlRowCount; ++r) hideRow(r);
+    tmrControlColorChange_Timer();
+    return;
+  }
+  cmdSend->setEnabled(true);
+  const QString d = lstPutList->currentItem()->text();
+  const std::shared_ptr<clsVexaCommandTable> t = CommandTable();
+  const int index = t ? t->SearchPutTableForIndex(d) : -1;
+  if (index < 0) {
+    tmrControlColorChange_Timer();
+    return;
+  }
+  const clsVexaCommandTable::Entry e = t->PutEntry(qint16(index));
+  const PutCommandLastSent* last = PutCommands.FindLastSent(d);
+  const bool multi = e.Width == M::WidthMulti;
+  const int words = multi ? int(e.NumOfWords) : 1;
+  if (!multi)
+    for (int r = 1; r < ControlRowCount; ++r) hideRow(r);
+  const int comboWidth = cboControl.at(0)->width();
+  switch (e.DataType) {
+    case M::DataBoolean:
+      for (int r = 0; r < words; ++r)
+        logStep([&] {
+          const int k = rowAt(r);
+          cboControl.at(k)->show();
+          txtControl.at(k)->hide();
+          cmdControlDown.at(k)->hide();
+          cmdControlUp.at(k)->hide();
+          lblControl.at(k)->setVisible(multi);
+          if (last && !last->Values.at(size_t(k)).IsEmpty())
+            cboControl.at(k)->setCurrentText(M::ValueText(last->Values.at(size_t(k))));
+        });
+      break;
+    case M::DataReserved:
+      for (int r = 0; r < ControlRowCount; ++r) hideRow(r);
+      break;
+    case M::DataString:
+      for (int r = 0; r < ControlRowCount; ++r) hideRow(r);
+      txtControl.at(0)->resize(comboWidth, txtControl.at(0)->height());
+      txtControl.at(0)->setText(last ? M::ValueText(last->Values.at(0)) : QString());
+      txtControl.at(0)->show();
+      break;
+    default: {
+      const int line = FindPutCommandInfo(index);
+      const PutCommandInfo* info = PutCommands.InfoAt(line);
+      int width = comboWidth;
+      QString tip;
+      if (info) {
+        const double inner = Twips(picTab.at(modVexaLayout::ControlPage)->contentsRect().width());
+        const double w = std::round(inner - 1410 - Twips(txtControl.at(0)->x()) + Twips(lblControl.at(0)->width()));
+        width = Px(std::max(300.0, w));
+        tip = d + QStringLiteral(" by ") + (info->Step ? M::FormatNumber(*info->Step, info->Type) : QString());
+        if (!info->Units.isEmpty()) tip += QStringLiteral(" in ") + info->Units;
+      }
+      for (int r = 0; r < words; ++r)
+        logStep([&] {
+          const int k = rowAt(r);
+          cboControl.at(k)->hide();
+          QLineEdit* box = txtControl.at(k);
+          box->resize(width, box->height());
+          box->show();
+          lblControl.at(k)->setVisible(multi);
+          QPushButton* down = cmdControlDown.at(k);
+          QPushButton* up = cmdControlUp.at(k);
+          const int left = txtControl.at(0)->x() + width + Px(105);
+          down->move(left, box->y());
+          up->move(left + down->width() + Px(105), box->y());
+          down->setVisible(info != nullptr);
+          up->setVisible(info != nullptr);
+          down->setToolTip(QStringLiteral("Decrement ") + tip);
+          up->setToolTip(QStringLiteral("Increment ") + tip);
+          down->setProperty("Tag", QString::number(line));
+          up->setProperty("Tag", QString::number(line));
+          box->setText(last ? M::ValueText(last->Values.at(size_t(k))) : QString());
+        });
+      break;
+    }
+  }
+  if (multi)
+    for (int r = words; r < ControlRowCount; ++r) hideRow(r);
+  tmrControlColorChange_Timer();
+}
+
+// ---------------------------------------------------------------- sending
+
+void frmVexaWorkStation::NonNumericBox(QLineEdit* box) {
+  modDialogs::Service().MessageBox(
+      Window(), IDialogService::Icon::Warning, modProgram::BoxTitle(QStringLiteral("Send Command Value Non-Numeric")),
+      QStringLiteral("There was an error sending the command.  The value is not numeric.  Please change the value to a "
+                     "number."));
+  modMain::SelectAllInTextBox(Window(), box);
+}
+
+void frmVexaWorkStation::ReportSendFailure(const QString& error) {
+  Log().LogError(kPrefix + QStringLiteral("cmdSend_Click - ") + error);
+  modDialogs::Service().MessageBox(
+      Window(), IDialogService::Icon::Warning, modProgram::BoxTitle(QStringLiteral("Send Command Error")),
+      QStringLiteral("There was an error sending the command.  Please check the debug log for details.\r\n\r\n0: ") +
+          error);
+}
+
+void frmVexaWorkStation::RecordLastSent(const QString& d, const Variant& value, qint32 type, qint16 words) {
+  if (PutCommands.AddPutCommandLastSent(d, value, type, words) != clsVexaPutCommands::AddResult::Recorded) return;
+  Step([&] {
+    const std::shared_ptr<clsVexaCommandTable> t = CommandTable();
+    if (m_pyrance) m_pyrance->ControlTextDefault(t ? t->SearchPutTableForIndex(d) : -1, value);
+  });
+}
+
+void frmVexaWorkStation::cmdSend_Click() {
+  if (lstPutList->currentRow() < 0 || !lstPutList->currentItem()) return;
+  const QString d = lstPutList->currentItem()->text();
+  try {
+    const std::shared_ptr<clsVexaCommandTable> t = CommandTable();
+    if (!t) throw std::runtime_error("No Command Table");
+    const int index = t->SearchPutTableForIndex(d);
+    const clsVexaCommandTable::Entry& e = t->PutEntry(qint16(index));
+    const qint32 type = e.DataType;
+    // A text travels as one value whatever its width.
+    const bool multi = e.Width == M::WidthMulti && type != M::DataString;
+    const int words = multi ? int(e.NumOfWords) : 0;
+    auto row = [](int r) {
+      if (r >= ControlRowCount) throw std::out_of_range(QStringLiteral("No Editor Row %1").arg(r).toStdString());
+      return size_t(r);
+    };
+    Variant value;
+    switch (type) {
+      case M::DataReserved:
+        value = Variant(qint32(0));
+        break;
+      case M::DataBoolean:
+        if (multi) {
+          // One Boolean for each word, as the unit's record holds them.
+          std::vector<Variant> items;
+          for (int r = 0; r < words; ++r)
+            items.push_back(Variant(cboControl.at(row(r))->currentText() == QLatin1String("True")));
+          value = Variant(items);
+        } else {
+          value = Variant(cboControl.at(0)->currentText() == QLatin1String("True"));
+        }
+        break;
+      case M::DataString:
+        value = Variant(txtControl.at(0)->text());
+        break;
+      case M::DataUnsigned:
+      case M::DataSigned:
+      case M::DataFloat: {
+        const VexaNumberType nt = M::NumberTypeOf(type);
+        std::vector<Variant> items;
+        for (int r = 0; r < std::max(words, 1); ++r) {
+          QLineEdit* box = txtControl.at(row(r));
+          const M::Converted c = M::ConvertText(box->text(), nt);
+          if (c.Status == M::ConvertStatus::NotNumeric) {
+            NonNumericBox(box);
+            return;
+          }
+          if (c.Status == M::ConvertStatus::OutOfRange)
+            throw std::range_error(QStringLiteral("Value Out Of Range: %1").arg(box->text()).toStdString());
+          items.push_back(M::ToVariant(c.Value, nt));
+        }
+        value = multi ? Variant(items) : items.front();
+        break;
+      }
+      default:
+        Log().LogError(kPrefix + QStringLiteral("cmdSend_Click - Unknown Data Type: ") + QString::number(type));
+        ReportSendFailure(QString());
+        return;
+    }
+    const int status = SendPutSingle(index, value);
+    if (status != 2) {
+      Log().LogError(kPrefix + QStringLiteral("cmdSend_Click - Bad Put Single"));
+      ReportSendFailure(QString());
+      return;
+    }
+    setPanelPutIndex(index);
+    // Only a value the host took is remembered as sent.
+    RecordLastSent(d, value, type, qint16(words));
+  } catch (const std::exception& ex) {
+    ReportSendFailure(QString::fromUtf8(ex.what()));
+  }
+}
+
+// ---------------------------------------------------------------- step buttons
+
+void frmVexaWorkStation::StepControlValue(int r, int line, bool up) {
+  const PutCommandInfo* info = PutCommands.InfoAt(line);
+  if (!info || r < 0 || r >= ControlRowCount) return;
+  QLineEdit* box = txtControl.at(r);
+  const M::Converted c = M::ConvertText(box->text(), info->Type);
+  if (c.Status == M::ConvertStatus::NotNumeric) {
+    const QString& d = info->Description;
+    modDialogs::Service().MessageBox(Window(), IDialogService::Icon::Warning,
+                                     QStringLiteral("Invalid ") + d + QStringLiteral(" - ") + modProgram::ProgramTitle,
+                                     QStringLiteral("The ") + d + QStringLiteral(" is not numeric.  Please enter a new ") +
+                                         d + QStringLiteral(" try again."));
+    modMain::SelectAllInTextBox(Window(), box);
+    return;
+  }
+  if (c.Status != M::ConvertStatus::Ok) return;
+  const std::optional<double> v = M::StepValue(c.Value, *info, up);
+  if (!v) return;
+  box->setText(M::FormatNumber(*v, info->Type));
+  cmdSend_Click();
+}
+
+void frmVexaWorkStation::StartButtonScroll(int button, QPushButton* b) {
+  if (button != 1) return;
+  m_scrollTicks = 0;
+  m_scrollButton = b;
+  tmrButtonScroll->setInterval(DoubleClickTime ? DoubleClickTime() : 500);
+  tmrButtonScroll->setEnabled(true);
+}
+
+void frmVexaWorkStation::tmrButtonScroll_Timer() {
+  ++m_scrollTicks;
+  if (m_scrollTicks == 4) tmrButtonScroll->setInterval(150);
+  QPushButton* b = m_scrollButton;
+  if (!b) return;
+  const int r = b->property("row").toInt();
+  StepControlValue(r, TagOf(b), b == cmdControlUp.at(size_t(r)));
+}
+
+void frmVexaWorkStation::StopButtonScroll() { tmrButtonScroll->setEnabled(false); }
+
+// ---------------------------------------------------------------- files
+
+void frmVexaWorkStation::LoadPutCommandInfo() {
+  const QString path = SystemFolder + QStringLiteral("/VexaPutCommandInfo.csv");
+  QString text, error;
+  if (!modMain::ReadWholeFile(path, text, &error)) {
+    PutCommands.PutCommandInfoReadFailed(error);
+    return;
+  }
+  const std::shared_ptr<clsVexaCommandTable> t = CommandTable();
+  PutCommands.LoadPutCommandInfo(text, t ? M::PutRecords(*t) : QList<VexaPutRecord>{}, path);
+}
+
+void frmVexaWorkStation::LoadPutCommandLastSent() {
+  PutCommands.ClearLastSent();
+  const QString path = modMain::DataFilePath(QStringLiteral("PutCommandLastSent.csv"));
+  if (path.isEmpty()) return;
+  QString text, error;
+  if (!modMain::ReadWholeFile(path, text, &error)) {
+    Log().LogError(kPrefix + QStringLiteral("LoadPutCommandLastSent - ") + error);
+    return;
+  }
+  PutCommands.LoadPutCommandLastSent(text, [this](const QString& d, const Variant& v) {
+    const std::shared_ptr<clsVexaCommandTable> t = CommandTable();
+    if (m_pyrance) m_pyrance->ControlTextDefault(t ? t->SearchPutTableForIndex(d) : -1, v);
+  });
+}
+
+void frmVexaWorkStation::SavePutCommandLastSent() {
+  const QString text = PutCommands.PutCommandLastSentText();
+  if (text.isEmpty()) return;
+  const QString path = modMain::DataFilePath(QStringLiteral("PutCommandLastSent.csv"));
+  if (path.isEmpty()) return;
+  if (!modMain::WriteWholeFile(path, text))
+    Log().LogError(kPrefix + QStringLiteral("SavePutCommandLastSent - Write Failed: ") + path);
+}
