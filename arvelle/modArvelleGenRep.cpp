@@ -72,4 +72,18 @@ Report BuildReport(const QString& serialNumber, const QString& revisions, const 
   return r;
 }
 
+bool IsValidServiceKey(const QString& key) {
+  static const QRegularExpression letters(QStringLiteral("\\A[A-Za-z]{3}\\z"));
+  return letters.match(key).hasMatch();
+}
+
+QString KeyCommand(const QString& key) { return QStringLiteral("K") + key.toUpper(); }
+
+QString FileNamePart(const QString& serialNumber) {
+  QString s = serialNumber;
+  for (QChar& c : s)
+    if (c.unicode() < 32 || QStringLiteral("/\\:*?\"<>|").contains(c)) c = u'_';
+  return s;
+}
+
 }  // namespace modArvelleGenRep

@@ -138,6 +138,44 @@ class tst_modArvelleGenRep : public QObject {
     QCOMPARE(r.Text, golden);
     QVERIFY(!r.Pass);
   }
+
+  void theSerialNumberCannotMoveTheReportFile_data() {
+    QTest::addColumn<QString>("serial");
+    QTest::addColumn<QString>("part");
+    QTest::newRow("plain") << "SN 0042" << "SN 0042";
+    QTest::newRow("blanks") << "   " << "   ";
+    QTest::newRow("separators") << "../../etc/x" << ".._.._etc_x";
+    QTest::newRow("backslash and colon") << "C:\\a" << "C__a";
+    QTest::newRow("wildcards and quotes") << "a*b?c\"d<e>f|g" << "a_b_c_d_e_f_g";
+    QTest::newRow("control characters") << QString("a\tb\r\n") << "a_b__";
+  }
+  void theSerialNumberCannotMoveTheReportFile() {
+    QFETCH(QString, serial);
+    QFETCH(QString, part);
+    QCOMPARE(FileNamePart(serial), part);
+  }
+
+  void theServiceKeyIsThreeLetters_data() {
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<bool>("valid");
+    QTest::addColumn<QString>("command");
+    QTest::newRow("lower") << "qxz" << true << "KQXZ";
+    QTest::newRow("mixed") << "QxZ" << true << "KQXZ";
+    QTest::newRow("empty") << "" << false << "";
+    QTest::newRow("two") << "qx" << false << "";
+    QTest::newRow("four") << "qxzw" << false << "";
+    QTest::newRow("digit") << "qx1" << false << "";
+    QTest::newRow("CR") << "qx\r" << false << "";
+    QTest::newRow("trailing line end") << "qxz\n" << false << "";
+    QTest::newRow("non-ASCII letter") << QString::fromUtf8("qx\xc3\xa9") << false << "";
+  }
+  void theServiceKeyIsThreeLetters() {
+    QFETCH(QString, key);
+    QFETCH(bool, valid);
+    QFETCH(QString, command);
+    QCOMPARE(IsValidServiceKey(key), valid);
+    if (valid) QCOMPARE(KeyCommand(key), command);
+  }
 };
 
 QTEST_GUILESS_MAIN(tst_modArvelleGenRep)

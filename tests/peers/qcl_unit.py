@@ -25,6 +25,12 @@ Commands:
   Z            the revision line
   k<key>       the service key: accepted (no answer lines) when it equals
                --key, else "?" (no prompt)
+  K<KEY>       the report tool's key, "K" and --key in upper case, no CR:
+               accepted (no answer lines) when it matches, else "?"
+  R            the memory dump of addresses 0x20 to 0x7F: a title line of 168
+               characters, then six lines "AA:" + 16 four-character words,
+               each followed by one blank (the words of --dump-words, else
+               a fixed pattern); no CR
   anything else: "?" and no prompt
 
 Transport (first line printed on stdout):
@@ -75,7 +81,7 @@ import time
 from peer_support import add_transport_arguments, parse_faults, run_transport
 
 CR, LF, ESC = 0x0D, 0x0A, 0x1B
-IMMEDIATE = {"T", "Z"}
+IMMEDIATE = {"T", "Z", "R"}
 
 
 FAULT_NAMES = ("question", "question-prompt", "silent", "no-echo", "cut-echo", "flood")
@@ -215,6 +221,26 @@ def control_answer(state, words):
         return "ERROR " + str(e)
 
 
+# The memory dump: 96 words for the addresses 0x20 to 0x7F.
+DEFAULT_DUMP_WORDS = ["%04X" % ((0x2000 + 0x0101 * i) & 0xFFFF) for i in range(96)]
+
+
+def read_dump_words(path):
+    words = open(path, encoding="latin-1").read().split()
+    if len(words) != 96 or any(len(w) != 4 for w in words):
+        raise ValueError("--dump-words needs 96 words of four characters")
+    return words
+
+
+def dump_answer(words):
+    # The title line and the CR LF after the echo make the 173 characters
+    # before the rows.
+    lines = ["Memory dump, addresses 0x20 to 0x7F".ljust(168, ".")]
+    for r in range(6):
+        lines.append("%02X:" % (0x20 + 16 * r) + " ".join(words[16 * r:16 * r + 16]) + " ")
+    return lines
+
+
 class Unit:
     """The unit's side. feed() takes received bytes and returns the writes
     to make, in order, as (bytes, is_answer) pairs."""
@@ -229,6 +255,7 @@ class Unit:
         self.line = bytearray()
         self.count = 0
         self.pending = None  # faults drawn for the command being typed
+        self.dump_words = DEFAULT_DUMP_WORDS
 
     def draw_faults(self):
         # One draw per command, when its first byte arrives.
@@ -256,7 +283,8 @@ class Unit:
             if echo and not ("cut-echo" in faults and len(self.line) <= 2):
                 writes.append((bytes([b]), False))
             text = bytes(self.line).decode("latin-1")
-            if text in IMMEDIATE or (text.startswith("k") and len(text) == 4) or self.arvelle_complete(text):
+            if (text in IMMEDIATE or (text[:1] in ("k", "K") and len(text) == 4)
+                    or self.arvelle_complete(text)):
                 if echo:
                     writes.append((b"\r\n", False))
                 writes += [(w, True) for w in self.run(text, faults)]
@@ -311,6 +339,10 @@ class Unit:
             return ["Rev 4.2 FPGA 1.7"]
         if command.startswith("k") and len(command) == 4:
             return [] if self.key is not None and command[1:] == self.key else None
+        if command.startswith("K") and len(command) == 4:
+            return [] if self.key is not None and command[1:] == self.key.upper() else None
+        if command == "R":
+            return dump_answer(self.dump_words)
         return None
 
 
@@ -472,6 +504,8 @@ def main(argv=None):
     ap.add_argument("--control-port", type=int, default=None, metavar="N",
                     help="listen for control requests on 127.0.0.1 (0: any free port)")
     add_loader_arguments(ap)
+    ap.add_argument("--dump-words", default=None, metavar="FILE",
+                    help="the 96 words R reports, blank-separated")
     args = ap.parse_args(argv)
 
     faults = parse_faults(ap, args.fault, FAULT_NAMES)
@@ -483,6 +517,7 @@ def main(argv=None):
                 raise ValueError("--state takes NAME=VALUE")
             state.set(name, value)
         state.set_t_reply(args.t_reply)
+        dump_words = read_dump_words(args.dump_words) if args.dump_words else DEFAULT_DUMP_WORDS
     except ValueError as e:
         ap.error(str(e))
     control = None
@@ -501,6 +536,7 @@ def main(argv=None):
         if args.srec_sink:
             return make_loader_serve(faults, log, args, delay)
         unit = Unit(faults, args.key, log, args.flood_bytes, state, args.arvelle)
+        unit.dump_words = dump_words
         return lambda fd: serve_fd(unit, fd, args.split, delay)
 
     def announce_control():

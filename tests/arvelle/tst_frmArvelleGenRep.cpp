@@ -1,0 +1,199 @@
+// The report tool's window: its caption and the controls a closed port
+// disables, the checks before a run (serial number, service key), and whole
+// runs against the simulated QCL unit over a pty: the report is built from
+// the unit's dump and revisions, saved through the Save box and read back,
+// and a key the unit refuses stops the run with its box and no key in the
+// debug log.
+#include "arvelle/frmArvelleGenRep.h"
+#include "common/clsXTimer.h"
+#include "common/frmWaitCancel.h"
+#include "common/modDialogs.h"
+#include "common/modSettings.h"
+#include "downloads/clsSecretsFile.h"
+#include "framectl/Panelry.h"
+#include "io/clsMsCommPort.h"
+#include "io/modSerialDevices.h"
+#include "protocols/clsQclHost.h"
+#include "tests/support/PeerProcess.h"
+
+#include <QDir>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+constexpr int PtyPortNumber = 12;
+// A dummy key for the simulated unit; the real one is the user's setting.
+const QString DummyKey = QStringLiteral("qxz");
+
+QString FixturePath(const QString& name) {
+  return qEnvironmentVariable("TESSALINE_SOURCE_DIR") + QStringLiteral("/tests/arvelle/fixtures/") + name;
+}
+QByteArray ReadBytes(const QString& path) {
+  QFile f(path);
+  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+}  // namespace
+
+class tst_frmArvelleGenRep : public QObject {
+  Q_OBJECT
+
+  // The window on a pty to a simulated unit.
+  struct Live {
+    ErrorLogPtr log = std::make_shared<clsErrorLog>();
+    PeerProcess peer;
+    std::unique_ptr<clsMsCommPort> channel;
+    frmArvelleGenRep w;
+
+    ~Live() {
+      w.QclHost().StopCommand(false);
+      if (channel) channel->setPortOpen(false);
+      w.setIOChannelObj(nullptr);
+      channel.reset();
+      peer.stop();
+      modSerialDevices::SetDeviceOverride(PtyPortNumber, QString());
+    }
+    bool Start(const QStringList& args) {
+      const QString first = peer.startPython(QStringLiteral("qcl_unit.py"), QStringList{"--pty"} + args);
+      if (!first.startsWith(QLatin1String("PTY "))) return false;
+      modSerialDevices::SetDeviceOverride(PtyPortNumber, first.mid(4));
+      channel = std::make_unique<clsMsCommPort>();
+      channel->setErrorLogObj(log);
+      channel->setPort(PtyPortNumber);
+      channel->setPortOpen(true);
+      if (!channel->PortOpen()) return false;
+      w.setErrorLogObj(log);
+      w.setIOChannelObj(channel.get());
+      return true;
+    }
+  };
+
+  QTemporaryDir m_dir;
+
+  QString Secrets(const QString& key) {
+    const QString path = m_dir.filePath("private/Secrets.ini");
+    QFile::remove(path);
+    if (!key.isNull()) clsSecretsFile(path).Save("ArvelleService", "ServiceKey", key);
+    return path;
+  }
+
+ private slots:
+  void init() { QDir::setCurrent(QDir::tempPath()); }
+
+  void aClosedPortLeavesOnlyClose() {
+    frmArvelleGenRep w;
+    QCOMPARE(w.windowTitle(), QString("Arvelle Gen Rep - Tessaline - Norvane Devices, Inc."));
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QVERIFY(!w.cmdRunGenRep->isEnabled());
+    QVERIFY(!w.cmdSaveReportAs->isEnabled());
+    QVERIFY(!w.txtUnitSerialNumber->isEnabled());
+    QVERIFY(!w.fmeGenRepReport->isEnabled());
+    QVERIFY(w.cmdClose->isEnabled());
+    QVERIFY(w.txtGenRepReport->isReadOnly());
+    // Esc and the close box only hide the window.
+    QTest::keyClick(&w, Qt::Key_Escape);
+    QVERIFY(!w.isVisible());
+    w.show();
+    QVERIFY(!w.close());
+    QVERIFY(!w.isVisible());
+  }
+
+  void theChecksBeforeARun_data() {
+    QTest::addColumn<QString>("serial");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("boxTitle");
+    QTest::addColumn<bool>("openBoxShown");
+    QTest::newRow("empty serial") << "" << DummyKey << "Gen Rep - Invalid Unit Serial Number - Tessaline" << false;
+    QTest::newRow("blanks are a serial number") << "   " << DummyKey << "" << true;
+    QTest::newRow("no key") << "SN 1" << QString() << "Gen Rep - Service Key Not Set - Tessaline" << false;
+    QTest::newRow("key too long") << "SN 1" << "abcd" << "Gen Rep - Service Key Not Set - Tessaline" << false;
+    QTest::newRow("key with CR") << "SN 1" << "ab\r" << "Gen Rep - Service Key Not Set - Tessaline" << false;
+  }
+  void theChecksBeforeARun() {
+    QFETCH(QString, serial);
+    QFETCH(QString, key);
+    QFETCH(QString, boxTitle);
+    QFETCH(bool, openBoxShown);
+    clsScriptedDialogService boxes;
+    frmArvelleGenRep w;
+    w.setSecretsPath(Secrets(key));
+    w.txtUnitSerialNumber->setText(serial);
+    w.cmdRunGenRep_Click();  // the Open box is cancelled
+    QCOMPARE(boxes.boxes.size(), boxTitle.isEmpty() ? 0 : 1);
+    if (!boxTitle.isEmpty()) QCOMPARE(boxes.boxes[0].title, boxTitle);
+    if (serial.isEmpty())
+      QCOMPARE(boxes.boxes[0].text, QString("The unit serial number is invalid.  Please enter a unit serial number "
+                                            "before running Gen Rep."));
+    QCOMPARE(boxes.dialogTitles,
+             openBoxShown ? QStringList({"Open MCS File To Gen Rep - Tessaline"}) : QStringList());
+    if (openBoxShown) QCOMPARE(boxes.dialogFilters.first(), QString("MCS Files (*.mcs)|*.mcs|All Files (*.*)|*.*"));
+    QVERIFY(!w.Run().RunTimer().Enabled());
+  }
+
+  void aWholeRunAgainstTheUnitSavesTheReport() {
+    Live u;
+    QVERIFY(u.Start({"--key", DummyKey, "--dump-words", FixturePath("genrep_words.txt")}));
+    clsScriptedDialogService boxes;
+    u.w.setSecretsPath(Secrets(DummyKey));
+    u.w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&u.w));
+    QVERIFY(u.w.cmdRunGenRep->isEnabled());
+    u.w.txtUnitSerialNumber->setText("SN 0042");
+    QDir(m_dir.path()).mkpath("reports");
+    const QString saved = m_dir.filePath("reports/Gen Rep Report - SN 0042.txt");
+    boxes.fileAnswers << FixturePath("genrep_image.mcs") << saved;
+    u.w.cmdRunGenRep_Click();  // returns when the run is over
+    QVERIFY2(boxes.boxes.isEmpty(), boxes.boxes.isEmpty() ? "" : qPrintable(boxes.boxes[0].title));
+    QCOMPARE(boxes.dialogTitles,
+             QStringList({"Open MCS File To Gen Rep - Tessaline", "Save Gen Rep Report As - Tessaline"}));
+    QCOMPARE(boxes.dialogFilters.last(), QString("Text Files (*.txt)|*.txt|All Files (*.*)|*.*"));
+    QVERIFY(!u.w.PleaseWait().isVisible());
+    QVERIFY(u.w.Run().Stopped());
+
+    // The golden report, with the simulated unit's revision line and the
+    // file's one more line end; the date line is masked.
+    QString expected = QString::fromLatin1(ReadBytes(FixturePath("genrep_report.txt")));
+    expected.replace("Build revision : 12\r\nSoftware memory core revision : 3", "Rev 4.2 FPGA 1.7");
+    expected += "\r\n";
+    QStringList lines = QString::fromLatin1(ReadBytes(saved)).split("\r\n");
+    QVERIFY(lines.size() > 3);
+    QVERIFY(QDateTime::fromString(lines[1], "M/d/yyyy h:mm:ss AP").isValid() ||
+            QDateTime::fromString(lines[1], "M/d/yyyy").isValid());
+    lines[1] = "<DATE>";
+    QCOMPARE(lines.join("\r\n"), expected);
+    QVERIFY(u.w.txtGenRepReport->toPlainText().contains("Gen Rep Result: Fail!"));
+    QCOMPARE(modSettings::GetSetting("ArvelleGenRep", "MCSFileDirectory"),
+             QFileInfo(FixturePath("genrep_image.mcs")).absolutePath());
+    QCOMPARE(modSettings::GetSetting("ArvelleGenRep", "ReportFileDirectory"), QFileInfo(saved).absolutePath());
+    QVERIFY2(!u.log->GetErrorLog().contains("frmArvelleGenRep"), qPrintable(u.log->GetErrorLog()));
+
+    // A Save box cancelled leaves the report; the Save button still saves it.
+    const QString again = m_dir.filePath("reports/again.txt");
+    boxes.fileAnswers << again;
+    u.w.cmdSaveReportAs->click();
+    QCOMPARE(ReadBytes(again), ReadBytes(saved));
+  }
+
+  void aKeyTheUnitRefusesStopsTheRunWithoutShowingIt() {
+    Live u;
+    QVERIFY(u.Start({"--key", "vwy"}));
+    clsScriptedDialogService boxes;
+    u.w.setSecretsPath(Secrets(DummyKey));
+    u.w.txtUnitSerialNumber->setText("SN 7");
+    boxes.fileAnswers << FixturePath("genrep_image.mcs");
+    u.w.cmdRunGenRep_Click();
+    QCOMPARE(boxes.boxes.size(), 1);
+    QCOMPARE(boxes.boxes[0].title, QString("Gen Rep - Key Command Error - Tessaline"));
+    QCOMPARE(boxes.dialogTitles, QStringList({"Open MCS File To Gen Rep - Tessaline"}));  // no Save box
+    const QString log = u.log->GetErrorLog();
+    QVERIFY2(log.contains("frmArvelleGenRep: objQclHost_CommandFinished - Unsuccessful Command: K"), qPrintable(log));
+    QVERIFY2(!log.contains("QXZ", Qt::CaseInsensitive), qPrintable(log));
+    QVERIFY(u.w.txtGenRepReport->toPlainText().isEmpty());
+  }
+};
+
+QTEST_MAIN(tst_frmArvelleGenRep)
+#include "tst_frmArvelleGenRep.moc"
