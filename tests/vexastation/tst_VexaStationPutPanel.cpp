@@ -81,7 +81,10 @@ struct Rig {
   QStringList PutsSince(int from) const {
     QStringList out;
     for (int i = from; i < unit.transcript.size(); ++i)
-      if (unit.transcript.at(i).startsWith(QLatin1String("PUT "))) out << unit.transcript.at(i);
+      // The read-back loop's own list programming is not the panel's.
+      if (unit.transcript.at(i).startsWith(QLatin1String("PUT ")) &&
+          !unit.transcript.at(i).contains(QLatin1String(" Setup Get List ")))
+        out << unit.transcript.at(i);
     return out;
   }
   bool WaitPut(int from) {
