@@ -40,6 +40,24 @@ class tst_VexaStationPanels : public QObject {
     QCOMPARE(s.lblWarning.at(0)->text(), QStringLiteral("No Warnings Exist"));
   }
 
+  // The Pyrance station's boxes 4 and 5 follow each rebuild: the active
+  // texts one per line, emptied when none is active.
+  void pyranceStatusBoxes() {
+    VexaStationFixture f;
+    frmVexaWorkStation& s = *f.Station;
+    clsPyranceStandIn* p = f.Pyrance();
+    QVERIFY(p);
+    s.ShowFaults({"Over Temperature", "Supply Fault"});
+    QCOMPARE(p->StatusTexts.value(4), QStringLiteral("Over Temperature\r\nSupply Fault\r\n"));
+    QVERIFY(!p->StatusTexts.contains(5));
+    s.ShowWarnings({"Low Line"});
+    QCOMPARE(p->StatusTexts.value(5), QStringLiteral("Low Line\r\n"));
+    s.ShowFaults({});
+    QCOMPARE(p->StatusTexts.value(4), QString());
+    QCOMPARE(p->StatusTexts.value(5), QStringLiteral("Low Line\r\n"));
+    QCOMPARE(p->StatusTextHistory.size(), 3);
+  }
+
   void tabSwitch_data() {
     QTest::addColumn<bool>("controlView");
     QTest::newRow("control view on") << true;
