@@ -84,6 +84,49 @@ class tst_VexaStationPanels : public QObject {
     QCOMPARE(int(!s.cmdHideControl->isHidden()) + int(!s.cmdShowControl->isHidden()), 1);
   }
 
+  // The control view toggled while another tab is shown: nothing of the
+  // control view shows there, and back on tab 1 its new state shows.
+  void controlViewToggledOnAnotherTab_data() {
+    QTest::addColumn<bool>("controlView");
+    QTest::newRow("switched on on tab 2") << true;
+    QTest::newRow("switched off on tab 2") << false;
+  }
+  void controlViewToggledOnAnotherTab() {
+    QFETCH(bool, controlView);
+    VexaStationFixture f;
+    frmVexaWorkStation& s = *f.Station;
+    s.setShowControlView(!controlView);
+    s.tabDataTabs->setTabEnabled(2, true);
+    s.tabDataTabs->setCurrentIndex(1);
+    s.tabDataTabs->setCurrentIndex(2);
+    s.setShowControlView(controlView);
+    QVERIFY(s.picTab.at(4)->isHidden());
+    QVERIFY(s.cmdHideControl->isHidden() && s.cmdShowControl->isHidden());
+    s.tabDataTabs->setCurrentIndex(1);
+    QCOMPARE(!s.picTab.at(4)->isHidden(), controlView);
+    QCOMPARE(!s.cmdHideControl->isHidden(), controlView);
+    QCOMPARE(!s.cmdShowControl->isHidden(), !controlView);
+  }
+
+  // A previous tab without a panel is passed over; the current tab's panel
+  // still shows.
+  void tabClickWithAPreviousTabWithoutAPanel_data() {
+    QTest::addColumn<int>("previous");
+    QTest::newRow("below the tabs") << -1;
+    QTest::newRow("past the tabs") << 9;
+  }
+  void tabClickWithAPreviousTabWithoutAPanel() {
+    QFETCH(int, previous);
+    VexaStationFixture f;
+    frmVexaWorkStation& s = *f.Station;
+    s.setShowControlView(true);
+    s.tabDataTabs->setCurrentIndex(1);
+    s.tabData_Click(previous);
+    QVERIFY(!s.picTab.at(1)->isHidden());
+    QVERIFY(!s.picTab.at(4)->isHidden());
+    QCOMPARE(int(!s.cmdHideControl->isHidden()) + int(!s.cmdShowControl->isHidden()), 1);
+  }
+
   // Rows made on the widgets scroll by the bar: the rows above its value
   // are hidden and the rest start at the page's top.
   void readBackRowsScroll() {
