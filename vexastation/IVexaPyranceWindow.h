@@ -29,4 +29,6 @@ class IVexaPyranceWindow : public IVexaChildWindow {
   // Ticks or clears its "Auto" box and Control menu item without raising
   // its own AutoInterfaceEnableClick.
   virtual void setAutoInterfaceEnable(bool /*boolAutoEnable*/) {}
+  // Replaces the text of its status box intIndex (4 faults, 5 warnings).
+  virtual void setStatusText(int /*intIndex*/, const QString& /*strText*/) {}
 };

@@ -151,6 +151,16 @@ void frmVexaWorkStation::ShowFaultWarningList(const QStringList& texts, QVector<
   }
 }
 
+namespace {
+// The Pyrance station's fault and warning boxes list the active texts, each
+// on its own line.
+QString PyranceStatusText(const QStringList& texts) {
+  QString out;
+  for (const QString& t : texts) out += t + QStringLiteral("\r\n");
+  return out;
+}
+}  // namespace
+
 void frmVexaWorkStation::ShowFaults(const QStringList& texts) {
   ShowFaultWarningList(texts, lblFault, shpFault, QStringLiteral("No Faults Exist"));
   vsbScrollFaults->raise();
@@ -158,6 +168,7 @@ void frmVexaWorkStation::ShowFaults(const QStringList& texts) {
     QVector<QWidget*> r(shpFault.begin(), shpFault.end());
     UpdateScrollBar(r, vsbScrollFaults);
   });
+  if (m_pyrance) Step([&] { m_pyrance->setStatusText(4, PyranceStatusText(texts)); });
 }
 
 void frmVexaWorkStation::ShowWarnings(const QStringList& texts) {
@@ -167,6 +178,7 @@ void frmVexaWorkStation::ShowWarnings(const QStringList& texts) {
     QVector<QWidget*> r(shpWarning.begin(), shpWarning.end());
     UpdateScrollBar(r, vsbScrollWarnings);
   });
+  if (m_pyrance) Step([&] { m_pyrance->setStatusText(5, PyranceStatusText(texts)); });
 }
 
 namespace {

@@ -49,6 +49,10 @@ Identity and table switches:
                    "DOWNLOAD <bytes>"
   --ramp           each get-list reply adds the number of replies before it
                    to every numeric single-word value (floats too)
+  --sine AMPLITUDE:PERIOD
+                   every numeric single-word value swings around its own by
+                   AMPLITUDE * sin(2 pi n / PERIOD) on get-list reply n
+                   (integers rounded); with --ramp the two add up
   --vector-schedule DESC=EVERY:W,W/W,W
                    the vector DESC holds the first set of words for EVERY
                    get-list replies, then the next set, round and round
@@ -87,6 +91,7 @@ Nth of them). Names and what they touch:
 """
 import argparse
 import json
+import math
 import os
 import struct
 import sys
@@ -440,18 +445,23 @@ class Unit:
 
     list_replies = 0
     ramp = False
+    sine = None                # (amplitude, period) for --sine
     vector_schedule = ()       # (description, every, [words, ...]) per vector
 
     def move_values(self):
         n = self.list_replies
         self.list_replies += 1
         gets = self.table["gets"]
-        if self.ramp:
+        if self.ramp or self.sine:
+            shift = float(n) if self.ramp else 0.0
+            if self.sine:
+                amplitude, period = self.sine
+                shift += amplitude * math.sin(2 * math.pi * n / period)
             for k, e in enumerate(gets):
                 if e.get("type") in (2, 3, 4) and e.get("width") in (1, 2, 3, 4) and not e.get("upload"):
                     moved = dict(e)
                     base = e.get("value", 0)
-                    moved["value"] = (float(base) + n) if e.get("type") == 4 else int(base) + n
+                    moved["value"] = (float(base) + shift) if e.get("type") == 4 else int(base) + round(shift)
                     self.values[k] = encode_value(moved)
         for description, every, steps in self.vector_schedule:
             words = steps[(n // every) % len(steps)]
@@ -897,6 +907,8 @@ def main(argv=None):
                     help="in place of --trigger-after: the unit triggers itself once FILE exists, and removes it")
     ap.add_argument("--ramp", action="store_true",
                     help="every get-list reply adds its count to each numeric single-word value")
+    ap.add_argument("--sine", metavar="AMPLITUDE:PERIOD",
+                    help="each numeric single-word value swings by AMPLITUDE*sin(2 pi n/PERIOD) on list reply n")
     ap.add_argument("--vector-schedule", action="append", default=[], metavar="DESC=EVERY:W,W/W,W/...",
                     help="the vector DESC takes the next words (slash-separated sets) every EVERY list replies")
     args = ap.parse_args(argv)
@@ -935,6 +947,16 @@ def main(argv=None):
         except ValueError:
             ap.error("bad --vector-schedule " + spec)
 
+    sine = None
+    if args.sine:
+        try:
+            amplitude, _, period = args.sine.partition(":")
+            sine = (float(amplitude), float(period))
+        except ValueError:
+            ap.error("bad --sine " + args.sine)
+        if not sine[1] > 0:
+            ap.error("bad --sine " + args.sine + " (the period must be above 0)")
+
     def log(text):
         if args.verbose:
             print("vexa_unit: " + text, file=sys.stderr, flush=True)
@@ -950,6 +972,7 @@ def main(argv=None):
         if scope is not None:
             attach_scope(u, scope)
         u.ramp = args.ramp
+        u.sine = sine
         u.vector_schedule = tuple(schedules)
         return u
 

@@ -40,6 +40,24 @@ class tst_VexaStationPanels : public QObject {
     QCOMPARE(s.lblWarning.at(0)->text(), QStringLiteral("No Warnings Exist"));
   }
 
+  // The Pyrance station's boxes 4 and 5 follow each rebuild: the active
+  // texts one per line, emptied when none is active.
+  void pyranceStatusBoxes() {
+    VexaStationFixture f;
+    frmVexaWorkStation& s = *f.Station;
+    clsPyranceStandIn* p = f.Pyrance();
+    QVERIFY(p);
+    s.ShowFaults({"Over Temperature", "Supply Fault"});
+    QCOMPARE(p->StatusTexts.value(4), QStringLiteral("Over Temperature\r\nSupply Fault\r\n"));
+    QVERIFY(!p->StatusTexts.contains(5));
+    s.ShowWarnings({"Low Line"});
+    QCOMPARE(p->StatusTexts.value(5), QStringLiteral("Low Line\r\n"));
+    s.ShowFaults({});
+    QCOMPARE(p->StatusTexts.value(4), QString());
+    QCOMPARE(p->StatusTexts.value(5), QStringLiteral("Low Line\r\n"));
+    QCOMPARE(p->StatusTextHistory.size(), 3);
+  }
+
   void tabSwitch_data() {
     QTest::addColumn<bool>("controlView");
     QTest::newRow("control view on") << true;
@@ -63,6 +81,49 @@ class tst_VexaStationPanels : public QObject {
     QVERIFY(!s.picTab.at(2)->isHidden());
     s.tabDataTabs->setCurrentIndex(1);
     QCOMPARE(!s.picTab.at(4)->isHidden(), controlView);
+    QCOMPARE(int(!s.cmdHideControl->isHidden()) + int(!s.cmdShowControl->isHidden()), 1);
+  }
+
+  // The control view toggled while another tab is shown: nothing of the
+  // control view shows there, and back on tab 1 its new state shows.
+  void controlViewToggledOnAnotherTab_data() {
+    QTest::addColumn<bool>("controlView");
+    QTest::newRow("switched on on tab 2") << true;
+    QTest::newRow("switched off on tab 2") << false;
+  }
+  void controlViewToggledOnAnotherTab() {
+    QFETCH(bool, controlView);
+    VexaStationFixture f;
+    frmVexaWorkStation& s = *f.Station;
+    s.setShowControlView(!controlView);
+    s.tabDataTabs->setTabEnabled(2, true);
+    s.tabDataTabs->setCurrentIndex(1);
+    s.tabDataTabs->setCurrentIndex(2);
+    s.setShowControlView(controlView);
+    QVERIFY(s.picTab.at(4)->isHidden());
+    QVERIFY(s.cmdHideControl->isHidden() && s.cmdShowControl->isHidden());
+    s.tabDataTabs->setCurrentIndex(1);
+    QCOMPARE(!s.picTab.at(4)->isHidden(), controlView);
+    QCOMPARE(!s.cmdHideControl->isHidden(), controlView);
+    QCOMPARE(!s.cmdShowControl->isHidden(), !controlView);
+  }
+
+  // A previous tab without a panel is passed over; the current tab's panel
+  // still shows.
+  void tabClickWithAPreviousTabWithoutAPanel_data() {
+    QTest::addColumn<int>("previous");
+    QTest::newRow("below the tabs") << -1;
+    QTest::newRow("past the tabs") << 9;
+  }
+  void tabClickWithAPreviousTabWithoutAPanel() {
+    QFETCH(int, previous);
+    VexaStationFixture f;
+    frmVexaWorkStation& s = *f.Station;
+    s.setShowControlView(true);
+    s.tabDataTabs->setCurrentIndex(1);
+    s.tabData_Click(previous);
+    QVERIFY(!s.picTab.at(1)->isHidden());
+    QVERIFY(!s.picTab.at(4)->isHidden());
     QCOMPARE(int(!s.cmdHideControl->isHidden()) + int(!s.cmdShowControl->isHidden()), 1);
   }
 

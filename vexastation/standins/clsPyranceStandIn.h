@@ -6,6 +6,7 @@
 #include "vexastation/standins/clsVexaChildStandIn.h"
 
 #include <QList>
+#include <QMap>
 #include <QPair>
 #include <QStringList>
 
@@ -28,6 +29,12 @@ class clsPyranceStandIn : public clsVexaChildStandIn<IVexaPyranceWindow> {
 
   void ControlTextDefault(int index, const Variant& v) override { ControlTexts.append({index, v}); }
   void setAutoInterfaceEnable(bool b) override { AutoInterfaceEnable = b; }
+  void setStatusText(int index, const QString& s) override {
+    StatusTexts[index] = s;
+    StatusTextHistory.append({index, s});
+  }
+  QMap<int, QString> StatusTexts;
+  QList<QPair<int, QString>> StatusTextHistory;
   QList<QPair<int, Variant>> ControlTexts;
   bool AutoInterfaceEnable = false;
 

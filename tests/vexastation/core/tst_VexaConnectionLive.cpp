@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
+#include <algorithm>
 #include <memory>
 
 #include "io/modSerialDevices.h"
@@ -270,6 +271,46 @@ class tst_VexaConnectionLive : public QObject {
     for (int k = 0; k < rb.faultPanels.size(); ++k)
       QCOMPARE(rb.faultPanels.at(k), k % 2 ? QStringList{"Over Temperature"} : QStringList{});
     QVERIFY(!u.log->GetErrorLog().contains("objVexaHost_GetListFinished"));
+    u.engine->Disconnect();
+  }
+
+  // A unit whose values swing by a sine (amplitude 100 over four lists):
+  // the Temperature row steps by exactly 100 from list to list and spans
+  // 200, whatever the phase the first list caught.
+  void readBackRowFollowsASineUnit() {
+    Live u;
+    const QString started = u.StartUnit(
+        QStringLiteral("tcp"), {QStringLiteral("--table"), ReadBackFixture::Path(), QStringLiteral("--sine"), "100:4"},
+        QStringLiteral("sine"));
+    QVERIFY2(started.isEmpty(), qPrintable(started));
+    ReadBacks r(u);
+    {
+      QFile f(r.folder + QStringLiteral("CollectionList.txt"));
+      QVERIFY(f.open(QIODevice::WriteOnly));
+      f.write("Temperature\r\n");
+    }
+    QList<int> seen;
+    bool convertible = true;
+    // Connected after the loop's own handler, so the row holds this list's value.
+    QObject::connect(&u.engine->VexaHost(), &clsVexaHost::GetListFinished, &u.engine->VexaHost(), [&](bool ok) {
+      if (!ok || r.rb.rows.isEmpty()) return;
+      bool converts = false;
+      seen.append(r.rb.rowTexts.value(0).toInt(&converts));
+      convertible = convertible && converts;
+    });
+    u.site.onReadBacksTick = [&] {
+      if (seen.size() < 8)
+        r.loop.tmrReadBacks_Timer();
+      else
+        u.engine->tmrReadBacks().setEnabled(false);
+    };
+    u.site.onRebuildStatusTab = [&] { r.loop.RebuildStatusTab(); };
+    QVERIFY2(u.Connect(), qPrintable(u.log->GetErrorLog()));
+    QVERIFY2(QTest::qWaitFor([&] { return seen.size() >= 8; }, ConnectMs), qPrintable(u.log->GetErrorLog()));
+    QCOMPARE(r.rb.rows.size(), 1);
+    QVERIFY(convertible);
+    for (int k = 1; k < seen.size(); ++k) QCOMPARE(std::abs(seen[k] - seen[k - 1]), 100);
+    QCOMPARE(*std::max_element(seen.begin(), seen.end()) - *std::min_element(seen.begin(), seen.end()), 200);
     u.engine->Disconnect();
   }
 
