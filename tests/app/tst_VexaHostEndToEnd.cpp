@@ -55,11 +55,15 @@ class tst_VexaHostEndToEnd : public QObject {
     program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     program.start(Program(), {QStringLiteral("/VEXAHOST=127.0.0.1:%1").arg(port)});
     if (!program.waitForStarted(10000)) return {QStringLiteral("program did not start")};
-    // Connected once the last product-information get has been answered.
+    // Connected once the last product-information get has been answered
+    // and the read-back loop has asked for its first list.
     const QString last = ProductInfoGets(m_table).last();
-    const bool connected =
-        QTest::qWaitFor([&] { return Transcript().mid(before).contains(last) || program.state() == QProcess::NotRunning; },
-                        ConnectMs);
+    const bool connected = QTest::qWaitFor(
+        [&] {
+          const QStringList t = Transcript().mid(before);
+          return (t.contains(last) && t.contains(QStringLiteral("GETLIST 0"))) || program.state() == QProcess::NotRunning;
+        },
+        ConnectMs);
     program.terminate();
     const bool closed = QTest::qWaitFor([&] { return Transcript().mid(before).contains("CLOSED"); }, 60000);
     const bool ended = program.state() == QProcess::NotRunning || program.waitForFinished(60000);
