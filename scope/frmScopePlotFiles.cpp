@@ -1,5 +1,6 @@
 // The scope window's file cache walk and its File commands: Open, Save As
 // Save All Cached Scope Files To and Print Scope.
+#include "charts/widgets/modGraphFiles.h"
 #include "common/clsPrinter.h"
 #include "common/clsXTimer.h"
 #include "common/frmCapture.h"
@@ -12,7 +13,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
 
@@ -56,16 +56,6 @@ QString ReplaceCopy(const QString& source, const QString& target, int& errorNumb
   return {};
 }
 
-bool ShowQtPrintDialog(QWidget* parent, QPrinter& printer, const QString& title, int& copies) {
-  QPrintDialog dlg(&printer, parent);
-  dlg.setWindowTitle(title);
-  dlg.setOption(QAbstractPrintDialog::PrintSelection, false);
-  dlg.setOption(QAbstractPrintDialog::PrintPageRange, false);
-  dlg.setOption(QAbstractPrintDialog::PrintToFile, false);
-  if (dlg.exec() != QDialog::Accepted) return false;
-  copies = printer.copyCount();
-  return true;
-}
 
 }  // namespace
 
@@ -160,7 +150,7 @@ void frmScopePlot::mnuFileScopePrint_Click() {
   clsPrinter::UseCurrentPrinter(printer);
   const QString title = QStringLiteral("Print ") + windowTitle() + QStringLiteral(" - ") + modProgram::ProgramTitle;
   int copies = 1;
-  const PrintDialog& dialog = m_printDialog ? m_printDialog : PrintDialog(ShowQtPrintDialog);
+  const PrintDialog& dialog = m_printDialog ? m_printDialog : PrintDialog(modGraphFiles::ShowPrintDialog);
   if (dialog(this, printer, title, copies)) {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const bool printed = !picCapture.isNull() && clsPrinter(printer).PrintPicture(picCapture.toImage(), copies);

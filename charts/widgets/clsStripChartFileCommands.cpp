@@ -1,4 +1,5 @@
 #include "charts/widgets/clsStripChartFileCommands.h"
+#include "charts/widgets/modGraphFiles.h"
 
 #include "charts/clsDataFileWriter.h"
 #include "charts/clsStripChartExport.h"
@@ -14,10 +15,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFileInfo>
-#include <QImageWriter>
-#include <QPrintDialog>
 #include <QPrinter>
-#include <QSaveFile>
 
 namespace {
 const QString SaveFilter = QStringLiteral(
@@ -26,20 +24,10 @@ const QString SaveFilter = QStringLiteral(
 // enough for Cancel to answer at once, long enough not to slow the export.
 constexpr qint64 YieldEveryMs = 15;
 
-bool ShowQtPrintDialog(QWidget* parent, QPrinter& printer, const QString& title, int& copies) {
-  QPrintDialog dlg(&printer, parent);
-  dlg.setWindowTitle(title);
-  dlg.setOption(QAbstractPrintDialog::PrintSelection, false);
-  dlg.setOption(QAbstractPrintDialog::PrintPageRange, false);
-  dlg.setOption(QAbstractPrintDialog::PrintToFile, false);
-  if (dlg.exec() != QDialog::Accepted) return false;
-  copies = printer.copyCount();
-  return true;
-}
 }  // namespace
 
 clsStripChartFileCommands::clsStripChartFileCommands(clsStripChartModel& model, QWidget* window, QObject* parent)
-    : QObject(parent), m_model(model), m_window(window), m_printDialog(ShowQtPrintDialog) {
+    : QObject(parent), m_model(model), m_window(window), m_printDialog(modGraphFiles::ShowPrintDialog) {
   mnuFileSaveGraphAs = new QAction(QStringLiteral("&Save Strip Chart As..."), this);
   mnuFileSaveGraphAs->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_H));
   mnuFilePrintGraph = new QAction(QStringLiteral("&Print Strip Chart..."), this);
@@ -72,7 +60,7 @@ clsStripChartFileCommands::~clsStripChartFileCommands() {
 }
 
 void clsStripChartFileCommands::SetPrintDialog(PrintDialog dialog) {
-  m_printDialog = dialog ? std::move(dialog) : PrintDialog(ShowQtPrintDialog);
+  m_printDialog = dialog ? std::move(dialog) : PrintDialog(modGraphFiles::ShowPrintDialog);
 }
 
 void clsStripChartFileCommands::LogError(const QString& text) {
@@ -113,23 +101,7 @@ void clsStripChartFileCommands::mnuFileSaveGraphAs_Click() {
 }
 
 void clsStripChartFileCommands::WriteGraphToBMP(const QString& path, const QPixmap& picture) {
-  QString fault;
-  QSaveFile out(path);
-  out.setDirectWriteFallback(false);
-  if (picture.isNull()) {
-    fault = QStringLiteral("There is no picture of the window.");
-  } else if (!out.open(QIODevice::WriteOnly)) {
-    fault = out.errorString();
-  } else {
-    QImageWriter writer(&out, "bmp");
-    if (!writer.write(picture.toImage())) {
-      fault = writer.errorString();
-      out.cancelWriting();
-      out.commit();
-    } else if (!out.flush() || !out.commit()) {
-      fault = out.errorString();
-    }
-  }
+  const QString fault = modGraphFiles::WriteBitmap(path, picture);
   if (fault.isEmpty()) return;
   LogError(QStringLiteral("WriteGraphToBMP - ") + fault);
   Warn(QStringLiteral("Save Graph As .BMP Error"),

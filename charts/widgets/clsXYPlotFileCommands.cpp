@@ -1,4 +1,5 @@
 #include "charts/widgets/clsXYPlotFileCommands.h"
+#include "charts/widgets/modGraphFiles.h"
 
 #include "charts/clsDataFileWriter.h"
 #include "common/clsPrinter.h"
@@ -10,10 +11,7 @@
 
 #include <QApplication>
 #include <QFileInfo>
-#include <QImageWriter>
-#include <QPrintDialog>
 #include <QPrinter>
-#include <QSaveFile>
 
 namespace {
 const QString SaveFilter = QStringLiteral(
@@ -22,16 +20,6 @@ const QString SaveFilter = QStringLiteral(
 // window's Cancel and the owner's timers answer at once.
 constexpr qint64 SliceMs = 10;
 
-bool ShowQtPrintDialog(QWidget* parent, QPrinter& printer, const QString& title, int& copies) {
-  QPrintDialog dlg(&printer, parent);
-  dlg.setWindowTitle(title);
-  dlg.setOption(QAbstractPrintDialog::PrintSelection, false);
-  dlg.setOption(QAbstractPrintDialog::PrintPageRange, false);
-  dlg.setOption(QAbstractPrintDialog::PrintToFile, false);
-  if (dlg.exec() != QDialog::Accepted) return false;
-  copies = printer.copyCount();
-  return true;
-}
 }  // namespace
 
 clsXYPlotFileCommands::clsXYPlotFileCommands(const XYExportRules& rules, SnapshotSource snapshot, QWidget* window,
@@ -40,7 +28,7 @@ clsXYPlotFileCommands::clsXYPlotFileCommands(const XYExportRules& rules, Snapsho
       m_rules(rules),
       m_snapshotSource(std::move(snapshot)),
       m_window(window),
-      m_printDialog(ShowQtPrintDialog) {
+      m_printDialog(modGraphFiles::ShowPrintDialog) {
   tmrSave = new clsXTimer(this);
   tmrSave->setInterval(1);
   connect(tmrSave, &clsXTimer::Tick, this, &clsXYPlotFileCommands::tmrSave_Timer);
@@ -58,7 +46,7 @@ clsXYPlotFileCommands::~clsXYPlotFileCommands() {
 }
 
 void clsXYPlotFileCommands::SetPrintDialog(PrintDialog dialog) {
-  m_printDialog = dialog ? std::move(dialog) : PrintDialog(ShowQtPrintDialog);
+  m_printDialog = dialog ? std::move(dialog) : PrintDialog(modGraphFiles::ShowPrintDialog);
 }
 
 void clsXYPlotFileCommands::LogError(const QString& text) { m_log.LogError(m_rules.strFormName + ": " + text); }
@@ -97,23 +85,7 @@ void clsXYPlotFileCommands::mnuFileSaveGraphAs_Click() {
 }
 
 void clsXYPlotFileCommands::WriteGraphToBMP(const QString& path, const QPixmap& picture) {
-  QString fault;
-  QSaveFile out(path);
-  out.setDirectWriteFallback(false);
-  if (picture.isNull()) {
-    fault = QStringLiteral("There is no picture of the window.");
-  } else if (!out.open(QIODevice::WriteOnly)) {
-    fault = out.errorString();
-  } else {
-    QImageWriter writer(&out, "bmp");
-    if (!writer.write(picture.toImage())) {
-      fault = writer.errorString();
-      out.cancelWriting();
-      out.commit();
-    } else if (!out.flush() || !out.commit()) {
-      fault = out.errorString();
-    }
-  }
+  const QString fault = modGraphFiles::WriteBitmap(path, picture);
   if (fault.isEmpty()) return;
   LogError(QStringLiteral("WriteGraphToBMP - ") + fault);
   Warn(QStringLiteral("Save Graph As .BMP Error"),

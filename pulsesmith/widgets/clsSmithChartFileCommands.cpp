@@ -1,4 +1,5 @@
 #include "pulsesmith/widgets/clsSmithChartFileCommands.h"
+#include "charts/widgets/modGraphFiles.h"
 
 #include "charts/clsDataFileWriter.h"
 #include "common/clsPrinter.h"
@@ -12,10 +13,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFileInfo>
-#include <QImageWriter>
-#include <QPrintDialog>
 #include <QPrinter>
-#include <QSaveFile>
 #include <QTimer>
 
 namespace {
@@ -25,21 +23,11 @@ const QString SaveFilter =
 // events get their turn.
 constexpr qint64 StepBudgetMs = 10;
 
-bool ShowQtPrintDialog(QWidget* parent, QPrinter& printer, const QString& title, int& copies) {
-  QPrintDialog dlg(&printer, parent);
-  dlg.setWindowTitle(title);
-  dlg.setOption(QAbstractPrintDialog::PrintSelection, false);
-  dlg.setOption(QAbstractPrintDialog::PrintPageRange, false);
-  dlg.setOption(QAbstractPrintDialog::PrintToFile, false);
-  if (dlg.exec() != QDialog::Accepted) return false;
-  copies = printer.copyCount();
-  return true;
-}
 }  // namespace
 
 clsSmithChartFileCommands::clsSmithChartFileCommands(const clsSmithChartStore& store, ShownChannels shown,
                                                      QWidget* window, QObject* parent)
-    : QObject(parent), m_store(store), m_shown(std::move(shown)), m_window(window), m_printDialog(ShowQtPrintDialog) {
+    : QObject(parent), m_store(store), m_shown(std::move(shown)), m_window(window), m_printDialog(modGraphFiles::ShowPrintDialog) {
   tmrSaveFile = new clsXTimer(this);
   tmrSaveFile->setInterval(1);
   connect(tmrSaveFile, &clsXTimer::Tick, this, &clsSmithChartFileCommands::tmrSaveFile_Timer);
@@ -58,7 +46,7 @@ clsSmithChartFileCommands::~clsSmithChartFileCommands() {
 }
 
 void clsSmithChartFileCommands::SetPrintDialog(PrintDialog dialog) {
-  m_printDialog = dialog ? std::move(dialog) : PrintDialog(ShowQtPrintDialog);
+  m_printDialog = dialog ? std::move(dialog) : PrintDialog(modGraphFiles::ShowPrintDialog);
 }
 
 void clsSmithChartFileCommands::LogError(const QString& text) {
@@ -104,28 +92,8 @@ void clsSmithChartFileCommands::mnuFileSaveGraphAs_Click() {
 }
 
 void clsSmithChartFileCommands::WriteGraphToBmp(const QString& path, const QPixmap& picture) {
-  QString fault;
   int number = 0;
-  QSaveFile out(path);
-  out.setDirectWriteFallback(false);
-  if (picture.isNull()) {
-    number = int(QFileDevice::WriteError);
-    fault = QStringLiteral("There is no picture of the window.");
-  } else if (!out.open(QIODevice::WriteOnly)) {
-    number = int(out.error());
-    fault = out.errorString();
-  } else {
-    QImageWriter writer(&out, "bmp");
-    if (!writer.write(picture.toImage())) {
-      number = int(writer.error()) + 100;
-      fault = writer.errorString();
-      out.cancelWriting();
-      out.commit();
-    } else if (!out.flush() || !out.commit()) {
-      number = int(out.error());
-      fault = out.errorString();
-    }
-  }
+  const QString fault = modGraphFiles::WriteBitmap(path, picture, &number);
   if (fault.isEmpty()) return;
   LogError(QStringLiteral("WriteGraphToBmp - ") + fault);
   Warn(QStringLiteral("Save Graph As .BMP Error"),

@@ -42,7 +42,7 @@ class tst_modPyranceValueAdjust : public QObject {
     const double tuneDelay = double(SingleFromBits(0x3A83126F));
     const double dftMin = double(SingleFromBits(0xFF7FFFFD));
 
-    // Setpoints (Part 12.103).
+    // Setpoints.
     QTest::newRow("setpoint 12.5 Enter") << L << "12.5" << 0.0 << 0.0 << Max << 1.0 << D << "12" << i(12);
     QTest::newRow("setpoint 13.5 Enter") << L << "13.5" << 0.0 << 0.0 << Max << 1.0 << D << "14" << i(14);
     QTest::newRow("setpoint 100 fast down") << L << "100" << -500.0 << 0.0 << Max << 1.0 << D << "0" << i(0);
