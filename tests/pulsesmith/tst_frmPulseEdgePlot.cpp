@@ -834,7 +834,8 @@ class tst_frmPulseEdgePlot : public QObject {
     QCOMPARE(lines[0].indexOf("Relative Time 1 (sec)"), 31);
     QCOMPARE(lines[0].indexOf("Scatter Time X1"), 63);
     QCOMPARE(lines[0].indexOf(longest.toLatin1() + " Y1"), 95);
-    QCOMPARE(lines[1].indexOf("0.001"), 63);
+    // The relative time before it may itself start "0.001": look at column 64 only.
+    QVERIFY2(lines[1].mid(63).startsWith("0.001"), lines[1].constData());
   }
 
   // A full ring writes its 99999 newest points, oldest first, across slot
