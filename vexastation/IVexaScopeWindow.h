@@ -7,7 +7,6 @@
 #include "vexastation/IVexaChildWindow.h"
 
 class clsVexaCommandTable;
-class frmDualPortSettings;
 
 // The owner's side of the scope's two put events.
 class IVexaScopeOwner {
@@ -28,7 +27,6 @@ class IVexaScopeWindow : public IVexaChildWindow {
   // As a click on Stop: does nothing while Stop is disabled.
   virtual void cmdScopeStop() = 0;
   virtual void ProgramGetList(const clsVexaCommandTable& /*objVexaGetPutTable*/) {}
-  virtual void SetVexaPortStatus(const frmDualPortSettings& /*frmPortSettings*/, const QString& /*strWindowCaption*/) {}
   // The owner the scope's puts go to; nullptr drops them.
   virtual void setOwner(IVexaScopeOwner* /*objOwner*/) {}
 };

@@ -1,6 +1,7 @@
 #pragma once
 // The creators of the VEXA work station's seven child windows, filled by
 // the program (and by tests); an empty creator leaves that child out.
+#include "vexastation/IVexaChartWindows.h"
 #include "vexastation/IVexaPyranceWindow.h"
 #include "vexastation/IVexaScopeWindow.h"
 #include "vexastation/IVexaSoftwareDownload.h"
@@ -10,10 +11,10 @@
 
 struct clsVexaStationChildren {
   std::function<std::unique_ptr<IVexaPyranceWindow>()> CreatePyranceWorkStation;
-  std::function<std::unique_ptr<IVexaChildWindow>()> CreateStripChart;
-  std::function<std::unique_ptr<IVexaChildWindow>()> CreateScatterPlot;
-  std::function<std::unique_ptr<IVexaChildWindow>()> CreatePulseEdgePlot;
-  std::function<std::unique_ptr<IVexaChildWindow>()> CreateSmithChart;
+  std::function<std::unique_ptr<IVexaStripChartWindow>()> CreateStripChart;
+  std::function<std::unique_ptr<IVexaScatterPlotWindow>()> CreateScatterPlot;
+  std::function<std::unique_ptr<IVexaPulseEdgePlotWindow>()> CreatePulseEdgePlot;
+  std::function<std::unique_ptr<IVexaSmithChartWindow>()> CreateSmithChart;
   std::function<std::unique_ptr<IVexaScopeWindow>()> CreateScope;
   std::function<std::unique_ptr<IVexaChildWindow>()> CreateDataLogging;
   // One object per run of a Tools download item (not a child window).

@@ -699,9 +699,9 @@ void frmVexaWorkStation::setErrorLogObj(ErrorLogPtr log) {
   if (!log) return;
   if (m_connection) m_connection->setErrorLogObj(log);
   if (m_readBacks) m_readBacks->setErrorLogObj(log);
-  for (IVexaChildWindow* c : {static_cast<IVexaChildWindow*>(m_strip.get()), m_scatter.get(), m_pulseEdge.get(),
-                              m_logging.get(), m_smith.get(), static_cast<IVexaChildWindow*>(m_scope.get()),
-                              static_cast<IVexaChildWindow*>(m_pyrance.get())}) {
+  for (IVexaChildWindow* c : std::initializer_list<IVexaChildWindow*>{m_strip.get(), m_scatter.get(), m_pulseEdge.get(),
+                                                                    m_logging.get(), m_smith.get(), m_scope.get(),
+                                                                    m_pyrance.get()}) {
     if (c) Step([&] { c->setErrorLogObj(log); });
   }
 }

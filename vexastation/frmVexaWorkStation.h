@@ -398,10 +398,10 @@ class frmVexaWorkStation : public IVexaWorkStation,
   std::array<quint32, 4> m_lampColors{};
   int m_waitDepth = 0;
   std::unique_ptr<IVexaPyranceWindow> m_pyrance;
-  std::unique_ptr<IVexaChildWindow> m_strip;
-  std::unique_ptr<IVexaChildWindow> m_scatter;
-  std::unique_ptr<IVexaChildWindow> m_pulseEdge;
-  std::unique_ptr<IVexaChildWindow> m_smith;
+  std::unique_ptr<IVexaStripChartWindow> m_strip;
+  std::unique_ptr<IVexaScatterPlotWindow> m_scatter;
+  std::unique_ptr<IVexaPulseEdgePlotWindow> m_pulseEdge;
+  std::unique_ptr<IVexaSmithChartWindow> m_smith;
   std::unique_ptr<IVexaScopeWindow> m_scope;
   std::unique_ptr<IVexaChildWindow> m_logging;
   QPointer<frmWaitCancel> m_disconnectCancel;

@@ -16,7 +16,7 @@ class tst_VexaStationDataLogging : public QObject {
   void theStationLoadsAndShowsTheRealWindow() {
     clsScriptedDialogService boxes;
     VexaStationFixture::ClearSection();
-    clsVexaStationChildren children = modVexaStandIns::MakeChildren();
+    clsVexaStationChildren children = FakeChildren();
     children.CreateDataLogging = [] { return std::make_unique<clsVexaDataLoggingChild>(); };
     VexaStationFixture f(true, std::move(children));
     auto* child = dynamic_cast<clsVexaDataLoggingChild*>(f.Station->Child(frmVexaWorkStation::DataLogging));

@@ -1,18 +1,16 @@
 #pragma once
-// A VEXA work station over stand-in children that share one journal, on
+// A VEXA work station over fake children that share one journal, on
 // an isolated settings store and a fixed virtual screen.
 #include "common/clsErrorLog.h"
 #include "common/modSettings.h"
 #include "vexastation/frmVexaWorkStation.h"
 #include "vexastation/modVexaStationSettings.h"
-#include "vexastation/standins/clsPyranceStandIn.h"
 #include "tests/vexastation/clsFakeScope.h"
-#include "vexastation/standins/modVexaStandIns.h"
 
 #include <QStringList>
 #include <memory>
 
-// The common record of any stand-in child.
+// The common record of any fake child.
 struct ChildRecord {
   QString Section, Caption;
   ErrorLogPtr Log;
@@ -23,20 +21,15 @@ struct ChildRecord {
 
 inline ChildRecord Record(IVexaChildWindow* c) {
   ChildRecord r;
-  auto take = [&r](auto* s) {
-    if (!s) return false;
+  if (auto* s = dynamic_cast<clsFakeVexaChildRecord*>(c))
     r = ChildRecord{s->Section, s->Caption, s->Log, s->HiddenMenus, s->HiddenButtons, s->Loaded};
-    return true;
-  };
-  take(dynamic_cast<clsVexaChildStandIn<>*>(c)) || take(dynamic_cast<clsPyranceStandIn*>(c)) ||
-      take(dynamic_cast<clsFakeScope*>(c));
   return r;
 }
 
 struct VexaStationFixture {
   // 1920 x 1080 pixels.
   modVexaStationSettings::Screen Screen{0, 0, 28800, 16200};
-  clsVexaStandInJournal Journal = std::make_shared<QStringList>();
+  clsVexaChildJournal Journal = std::make_shared<QStringList>();
   ErrorLogPtr Log = std::make_shared<clsErrorLog>();
   std::unique_ptr<frmVexaWorkStation> Station;
 
@@ -57,7 +50,7 @@ struct VexaStationFixture {
       if (e.startsWith(name + QLatin1Char('.'))) out << e.mid(name.size() + 1);
     return out;
   }
-  clsPyranceStandIn* Pyrance() const { return dynamic_cast<clsPyranceStandIn*>(Station->frmPyrance()); }
+  clsFakePyrance* Pyrance() const { return dynamic_cast<clsFakePyrance*>(Station->frmPyrance()); }
   static void ClearSection() { modSettings::DeleteSetting(modVexaStationSettings::Section); }
   static QString Stored(const QString& key) {
     return modSettings::GetSetting(modVexaStationSettings::Section, key, QStringLiteral("<none>"));

@@ -1,14 +1,16 @@
 #pragma once
 // A scope window double for the VEXA work station's tests: it journals
-// like the other stand-ins and counts Disconnect, put feedback and the
+// like the other fakes and counts Disconnect, put feedback and the
 // Stop presses it is given.
 #include "vexastation/IVexaScopeWindow.h"
-#include "vexastation/standins/clsVexaChildStandIn.h"
+#include "tests/vexastation/clsFakePyrance.h"
+#include "tests/vexastation/clsFakeVexaChild.h"
+#include "vexastation/clsVexaStationChildren.h"
 
-class clsFakeScope : public clsVexaChildStandIn<IVexaScopeWindow> {
+class clsFakeScope : public clsFakeVexaChild<IVexaScopeWindow> {
  public:
-  explicit clsFakeScope(clsVexaStandInJournal journal)
-      : clsVexaChildStandIn(QStringLiteral("Scope"), std::move(journal)) {}
+  explicit clsFakeScope(clsVexaChildJournal journal)
+      : clsFakeVexaChild(QStringLiteral("Scope"), std::move(journal)) {}
 
   void Disconnect() override { ++Disconnects; }
   void PutSingleFinished(qint16 index) override { LastPutIndex = index; }
@@ -30,10 +32,21 @@ class clsFakeScope : public clsVexaChildStandIn<IVexaScopeWindow> {
   qint16 LastPutIndex = -1;
 };
 
-// The stand-in children with the fake scope, all in one journal.
-#include "vexastation/standins/modVexaStandIns.h"
-inline clsVexaStationChildren FakeChildren(clsVexaStandInJournal journal = nullptr) {
-  clsVexaStationChildren c = modVexaStandIns::MakeChildren(journal);
+// Fakes for all seven children (no data logging: an empty creator leaves
+// it out unless a test gives one), all in one journal.
+inline clsVexaStationChildren FakeChildren(clsVexaChildJournal journal = nullptr) {
+  clsVexaStationChildren c;
+  auto plain = [journal]<typename Interface>(const char* name, Interface*) {
+    return [journal, name]() -> std::unique_ptr<Interface> {
+      return std::make_unique<clsFakeVexaChild<Interface>>(QLatin1String(name), journal);
+    };
+  };
+  c.CreatePyranceWorkStation = [journal] { return std::make_unique<clsFakePyrance>(journal); };
+  c.CreateStripChart = plain("StripChart", static_cast<IVexaStripChartWindow*>(nullptr));
+  c.CreateScatterPlot = plain("ScatterPlot", static_cast<IVexaScatterPlotWindow*>(nullptr));
+  c.CreatePulseEdgePlot = plain("PulseEdgePlot", static_cast<IVexaPulseEdgePlotWindow*>(nullptr));
+  c.CreateSmithChart = plain("SmithChart", static_cast<IVexaSmithChartWindow*>(nullptr));
+  c.CreateDataLogging = plain("DataLogging", static_cast<IVexaChildWindow*>(nullptr));
   c.CreateScope = [journal] { return std::make_unique<clsFakeScope>(journal); };
   return c;
 }

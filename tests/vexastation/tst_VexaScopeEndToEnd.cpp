@@ -87,7 +87,7 @@ class tst_VexaScopeEndToEnd : public QObject {
     TerminalFixture f;
     // The station as the program makes it, with the real scope.
     f.vexaStation = [] {
-      clsVexaStationChildren children = modVexaStandIns::MakeChildren();
+      clsVexaStationChildren children = FakeChildren();
       children.CreateScope = [] { return std::make_unique<clsVexaScopeWindow>(); };
       return std::make_unique<frmVexaWorkStation>(std::move(children));
     };

@@ -45,7 +45,7 @@ class tst_VexaStationPanels : public QObject {
   void pyranceStatusBoxes() {
     VexaStationFixture f;
     frmVexaWorkStation& s = *f.Station;
-    clsPyranceStandIn* p = f.Pyrance();
+    clsFakePyrance* p = f.Pyrance();
     QVERIFY(p);
     s.ShowFaults({"Over Temperature", "Supply Fault"});
     QCOMPARE(p->StatusTexts.value(4), QStringLiteral("Over Temperature\r\nSupply Fault\r\n"));

@@ -13,8 +13,8 @@
 
 namespace {
 
-clsVexaStationChildren WithRealScope(clsVexaStandInJournal journal) {
-  clsVexaStationChildren c = modVexaStandIns::MakeChildren(journal);
+clsVexaStationChildren WithRealScope(clsVexaChildJournal journal) {
+  clsVexaStationChildren c = FakeChildren(journal);
   c.CreateScope = [] { return std::make_unique<clsVexaScopeWindow>(); };
   return c;
 }

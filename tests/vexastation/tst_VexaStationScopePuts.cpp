@@ -35,7 +35,7 @@ class tst_VexaStationScopePuts : public QObject {
   }
 
   void theRealScopesPutsReachTheStation() {
-    clsVexaStationChildren c = modVexaStandIns::MakeChildren(nullptr);
+    clsVexaStationChildren c = FakeChildren(nullptr);
     c.CreateScope = [] { return std::make_unique<clsVexaScopeWindow>(); };
     VexaStationFixture f(true, std::move(c));
     f.Log->ClearErrorLog();

@@ -32,9 +32,9 @@ const QStringList kNames{"Pyrance", "StripChart", "ScatterPlot", "PulseEdgePlot"
 int Px(double twips) { return modNumeric::TwipsToPixels(twips); }
 
 // A chart whose load fails.
-class clsFailingChart : public clsVexaChildStandIn<> {
+class clsFailingChart : public clsFakeVexaChild<IVexaStripChartWindow> {
  public:
-  using clsVexaChildStandIn::clsVexaChildStandIn;
+  using clsFakeVexaChild::clsFakeVexaChild;
   void Load() override { throw std::runtime_error("chart load failed"); }
 };
 }  // namespace
@@ -114,7 +114,7 @@ class tst_frmVexaWorkStation : public QObject {
   void aFailingLoadStepLeavesNothingMissing() {
     auto journal = std::make_shared<QStringList>();
     clsVexaStationChildren c = FakeChildren(journal);
-    c.CreateStripChart = [journal]() -> std::unique_ptr<IVexaChildWindow> {
+    c.CreateStripChart = [journal]() -> std::unique_ptr<IVexaStripChartWindow> {
       return std::make_unique<clsFailingChart>(QStringLiteral("StripChart"), journal);
     };
     VexaStationFixture f(true, std::move(c));

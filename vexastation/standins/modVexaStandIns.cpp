@@ -5,16 +5,16 @@
 namespace modVexaStandIns {
 clsVexaStationChildren MakeChildren(clsVexaStandInJournal j) {
   clsVexaStationChildren c;
-  auto plain = [j](const char* name) {
-    return [j, name]() -> std::unique_ptr<IVexaChildWindow> {
-      return std::make_unique<clsVexaChildStandIn<>>(QLatin1String(name), j);
+  auto plain = [j]<typename Interface = IVexaChildWindow>(const char* name, Interface* = nullptr) {
+    return [j, name]() -> std::unique_ptr<Interface> {
+      return std::make_unique<clsVexaChildStandIn<Interface>>(QLatin1String(name), j);
     };
   };
   c.CreatePyranceWorkStation = [j] { return std::make_unique<clsPyranceStandIn>(j); };
-  c.CreateStripChart = plain("StripChart");
-  c.CreateScatterPlot = plain("ScatterPlot");
-  c.CreatePulseEdgePlot = plain("PulseEdgePlot");
-  c.CreateSmithChart = plain("SmithChart");
+  c.CreateStripChart = plain("StripChart", static_cast<IVexaStripChartWindow*>(nullptr));
+  c.CreateScatterPlot = plain("ScatterPlot", static_cast<IVexaScatterPlotWindow*>(nullptr));
+  c.CreatePulseEdgePlot = plain("PulseEdgePlot", static_cast<IVexaPulseEdgePlotWindow*>(nullptr));
+  c.CreateSmithChart = plain("SmithChart", static_cast<IVexaSmithChartWindow*>(nullptr));
   c.CreateDataLogging = plain("DataLogging");
   return c;
 }
