@@ -66,7 +66,8 @@ void clsScreenEngine::setIOChannelObj(IIOChannel* objChannel) {
   if (m_channel.data() == objChannel) return;
   disconnect(m_dataConnection);
   m_channel = objChannel;
-  if (objChannel) m_dataConnection = connect(objChannel, &IIOChannel::DataAvailable, this, &clsScreenEngine::Wake);
+  if (objChannel)
+    m_dataConnection = connect(objChannel, &IIOChannel::DataAvailable, this, &clsScreenEngine::DataArrived);
   Wake();  // the new channel may hold bytes already
 }
 IIOChannel* clsScreenEngine::IOChannelObj() const { return m_channel.data(); }
@@ -119,6 +120,21 @@ void clsScreenEngine::Wake() {
   m_lastTickNs = -1;  // nothing was missed while asleep
   tmrReceive->setEnabled(true);
 }
+void clsScreenEngine::DataArrived() {
+  if (!m_sleeping || !m_receiveWanted || m_shuttingDown) return;
+  const qint64 now = modClock::Clock().MonotonicNs();
+  const qint64 intervalNs = qint64(std::max(1, tmrReceive->Interval())) * 1000000;
+  const bool paidFor = m_lastTickStartNs < 0 ||
+                       (now - m_lastTickStartNs) * CharactersPerBatch >= qint64(m_lastTickChars) * intervalNs;
+  if (!paidFor) {
+    Wake();
+    return;
+  }
+  m_sleeping = false;
+  m_lastTickNs = -1;
+  ReceiveTimerTick();
+}
+
 qint32 clsScreenEngine::ReceiveInterval() const { return tmrReceive->Interval(); }
 
 void clsScreenEngine::setShuttingDown(bool boolShuttingDown) { m_shuttingDown = boolShuttingDown; }
@@ -136,7 +152,11 @@ void clsScreenEngine::ReceiveTimerTick() {
   else
     m_lastTickNs = std::min(now, m_lastTickNs + due * intervalNs);
   m_catchUp = qint32(std::clamp<qint64>(due - 1, 0, MaxCatchUpBatches));
+  m_lastTickStartNs = now;
+  const qsizetype before = m_pending.size();
+  m_readInTick = 0;
   tmrReceive_Timer();
+  m_lastTickChars = std::max<qsizetype>(0, before + m_readInTick - m_pending.size());
   m_catchUp = 0;
 }
 
@@ -203,6 +223,7 @@ void clsScreenEngine::ReadChannel() {
     m_droppedSinceClear += dropped;
     received.truncate(room);
   }
+  m_readInTick += received.size();
   if (m_pending.isEmpty())
     m_pending = std::move(received);
   else

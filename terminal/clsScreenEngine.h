@@ -69,7 +69,11 @@ class clsScreenEngine : public QObject {
   // With wake-on-data, the timer runs only while something is pending or a
   // clear-screen waits: it sleeps when a tick leaves the engine idle and
   // wakes on the channel's DataAvailable. For channels that raise it on
-  // every arrival (serial, TCP client); without it the timer polls.
+  // every arrival (serial, TCP client); without it the timer polls. Bytes
+  // that wake it are interpreted at once when the last tick's characters
+  // are paid for at 800 a millisecond, so a steady trickle costs one
+  // wake-up per arrival instead of two; otherwise the tick comes one
+  // interval later.
   void setWakeOnData(bool boolWake);
   bool WakeOnData() const { return m_wakeOnData; }
   // True while the receive timer is armed (false while it sleeps).
@@ -159,6 +163,7 @@ class clsScreenEngine : public QObject {
   void ReadChannel();
   void ReceiveTimerTick();
   void Wake();
+  void DataArrived();
   void EndFlood();
   void PrintModePrologue();
   void RenderCodes(ushort code);
@@ -188,6 +193,9 @@ class clsScreenEngine : public QObject {
   bool m_inTick = false;
   qint64 m_lastTickNs = -1;  // the tick time the batches so far account for; -1 after a start
   qint32 m_catchUp = 0;      // further batches the current tick may run
+  qint64 m_lastTickStartNs = -1;  // when the last tick began
+  qsizetype m_lastTickChars = 0;  // and how many characters it interpreted
+  qsizetype m_readInTick = 0;
   QMetaObject::Connection m_dataConnection;
 
   TerminalBuffer m_term;

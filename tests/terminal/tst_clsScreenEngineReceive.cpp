@@ -80,21 +80,39 @@ class tst_clsScreenEngineReceive : public QObject {
     r.clock.Advance(500);  // nothing arrives: no tick at all
     QCOMPARE(r.wire.reads, reads);
 
+    // Bytes waking a sleeping engine are interpreted at once.
     r.wire.Arrive("hello");
-    QVERIFY(r.engine.ReceiveTimerRunning());
-    r.clock.Advance(1);
     QCOMPARE(r.Screen(), QStringLiteral("hello"));
     QVERIFY(!r.engine.ReceiveTimerRunning());
     QCOMPARE(idle.count(), 2);
 
-    // A burst keeps the tick running at its pace until it is interpreted.
+    // A burst: its first batch at once, then the tick runs at its pace
+    // until it is interpreted.
+    r.clock.Advance(1);
     r.wire.Arrive(QByteArray(2000, 'x'));
-    for (int tick = 0; tick < 2; ++tick) {
-      r.clock.Advance(1);
-      QVERIFY(r.engine.ReceiveTimerRunning());
-    }
+    QCOMPARE(r.engine.PendingLength(), 1200);
+    QVERIFY(r.engine.ReceiveTimerRunning());
+    r.clock.Advance(1);
+    QCOMPARE(r.engine.PendingLength(), 400);
+    QVERIFY(r.engine.ReceiveTimerRunning());
     r.clock.Advance(1);
     QCOMPARE(r.engine.PendingLength(), 0);
+    QVERIFY(!r.engine.ReceiveTimerRunning());
+
+    // Bytes arriving before the last batch is paid for at 800 characters a
+    // millisecond wait for the next tick, one interval later.
+    r.wire.Arrive(QByteArray(800, 'y'));  // 0 ms after a tick of 400
+    QVERIFY(!r.Screen().endsWith(QStringLiteral("y")));
+    QVERIFY(r.engine.ReceiveTimerRunning());
+    r.clock.Advance(1);
+    QVERIFY(r.Screen().endsWith(QStringLiteral("y")));
+    r.wire.Arrive("z");  // 0 ms after a tick of 800
+    QVERIFY(!r.Screen().endsWith(QStringLiteral("z")));
+    r.clock.Advance(1);
+    QVERIFY(r.Screen().endsWith(QStringLiteral("z")));
+    r.clock.Advance(1);
+    r.wire.Arrive("w");  // 1 ms after a tick of 1
+    QVERIFY(r.Screen().endsWith(QStringLiteral("w")));
     QVERIFY(!r.engine.ReceiveTimerRunning());
   }
 
@@ -204,8 +222,9 @@ class tst_clsScreenEngineReceive : public QObject {
     // After a sleep nothing was missed: one batch.
     r.clock.Advance(500);
     r.wire.Arrive(QByteArray(5000, 'd'));
-    r.clock.Advance(1);
     QCOMPARE(r.engine.PendingLength(), 5000 - 800);
+    r.clock.Advance(1);
+    QCOMPARE(r.engine.PendingLength(), 5000 - 2 * 800);
     // A clear-screen ends the catching up and keeps its pause.
     ScreenRig p;
     p.engine.StartReceive();
