@@ -18,7 +18,7 @@
 #include "io/modSerialDevices.h"
 #include "terminal/clsScreenEngine.h"
 #include "terminal/frmTerminal.h"
-#include "terminal/standins/modStandIns.h"
+#include "tests/fakes/modFakeNeighbours.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -144,7 +144,7 @@ int RunCase(const QString& name, int seconds, int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
   modSerialDevices::SetDeviceOverride(kPort, slavePath);
-  frmTerminal w(modStandIns::MakeNeighbours());
+  frmTerminal w(modFakeNeighbours::MakeNeighbours());
   // A pty ignores the baud rate; the port is set to the case's where it has one.
   const QString baud = name == QLatin1String("921600") ? name : QStringLiteral("230400");
   w.setCommandLine(QStringLiteral("/TERMPORT=%1 /TERMBAUD=%2").arg(kPort).arg(baud));

@@ -14,7 +14,7 @@
 #include "io/frmDualPortSettings.h"
 #include "io/modSerialDevices.h"
 #include "terminal/frmTerminal.h"
-#include "terminal/standins/clsTerminalOptionsStandIn.h"
+#include "tests/fakes/clsTerminalOptionsFake.h"
 #include "tests/support/PeerProcess.h"
 
 #include <QApplication>
@@ -88,7 +88,7 @@ class tst_ArvelleEndToEnd : public QObject {
   void LoadTerminal(const QString& commandLine) {
     clsTerminalNeighbours n;
     n.CreateArvelleWorkStation = [] { return std::make_unique<frmArvelleWorkStation>(); };
-    n.CreateTerminalOptions = [] { return std::make_unique<clsTerminalOptionsStandIn>(); };
+    n.CreateTerminalOptions = [] { return std::make_unique<clsTerminalOptionsFake>(); };
     m_w = std::make_unique<frmTerminal>(std::move(n));
     m_w->setCommandLine(commandLine);
     m_w->Form_Load();

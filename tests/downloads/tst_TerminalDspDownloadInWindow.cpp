@@ -12,7 +12,7 @@
 #include "io/modSerialDevices.h"
 #include "terminal/clsScreenEngine.h"
 #include "terminal/frmTerminal.h"
-#include "terminal/standins/modStandIns.h"
+#include "tests/fakes/modFakeNeighbours.h"
 #include "tests/downloads/DownloadTestSupport.h"
 
 #include <QAction>
@@ -46,7 +46,7 @@ class tst_TerminalDspDownloadInWindow : public QObject {
     const QString path = dir.filePath("unit.elf.S");
     QVERIFY(downloadtest::WriteFile(path, file));
 
-    clsTerminalNeighbours n = modStandIns::MakeNeighbours();
+    clsTerminalNeighbours n = modFakeNeighbours::MakeNeighbours();
     n.CreateQclHost = [] { return std::make_unique<clsQclHostAdapter>(); };
     n.CreateDspDownload = [] { return std::make_unique<clsTerminalDspDownload>(); };
     auto w = std::make_unique<frmTerminal>(std::move(n));

@@ -2,13 +2,13 @@
 // An add-macro-button dialog for the terminal window's tests: a plain
 // window that keeps what the terminal hands it.
 #include "terminal/IAddMacroButton.h"
-#include "terminal/standins/clsStandInWindow.h"
+#include "tests/fakes/clsFakeWindow.h"
 
 #include <memory>
 
 class clsAddMacroButtonFake : public IAddMacroButton {
  public:
-  clsAddMacroButtonFake() : m_window(std::make_unique<clsStandInWindow>(QStringLiteral("Add Macro Button"))) {}
+  clsAddMacroButtonFake() : m_window(std::make_unique<clsFakeWindow>(QStringLiteral("Add Macro Button"))) {}
 
   QWidget* Window() override { return m_window.get(); }
   void Load() override {}
@@ -17,7 +17,7 @@ class clsAddMacroButtonFake : public IAddMacroButton {
   void setErrorLogObj(ErrorLogPtr obj) override { m_log = std::move(obj); }
 
  private:
-  std::unique_ptr<clsStandInWindow> m_window;
+  std::unique_ptr<clsFakeWindow> m_window;
   std::shared_ptr<IMacroButtons> m_macros;
   ErrorLogPtr m_log;
 };

@@ -7,7 +7,7 @@
 
 #include "io/IIOChannel.h"
 #include "io/frmDualPortSettings.h"
-#include "terminal/standins/clsStandInWindow.h"
+#include "tests/fakes/clsFakeWindow.h"
 
 #include <QApplication>
 #include <QPointer>
@@ -16,8 +16,8 @@
 
 class clsArvelleWorkStationFake : public IArvelleWorkStation {
  public:
-  clsArvelleWorkStationFake() : m_window(std::make_unique<clsStandInWindow>(QStringLiteral("Arvelle Work Station"))) {
-    connect(m_window.get(), &clsStandInWindow::Activated, this, &IArvelleWorkStation::Activated);
+  clsArvelleWorkStationFake() : m_window(std::make_unique<clsFakeWindow>(QStringLiteral("Arvelle Work Station"))) {
+    connect(m_window.get(), &clsFakeWindow::Activated, this, &IArvelleWorkStation::Activated);
   }
 
   QWidget* Window() override { return m_window.get(); }
@@ -61,7 +61,7 @@ class clsArvelleWorkStationFake : public IArvelleWorkStation {
   void setActiveOverride(std::optional<bool> b) { m_activeOverride = b; }
 
  private:
-  std::unique_ptr<clsStandInWindow> m_window;
+  std::unique_ptr<clsFakeWindow> m_window;
   ErrorLogPtr m_log;
   QPointer<IIOChannel> m_channel;
   std::optional<bool> m_activeOverride;

@@ -4,7 +4,7 @@
 // presses of Run and Stop.
 #include "io/IIOChannel.h"
 #include "terminal/IRecipeBuilder.h"
-#include "terminal/standins/clsStandInWindow.h"
+#include "tests/fakes/clsFakeWindow.h"
 
 #include <QPointer>
 #include <QStringList>
@@ -12,8 +12,8 @@
 
 class clsRecipeBuilderFake : public IRecipeBuilder {
  public:
-  clsRecipeBuilderFake() : m_window(std::make_unique<clsStandInWindow>(QStringLiteral("Terminal Recipe Builder"))) {
-    connect(m_window.get(), &clsStandInWindow::Activated, this, &IRecipeBuilder::Activated);
+  clsRecipeBuilderFake() : m_window(std::make_unique<clsFakeWindow>(QStringLiteral("Terminal Recipe Builder"))) {
+    connect(m_window.get(), &clsFakeWindow::Activated, this, &IRecipeBuilder::Activated);
   }
 
   QWidget* Window() override { return m_window.get(); }
@@ -54,7 +54,7 @@ class clsRecipeBuilderFake : public IRecipeBuilder {
   QStringList calls;
 
  private:
-  std::unique_ptr<clsStandInWindow> m_window;
+  std::unique_ptr<clsFakeWindow> m_window;
   std::shared_ptr<IMacroButtons> m_macros;
   ErrorLogPtr m_log;
   QPointer<IIOChannel> m_channel;

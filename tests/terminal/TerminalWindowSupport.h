@@ -5,10 +5,10 @@
 #include "io/frmDualPortSettings.h"
 #include "terminal/frmTerminal.h"
 #include "tests/terminal/ArvelleWorkStationFake.h"
-#include "terminal/standins/clsTerminalOptionsStandIn.h"
+#include "tests/fakes/clsTerminalOptionsFake.h"
 #include "tests/terminal/VexaWorkStationFake.h"
 #include "tests/terminal/ZephrelWorkStationFake.h"
-#include "terminal/standins/modStandIns.h"
+#include "tests/fakes/modFakeNeighbours.h"
 #include "tests/terminal/AddMacroButtonFake.h"
 #include "tests/terminal/RecipeBuilderFake.h"
 
@@ -55,7 +55,7 @@ inline void ResetTerminalStore() {
 struct TerminalFixture {
   std::unique_ptr<frmTerminal> w;
   // Set before Load: what the stand-in options and macro list say.
-  std::function<void(clsTerminalOptionsStandIn&)> options;
+  std::function<void(clsTerminalOptionsFake&)> options;
   QStringList macroCaptions;
   // Set before Load: the macro-button list to use in place of the fake.
   std::function<std::shared_ptr<IMacroButtons>()> macroButtons;
@@ -67,7 +67,7 @@ struct TerminalFixture {
   std::function<std::unique_ptr<ITerminalDspDownload>()> dspDownload;
 
   void Load(const QString& commandLine = QString(), bool otherInstance = false) {
-    clsTerminalNeighbours n = modStandIns::MakeNeighbours();
+    clsTerminalNeighbours n = modFakeNeighbours::MakeNeighbours();
     n.CreateVexaWorkStation = [] { return std::make_unique<clsVexaWorkStationFake>(); };
     n.CreateArvelleWorkStation = [] { return std::make_unique<clsArvelleWorkStationFake>(); };
     n.CreateZephrelWorkStation = [] { return std::make_unique<clsZephrelWorkStationFake>(); };
@@ -75,7 +75,7 @@ struct TerminalFixture {
     n.CreateAddMacroButton = [] { return std::make_unique<clsAddMacroButtonFake>(); };
     auto opt = options;
     n.CreateTerminalOptions = [opt] {
-      auto o = std::make_unique<clsTerminalOptionsStandIn>();
+      auto o = std::make_unique<clsTerminalOptionsFake>();
       if (opt) opt(*o);
       return o;
     };
@@ -100,7 +100,7 @@ struct TerminalFixture {
     return dynamic_cast<clsZephrelWorkStationFake*>(w->ZephrelStation());
   }
   clsRecipeBuilderFake* Recipe() const { return dynamic_cast<clsRecipeBuilderFake*>(w->RecipeBuilder()); }
-  clsTerminalOptionsStandIn* Options() const { return dynamic_cast<clsTerminalOptionsStandIn*>(w->Options()); }
+  clsTerminalOptionsFake* Options() const { return dynamic_cast<clsTerminalOptionsFake*>(w->Options()); }
   frmDualPortSettings* Ports() const { return w->PortSettings(); }
 };
 

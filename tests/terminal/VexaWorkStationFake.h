@@ -9,7 +9,7 @@
 #include "io/IIOChannel.h"
 #include "io/frmDualPortSettings.h"
 #include "protocols/clsVexaHost.h"
-#include "terminal/standins/clsStandInWindow.h"
+#include "tests/fakes/clsFakeWindow.h"
 
 #include <QApplication>
 #include <QPointer>
@@ -85,8 +85,8 @@ class clsVexaWorkStationFake : public IVexaWorkStation {
   void setActiveOverride(std::optional<bool> b) { m_activeOverride = b; }
 
  private:
-  std::unique_ptr<clsStandInWindow> m_window;
-  std::unique_ptr<clsStandInWindow> m_rfWindow;
+  std::unique_ptr<clsFakeWindow> m_window;
+  std::unique_ptr<clsFakeWindow> m_rfWindow;
   ErrorLogPtr m_log;
   QPointer<IIOChannel> m_channel;
   std::optional<bool> m_activeOverride;
@@ -110,14 +110,14 @@ class clsVexaWorkStationFake : public IVexaWorkStation {
 
 // ---- Definitions ----
 inline clsVexaWorkStationFake::clsVexaWorkStationFake()
-    : m_window(std::make_unique<clsStandInWindow>(QStringLiteral("VEXA Work Station"))),
-      m_rfWindow(std::make_unique<clsStandInWindow>(QStringLiteral("RF Work Station"))) {
-  connect(m_window.get(), &clsStandInWindow::Activated, this, &IVexaWorkStation::Activated);
-  connect(m_rfWindow.get(), &clsStandInWindow::Activated, this, &IVexaWorkStation::Activated);
-  connect(m_window.get(), &clsStandInWindow::Closing, this, [this] {
+    : m_window(std::make_unique<clsFakeWindow>(QStringLiteral("VEXA Work Station"))),
+      m_rfWindow(std::make_unique<clsFakeWindow>(QStringLiteral("RF Work Station"))) {
+  connect(m_window.get(), &clsFakeWindow::Activated, this, &IVexaWorkStation::Activated);
+  connect(m_rfWindow.get(), &clsFakeWindow::Activated, this, &IVexaWorkStation::Activated);
+  connect(m_window.get(), &clsFakeWindow::Closing, this, [this] {
     if (m_rfWindow->isHidden()) emit Closing();
   });
-  connect(m_rfWindow.get(), &clsStandInWindow::Closing, this, [this] {
+  connect(m_rfWindow.get(), &clsFakeWindow::Closing, this, [this] {
     if (m_window->isHidden()) emit Closing();
   });
 }

@@ -3,13 +3,13 @@
 // of what the terminal window asked of it (its load with or without the
 // shared log, the port-open commands).
 #include "terminal/IZephrelWorkStation.h"
-#include "terminal/standins/clsStandInWindow.h"
+#include "tests/fakes/clsFakeWindow.h"
 
 #include <memory>
 
 class clsZephrelWorkStationFake : public IZephrelWorkStation {
  public:
-  clsZephrelWorkStationFake() : m_window(std::make_unique<clsStandInWindow>(QStringLiteral("Zephrel Work Station"))) {}
+  clsZephrelWorkStationFake() : m_window(std::make_unique<clsFakeWindow>(QStringLiteral("Zephrel Work Station"))) {}
 
   QWidget* Window() override { return m_window.get(); }
   void Load() override {
@@ -26,7 +26,7 @@ class clsZephrelWorkStationFake : public IZephrelWorkStation {
   int PortOpens() const { return m_portOpens; }
 
  private:
-  std::unique_ptr<clsStandInWindow> m_window;
+  std::unique_ptr<clsFakeWindow> m_window;
   ErrorLogPtr m_log;
   bool m_loaded = false;
   bool m_loadedWithLog = false;

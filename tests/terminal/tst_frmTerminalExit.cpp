@@ -24,7 +24,7 @@ class tst_frmTerminalExit : public QObject {
 
   void failingLoadStepIsLoggedAndTheLoadGoesOn() {
     clsScriptedDialogService boxes;
-    clsTerminalNeighbours n = modStandIns::MakeNeighbours();
+    clsTerminalNeighbours n = modFakeNeighbours::MakeNeighbours();
     n.CreateVexaWorkStation = [] { return std::make_unique<clsVexaWorkStationFake>(); };
     n.CreateArvelleWorkStation = [] { return std::make_unique<clsArvelleWorkStationFake>(); };
     n.CreateZephrelWorkStation = []() -> std::unique_ptr<IZephrelWorkStation> {

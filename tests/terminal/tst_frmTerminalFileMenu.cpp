@@ -90,7 +90,7 @@ class tst_frmTerminalFileMenu : public QObject {
 
   void sendTextFileThroughTheMenu() {
     TerminalFixture f;
-    f.options = [](clsTerminalOptionsStandIn& o) {
+    f.options = [](clsTerminalOptionsFake& o) {
       o.DelayBytes = 3;
       o.LineFeeds = false;
     };
@@ -182,7 +182,7 @@ class tst_frmTerminalFileMenu : public QObject {
 
   void exitInTheMiddleOfASend() {
     TerminalFixture f;
-    f.options = [](clsTerminalOptionsStandIn& o) {
+    f.options = [](clsTerminalOptionsFake& o) {
       o.DelayBytes = 4;
       o.DelayMsec = 60000;
     };

@@ -150,7 +150,7 @@ class tst_frmTerminalHub : public QObject {
 
   void hiddenAtStartupMacroButtonsAppearWhenFirstShown() {
     TerminalFixture f;
-    f.options = [](clsTerminalOptionsStandIn& o) {
+    f.options = [](clsTerminalOptionsFake& o) {
       o.StartTerminal = false;
       o.StartVexa = true;
     };
@@ -171,7 +171,7 @@ class tst_frmTerminalHub : public QObject {
 
   void startupRfOpensTheVexaPortOnce() {
     TerminalFixture f;
-    f.options = [](clsTerminalOptionsStandIn& o) {
+    f.options = [](clsTerminalOptionsFake& o) {
       o.StartRf = true;
       o.StartVexa = true;
       o.StartStripChart = true;

@@ -194,7 +194,7 @@ class tst_frmTerminalView : public QObject {
 
   void viewMenuPrintModesReachTheOptions() {
     TerminalFixture f;
-    f.options = [](clsTerminalOptionsStandIn& o) { o.Values.boolAsciiPrintModesEnabled = true; };
+    f.options = [](clsTerminalOptionsFake& o) { o.Values.boolAsciiPrintModesEnabled = true; };
     f.Load();
     clsTerminalViewMenu* v = Ui(f)->ViewMenu();
     QVERIFY(v->mnuViewHistCharPrintModeMode.at(0)->isChecked());

@@ -19,7 +19,7 @@
 #include "io/clsUdpClientPort.h"
 #include "pulsesmith/widgets/frmSmithChartMulti.h"
 #include "terminal/frmTerminal.h"
-#include "terminal/standins/modStandIns.h"
+#include "tests/fakes/modFakeNeighbours.h"
 #include "tests/support/PeerProcess.h"
 #include "zephrel/frmZephrelWorkStation.h"
 
@@ -47,7 +47,7 @@ class tst_ZephrelEndToEnd : public QObject {
     modSettings::SaveSetting(QStringLiteral("ZephrelWorkStation"), QStringLiteral("UdpPortNumber"),
                              QString::number(port));
 
-    clsTerminalNeighbours n = modStandIns::MakeNeighbours();
+    clsTerminalNeighbours n = modFakeNeighbours::MakeNeighbours();
     n.CreateZephrelWorkStation = [] { return std::make_unique<frmZephrelWorkStation>(); };
     frmTerminal w(std::move(n));
     w.Form_Load();

@@ -23,7 +23,7 @@ const QString Section = QStringLiteral("TerminalOptions");
 struct Fixture {
   std::unique_ptr<frmTerminal> w;
   explicit Fixture(bool show = true) {
-    clsTerminalNeighbours n = modStandIns::MakeNeighbours();
+    clsTerminalNeighbours n = modFakeNeighbours::MakeNeighbours();
     n.CreateVexaWorkStation = [] { return std::make_unique<clsVexaWorkStationFake>(); };
     n.CreateArvelleWorkStation = [] { return std::make_unique<clsArvelleWorkStationFake>(); };
     n.CreateTerminalOptions = [] { return std::make_unique<frmTerminalOptions>(); };

@@ -8,13 +8,13 @@
 
 #include <memory>
 
-class clsStandInWindow;
+class clsFakeWindow;
 
-class clsTerminalOptionsStandIn : public ITerminalOptionsDialog {
+class clsTerminalOptionsFake : public ITerminalOptionsDialog {
   Q_OBJECT
  public:
-  clsTerminalOptionsStandIn();
-  ~clsTerminalOptionsStandIn() override;
+  clsTerminalOptionsFake();
+  ~clsTerminalOptionsFake() override;
 
   QWidget* Window() override;
   void Load() override { emit Apply(); }
@@ -87,5 +87,5 @@ class clsTerminalOptionsStandIn : public ITerminalOptionsDialog {
   int ModalShows = 0;
 
  private:
-  std::unique_ptr<clsStandInWindow> m_window;
+  std::unique_ptr<clsFakeWindow> m_window;
 };
