@@ -1,5 +1,7 @@
 #include "scope/clsVexaScopeWindow.h"
 
+#include "charts/widgets/clsCommandSurface.h"
+
 #include <QPushButton>
 
 clsVexaScopeWindow::clsVexaScopeWindow() : m_form(std::make_unique<frmScopePlot>()) {
@@ -11,6 +13,10 @@ clsVexaScopeWindow::clsVexaScopeWindow() : m_form(std::make_unique<frmScopePlot>
                    [this](const QString& d, const Variant& v) {
                      if (m_owner) m_owner->frmScope_SendVexaPutCommandDescription(d, v);
                    });
+  QObject::connect(m_form.get(), &frmScopePlot::OpenFileEnabledChange, &m_notices,
+                   &clsChildWindowNotices::OpenFileEnabledChange);
+  QObject::connect(m_form.get(), &frmScopePlot::SaveGraphAsEnabledChange, &m_notices,
+                   &clsChildWindowNotices::SaveGraphAsEnabledChange);
 }
 
 // A loaded window that was never unloaded stores its settings as it goes.
@@ -49,3 +55,48 @@ void clsVexaScopeWindow::ProgramGetList(const clsVexaCommandTable& table) { m_fo
 void clsVexaScopeWindow::SetVexaPortStatus(const frmDualPortSettings& ports, const QString& caption) {
   m_form->SetVexaPortStatus(ports, caption);
 }
+
+QString clsVexaScopeWindow::ItemOf(VexaChildCommand c) {
+  switch (c) {
+    case VexaChildCommand::ScopeOpen:
+      return QStringLiteral("mnuFileScopeOpen");
+    case VexaChildCommand::ScopeSaveAs:
+      return QStringLiteral("mnuFileScopeSaveAs");
+    case VexaChildCommand::ScopeSaveAll:
+      return QStringLiteral("mnuFileScopeSaveAll");
+    case VexaChildCommand::ScopePrint:
+      return QStringLiteral("mnuFileScopePrint");
+    default:
+      return {};
+  }
+}
+
+void clsVexaScopeWindow::RunCommand(VexaChildCommand c) {
+  try {
+    switch (c) {
+      case VexaChildCommand::ScopeOpen:
+        m_form->mnuFileScopeOpen_Click();
+        break;
+      case VexaChildCommand::ScopeSaveAs:
+        m_form->mnuFileScopeSaveAs_Click();
+        break;
+      case VexaChildCommand::ScopeSaveAll:
+        m_form->mnuFileScopeSaveAll_Click();
+        break;
+      case VexaChildCommand::ScopePrint:
+        m_form->mnuFileScopePrint_Click();
+        break;
+      default:
+        break;
+    }
+  } catch (...) {
+    // The station runs these with failures ignored.
+  }
+}
+
+bool clsVexaScopeWindow::CommandEnabled(VexaChildCommand c) const {
+  const QString item = ItemOf(c);
+  return !item.isEmpty() && m_form->Commands().isEnabled(item);
+}
+
+void clsVexaScopeWindow::Restore() { m_form->Restore(); }
