@@ -71,27 +71,10 @@ QString clsVexaScopeWindow::ItemOf(VexaChildCommand c) {
   }
 }
 
+// As a click on the item: the surface abandons a command that fails.
 void clsVexaScopeWindow::RunCommand(VexaChildCommand c) {
-  try {
-    switch (c) {
-      case VexaChildCommand::ScopeOpen:
-        m_form->mnuFileScopeOpen_Click();
-        break;
-      case VexaChildCommand::ScopeSaveAs:
-        m_form->mnuFileScopeSaveAs_Click();
-        break;
-      case VexaChildCommand::ScopeSaveAll:
-        m_form->mnuFileScopeSaveAll_Click();
-        break;
-      case VexaChildCommand::ScopePrint:
-        m_form->mnuFileScopePrint_Click();
-        break;
-      default:
-        break;
-    }
-  } catch (...) {
-    // The station runs these with failures ignored.
-  }
+  const QString item = ItemOf(c);
+  if (!item.isEmpty()) m_form->Commands().Run(item);
 }
 
 bool clsVexaScopeWindow::CommandEnabled(VexaChildCommand c) const {
