@@ -35,9 +35,12 @@ void clsVexaScopeWindow::Unload() {
 
 void clsVexaScopeWindow::setCaption(const QString& s) { m_form->setWindowTitle(s); }
 
-// The station hides none of the scope's menus or buttons.
-void clsVexaScopeWindow::setMenuVisible(const QString&, bool) {}
-void clsVexaScopeWindow::setToolbarButtonVisible(int, bool) {}
+void clsVexaScopeWindow::setMenuVisible(const QString& name, bool visible) {
+  m_form->Commands().setVisible(name, visible);
+}
+void clsVexaScopeWindow::setToolbarButtonVisible(int position, bool visible) {
+  m_form->Commands().setButtonVisible(position, visible);
+}
 
 void clsVexaScopeWindow::Disconnect() { m_form->Disconnect(); }
 void clsVexaScopeWindow::PutSingleFinished(qint16 index) { PutSingleFinished(index, true); }

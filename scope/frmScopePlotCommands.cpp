@@ -29,12 +29,15 @@ void frmScopePlot::BuildCommands() {
   QList<I> t{
       I::Menu("mnuFile", "&File"),
       I::Entry("mnuFile", OpenItem, "&Open Scope File...", "Ctrl+O", [this] { mnuFileScopeOpen_Click(); })
-          .OnToolbar("opengraph", 9),
+          .OnToolbar("opengraph", 9)
+          .WithIcon("Op"),
       I::Entry("mnuFile", SaveAsItem, "S&ave Scope As...", "Ctrl+S", [this] { mnuFileScopeSaveAs_Click(); })
-          .OnToolbar("savegraphas", 10),
+          .OnToolbar("savegraphas", 10)
+          .WithIcon("Sv"),
       I::Entry("mnuFile", "mnuFileScopeSaveAll", "&Save All Cached Scope Files To...", "Ctrl+H",
                [this] { mnuFileScopeSaveAll_Click(); })
-          .OnToolbar("saveallfiles", 11),
+          .OnToolbar("saveallfiles", 11)
+          .WithIcon("All"),
       I::Entry("mnuFile", "mnuFileScopePrint", "&Print Scope...", "Ctrl+P", [this] { mnuFileScopePrint_Click(); }),
       I::Separator("mnuFile"),
       I::Entry("mnuFile", "mnuFileClose", "&Close", {}, [this] { mnuFileClose_Click(); }),
@@ -43,27 +46,35 @@ void frmScopePlot::BuildCommands() {
       I::Entry("mnuEdit", "mnuEditPaste", "&Paste", "Ctrl+V", [this] { mnuEditPaste_Click(); }),
       I::Menu("mnuView", "&View"),
       I::Entry("mnuView", ShowOptionsItem, "&Show Options", "F8", [this] { mnuViewShowOptions_Click(); })
-          .OnToolbar("optionsshow", 13),
+          .OnToolbar("optionsshow", 13)
+          .WithIcon("O+"),
       I::Entry("mnuView", HideOptionsItem, "&Hide Options", "Shift+F8", [this] { mnuViewHideOptions_Click(); })
-          .OnToolbar("optionshide", 14),
+          .OnToolbar("optionshide", 14)
+          .WithIcon("O-"),
       I::Menu("mnuWorkStation", "&Work Station"),
       I::Raise("mnuWorkStation", "mnuWorkStationTerminal", "Show &Terminal", "Ctrl+J", E::ShowTerminal)
-          .OnToolbar("showterminal", 1),
+          .OnToolbar("showterminal", 1)
+          .WithIcon("Tm"),
       I::Raise("mnuWorkStation", "mnuWorkStationPyrance", "Show &RF Work Station", "Ctrl+W", E::ShowPyranceWorkStation)
-          .OnToolbar("showpyranceworkstation", 2),
+          .OnToolbar("showpyranceworkstation", 2)
+          .WithIcon("RF"),
       I::Raise("mnuWorkStation", "mnuWorkStationVexa", "Show &VEXA Work Station", "Ctrl+G", E::ShowVexaWorkStation)
-          .OnToolbar("showvexaworkstation", 3),
+          .OnToolbar("showvexaworkstation", 3)
+          .WithIcon("Vx"),
       I::ToolbarSeparator(4),
       I::Menu("mnuVexaPort", "&VEXA Port"),
       I::Raise("mnuVexaPort", "mnuVexaPortOpen", "&Open Port", "F7", E::OpenPort)
-          .OnToolbar("vexaportopen", 5, "Open VEXA Port    F7"),
+          .OnToolbar("vexaportopen", 5, "Open VEXA Port    F7")
+          .WithIcon("|>"),
       I::Raise("mnuVexaPort", "mnuVexaPortClose", "C&lose Port", "Shift+F7", E::ClosePort)
-          .OnToolbar("vexaportclose", 6, "Close VEXA Port    Shift+F7"),
+          .OnToolbar("vexaportclose", 6, "Close VEXA Port    Shift+F7")
+          .WithIcon("[]"),
       I::Separator("mnuVexaPort"),
   };
   t << clsCommandSurface::PortSubmenus("mnuVexaPort", "mnuVexaPort", 1, "Shift+F12", "Ctrl+Shift+");
   t << I::Raise("mnuVexaPort", "mnuVexaPortSettings", "Port &Settings...", "F6", E::ShowPortSettings)
            .OnToolbar("vexaportsettings", 7, "VEXA Port Settings...    F6")
+          .WithIcon("Set")
     << I::ToolbarSeparator(8) << I::ToolbarSeparator(12);
   t << I::Menu("mnuHelp", "&Help")
     << I::Entry("mnuHelp", "mnuHelpShowDebugLog", "Show &Debug Log", "F9", [this] { mnuHelpShowDebugLog_Click(); })

@@ -104,6 +104,24 @@ class tst_clsVexaScopeWindow : public QObject {
     QCOMPARE(print.count(), 0);
   }
 
+  // An owner hides a menu by name and a toolbar button by position; an
+  // unknown one is ignored.
+  void ownerHiddenMenusAndButtons() {
+    Rig r;
+    clsCommandSurface& c = r.child.Form()->Commands();
+    r.I().setMenuVisible(QStringLiteral("mnuWorkStation"), false);
+    r.I().setToolbarButtonVisible(2, false);
+    r.I().setMenuVisible(QStringLiteral("mnuNoSuchMenu"), false);
+    r.I().setToolbarButtonVisible(15, false);
+    QVERIFY(!c.isVisible("mnuWorkStation"));
+    QVERIFY(c.isVisible("mnuVexaPort"));
+    QVERIFY(!c.isButtonVisible(2));
+    QVERIFY(c.isButtonVisible(1));
+    QVERIFY(c.isButtonVisible(3));
+    r.I().setToolbarButtonVisible(2, true);
+    QVERIFY(c.isButtonVisible(2));
+  }
+
   void restoreBringsTheWindowBack() {
     Rig r;
     QWidget* w = r.I().Window();
