@@ -1,5 +1,7 @@
 #include "scope/clsVexaScopeWindow.h"
 
+#include "charts/widgets/clsCommandSurface.h"
+
 #include <QPushButton>
 
 clsVexaScopeWindow::clsVexaScopeWindow() : m_form(std::make_unique<frmScopePlot>()) {
@@ -11,6 +13,10 @@ clsVexaScopeWindow::clsVexaScopeWindow() : m_form(std::make_unique<frmScopePlot>
                    [this](const QString& d, const Variant& v) {
                      if (m_owner) m_owner->frmScope_SendVexaPutCommandDescription(d, v);
                    });
+  QObject::connect(m_form.get(), &frmScopePlot::OpenFileEnabledChange, &m_notices,
+                   &clsChildWindowNotices::OpenFileEnabledChange);
+  QObject::connect(m_form.get(), &frmScopePlot::SaveGraphAsEnabledChange, &m_notices,
+                   &clsChildWindowNotices::SaveGraphAsEnabledChange);
 }
 
 // A loaded window that was never unloaded stores its settings as it goes.
@@ -29,9 +35,12 @@ void clsVexaScopeWindow::Unload() {
 
 void clsVexaScopeWindow::setCaption(const QString& s) { m_form->setWindowTitle(s); }
 
-// The station hides none of the scope's menus or buttons.
-void clsVexaScopeWindow::setMenuVisible(const QString&, bool) {}
-void clsVexaScopeWindow::setToolbarButtonVisible(int, bool) {}
+void clsVexaScopeWindow::setMenuVisible(const QString& name, bool visible) {
+  m_form->Commands().setVisible(name, visible);
+}
+void clsVexaScopeWindow::setToolbarButtonVisible(int position, bool visible) {
+  m_form->Commands().setButtonVisible(position, visible);
+}
 
 void clsVexaScopeWindow::Disconnect() { m_form->Disconnect(); }
 void clsVexaScopeWindow::PutSingleFinished(qint16 index) { PutSingleFinished(index, true); }
@@ -49,3 +58,31 @@ void clsVexaScopeWindow::ProgramGetList(const clsVexaCommandTable& table) { m_fo
 void clsVexaScopeWindow::SetVexaPortStatus(const frmDualPortSettings& ports, const QString& caption) {
   m_form->SetVexaPortStatus(ports, caption);
 }
+
+QString clsVexaScopeWindow::ItemOf(VexaChildCommand c) {
+  switch (c) {
+    case VexaChildCommand::ScopeOpen:
+      return QStringLiteral("mnuFileScopeOpen");
+    case VexaChildCommand::ScopeSaveAs:
+      return QStringLiteral("mnuFileScopeSaveAs");
+    case VexaChildCommand::ScopeSaveAll:
+      return QStringLiteral("mnuFileScopeSaveAll");
+    case VexaChildCommand::ScopePrint:
+      return QStringLiteral("mnuFileScopePrint");
+    default:
+      return {};
+  }
+}
+
+// As a click on the item: the surface abandons a command that fails.
+void clsVexaScopeWindow::RunCommand(VexaChildCommand c) {
+  const QString item = ItemOf(c);
+  if (!item.isEmpty()) m_form->Commands().Run(item);
+}
+
+bool clsVexaScopeWindow::CommandEnabled(VexaChildCommand c) const {
+  const QString item = ItemOf(c);
+  return !item.isEmpty() && m_form->Commands().isEnabled(item);
+}
+
+void clsVexaScopeWindow::Restore() { m_form->Restore(); }

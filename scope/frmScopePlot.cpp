@@ -1,5 +1,6 @@
 #include "scope/frmScopePlot.h"
 #include "scope/frmScopePlotAcquisition.h"
+#include "charts/widgets/clsCommandSurface.h"
 #include "charts/widgets/clsPortStatusMirror.h"
 
 #include "charts/widgets/clsPlotCanvas.h"
@@ -21,6 +22,7 @@
 #include <QMouseEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
@@ -141,13 +143,15 @@ void frmScopePlot::CreateControls() {
   resize(Px(DesignClientWidth), Px(DesignClientHeight));
   setAutoFillBackground(true);
 
-  // The toolbar strip; its buttons come with the command surface.
-  tbrToolbar = new QWidget(this);
-  tbrToolbar->setObjectName(QStringLiteral("tbrToolbar"));
-  tbrToolbar->setAutoFillBackground(true);
-  tbrToolbar->setPalette(QApplication::palette());
+  // The client area below the menu bar holds every control; its size is
+  // the one the layout works with.
+  picClient = new QWidget(this);
+  picClient->setObjectName(QStringLiteral("picClient"));
+  picClient->setAutoFillBackground(true);
+  picClient->setMouseTracking(true);
+  BuildCommands();
 
-  sbrStatus = new QStatusBar(this);
+  sbrStatus = new QStatusBar(picClient);
   sbrStatus->setObjectName(QStringLiteral("sbrStatus"));
   sbrStatus->setSizeGripEnabled(false);
   sbrStatus->setAutoFillBackground(true);
@@ -158,12 +162,12 @@ void frmScopePlot::CreateControls() {
     sbrStatus->addWidget(m_panels[size_t(i)], i == 2 ? 1 : 0);
   }
 
-  picSmithChart = new clsPlotCanvas(this);
+  picSmithChart = new clsPlotCanvas(picClient);
   picSmithChart->setObjectName(QStringLiteral("picSmithChart"));
   Place(picSmithChart, 120, 480, 2655, 2655);
   imgSmithChart = new clsSmithGrid(picSmithChart);
 
-  fmeOptions = new QGroupBox(QStringLiteral("Options"), this);
+  fmeOptions = new QGroupBox(QStringLiteral("Options"), picClient);
   fmeOptions->setObjectName(QStringLiteral("fmeOptions"));
   Place(fmeOptions, 2880, 480, 7935, 2655);
   auto label = [](QWidget* parent, const char* name, const QString& text, double l, double t, double w, double h) {
@@ -226,11 +230,11 @@ void frmScopePlot::CreateControls() {
   }
 
   // The button row; the layout sets its Top.
-  shpScopeWorking = new QWidget(this);
+  shpScopeWorking = new QWidget(picClient);
   shpScopeWorking->setObjectName(QStringLiteral("shpScopeWorking"));
   shpScopeWorking->setAutoFillBackground(true);
   auto button = [this](const char* name, const QString& caption, const QString& tip) {
-    auto* b = new QPushButton(caption, this);
+    auto* b = new QPushButton(caption, picClient);
     b->setObjectName(QString::fromLatin1(name));
     if (!tip.isEmpty()) b->setToolTip(tip);
     return b;
@@ -241,7 +245,7 @@ void frmScopePlot::CreateControls() {
   cmdScrollBackward = button("cmdScrollBackward", QStringLiteral("<"), {});
   cmdScrollForward = button("cmdScrollForward", QStringLiteral(">"), {});
   cmdZoomOut = button("cmdZoomOut", QStringLiteral("-"), {});
-  txtZoom = new QLineEdit(QStringLiteral("500 usec / div"), this);
+  txtZoom = new QLineEdit(QStringLiteral("500 usec / div"), picClient);
   txtZoom->setObjectName(QStringLiteral("txtZoom"));
   txtZoom->setReadOnly(true);
   txtZoom->setAlignment(Qt::AlignCenter);
@@ -249,9 +253,9 @@ void frmScopePlot::CreateControls() {
   cmdScopePreviousFile = button("cmdScopePreviousFile", QStringLiteral("<<"),
                                 QStringLiteral("Display Previously Cached Scope File"));
   cmdScopeNextFile = button("cmdScopeNextFile", QStringLiteral(">>"), QStringLiteral("Display Next Cached Scope File"));
-  lblNumberOfGraphs = new QLabel(QStringLiteral("Graph Count:"), this);
+  lblNumberOfGraphs = new QLabel(QStringLiteral("Graph Count:"), picClient);
   lblNumberOfGraphs->setObjectName(QStringLiteral("lblNumberOfGraphs"));
-  cboNumberOfGraphs = new QComboBox(this);
+  cboNumberOfGraphs = new QComboBox(picClient);
   cboNumberOfGraphs->setObjectName(QStringLiteral("cboNumberOfGraphs"));
   cboNumberOfGraphs->addItems({"1", "2", "3"});
   cboNumberOfGraphs->setCurrentIndex(1);
@@ -269,7 +273,7 @@ void frmScopePlot::CreateControls() {
   // The graphs with their lines, labels and channel pickers.
   std::array<IPlotSurface*, Graphs> surfaces{};
   for (int g = 0; g < Graphs; ++g) {
-    auto* pic = new clsPlotCanvas(this);
+    auto* pic = new clsPlotCanvas(picClient);
     pic->setObjectName(QStringLiteral("picGraph%1").arg(g));
     picGraph[size_t(g)] = pic;
     surfaces[size_t(g)] = pic;
@@ -285,20 +289,20 @@ void frmScopePlot::CreateControls() {
     for (auto*& l : lneXCursors[size_t(g)]) l = new clsScopeLine(pic, Colours::White);
     for (auto*& l : lneYCursors[size_t(g)]) l = new clsScopeLine(pic, Colours::White);
     for (int k = 0; k < 3; ++k) {
-      auto* y = new QLabel(this);
+      auto* y = new QLabel(picClient);
       y->setObjectName(QStringLiteral("lblY%1_%2").arg(g + 1).arg(k));
       y->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
       y->hide();
       lblY[size_t(g)][size_t(k)] = y;
     }
-    lblRainbowY[size_t(g)] = new QLabel(QStringLiteral("Rainbow:"), this);
+    lblRainbowY[size_t(g)] = new QLabel(QStringLiteral("Rainbow:"), picClient);
     lblRainbowY[size_t(g)]->setObjectName(QStringLiteral("lblRainbowY%1").arg(g));
-    cboRainbowY[size_t(g)] = new QComboBox(this);
+    cboRainbowY[size_t(g)] = new QComboBox(picClient);
     cboRainbowY[size_t(g)]->setObjectName(QStringLiteral("cboRainbowY%1").arg(g));
     cboRainbowY[size_t(g)]->addItems(ChannelItems);
-    lblRedY[size_t(g)] = new QLabel(QStringLiteral("Red:"), this);
+    lblRedY[size_t(g)] = new QLabel(QStringLiteral("Red:"), picClient);
     lblRedY[size_t(g)]->setObjectName(QStringLiteral("lblRedY%1").arg(g));
-    cboRedY[size_t(g)] = new QComboBox(this);
+    cboRedY[size_t(g)] = new QComboBox(picClient);
     cboRedY[size_t(g)]->setObjectName(QStringLiteral("cboRedY%1").arg(g));
     cboRedY[size_t(g)]->addItems(ChannelItems);
     connect(cboRainbowY[size_t(g)], &QComboBox::currentIndexChanged, this, [this] { RefreshGraphs(); });
@@ -306,11 +310,11 @@ void frmScopePlot::CreateControls() {
   }
   m_view.SetSurfaces(surfaces, picSmithChart);
   for (int k = 0; k < 4; ++k) {
-    lblX[size_t(k)] = new QLabel(this);
+    lblX[size_t(k)] = new QLabel(picClient);
     lblX[size_t(k)]->setObjectName(QStringLiteral("lblX%1").arg(k));
     lblX[size_t(k)]->setAlignment(Qt::AlignCenter);
   }
-  lblSeconds = new QLabel(QStringLiteral("Secs"), this);
+  lblSeconds = new QLabel(QStringLiteral("Secs"), picClient);
   lblSeconds->setObjectName(QStringLiteral("lblSeconds"));
   lblSeconds->setAlignment(Qt::AlignCenter);
   connect(picSmithChart, &clsPlotCanvas::GraphMouseMove, this,
@@ -319,16 +323,16 @@ void frmScopePlot::CreateControls() {
             picSmithChart_MouseMove(-sc + 2 * sc * u, -sc + 2 * sc * v);
           });
   // The read-out box beside the pointer; it sizes itself to its text.
-  lblAxisLocations = new QLabel(this);
+  lblAxisLocations = new QLabel(picClient);
   lblAxisLocations->setObjectName(QStringLiteral("lblAxisLocations"));
   lblAxisLocations->setFrameShape(QFrame::Box);
   lblAxisLocations->setAttribute(Qt::WA_TransparentForMouseEvents);
   lblAxisLocations->hide();
-  lneZoomWindowBar = new clsScopeLine(this, Colours::White);
-  lneZoomWindowStart = new clsScopeLine(this, Colours::White);
-  lneZoomWindowEnd = new clsScopeLine(this, Colours::White);
-  lneZoomWindowStartTail = new clsScopeLine(this, Colours::White);
-  lneZoomWindowEndTail = new clsScopeLine(this, Colours::White);
+  lneZoomWindowBar = new clsScopeLine(picClient, Colours::White);
+  lneZoomWindowStart = new clsScopeLine(picClient, Colours::White);
+  lneZoomWindowEnd = new clsScopeLine(picClient, Colours::White);
+  lneZoomWindowStartTail = new clsScopeLine(picClient, Colours::White);
+  lneZoomWindowEndTail = new clsScopeLine(picClient, Colours::White);
 
   connect(chkShowCursorsX, &QCheckBox::toggled, this, [this] { chkShowCursorsX_Click(); });
   connect(chkShowCursorsY, &QCheckBox::toggled, this, [this] { chkShowCursorsY_Click(); });
@@ -480,7 +484,7 @@ modScopeSettings::KeyValues frmScopePlot::UnloadSettings() const {
   using namespace modScopeSettings;
   auto check = [](const QCheckBox* c) { return c->isChecked() ? QStringLiteral("1") : QStringLiteral("0"); };
   KeyValues kv{
-      {"OptionsVisible", m_optionsShown ? QStringLiteral("True") : QStringLiteral("False")},
+      {"OptionsVisible", OptionsShown() ? QStringLiteral("True") : QStringLiteral("False")},
       {"PointSize", cboPointSize->currentText()},
       {"BackgroundColor", QString::number(lngBackgroundColor)},
       {"Zoom", QString::number(m_view.ZoomIndex())},
@@ -572,6 +576,13 @@ void frmScopePlot::resizeEvent(QResizeEvent* event) {
   Form_Resize();
 }
 
+void frmScopePlot::PlaceClientArea() {
+  QMenuBar* bar = m_commands->MenuBar();
+  const int h = bar->sizeHint().height();
+  bar->setGeometry(0, 0, width(), h);
+  picClient->setGeometry(0, h, width(), std::max(0, height() - h));
+}
+
 void frmScopePlot::mouseMoveEvent(QMouseEvent* event) {
   QWidget::mouseMoveEvent(event);
   HideAxisLocations();
@@ -631,12 +642,6 @@ bool frmScopePlot::HandleKey(QKeyEvent* key) {
 // ---------------------------------------------------------------------------
 // Options panel, colours, pickers
 
-void frmScopePlot::ShowOptions(bool boolShowOptions) {
-  m_optionsShown = boolShowOptions;
-  fmeOptions->setVisible(boolShowOptions);
-  picSmithChart->setVisible(boolShowOptions);
-  Form_Resize();
-}
 
 void frmScopePlot::optBackgroundColor_Click(int Index) {
   lngBackgroundColor = Colours::ValidBackground(Index);
@@ -648,7 +653,7 @@ void frmScopePlot::optBackgroundColor_Click(int Index) {
     for (auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText}) p.setColor(role, fore);
     w->setPalette(p);
   };
-  paint(this);
+  paint(picClient);
   for (QWidget* w : findChildren<QWidget*>()) {
     if (qobject_cast<QLabel*>(w) || qobject_cast<QComboBox*>(w) || qobject_cast<QLineEdit*>(w) ||
         qobject_cast<QRadioButton*>(w) || qobject_cast<QGroupBox*>(w) || qobject_cast<QCheckBox*>(w)) {
@@ -724,16 +729,7 @@ int frmScopePlot::TriggerKind(int index) {
   return (index >= 0 && index < int(TriggerSources.size())) ? TriggerSources[size_t(index)].second : -1;
 }
 
-void frmScopePlot::SetSaveGraphAsEnabled(bool boolEnabled) {
-  // The Save Scope As command and button read this with the menus.
-  m_saveGraphAsEnabled = boolEnabled;
-  emit SaveGraphAsEnabledChange();
-}
 
-void frmScopePlot::SetOpenFileEnabled(bool boolEnabled) {
-  m_openFileEnabled = boolEnabled;
-  emit OpenFileEnabledChange();
-}
 
 void frmScopePlot::HideAxisLocations() {
   SetPointer(Pointer::Default);
@@ -753,13 +749,14 @@ void frmScopePlot::SetPointer(Pointer shape) {
 // Layout
 
 void frmScopePlot::Form_Resize() {
+  PlaceClientArea();
   modScopeLayout::Input in;
-  in.clientWidth = Tw(width());
-  in.clientHeight = Tw(height());
+  in.clientWidth = Tw(picClient->width());
+  in.clientHeight = Tw(picClient->height());
   in.windowState = isMinimized() ? modScopeLayout::Minimised
                    : isMaximized() ? modScopeLayout::Maximised
                                    : modScopeLayout::Normal;
-  in.optionsShown = m_optionsShown;
+  in.optionsShown = OptionsShown();
   in.n = cboNumberOfGraphs->currentIndex();
   // Before the load has run, as during it, the cursors are not placed.
   in.formLoading = boolFormLoading || !m_loaded;
@@ -775,7 +772,7 @@ void frmScopePlot::Form_Resize() {
 
 void frmScopePlot::ApplyLayout() {
   const Layout& l = m_layout;
-  const int clientW = width(), clientH = height();
+  const int clientW = picClient->width(), clientH = picClient->height();
   tbrToolbar->setGeometry(0, 0, clientW, Px(420));
   sbrStatus->setGeometry(0, clientH - Px(285), clientW, Px(285));
   // The button row: Left and size fixed, Top from the layout.

@@ -7,8 +7,9 @@
 //
 // Geometry is kept in twips, 15 to a pixel. The layout and the plot engine
 // are widget-free (modScopeLayout, clsScopeView); this window applies them
-// to its controls. The menus and the toolbar's buttons have their place
-// (the strip under the title) but come with the window's command surface.
+// to its controls, which stand in the client area below the menu bar; the
+// toolbar is the client area's top strip. The menus, their shortcuts and
+// the toolbar come from one table of the shared command surface.
 //
 // The active scope is the widget-free clsScopeAcquisition, bound here to
 // the options, the Start, Stop and Force buttons, the tick tmrScopeUpdate,
@@ -45,6 +46,7 @@ class QLineEdit;
 class QPushButton;
 class QRadioButton;
 class QStatusBar;
+class clsCommandSurface;
 class clsPlotCanvas;
 class clsScopeLine;
 class clsXTimer;
@@ -69,6 +71,10 @@ class frmScopePlot : public QWidget {
   QString WinRegistrySection() const { return m_section; }
   void setWinRegistrySection(const QString& strWinRegSection) { m_section = strWinRegSection; }
   clsChildWindowEvents* Events() { return &m_events; }
+  // The menus and toolbar; entries by their names ("mnuFileScopeOpen").
+  clsCommandSurface& Commands() const { return *m_commands; }
+  // The area below the menu bar that the layout fills.
+  QWidget* ClientArea() const { return picClient; }
   // Runs the load once; a load after the unload does nothing.
   void Form_Load();
   // Stores the settings and stops the timers; once only.
@@ -145,7 +151,8 @@ class frmScopePlot : public QWidget {
   QString StatusPanel(int panel) const;
   void SetStatusPanel(int panel, const QString& text);
   uint32_t LampFill() const { return m_lampFill; }
-  bool OptionsShown() const { return m_optionsShown; }
+  // The panel's state, as the Hide Options item's enabled state keeps it.
+  bool OptionsShown() const;
   // The pairs the last unload stored, in their order.
   const modScopeSettings::KeyValues& StoredSettings() const { return m_stored; }
   clsXTimer* PlotTimer() const { return tmrPlotScopeData; }
@@ -170,8 +177,18 @@ class frmScopePlot : public QWidget {
   void SetSaveGraphAsEnabled(bool boolEnabled);
   void HideAxisLocations();
   void SetOpenFileEnabled(bool boolEnabled);
-  bool OpenFileEnabled() const { return m_openFileEnabled; }
-  bool SaveGraphAsEnabled() const { return m_saveGraphAsEnabled; }
+  bool OpenFileEnabled() const;
+  bool SaveGraphAsEnabled() const;
+  // The menu handlers of the Edit and Help menus.
+  void mnuEditCopy_Click();
+  void mnuEditPaste_Click();
+  void mnuViewShowOptions_Click() { ShowOptions(true); }
+  void mnuViewHideOptions_Click() { ShowOptions(false); }
+  void mnuHelpShowDebugLog_Click();
+  void mnuHelpClearDebugLog_Click();
+  void mnuHelpAbout_Click();
+  // A toolbar button by its key; an unknown key does nothing.
+  void tbrToolbar_ButtonClick(const QString& strKey);
   void objSbfParser_StartLoading();
   void objSbfParser_DoneLoading();
   void cmdZoomIn_Click();
@@ -212,6 +229,9 @@ class frmScopePlot : public QWidget {
 
  private:
   void CreateControls();
+  void BuildCommands();
+  // The menu bar on top, the client area below it.
+  void PlaceClientArea();
   void LogError(const QString& procedure, const QString& text);
   // A load step: a failure is logged and the load goes on.
   template <typename F>
@@ -261,7 +281,6 @@ class frmScopePlot : public QWidget {
   bool m_loaded = false;
   int intLastWindowState = modScopeLayout::Normal;
   int32_t lngBackgroundColor = 0;
-  bool m_optionsShown = true;
   int32_t lngVexaPortType = 0;
   std::unique_ptr<AcquisitionPorts> m_acquisitionPorts;
   std::unique_ptr<clsScopeAcquisition> m_acquisition;
@@ -269,8 +288,6 @@ class frmScopePlot : public QWidget {
   netDownload* netScope = nullptr;
   std::complex<double> cpxReferenceImpedance{50.0, 0.0};
   uint32_t m_lampFill = 0x02000000;
-  bool m_openFileEnabled = true;
-  bool m_saveGraphAsEnabled = false;
   // Scroll auto-repeat.
   int32_t lngScrollRepeatCount = 0;
   QPushButton* cmdScrollRepeatButton = nullptr;
@@ -292,6 +309,8 @@ class frmScopePlot : public QWidget {
   clsXTimer* tmrBlinkScopeWorking = nullptr;
 
   // Controls
+  clsCommandSurface* m_commands = nullptr;
+  QWidget* picClient = nullptr;
   QWidget* tbrToolbar = nullptr;
   QStatusBar* sbrStatus = nullptr;
   std::array<QLabel*, 3> m_panels{};

@@ -75,7 +75,6 @@ void frmScopePlot::CreateAcquisition() {
   netScope->setObjectName(QStringLiteral("netScope"));
   m_acquisitionPorts = std::make_unique<AcquisitionPorts>(*this);
   m_acquisition = std::make_unique<clsScopeAcquisition>(*m_acquisitionPorts);
-  m_portStatus = std::make_unique<clsPortStatusMirror>(nullptr, this);
   connect(netScope, &netDownload::DownloadSuccess, this,
           [this](const QByteArray& b) { m_acquisition->netScope_DownloadSuccess(b); });
   connect(netScope, &netDownload::DownloadFail, this,

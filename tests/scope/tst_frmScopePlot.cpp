@@ -340,7 +340,7 @@ class tst_frmScopePlot : public QObject {
       const double u = (4.5 - w->View().YOrigin(g)) / (w->View().YEnd(g) - w->View().YOrigin(g));
       const QPoint red = pic->UnitToPixel(QPointF(1.0 / 3 * 0.5 / 6.0, u)).toPoint();
       QCOMPARE(img.pixelColor(red), QColor(Qt::red));
-      QCOMPARE(shot.pixelColor(pic->geometry().topLeft() + red), QColor(Qt::red));
+      QCOMPARE(shot.pixelColor(pic->mapTo(w.get(), red)), QColor(Qt::red));
       // Far from the traces the background shows.
       const QPoint empty = pic->UnitToPixel(QPointF(0.9, 0.05)).toPoint();
       QCOMPARE(img.pixelColor(empty), ToColor(back));
@@ -359,11 +359,11 @@ class tst_frmScopePlot : public QObject {
     w->tmrBlinkScopeWorking_Timer();
     const QImage lampShot = w->grab().toImage();
     const QWidget* lamp = w->findChild<QWidget*>("shpScopeWorking");
-    QCOMPARE(lampShot.pixelColor(lamp->geometry().center()), ToColor(back));
+    QCOMPARE(lampShot.pixelColor(lamp->mapTo(w.get(), lamp->rect().center())), ToColor(back));
     w->SetScopeState(2);
     w->SetStatusPanel(1, "Scope: Armed");
     w->tmrBlinkScopeWorking_Timer();
-    QCOMPARE(w->grab().toImage().pixelColor(lamp->geometry().center()), QColor(Qt::green));
+    QCOMPARE(w->grab().toImage().pixelColor(lamp->mapTo(w.get(), lamp->rect().center())), QColor(Qt::green));
   }
 };
 

@@ -19,6 +19,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 #include <memory>
+#include <unistd.h>
 
 namespace {
 
@@ -194,33 +195,46 @@ class tst_frmScopePlotFiles : public QObject {
     for (int k = 0; k < 3; ++k) QCOMPARE(ReadBytes(m_data + Name(k)), m_good + QByteArray::number(k));
   }
 
-  // A cached file gone from disk, or a target that cannot be written (here
-  // a folder in the way of one name): the box, and what was copied stays.
+  // A cached file gone from disk, or a target that cannot be written (a
+  // folder in the way of one name, or a read-only folder): the box, and
+  // what was copied before the failure stays.
   void saveAllStopsAtAFailure_data() {
-    QTest::addColumn<bool>("missingSource");
-    QTest::newRow("a cached file deleted") << true;
-    QTest::newRow("a target that cannot be replaced") << false;
+    QTest::addColumn<int>("fault");
+    QTest::addColumn<int>("failAt");
+    QTest::newRow("a cached file deleted") << 0 << 2;
+    QTest::newRow("a target that cannot be replaced") << 1 << 2;
+    QTest::newRow("a read-only target folder") << 2 << 0;
   }
   void saveAllStopsAtAFailure() {
-    QFETCH(bool, missingSource);
+    QFETCH(int, fault);
+    QFETCH(int, failAt);
+    if (fault == 2 && ::geteuid() == 0) QSKIP("the superuser writes into read-only folders");
     Cache(5);
     auto w = Make();
     QTemporaryDir target;
-    if (missingSource)
+    if (fault == 0)
       QVERIFY(QFile::remove(m_data + Name(2)));
-    else
+    else if (fault == 1)
       QVERIFY(QDir(target.path()).mkpath(Name(2) + "/inside"));
+    else
+      QVERIFY(QFile::setPermissions(target.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner |
+                                                       QFileDevice::ReadGroup | QFileDevice::ExeGroup |
+                                                       QFileDevice::ReadOther | QFileDevice::ExeOther));
     clsScriptedDialogService dialogs;
     dialogs.fileAnswers << target.path();
     w->mnuFileScopeSaveAll_Click();
+    QFile::setPermissions(target.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     QCOMPARE(dialogs.boxes.size(), 1);
     QCOMPARE(dialogs.boxes.at(0).title, QStringLiteral("Save All Scope Files Error - Tessaline"));
     QVERIFY(dialogs.boxes.at(0).text.startsWith(
         "There was an error saving the scope files.  Please check the debug log for details.\n\n"));
     QVERIFY(m_log->GetErrorLog().contains("frmScope: mnuFileScopeSaveAll_Click - "));
-    QCOMPARE(ReadBytes(target.filePath(Name(0))), m_good + "0");
-    QCOMPARE(ReadBytes(target.filePath(Name(1))), m_good + "1");
-    QVERIFY(!QFile::exists(target.filePath(Name(3))));
+    for (int k = 0; k < 5; ++k) {
+      if (k < failAt)
+        QCOMPARE(ReadBytes(target.filePath(Name(k))), m_good + QByteArray::number(k));
+      else
+        QVERIFY2(!QFileInfo(target.filePath(Name(k))).isFile(), qPrintable(Name(k)));
+    }
   }
 
   // A PDF printer stands in: two copies are two documents, a cancel prints

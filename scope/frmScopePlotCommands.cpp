@@ -1,0 +1,139 @@
+// The scope window's command surface: the menus, their shortcuts and the
+// toolbar as one table, and the handlers the table runs that are not the
+// File commands or the relays to the owner.
+#include "charts/widgets/clsCommandSurface.h"
+#include "charts/widgets/clsPlotCanvas.h"
+#include "charts/widgets/clsPortStatusMirror.h"
+#include "common/about/frmAbout.h"
+#include "common/modMain.h"
+#include "common/modProgram.h"
+#include "scope/frmScopePlot.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QGroupBox>
+#include <QMenuBar>
+#include <QToolBar>
+
+namespace {
+using I = clsCommandSurface::Item;
+using E = ChildWindowEvent;
+
+const QString OpenItem = QStringLiteral("mnuFileScopeOpen");
+const QString SaveAsItem = QStringLiteral("mnuFileScopeSaveAs");
+const QString ShowOptionsItem = QStringLiteral("mnuViewShowOptions");
+const QString HideOptionsItem = QStringLiteral("mnuViewHideOptions");
+}  // namespace
+
+void frmScopePlot::BuildCommands() {
+  QList<I> t{
+      I::Menu("mnuFile", "&File"),
+      I::Entry("mnuFile", OpenItem, "&Open Scope File...", "Ctrl+O", [this] { mnuFileScopeOpen_Click(); })
+          .OnToolbar("opengraph", 9)
+          .WithIcon("Op"),
+      I::Entry("mnuFile", SaveAsItem, "S&ave Scope As...", "Ctrl+S", [this] { mnuFileScopeSaveAs_Click(); })
+          .OnToolbar("savegraphas", 10)
+          .WithIcon("Sv"),
+      I::Entry("mnuFile", "mnuFileScopeSaveAll", "&Save All Cached Scope Files To...", "Ctrl+H",
+               [this] { mnuFileScopeSaveAll_Click(); })
+          .OnToolbar("saveallfiles", 11)
+          .WithIcon("All"),
+      I::Entry("mnuFile", "mnuFileScopePrint", "&Print Scope...", "Ctrl+P", [this] { mnuFileScopePrint_Click(); }),
+      I::Separator("mnuFile"),
+      I::Entry("mnuFile", "mnuFileClose", "&Close", {}, [this] { mnuFileClose_Click(); }),
+      I::Menu("mnuEdit", "&Edit"),
+      I::Entry("mnuEdit", "mnuEditCopy", "&Copy", "Ctrl+C", [this] { mnuEditCopy_Click(); }),
+      I::Entry("mnuEdit", "mnuEditPaste", "&Paste", "Ctrl+V", [this] { mnuEditPaste_Click(); }),
+      I::Menu("mnuView", "&View"),
+      I::Entry("mnuView", ShowOptionsItem, "&Show Options", "F8", [this] { mnuViewShowOptions_Click(); })
+          .OnToolbar("optionsshow", 13)
+          .WithIcon("O+"),
+      I::Entry("mnuView", HideOptionsItem, "&Hide Options", "Shift+F8", [this] { mnuViewHideOptions_Click(); })
+          .OnToolbar("optionshide", 14)
+          .WithIcon("O-"),
+      I::Menu("mnuWorkStation", "&Work Station"),
+      I::Raise("mnuWorkStation", "mnuWorkStationTerminal", "Show &Terminal", "Ctrl+J", E::ShowTerminal)
+          .OnToolbar("showterminal", 1)
+          .WithIcon("Tm"),
+      I::Raise("mnuWorkStation", "mnuWorkStationPyrance", "Show &RF Work Station", "Ctrl+W", E::ShowPyranceWorkStation)
+          .OnToolbar("showpyranceworkstation", 2)
+          .WithIcon("RF"),
+      I::Raise("mnuWorkStation", "mnuWorkStationVexa", "Show &VEXA Work Station", "Ctrl+G", E::ShowVexaWorkStation)
+          .OnToolbar("showvexaworkstation", 3)
+          .WithIcon("Vx"),
+      I::ToolbarSeparator(4),
+      I::Menu("mnuVexaPort", "&VEXA Port"),
+      I::Raise("mnuVexaPort", "mnuVexaPortOpen", "&Open Port", "F7", E::OpenPort)
+          .OnToolbar("vexaportopen", 5, "Open VEXA Port    F7")
+          .WithIcon("|>"),
+      I::Raise("mnuVexaPort", "mnuVexaPortClose", "C&lose Port", "Shift+F7", E::ClosePort)
+          .OnToolbar("vexaportclose", 6, "Close VEXA Port    Shift+F7")
+          .WithIcon("[]"),
+      I::Separator("mnuVexaPort"),
+  };
+  t << clsCommandSurface::PortSubmenus("mnuVexaPort", "mnuVexaPort", 1, "Shift+F12", "Ctrl+Shift+");
+  t << I::Raise("mnuVexaPort", "mnuVexaPortSettings", "Port &Settings...", "F6", E::ShowPortSettings)
+           .OnToolbar("vexaportsettings", 7, "VEXA Port Settings...    F6")
+          .WithIcon("Set")
+    << I::ToolbarSeparator(8) << I::ToolbarSeparator(12);
+  t << I::Menu("mnuHelp", "&Help")
+    << I::Entry("mnuHelp", "mnuHelpShowDebugLog", "Show &Debug Log", "F9", [this] { mnuHelpShowDebugLog_Click(); })
+    << I::Entry("mnuHelp", "mnuHelpClearDebugLog", "&Clear Debug Log", "Shift+F9",
+                [this] { mnuHelpClearDebugLog_Click(); })
+    << I::Separator("mnuHelp")
+    << I::Entry("mnuHelp", "mnuHelpAbout", "&About " + modProgram::ProgramTitle, {}, [this] { mnuHelpAbout_Click(); });
+
+  m_commands = new clsCommandSurface(this);
+  m_commands->setEvents(&m_events);
+  m_commands->Build(this, t);
+  // The toolbar is the client area's top strip and keeps the desktop's
+  // colours whatever the background scheme.
+  QToolBar* bar = m_commands->ToolBar();
+  bar->setParent(picClient);
+  bar->setAutoFillBackground(true);
+  bar->setPalette(QApplication::palette());
+  bar->show();
+  tbrToolbar = bar;
+  m_commands->MenuBar()->setPalette(QApplication::palette());
+  // As created: Save As and Show Options disabled.
+  m_commands->setEnabled(SaveAsItem, false);
+  m_commands->setEnabled(ShowOptionsItem, false);
+  m_portStatus = std::make_unique<clsPortStatusMirror>(m_commands, this);
+}
+
+void frmScopePlot::tbrToolbar_ButtonClick(const QString& strKey) { m_commands->ButtonClick(strKey); }
+
+bool frmScopePlot::OptionsShown() const { return m_commands->isEnabled(HideOptionsItem); }
+bool frmScopePlot::OpenFileEnabled() const { return m_commands->isEnabled(OpenItem); }
+bool frmScopePlot::SaveGraphAsEnabled() const { return m_commands->isEnabled(SaveAsItem); }
+
+void frmScopePlot::ShowOptions(bool boolShowOptions) {
+  fmeOptions->setVisible(boolShowOptions);
+  picSmithChart->setVisible(boolShowOptions);
+  // The command that would change nothing is disabled.
+  m_commands->setEnabled(ShowOptionsItem, !boolShowOptions);
+  m_commands->setEnabled(HideOptionsItem, boolShowOptions);
+  Form_Resize();
+}
+
+// Each sets the item with its button, then tells the owner, which reads the
+// item back; the notice comes even when nothing changed.
+void frmScopePlot::SetOpenFileEnabled(bool boolEnabled) {
+  m_commands->setEnabled(OpenItem, boolEnabled);
+  emit OpenFileEnabledChange();
+}
+
+void frmScopePlot::SetSaveGraphAsEnabled(bool boolEnabled) {
+  m_commands->setEnabled(SaveAsItem, boolEnabled);
+  emit SaveGraphAsEnabledChange();
+}
+
+void frmScopePlot::mnuEditCopy_Click() { modMain::CopyActiveControl(); }
+void frmScopePlot::mnuEditPaste_Click() { modMain::PasteActiveControl(); }
+void frmScopePlot::mnuHelpShowDebugLog_Click() { m_log.Get().PrintMessageBoxErrorLog(); }
+void frmScopePlot::mnuHelpClearDebugLog_Click() { m_log.Get().ClearErrorLog(); }
+
+void frmScopePlot::mnuHelpAbout_Click() {
+  frmAbout about;
+  about.exec();
+}
