@@ -11,6 +11,7 @@
 // is read back by Python's csv module.
 #include "common/modDialogs.h"
 #include "common/modMain.h"
+#include "common/modProgram.h"
 #include "common/modSettings.h"
 #include "datalog/widgets/clsVexaDataLoggingChild.h"
 #include "io/frmDualPortSettings.h"
@@ -164,6 +165,18 @@ class tst_VexaDataLoggingEndToEnd : public QObject {
     }
     QVERIFY2(described.mid(0, 3) == kItems, qPrintable(described.join(", ")));
     QCOMPARE(ticked, kItems);
+    // The list file written back after the load mirrors the logger's ticks.
+    QStringList logged;
+    for (const QString& line : ReadLines(modMain::DataFilePath(QStringLiteral("GraphDataLogListV3.csv"))))
+      logged << line.section(',', 0, 0) + '=' + line.section(',', 4, 4);
+    QCOMPARE(logged.size(), o.ListCount());
+    QCOMPARE(logged.filter(QStringLiteral("=True")), QStringList({"Forward Power=True", "RF On=True", "Temperature=True"}));
+    // The port status the station hands on: the VEXA port's menus and caption.
+    child->SetVexaPortStatus(*f.Ports(), QStringLiteral("VEXA Data Logging"));
+    QCOMPARE(w->windowTitle(), f.Ports()->ShortPortStatusString(frmDualPortSettings::VexaPortIndex) + " - " +
+                                   modProgram::Caption(QStringLiteral("VEXA Data Logging")));
+    QVERIFY(w->Commands().isEnabled("mnuVexaPortClose"));
+    QVERIFY(!w->Commands().isEnabled("mnuVexaPortOpen"));
     QVERIFY(child->CommandEnabled(VexaChildCommand::StartLogging));
     QVERIFY(!child->CommandEnabled(VexaChildCommand::StopLogging));
 

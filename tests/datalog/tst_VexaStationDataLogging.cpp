@@ -121,6 +121,11 @@ class tst_VexaStationDataLogging : public QObject {
     c->RunCommand(VexaChildCommand::StopLogging);
     QCOMPARE(shown.size(), notices);
     QVERIFY(boxes.boxes.isEmpty());
+    // Restore brings a minimised window back.
+    w->show();
+    w->setWindowState(Qt::WindowMinimized);
+    c->Restore();
+    QVERIFY(!(w->windowState() & Qt::WindowMinimized));
   }
 
   // Without a data logging window the station's logging calls do nothing
