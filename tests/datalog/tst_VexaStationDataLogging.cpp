@@ -8,14 +8,17 @@
 #include "common/modDialogs.h"
 #include "common/modProgram.h"
 #include "datalog/widgets/clsVexaDataLoggingChild.h"
+#include "datalog/widgets/frmDataLoggingOptionsDialog.h"
 #include "tests/vexastation/VexaStationFixture.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QtTest>
 
 class tst_VexaStationDataLogging : public QObject {
@@ -121,6 +124,16 @@ class tst_VexaStationDataLogging : public QObject {
     c->RunCommand(VexaChildCommand::StopLogging);
     QCOMPARE(shown.size(), notices);
     QVERIFY(boxes.boxes.isEmpty());
+    // Options shows the options window modal and returns once it closed.
+    bool modal = false;
+    QTimer::singleShot(0, this, [&] {
+      QWidget* shown = QApplication::activeModalWidget();
+      modal = shown && shown == w->OptionsDialog();
+      if (shown) shown->close();
+    });
+    c->RunCommand(VexaChildCommand::LoggingOptions);
+    QVERIFY(modal);
+    QVERIFY(!w->OptionsDialog()->isVisible());
     // Restore brings a minimised window back.
     w->show();
     w->setWindowState(Qt::WindowMinimized);
