@@ -2,6 +2,7 @@
 // The creators of the VEXA work station's seven child windows, filled by
 // the program (and by tests); an empty creator leaves that child out.
 #include "vexastation/IVexaChartWindows.h"
+#include "vexastation/IVexaDataLoggingWindow.h"
 #include "vexastation/IVexaPyranceWindow.h"
 #include "vexastation/IVexaScopeWindow.h"
 #include "vexastation/IVexaSoftwareDownload.h"
@@ -16,7 +17,7 @@ struct clsVexaStationChildren {
   std::function<std::unique_ptr<IVexaPulseEdgePlotWindow>()> CreatePulseEdgePlot;
   std::function<std::unique_ptr<IVexaSmithChartWindow>()> CreateSmithChart;
   std::function<std::unique_ptr<IVexaScopeWindow>()> CreateScope;
-  std::function<std::unique_ptr<IVexaChildWindow>()> CreateDataLogging;
+  std::function<std::unique_ptr<IVexaDataLoggingWindow>()> CreateDataLogging;
   // One object per run of a Tools download item (not a child window).
   std::function<std::unique_ptr<IVexaSoftwareDownload>()> CreateSoftwareDownload;
 };

@@ -359,6 +359,20 @@ class frmVexaWorkStation : public IVexaWorkStation,
   void setVirtualScreenSource(std::function<modVexaStationSettings::Screen()> source);
   modVexaStationSettings::Screen VirtualScreen() const;
 
+  // ---- Data logging (frmVexaWorkStationLogging.cpp) ----
+  // The logging list, the read-back values by list index and the logging
+  // ticks of the graph list file, handed to the data logging window.
+  void DataLoggingLoadList(const QVector<QString>& captions, const QVector<bool>& booleans,
+                           const QVector<bool>& triggers, const QVector<bool>& checked) override;
+  void DataLoggingLogBooleanValue(int lngIndex, bool boolValue) override;
+  void DataLoggingLogSingleValue(int lngIndex, float sngValue) override;
+  void DataLoggingLogStringValue(int lngIndex, const QString& strValue) override;
+  bool DataLoggingItemChecked(int intListIndex) const override;
+  bool SetDataLoggingItemChecked(int intListIndex, bool boolChecked) override;
+  // The end of a disconnection presses the logger's Stop button.
+  void StopDataLogging() override;
+  IVexaDataLoggingWindow* frmDataLogging() const { return m_logging.get(); }
+
  private:
   void BuildWindow();
   void BuildMenus();
@@ -403,7 +417,7 @@ class frmVexaWorkStation : public IVexaWorkStation,
   std::unique_ptr<IVexaPulseEdgePlotWindow> m_pulseEdge;
   std::unique_ptr<IVexaSmithChartWindow> m_smith;
   std::unique_ptr<IVexaScopeWindow> m_scope;
-  std::unique_ptr<IVexaChildWindow> m_logging;
+  std::unique_ptr<IVexaDataLoggingWindow> m_logging;
   QPointer<frmWaitCancel> m_disconnectCancel;
   clsErrorLogRef m_log;
   QPointer<IIOChannel> m_channel;

@@ -1,13 +1,24 @@
 // The data logging window as the VEXA work station's child: the station
 // gives it its log before its section and load, its caption, and hides the
 // ports and stations it lacks; its Tools command shows it; its unload
-// closes it for good.
+// closes it for good. The station's read-back side reaches the window: the
+// logging list, the ticks of its list file, the values by list index, the
+// Start, Stop and Options commands with their states, the notices and the
+// state text, and the stop at the end of a disconnection.
 #include "common/modDialogs.h"
 #include "common/modProgram.h"
 #include "datalog/widgets/clsVexaDataLoggingChild.h"
+#include "datalog/widgets/frmDataLoggingOptionsDialog.h"
 #include "tests/vexastation/VexaStationFixture.h"
 
+#include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <QPointer>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTimer>
 #include <QtTest>
 
 class tst_VexaStationDataLogging : public QObject {
@@ -41,6 +52,109 @@ class tst_VexaStationDataLogging : public QObject {
     f.Station->Unload();
     QVERIFY(guard.isNull() || !guard->IsLoaded());
     f.Station.reset();
+  }
+
+  void theStationFeedsAndCommandsTheWindow() {
+    clsScriptedDialogService boxes;
+    VexaStationFixture::ClearSection();
+    modSettings::DeleteSetting(QStringLiteral("VexaDataLogging"));
+    QTemporaryDir dir;
+    clsVexaStationChildren children = FakeChildren();
+    children.CreateDataLogging = [] { return std::make_unique<clsVexaDataLoggingChild>(); };
+    VexaStationFixture f(true, std::move(children));
+    frmVexaWorkStation& s = *f.Station;
+    IVexaChildWindow* c = s.Child(frmVexaWorkStation::DataLogging);
+    frmDataLogging* w = dynamic_cast<clsVexaDataLoggingChild*>(c)->Logging();
+    QVERIFY(c->Notices());
+    QSignalSpy options(c->Notices(), &clsChildWindowNotices::OptionsChanged);
+    QStringList shown;  // what the station's status bar shows at each state notice
+    connect(c->Notices(), &clsChildWindowNotices::LoggingStateChanged, this, [&](int) { shown << c->StatusText(); });
+
+    // One logging item per list item.
+    s.DataLoggingLoadList({"Forward Power", "RF On", "Unit Name"}, {false, true, false}, {true, true, false},
+                          {false, false, false});
+    QCOMPARE(w->Options().ListCount(), 3);
+    QVERIFY(options.count() > 0);
+    QVERIFY(!c->CommandEnabled(VexaChildCommand::StartLogging));
+    // The ticks its list file restores, applied at once; none outside.
+    options.clear();
+    QVERIFY(s.SetDataLoggingItemChecked(0, true));
+    QVERIFY(s.SetDataLoggingItemChecked(2, true));
+    QVERIFY(!s.SetDataLoggingItemChecked(3, true));
+    QVERIFY(!s.SetDataLoggingItemChecked(-1, true));
+    QCOMPARE(options.count(), 2);
+    QVERIFY(s.DataLoggingItemChecked(0) && !s.DataLoggingItemChecked(1) && s.DataLoggingItemChecked(2));
+    QVERIFY(!s.DataLoggingItemChecked(3));
+    QVERIFY(c->CommandEnabled(VexaChildCommand::StartLogging));
+    QVERIFY(!c->CommandEnabled(VexaChildCommand::StopLogging));
+    QVERIFY(c->CommandEnabled(VexaChildCommand::LoggingOptions));
+    QVERIFY(!c->CommandEnabled(VexaChildCommand::SaveGraphAs));
+    w->Options().SelectFolder(dir.path());
+    w->Options().SelectFileNaming(0);
+    QVERIFY(w->Options().ApplyOptions(false));
+
+    // Start as the station's menu item does: the window's button.
+    shown.clear();
+    c->RunCommand(VexaChildCommand::StartLogging);
+    QCOMPARE(w->LoggingState(), dlLogging);
+    QVERIFY(!c->CommandEnabled(VexaChildCommand::StartLogging));
+    QVERIFY(c->CommandEnabled(VexaChildCommand::StopLogging));
+    const QString name = QFileInfo(w->Engine().LogFileName()).fileName();
+    QCOMPARE(shown, QStringList{QStringLiteral("Logging: ") + name});
+    // Values by list index; the unticked item is left out.
+    s.DataLoggingLogSingleValue(0, 12.5f);
+    s.DataLoggingLogBooleanValue(1, true);
+    s.DataLoggingLogStringValue(2, QStringLiteral("a,b"));
+    // Another Start while logging does nothing (the button is disabled).
+    c->RunCommand(VexaChildCommand::StartLogging);
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files).size(), 1);
+    // The end of a disconnection stops logging.
+    s.StopDataLogging();
+    QCOMPARE(w->LoggingState(), dlStopped);
+    QCOMPARE(shown.last(), QStringLiteral("Logging Stopped"));
+    QCOMPARE(c->StatusText(), QStringLiteral("Logging Stopped"));
+    QFile file(dir.filePath(name));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray text = file.readAll();
+    QVERIFY2(text.contains(",Relative Time (sec),Forward Power,Unit Name\r\n"), text.constData());
+    QVERIFY2(text.contains(",12.5,\"a,b\"\r\n"), text.constData());
+    QVERIFY(!text.contains("True"));
+    // Stop pressed while stopped does nothing.
+    const qsizetype notices = shown.size();
+    c->RunCommand(VexaChildCommand::StopLogging);
+    QCOMPARE(shown.size(), notices);
+    QVERIFY(boxes.boxes.isEmpty());
+    // Options shows the options window modal and returns once it closed.
+    bool modal = false;
+    QTimer::singleShot(0, this, [&] {
+      QWidget* shown = QApplication::activeModalWidget();
+      modal = shown && shown == w->OptionsDialog();
+      if (shown) shown->close();
+    });
+    c->RunCommand(VexaChildCommand::LoggingOptions);
+    QVERIFY(modal);
+    QVERIFY(!w->OptionsDialog()->isVisible());
+    // Restore brings a minimised window back.
+    w->show();
+    w->setWindowState(Qt::WindowMinimized);
+    c->Restore();
+    QVERIFY(!(w->windowState() & Qt::WindowMinimized));
+  }
+
+  // Without a data logging window the station's logging calls do nothing
+  // and its list file's other choices still load.
+  void noWindowNoLogging() {
+    VexaStationFixture::ClearSection();
+    clsVexaStationChildren children = FakeChildren();
+    children.CreateDataLogging = nullptr;
+    VexaStationFixture f(true, std::move(children));
+    frmVexaWorkStation& s = *f.Station;
+    QVERIFY(!s.Child(frmVexaWorkStation::DataLogging));
+    s.DataLoggingLoadList({"A"}, {false}, {true}, {true});
+    s.DataLoggingLogSingleValue(0, 1.0f);
+    s.StopDataLogging();
+    QVERIFY(s.SetDataLoggingItemChecked(0, true));
+    QVERIFY(!s.DataLoggingItemChecked(0));
   }
 };
 

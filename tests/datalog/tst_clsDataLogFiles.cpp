@@ -2,6 +2,7 @@
 // roll-over, the disk-space stop and write failures, checked byte for byte
 // and read back with Python's csv module and awk.
 #include "DataLogEngineFixture.h"
+#include "PythonCsv.h"
 #include "datalog/modDataLogFormat.h"
 
 #include <QProcess>
@@ -13,22 +14,6 @@
 
 namespace {
 const QString Stamp = QStringLiteral("LogFile_02-Jan-26 10-00-00 AM");
-
-// Python's csv module over the rows after "<DATA>": one line per row, the
-// fields joined by "|".
-QStringList PythonCsvRows(const QString& path) {
-  QProcess p;
-  p.start(QStringLiteral("python3"),
-          {QStringLiteral("-c"),
-           QStringLiteral("import csv,sys\n"
-                          "t=open(sys.argv[1],newline='',encoding='latin-1').read()\n"
-                          "rows=list(csv.reader(t.split('<DATA>\\r\\n',1)[1].splitlines(True)))\n"
-                          "assert len(set(len(r) for r in rows))==1, 'ragged rows'\n"
-                          "print('\\n'.join('|'.join(r) for r in rows))\n"),
-           path});
-  if (!p.waitForFinished(30000) || p.exitCode() != 0) return {QStringLiteral("python failed: ") + p.readAllStandardError()};
-  return QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-}
 
 int Count(const QByteArray& bytes, const char* what) { return int(bytes.count(what)); }
 }  // namespace

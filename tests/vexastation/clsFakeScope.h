@@ -3,6 +3,7 @@
 // like the other fakes and counts Disconnect, put feedback and the
 // Stop presses it is given.
 #include "vexastation/IVexaScopeWindow.h"
+#include "tests/vexastation/clsFakeDataLogging.h"
 #include "tests/vexastation/clsFakePyrance.h"
 #include "tests/vexastation/clsFakeVexaChild.h"
 #include "vexastation/clsVexaStationChildren.h"
@@ -46,7 +47,7 @@ inline clsVexaStationChildren FakeChildren(clsVexaChildJournal journal = nullptr
   c.CreateScatterPlot = plain("ScatterPlot", static_cast<IVexaScatterPlotWindow*>(nullptr));
   c.CreatePulseEdgePlot = plain("PulseEdgePlot", static_cast<IVexaPulseEdgePlotWindow*>(nullptr));
   c.CreateSmithChart = plain("SmithChart", static_cast<IVexaSmithChartWindow*>(nullptr));
-  c.CreateDataLogging = plain("DataLogging", static_cast<IVexaChildWindow*>(nullptr));
+  c.CreateDataLogging = [journal] { return std::make_unique<clsFakeDataLogging>(journal); };
   c.CreateScope = [journal] { return std::make_unique<clsFakeScope>(journal); };
   return c;
 }

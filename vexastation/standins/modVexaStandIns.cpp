@@ -15,7 +15,6 @@ clsVexaStationChildren MakeChildren(clsVexaStandInJournal j) {
   c.CreateScatterPlot = plain("ScatterPlot", static_cast<IVexaScatterPlotWindow*>(nullptr));
   c.CreatePulseEdgePlot = plain("PulseEdgePlot", static_cast<IVexaPulseEdgePlotWindow*>(nullptr));
   c.CreateSmithChart = plain("SmithChart", static_cast<IVexaSmithChartWindow*>(nullptr));
-  c.CreateDataLogging = plain("DataLogging");
   return c;
 }
 }  // namespace modVexaStandIns
