@@ -68,7 +68,9 @@ frmPyranceWorkStation::frmPyranceWorkStation(QWidget* parent) : QMainWindow(pare
       modMain::SelectAllInTextBox(this, m_widgets[size_t(id)]);
   });
   connect(m_panel, &clsPyrancePanel::SendVexaPutCommand, this, &frmPyranceWorkStation::SendVexaPutCommand);
-  connect(m_panel, &clsPyrancePanel::AutoInterfaceEnableClick, this, &frmPyranceWorkStation::AutoInterfaceEnableClick);
+  // The "Auto" box and Control item 6 reach the owner as a request.
+  connect(m_panel, &clsPyrancePanel::AutoInterfaceEnableClick, this,
+          [this] { Request(PyranceRequest::AutoInterfaceEnableClick); });
 
   modLook::ApplyDialogLook(this);
   BuildCommands();
