@@ -263,6 +263,8 @@ class tst_PyranceEndToEnd : public QObject {
     QVERIFY2(started.isEmpty(), qPrintable(started));
     QVERIFY(QTest::qWaitFor([&] { return u.C("txtControl", 99).tag == u.PutIndex("Normal Setpoint"); }, WaitMs));
     QVERIFY(!u.P().boolMultiStatePulsing);
+    // The single-state pulsing page's own setpoint box is the bound one.
+    QVERIFY(QTest::qWaitFor([&] { return u.C("txtControl", 101).tag == u.PutIndex("Normal Setpoint"); }, WaitMs));
   }
 
   // The connected panel on the Power tab, the interface in control and one
