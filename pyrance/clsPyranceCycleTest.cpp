@@ -69,7 +69,7 @@ void clsPyranceCycleTest::mnuToolsTestMORLAN129_Click() {
   const bool checked = !m_panel.MenuChecked(MenuItem);
   m_panel.SetMenuChecked(MenuItem, checked);
   if (checked) {
-    const auto answer = modDialogs::Service().MessageBox(nullptr, IDialogService::Icon::Warning, ConfirmTitle(),
+    const auto answer = modDialogs::Service().MessageBox(m_panel.DialogParent(), IDialogService::Icon::Warning, ConfirmTitle(),
                                                          ConfirmText(), IDialogService::Buttons::OkCancel);
     if (answer != IDialogService::Result::Ok) {
       m_panel.SetMenuChecked(MenuItem, false);
@@ -112,7 +112,7 @@ void clsPyranceCycleTest::Fail(const QString& text) {
   m_panel.tmrTimer(4)->setEnabled(false);
   // RF off first: the box may stand for a long time.
   Step([&] { m_panel.TurnRfOff(); });
-  modDialogs::Service().MessageBox(nullptr, IDialogService::Icon::Warning, FailedTitle, text);
+  modDialogs::Service().MessageBox(m_panel.DialogParent(), IDialogService::Icon::Warning, FailedTitle, text);
 }
 
 bool clsPyranceCycleTest::Check(bool passed, const QString& text) {

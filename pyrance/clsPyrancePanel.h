@@ -57,6 +57,7 @@ class clsPyrancePanel : public QObject {
   // Where message boxes are parented, and how the system's double-click
   // time is read at each press; both come from the window.
   void setDialogParent(QWidget* w) { m_dialogParent = w; }
+  QWidget* DialogParent() const { return m_dialogParent; }
   void setDoubleClickTime(std::function<int()> f) { m_doubleClickTime = std::move(f); }
 
   // ---- Load and unload ----
