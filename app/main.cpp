@@ -1,3 +1,4 @@
+#include "app/clsPyranceSystemDownloadAdapter.h"
 #include "app/clsQclHostAdapter.h"
 #include "app/clsVexaSoftwareDownloadAdapter.h"
 #include "arvelle/frmArvelleWorkStation.h"
@@ -6,6 +7,7 @@
 #include "common/modSettings.h"
 #include "datalog/widgets/clsVexaDataLoggingChild.h"
 #include "downloads/clsTerminalDspDownload.h"
+#include "pyrance/widgets/clsVexaPyranceWindow.h"
 #include "scope/clsVexaScopeWindow.h"
 #include "terminal/clsCommandLine.h"
 #include "terminal/clsInstanceLock.h"
@@ -38,6 +40,11 @@ int main(int argc, char** argv) {
   neighbours.CreateVexaWorkStation = [] {
     clsVexaStationChildren children = modVexaStandIns::MakeChildren();
     children.CreateDataLogging = [] { return std::make_unique<clsVexaDataLoggingChild>(); };
+    children.CreatePyranceWorkStation = [] {
+      auto pyrance = std::make_unique<clsVexaPyranceWindow>();
+      pyrance->setSystemControllerDownloadFactory([] { return std::make_unique<clsPyranceSystemDownloadAdapter>(); });
+      return pyrance;
+    };
     children.CreateScope = [] { return std::make_unique<clsVexaScopeWindow>(); };
     children.CreateSoftwareDownload = [] { return std::make_unique<clsVexaSoftwareDownloadAdapter>(); };
     return std::make_unique<frmVexaWorkStation>(std::move(children));

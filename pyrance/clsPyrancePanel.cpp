@@ -7,6 +7,7 @@
 #include "common/modSettings.h"
 #include "pyrance/clsPyranceBinding.h"
 #include "pyrance/clsPyranceCommands.h"
+#include "pyrance/clsPyranceCycleTest.h"
 #include "pyrance/clsPyranceDefaults.h"
 #include "pyrance/clsPyranceDisplay.h"
 #include "pyrance/clsPyranceEntry.h"
@@ -14,6 +15,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <exception>
 
 namespace {
 
@@ -75,6 +77,9 @@ clsPyrancePanel::clsPyrancePanel(QObject* parent) : QObject(parent) {
   m_display = std::make_unique<clsPyranceDisplay>(*this);
   for (int i = 0; i <= 6; ++i) m_menus.insert(QStringLiteral("mnuControl(%1)").arg(i), MenuState{});
   m_menus.insert(QStringLiteral("mnuToolsTestMORLAN129"), MenuState{});
+  // "Auto Interface Enable" starts ticked, like the station's own setting.
+  m_menus[QStringLiteral("mnuControl(6)")].checked = true;
+  m_cycleTest = std::make_unique<clsPyranceCycleTest>(*this);
 }
 
 clsPyrancePanel::~clsPyrancePanel() = default;
@@ -550,4 +555,25 @@ void clsPyrancePanel::FaultsWarningsTabEnabled(bool boolFaultsEnabled, bool bool
   const bool either = boolFaultsEnabled || boolWarningsEnabled;
   if (m_currentTab == 5 && !either) SetCurrentTab(0);
   SetTabEnabled(5, either);
+}
+
+// ---------------------------------------------------------------- auto interface enable
+
+void clsPyrancePanel::AutoInterfaceEnable(bool boolAutoEnable) {
+  boolControlEventsEnabled = false;
+  // Each step is skipped on failure; the flag is set again whatever happened.
+  try {
+    SetMenuChecked(QStringLiteral("mnuControl(6)"), boolAutoEnable);
+  } catch (const std::exception&) {
+  }
+  try {
+    const int id = m_controls.Find(QStringLiteral("chkControl"), 6);
+    if (id >= 0 && m_controls.At(id).checked != boolAutoEnable) {
+      m_controls.SetChecked(id, boolAutoEnable);
+      // The box's click runs for the change and finds the events off.
+      PressButton(id);
+    }
+  } catch (const std::exception&) {
+  }
+  boolControlEventsEnabled = true;
 }

@@ -19,6 +19,7 @@
 
 class clsPyranceBinding;
 class clsPyranceCommands;
+class clsPyranceCycleTest;
 class clsPyranceDefaults;
 class clsPyranceDisplay;
 class clsPyranceEntry;
@@ -49,11 +50,14 @@ class clsPyrancePanel : public QObject {
 
   void setErrorLogObj(ErrorLogPtr objNewErrorLog) { m_errorLog.Set(std::move(objNewErrorLog)); }
   clsErrorLog& ErrorLog() { return m_errorLog.Get(); }
+  // The same log to hand on (the private one is made first when none was given).
+  ErrorLogPtr ErrorLogShared() { return m_errorLog.Shared(); }
   void LogError(const QString& procedure, const QString& detail);
 
   // Where message boxes are parented, and how the system's double-click
   // time is read at each press; both come from the window.
   void setDialogParent(QWidget* w) { m_dialogParent = w; }
+  QWidget* DialogParent() const { return m_dialogParent; }
   void setDoubleClickTime(std::function<int()> f) { m_doubleClickTime = std::move(f); }
 
   // ---- Load and unload ----
@@ -105,6 +109,11 @@ class clsPyrancePanel : public QObject {
   // The command buttons, the "Auto" check box, the combos and the send-all
   // buttons.
   clsPyranceCommands& Commands() { return *m_commands; }
+  // The RF on/off cycle test behind "mnuToolsTestMORLAN129" and tmrTimer(4).
+  clsPyranceCycleTest& CycleTest() { return *m_cycleTest; }
+  // Ticks or clears Control item 6 and the "Auto" check box with the
+  // control events off, so the echo raises nothing; the flag is True after.
+  void AutoInterfaceEnable(bool boolAutoEnable);
 
   // ---- Binding to the unit's commands, Connect and Disconnect ----
   clsPyranceBinding& Binding() { return *m_binding; }
@@ -227,6 +236,7 @@ class clsPyrancePanel : public QObject {
   std::unique_ptr<clsPyranceDefaults> m_defaults;
   std::unique_ptr<clsPyranceBinding> m_binding;
   std::unique_ptr<clsPyranceDisplay> m_display;
+  std::unique_ptr<clsPyranceCycleTest> m_cycleTest;
   struct MenuState {
     bool enabled = true;
     bool checked = false;

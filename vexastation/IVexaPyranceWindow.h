@@ -79,4 +79,7 @@ class IVexaPyranceWindow : public IVexaChildWindow {
   // whether the last-sent list records it.
   virtual void setRequestHandler(std::function<void(PyranceRequest, bool)> /*handler*/) {}
   virtual void setPutHandler(std::function<void(qint16, const Variant&, bool)> /*handler*/) {}
+  // Its system-controller software download (it raises ClosePort first);
+  // returns when the download is over. The owner's own item runs this one.
+  virtual void RunSystemControllerDownload() {}
 };

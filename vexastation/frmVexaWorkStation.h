@@ -373,6 +373,20 @@ class frmVexaWorkStation : public IVexaWorkStation,
   void StopDataLogging() override;
   IVexaDataLoggingWindow* frmDataLogging() const { return m_logging.get(); }
 
+  // ---- Pyrance work station (frmVexaWorkStationPyrance.cpp) ----
+  // The read-back loop's calls that reach the Pyrance station.
+  void PyranceConnect() override;
+  void PyranceDisplayData(qint16 intVexaCommandIndex, const Variant& vntData) override;
+  void ReplayLastSentPuts(const clsVexaCommandTable& table) override;
+  // The station's mirrors of the pulse-edge plot, the Smith chart and the
+  // fault and warning tabs on the Pyrance station.
+  void PyranceSetPulseEdgePlotEnabled(bool boolEnabled);
+  void PyranceSetSmithChartEnabled(bool boolEnabled);
+  void PyranceFaultsWarningsTabEnabled(bool boolFaults, bool boolWarnings);
+  // The system-controller download, run by the Pyrance station (which
+  // closes the VEXA port first).
+  void mnuToolsDownloadPyranceSysCtrlPpcFpga_Click();
+
  private:
   void BuildWindow();
   void BuildMenus();

@@ -68,10 +68,12 @@ frmPyranceWorkStation::frmPyranceWorkStation(QWidget* parent) : QMainWindow(pare
       modMain::SelectAllInTextBox(this, m_widgets[size_t(id)]);
   });
   connect(m_panel, &clsPyrancePanel::SendVexaPutCommand, this, &frmPyranceWorkStation::SendVexaPutCommand);
-  connect(m_panel, &clsPyrancePanel::AutoInterfaceEnableClick, this, &frmPyranceWorkStation::AutoInterfaceEnableClick);
+  // The "Auto" box and Control item 6 reach the owner as a request.
+  connect(m_panel, &clsPyrancePanel::AutoInterfaceEnableClick, this,
+          [this] { Request(PyranceRequest::AutoInterfaceEnableClick); });
 
   modLook::ApplyDialogLook(this);
-  // The menu bar and toolbar join above the panel with the menus.
+  BuildCommands();
   auto* central = new QWidget(this);
   central->setObjectName(QStringLiteral("central"));
   auto* outer = new QVBoxLayout(central);
@@ -454,6 +456,8 @@ void frmPyranceWorkStation::closeEvent(QCloseEvent* event) {
 }
 
 void frmPyranceWorkStation::SetVexaPortStatus(const frmDualPortSettings& frmPortSettings) {
+  // Open/Close with their buttons, the serial-only submenus, the ticks and
+  // the caption "RF Work Station - ...".
   m_ports.SetVexaPortStatus(frmPortSettings, QStringLiteral("RF Work Station"));
   m_panel->SetStatusPanelText(0, 1, frmPortSettings.PortStatusString(1));
 }

@@ -8,11 +8,14 @@
 //
 // The VEXA work station creates and loads it once, hides it on File >
 // Close, Esc and the title-bar close, and unloads it at program exit.
+#include "charts/widgets/clsCommandSurface.h"
 #include "charts/widgets/clsPortStatusMirror.h"
 #include "common/clsChildWindowEvents.h"
 #include "common/clsErrorLog.h"
 #include "pyrance/clsPyranceBinding.h"
 #include "pyrance/clsPyrancePanel.h"
+#include "pyrance/IPyranceSystemControllerDownload.h"
+#include "vexastation/IVexaPyranceWindow.h"
 
 #include <QHash>
 #include <QMainWindow>
@@ -68,12 +71,50 @@ class frmPyranceWorkStation : public QMainWindow {
     m_panel->FaultsWarningsTabEnabled(boolFaultsEnabled, boolWarningsEnabled);
   }
   // The VEXA port (index 1 of the dialog) in the first status bar's panel
-  // 1 and the caption; the port menus follow once the window has them.
+  // 1, the VEXA Port menu, the port buttons and the caption.
   void SetVexaPortStatus(const frmDualPortSettings& frmPortSettings);
   // Panel 2 of the first status bar.
   void SetConnectionStatus(const QString& strConnectionStatus) {
     m_panel->SetStatusPanelText(0, 2, strConnectionStatus);
   }
+
+  // ---- Menus, toolbar and the owner's mirrors (frmPyranceWorkStationMenus.cpp) ----
+  // The eight menus and the toolbar; entries by name ("mnuFileClose",
+  // "mnuControl(2)"), buttons by key ("stripchartsaveas").
+  clsCommandSurface& Commands() { return m_commands; }
+  // Where the menu requests go (the owner's handler); unset, they go nowhere.
+  void setRequestHandler(std::function<void(PyranceRequest, bool)> handler) { m_requests = std::move(handler); }
+  // Start and Stop follow the data logging window; the text goes to the
+  // logging panel of the second status bar.
+  void SetDataLoggingStatus(bool boolStartEnabled, bool boolStopEnabled, const QString& strStatus);
+  void setStripChartSaveGraphAsEnabled(bool boolEnabled);
+  void setStripChartPrintGraphEnabled(bool boolEnabled);
+  void setScatterPlotSaveAsEnabled(bool boolEnabled);
+  void setScatterPlotPrintEnabled(bool boolEnabled);
+  // Show, its button and Clear All Axes; then the save (and print) copies.
+  void setPulseEdgePlotEnabled(bool boolEnabled);
+  void setPulseEdgePlotSaveGraphAsEnabled(bool boolEnabled);
+  // The window has no pulse-edge print command: the value changes nothing.
+  void setPulseEdgePlotPrintGraphEnabled(bool /*boolEnabled*/) {}
+  void setSmithChartEnabled(bool boolEnabled);
+  void setSmithChartSaveGraphAsEnabled(bool boolEnabled);
+  void setScopeOpenEnabled(bool boolEnabled);
+  void setScopeSaveAsEnabled(bool boolEnabled);
+  void setScopePrintEnabled(bool boolEnabled);
+  void setSmithChartTestChecked(bool boolChecked);
+  // The "Control Loop Mode" frame, Show/Hide Advanced Options and the
+  // advanced Tools items.
+  void setShowAdvancedOptions(bool boolShowAdvanced);
+  void AutoInterfaceEnable(bool boolAutoEnable) { m_panel->AutoInterfaceEnable(boolAutoEnable); }
+  // The toolbar's click by key; an unknown key does nothing.
+  void tbrToolbar_ButtonClick(const QString& strKey) { m_commands.ButtonClick(strKey); }
+  // Where the system-controller download comes from; without one the
+  // command ends with its failure box.
+  void setSystemControllerDownloadFactory(PyranceSystemControllerDownloadFactory factory) {
+    m_downloadFactory = std::move(factory);
+  }
+  // Closes the VEXA port (ClosePort), then runs one download to its end.
+  void mnuToolsDownloadPyranceSysCtrlPpcFpga_Click();
 
   // The widget that shows a control; nullptr for a name the window lacks.
   QWidget* Widget(const QString& array, int index = -1) const;
@@ -83,6 +124,9 @@ class frmPyranceWorkStation : public QMainWindow {
  signals:
   void SendVexaPutCommand(int intVexaCommandIndex, QVariant& vntData, bool boolSaveLastSent);
   void AutoInterfaceEnableClick();
+  // One of the menu requests the owner carries out; the flag only for
+  // ShowAdvancedOptions.
+  void Requested(PyranceRequest request, bool boolFlag);
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -97,6 +141,10 @@ class frmPyranceWorkStation : public QMainWindow {
   void Mirror(int id);
   void MirrorStatusPanel(int bar, int panel);
   bool IsStepButton(int id) const;
+  void BuildCommands();
+  void Request(PyranceRequest request, bool boolFlag = false);
+  // The panel's menu states (Control items, the cycle test) on the menus.
+  void MirrorMenus();
 
   clsPyrancePanel* m_panel = nullptr;
   clsChildWindowEvents* m_events = nullptr;
@@ -105,6 +153,8 @@ class frmPyranceWorkStation : public QMainWindow {
   QHash<QObject*, int> m_ids;
   QLabel* m_statusPanels[2][4] = {};
   bool m_unloading = false;
-  // No command surface yet: the mirror writes the caption alone.
-  clsPortStatusMirror m_ports{nullptr, this};
+  clsCommandSurface m_commands;
+  clsPortStatusMirror m_ports{&m_commands, this};
+  std::function<void(PyranceRequest, bool)> m_requests;
+  PyranceSystemControllerDownloadFactory m_downloadFactory;
 };

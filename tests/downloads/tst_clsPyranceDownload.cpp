@@ -12,7 +12,10 @@
 #include "downloads/modPyranceDownload.h"
 #include "io/frmIpAddress.h"
 #include "tests/downloads/DownloadTestSupport.h"
+#include "app/clsPyranceSystemDownloadAdapter.h"
+#include "pyrance/widgets/frmPyranceWorkStation.h"
 
+#include <QApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -444,6 +447,47 @@ class tst_clsPyranceDownload : public QObject {
     QCOMPARE(Titles(), QStringList{BoxTitle("System Controller Login Not Set")});
     QVERIFY(m_dialogs->boxes[0].text.contains(secrets.Path()));
     QCOMPARE(m_log->entries, QStringList());
+  }
+
+  // From the Pyrance work station's Tools menu, with the download the
+  // program gives it: the VEXA port is closed first (ClosePort before the
+  // download exists), then the same full run succeeds.
+  void fromThePyranceMenu() {
+    TelnetPeer telnet;
+    FtpPeer ftp;
+    QVERIFY(telnet.Start(m_user, m_password));
+    QVERIFY(ftp.Start(m_user, m_password));
+    const QString pkg = MakePackage("full.zip", Package(AllRows));
+    m_dialogs->fileAnswers << pkg;
+    modSettings::DeleteSetting(clsPyrancePanel::SettingsSection);
+    frmPyranceWorkStation w;
+    w.setErrorLogObj(m_log->log);
+    w.Form_Load();
+    QStringList order;
+    QObject::connect(w.Events(), &clsChildWindowEvents::ClosePort, &w, [&] { order << "ClosePort"; });
+    w.setSystemControllerDownloadFactory([&order] {
+      order << "created";
+      return std::make_unique<clsPyranceSystemDownloadAdapter>();
+    });
+    // The user types the address into the prompt when it shows.
+    QTimer poll;
+    poll.setInterval(2);
+    connect(&poll, &QTimer::timeout, this, [] {
+      for (QWidget* top : QApplication::topLevelWidgets())
+        if (auto* prompt = qobject_cast<frmIpAddress*>(top); prompt && prompt->isVisible()) {
+          prompt->IpAddressBox()->setText(QStringLiteral("127.0.0.1"));
+          prompt->cmdOK_Click();
+        }
+    });
+    poll.start();
+    w.setShowAdvancedOptions(true);
+    w.Commands().Run(QStringLiteral("mnuToolsDownloadPyranceSysCtrlPpcFpga"));
+    poll.stop();
+    QCOMPARE(order, (QStringList{"ClosePort", "created"}));
+    QCOMPARE(Titles(), QStringList{BoxTitle("Download System Controller Software Success")});
+    QCOMPARE(DiffTrees(Temp() + "/ffs", ftp.Remote("mnt/ffs")), QString());
+    QVERIFY(telnet.Record()["kill"].toBool());
+    w.Unload();
   }
 };
 

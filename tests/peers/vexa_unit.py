@@ -40,6 +40,8 @@ Identity and table switches:
                    "faultwarn" instead of the image's own (0, negative or
                    huge counts; the image sent stays the real one)
   --fail-get DESC  gets of that description are answered with ERR
+  --err-put DESC   puts of that description are answered with ERR (noted in
+                   the transcript and the put log all the same, nothing stored)
   --without DESC   a get of that description is renamed "Spare <index>"
                    (positions stay), a put of it is left out
   --transcript FILE  one line per request answered, in order: "ESC",
@@ -59,6 +61,11 @@ Identity and table switches:
   --transcript-close  also "CLOSED" when the host closes its end (TCP
                    connection or pty), so a test can tell what arrived
                    before the port closed
+
+Linked puts: a table may hold "links", each {"put": DESC, "get": DESC, "on":
+V, "off": V}; a Boolean put of DESC that the unit takes sets that get's value
+to "on" for True and "off" for False (for example "Gen On|Off" drives
+"Forward1", "Ifc Enable" drives "Ifc Priority Flag" with 165 and 90).
 
 Outside VEXA mode the unit takes QCL text lines ended by CR, echoes each
 and answers "*" or "?": "KEY" followed by the unit key (--unit-key DIGITS;
@@ -285,6 +292,7 @@ class Unit:
         self.requests = 0
         self.announce = {}         # table name -> byte count to announce
         self.fail_gets = set()     # descriptions whose gets answer ERR
+        self.err_puts = set()      # descriptions whose puts answer ERR
         self.transcript = None     # file the requests are written to
         # Extension point: put handlers by description, called with the data
         # before it is stored; they return the answer byte.
@@ -487,6 +495,8 @@ class Unit:
             return ERR
         e = self.table["puts"][i]
         self.note("PUT %d %s %s" % (i, e.get("description", ""), data.hex()))
+        if e.get("description") in self.err_puts:
+            return ERR
         if len(data) != entry_size(e):
             return BAD_DATA
         handler = self.put_handlers.get(e["description"])
@@ -499,10 +509,20 @@ class Unit:
         for k, g in enumerate(self.table["gets"]):
             if g.get("description") == e["description"] and entry_size(g) == len(data):
                 self.values[k] = data
+        self.apply_links(e["description"], data)
         if e.get("download"):
             self.armed_download = struct.unpack("<I", (data + bytes(4))[:4])[0]
             self.start_transfer(self.download(self.armed_download))
         return ACK
+
+    def apply_links(self, description, data):
+        for link in self.table.get("links", []):
+            if link.get("put") != description:
+                continue
+            value = link.get("on") if data[:1] == b"\xa5" else link.get("off")
+            for k, g in enumerate(self.table["gets"]):
+                if g.get("description") == link.get("get"):
+                    self.values[k] = encode_value(dict(g, value=value))
 
     def put_list(self, p):
         if len(p) >= 2:
@@ -892,6 +912,7 @@ def main(argv=None):
     ap.add_argument("--announce", action="append", default=[], metavar="TABLE=COUNT",
                     help="byte count announced for getput or faultwarn")
     ap.add_argument("--fail-get", action="append", default=[], metavar="DESC", help="answer gets of DESC with ERR")
+    ap.add_argument("--err-put", action="append", default=[], metavar="DESC", help="answer puts of DESC with ERR")
     ap.add_argument("--without", action="append", default=[], metavar="DESC", help="leave DESC out of the table")
     ap.add_argument("--transcript", metavar="FILE", help="write one line per request answered to FILE")
     ap.add_argument("--transcript-close", action="store_true", help='also write "CLOSED" when the host closes')
@@ -966,6 +987,7 @@ def main(argv=None):
         u.download_sink = args.download_sink
         u.announce = announce
         u.fail_gets = set(args.fail_get)
+        u.err_puts = set(args.err_put)
         u.transcript = args.transcript
         u.unit_key = args.unit_key
         u.length_put_index = args.length_put_index

@@ -33,6 +33,19 @@ class clsFakePyrance : public clsFakeVexaChild<IVexaPyranceWindow> {
     StatusTexts[index] = s;
     StatusTextHistory.append({index, s});
   }
+  void Connect() override { ++Connects; }
+  void DisplayData(qint16 index, const Variant& v) override { Displayed.append({index, v}); }
+  void FaultsWarningsTabEnabled(bool faults, bool warnings) override { FaultsWarningsTabs.append({faults, warnings}); }
+  void setPulseEdgePlotEnabled(bool b) override { PulseEdgePlotEnabled.append(b); }
+  void setSmithChartEnabled(bool b) override { SmithChartEnabled.append(b); }
+  void RunSystemControllerDownload() override { ++SystemControllerDownloads; }
+  int Connects = 0;
+  QList<QPair<qint16, Variant>> Displayed;
+  QList<QPair<bool, bool>> FaultsWarningsTabs;
+  QList<bool> PulseEdgePlotEnabled;
+  QList<bool> SmithChartEnabled;
+  int SystemControllerDownloads = 0;
+
   QMap<int, QString> StatusTexts;
   QList<QPair<int, QString>> StatusTextHistory;
   QList<QPair<int, Variant>> ControlTexts;

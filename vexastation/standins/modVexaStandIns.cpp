@@ -1,7 +1,5 @@
 #include "vexastation/standins/modVexaStandIns.h"
 
-#include "vexastation/standins/clsPyranceStandIn.h"
-
 namespace modVexaStandIns {
 clsVexaStationChildren MakeChildren(clsVexaStandInJournal j) {
   clsVexaStationChildren c;
@@ -10,7 +8,6 @@ clsVexaStationChildren MakeChildren(clsVexaStandInJournal j) {
       return std::make_unique<clsVexaChildStandIn<Interface>>(QLatin1String(name), j);
     };
   };
-  c.CreatePyranceWorkStation = [j] { return std::make_unique<clsPyranceStandIn>(j); };
   c.CreateStripChart = plain("StripChart", static_cast<IVexaStripChartWindow*>(nullptr));
   c.CreateScatterPlot = plain("ScatterPlot", static_cast<IVexaScatterPlotWindow*>(nullptr));
   c.CreatePulseEdgePlot = plain("PulseEdgePlot", static_cast<IVexaPulseEdgePlotWindow*>(nullptr));
