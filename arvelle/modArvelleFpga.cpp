@@ -68,15 +68,12 @@ QString WriteFailedMessage(const Verdict& v) {
   return head + QStringLiteral(" string was received.  Please check the debug log for details.");
 }
 
-QStringList TakeLines(QString& strReceived) {
-  QStringList lines;
-  qsizetype start = 0;
-  for (qsizetype end = strReceived.indexOf(CrLf); end >= 0; end = strReceived.indexOf(CrLf, start)) {
-    lines << strReceived.mid(start, end - start);
-    start = end + 2;
-  }
-  strReceived.remove(0, start);
-  return lines;
+std::optional<QString> TakeLine(QString& strReceived) {
+  const qsizetype end = strReceived.indexOf(CrLf);
+  if (end < 0) return std::nullopt;
+  QString line = strReceived.left(end);
+  strReceived.remove(0, end + 2);
+  return line;
 }
 
 QString LineStatus(const QString& line, qint64 sent, qint64 total) {

@@ -45,9 +45,10 @@ QString ErrorCodeDescription(qint64 code);
 // The warning box's text for a WriteFailed verdict.
 QString WriteFailedMessage(const Verdict& v);
 
-// Takes every complete line (ended by CR LF) off the front of the received
-// text, in order, without its CR LF; what does not end in CR LF stays.
-QStringList TakeLines(QString& strReceived);
+// Takes the first complete line (ended by CR LF) off the front of the
+// received text, without its CR LF; nothing when no CR LF is there, and
+// what does not end in CR LF stays.
+std::optional<QString> TakeLine(QString& strReceived);
 // The progress status for a line: "line, 42%".
 QString LineStatus(const QString& line, qint64 sent, qint64 total);
 

@@ -219,7 +219,8 @@ class tst_frmArvelleWorkStation : public QObject {
     QStringList tops;
     for (QAction* a : c.MenuBar()->actions())
       if (a->isVisible()) tops << a->text();
-    QCOMPARE(tops, QStringList({"Te&rminal Port", "C&ontrol", "&Help"}));
+    QCOMPARE(tops, QStringList({"&File", "&Edit", "&View", "C&ontrol", "W&ork Station", "&Tools", "Te&rminal Port",
+                                "&Help"}));
   }
 
   void toolbarStartsWithItsDisabledAndHiddenButtons() {

@@ -93,13 +93,18 @@ class tst_modArvelleFpga : public QObject {
   }
 
   void linesAreTakenAtCrLfAndTheRestStays() {
+    const auto all = [](QString& r) {
+      QStringList out;
+      while (const auto l = TakeLine(r)) out << *l;
+      return out;
+    };
     QString r = "one\r\ntwo\r\n\r\nthr";
-    QCOMPARE(TakeLines(r), QStringList({"one", "two", ""}));
+    QCOMPARE(all(r), QStringList({"one", "two", ""}));
     QCOMPARE(r, QString("thr"));
     r += "ee\r";
-    QCOMPARE(TakeLines(r), QStringList());
+    QCOMPARE(all(r), QStringList());
     r += "\nfour\n";
-    QCOMPARE(TakeLines(r), QStringList({"three"}));
+    QCOMPARE(all(r), QStringList({"three"}));
     QCOMPARE(r, QString("four\n"));
   }
 
