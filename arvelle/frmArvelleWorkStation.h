@@ -141,6 +141,7 @@ class frmArvelleWorkStation : public IArvelleWorkStation, public IArvellePollSit
   frmRecipeBuilder* RecipeBuilder() const { return frmRecipe.get(); }
   frmAbout* AboutWindow() const { return frmAboutWin.get(); }
   frmArvelleGenRep* GenRep() const { return frmGenRep.get(); }
+  frmWaitCancelProgress* SendProgress() const { return frmSendProgress.get(); }
   const clsArvelleItemList& Items() const { return m_items; }
   clsChildWindowEvents& Events() { return m_events; }
   clsErrorLog& ErrorLog() { return m_log.Get(); }
