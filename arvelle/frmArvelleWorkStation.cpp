@@ -96,11 +96,14 @@ void frmArvelleWorkStation::Load() {
   LoadStripChart();
   LoadDataLogging();
   LoadRecipeBuilder();
-  frmGenRep = std::make_unique<frmArvelleGenRep>();
-  frmSendProgress = std::make_unique<frmWaitCancelProgress>();
+  // The station owns its dialogs as their parent, so closing one gives the
+  // focus back to the station (and never to the terminal window, whose
+  // activation would disconnect the station).
+  frmGenRep = std::make_unique<frmArvelleGenRep>(m_window.get());
+  frmSendProgress = std::make_unique<frmWaitCancelProgress>(m_window.get());
   m_download = std::make_unique<clsArvelleFpgaDownload>(*this, *frmSendProgress, cdlFiles);
   m_download->setErrorLogObj(m_log.Shared());
-  frmAboutWin = std::make_unique<frmAbout>();
+  frmAboutWin = std::make_unique<frmAbout>(m_window.get());
   frmAboutWin->setShowRefreshButton(true);
   m_items.LoadDefaults();
   WireChildren();
@@ -374,9 +377,11 @@ void frmArvelleWorkStation::setIOChannelObj(IIOChannel* ch) {
 }
 
 bool frmArvelleWorkStation::ActiveForm() const {
-  const QWidget* a = QApplication::activeWindow();
-  if (!a) return false;
-  return a == m_window.get() || a == frmLogging.get() || a == frmStrip.get() || a == frmRecipe.get();
+  // The station's own dialogs (report tool, progress, About, password)
+  // count as the station: they stand in front of it while it works.
+  for (const QWidget* a = QApplication::activeWindow(); a; a = a->parentWidget())
+    if (a == m_window.get() || a == frmLogging.get() || a == frmStrip.get() || a == frmRecipe.get()) return true;
+  return false;
 }
 
 void frmArvelleWorkStation::Connect() {
@@ -507,6 +512,7 @@ void frmArvelleWorkStation::mnuToolsShowAdvancedOptions_Click() {
     prompt.exec();
     if (!prompt.Canceled()) key = prompt.Password();
   }
+  ActivateAgain();
   // The unit judges the key; the window keeps none of its own.
   if (key.size() != 3) return;
   QueueControlCommand(QStringLiteral("k") + key,
@@ -542,11 +548,19 @@ void frmArvelleWorkStation::mnuToolsGenRep_Click() {
   // The report tool talks to the unit on the same channel: no poll meanwhile.
   m_poll->StopStatusPoll();
   frmGenRep->exec();
+  ActivateAgain();
   ResumeStatusPoll();
 }
 
 void frmArvelleWorkStation::mnuToolsDownloadFpgaSoftware_Click() {
   if (m_download) m_download->mnuToolsDownloadFpgaSoftware_Click();
+  ActivateAgain();
+}
+
+void frmArvelleWorkStation::ActivateAgain() {
+  // After a modal window of its own the station is the active window
+  // again, as its user left it (whatever the platform picks next).
+  if (m_window->isVisible()) m_window->activateWindow();
 }
 
 void frmArvelleWorkStation::ResumeStatusPoll() {

@@ -178,6 +178,7 @@ class frmArvelleWorkStation : public IArvelleWorkStation, public IArvellePollSit
   // The first use moves the window to the offset; later uses leave it.
   void ShowChildFirstAt(QWidget* w, int intOffsetTwips, bool& boolShownBefore);
   void frmStrip_PrintGraphEnabledChange();
+  void ActivateAgain();
   void frmStrip_SaveGraphAsEnabledChange();
   void frmLogging_LoggingStateChanged();
   void frmRecipe_RecipeButtonsUpdated();
