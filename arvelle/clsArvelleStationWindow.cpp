@@ -153,6 +153,7 @@ void clsArvelleStationWindow::CreateControls() {
     const QString n = QString::fromLatin1(valueNames[v]);
     lblStatusCaptions << MakeLabel(fmeStatus, QStringLiteral("lblStatus") + n + QStringLiteral("Caption"),
                                    QString::fromLatin1(valueCaptions[v]), QRect(12, y, 170, 18));
+    if (Value(v) == Value::ControllerOutput) lblStatusControllerOutput = lblStatusCaptions.last();
     lblStatusValue[size_t(v)] = MakeLabel(fmeStatus, QStringLiteral("lblStatus") + n + QStringLiteral("Value"),
                                           QString(), QRect(186, y, 160, 18));
   }

@@ -75,6 +75,8 @@ class clsArvelleStationWindow : public QMainWindow {
   // The lamp captions, then the value captions and "Faults:".
   QList<QLabel*> lblStatusCaptions;
   std::array<QLabel*, modArvelleStatus::ValueCount> lblStatusValue{};
+  // The "Controller Output:" caption, one of the advanced options.
+  QLabel* lblStatusControllerOutput = nullptr;
   QPlainTextEdit* txtStatusFaults = nullptr;
 
  signals:

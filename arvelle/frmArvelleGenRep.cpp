@@ -159,9 +159,7 @@ void frmArvelleGenRep::cmdRunGenRep_Click() {
   const QString key = secrets.Get(modArvelleGenRep::SecretsSection, modArvelleGenRep::ServiceKeyName);
   if (!modArvelleGenRep::IsValidServiceKey(key)) {
     Warn(this, QStringLiteral("Gen Rep - Service Key Not Set - "),
-         QStringLiteral("The service key is not set.  Please enter the unit's three-letter service key as \"") +
-             modArvelleGenRep::ServiceKeyName + QStringLiteral("\" in section [") + modArvelleGenRep::SecretsSection +
-             QStringLiteral("] of ") + secrets.Path() + QStringLiteral(" and try again."));
+         modArvelleGenRep::KeyNotSetText(modArvelleGenRep::ServiceKeyName, secrets.Path()));
     return;
   }
   if (!GetMcsFileName()) return;

@@ -1,15 +1,19 @@
 #include "arvelle/frmArvelleWorkStation.h"
 
+#include "arvelle/clsArvelleFpgaDownload.h"
 #include "arvelle/clsArvellePoll.h"
 #include "arvelle/clsArvelleStationWindow.h"
 #include "arvelle/frmArvelleGenRep.h"
 #include "charts/widgets/frmStripChart.h"
 #include "common/about/frmAbout.h"
 #include "common/clsXTimer.h"
+#include "common/frmPassword.h"
 #include "common/frmWaitCancelProgress.h"
 #include "common/modDialogs.h"
+#include "common/modNumeric.h"
 #include "common/modProgram.h"
 #include "datalog/widgets/frmDataLogging.h"
+#include "framectl/Panelry.h"
 #include "io/IIOChannel.h"
 #include "io/frmDualPortSettings.h"
 #include "protocols/clsQclHost.h"
@@ -19,10 +23,12 @@
 #include <QCheckBox>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMouseEvent>
 #include <QStyleHints>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <functional>
 
 using E = ChildWindowEvent;
@@ -90,10 +96,14 @@ void frmArvelleWorkStation::Load() {
   LoadStripChart();
   LoadDataLogging();
   LoadRecipeBuilder();
-  frmGenRep = std::make_unique<frmArvelleGenRep>();
-  m_downloadFailed = false;
-  frmSendProgress = std::make_unique<frmWaitCancelProgress>();
-  frmAboutWin = std::make_unique<frmAbout>();
+  // The station owns its dialogs as their parent, so closing one gives the
+  // focus back to the station (and never to the terminal window, whose
+  // activation would disconnect the station).
+  frmGenRep = std::make_unique<frmArvelleGenRep>(m_window.get());
+  frmSendProgress = std::make_unique<frmWaitCancelProgress>(m_window.get());
+  m_download = std::make_unique<clsArvelleFpgaDownload>(*this, *frmSendProgress, cdlFiles);
+  m_download->setErrorLogObj(m_log.Shared());
+  frmAboutWin = std::make_unique<frmAbout>(m_window.get());
   frmAboutWin->setShowRefreshButton(true);
   m_items.LoadDefaults();
   WireChildren();
@@ -105,6 +115,7 @@ void frmArvelleWorkStation::Load() {
   frmLogging->LoadList(m_items.ItemDescriptions(), QVector<bool>(m_items.ItemIsBoolean().begin(),
                                                                  m_items.ItemIsBoolean().end()),
                        m_items.ItemCanBeTrigger(), m_items.ItemTicked());
+  SetAdvancedOptionsShown(false);
   EnableControls(false);
   ClearStatusDisplay();
   m_loaded = true;
@@ -144,6 +155,11 @@ void frmArvelleWorkStation::WireChildren() {
           [this](int, int listIndex) { m_items.YAxisDeactivated(listIndex); });
   connect(frmStrip.get(), &frmStripChart::SaveGraphAsEnabledChange, this,
           [this] { Step([this] { frmStrip_SaveGraphAsEnabledChange(); }); });
+  connect(frmStrip.get(), &frmStripChart::PrintGraphEnabledChange, this,
+          [this] { Step([this] { frmStrip_PrintGraphEnabledChange(); }); });
+  connect(&frmStrip->Events(), &clsChildWindowEvents::Closing, this, [this] {
+    Step([this] { m_window->Commands().setEnabled(QStringLiteral("mnuFilePrintStripChartGraph"), false); });
+  });
   connect(frmLogging.get(), &frmDataLogging::LoggingStateChanged, this,
           [this](int) { Step([this] { frmLogging_LoggingStateChanged(); }); });
   connect(frmRecipe.get(), &frmRecipeBuilder::Activated, this, [this] { m_events.Raise(E::Activated); });
@@ -157,56 +173,125 @@ void frmArvelleWorkStation::WireChildren() {
 }
 
 void frmArvelleWorkStation::BuildCommands() {
-  const auto key = [this](const char* k) {
-    return [this, k] { ToolbarButtonClick(QString::fromLatin1(k)); };
-  };
+  const auto run = [this](void (frmArvelleWorkStation::*handler)()) { return [this, handler] { (this->*handler)(); }; };
+  I toolsDash4 = I::Separator("mnuTools");
+  toolsDash4.Name = QStringLiteral("mnuToolsDash4");
   QList<I> rows{
-      I::Button("terminal", 1, "Show Terminal    Ctrl+J", key("terminal")).WithIcon("Tm"),
-      I::ToolbarSeparator(2),
-      I::Menu("mnuTerminalPort", "Te&rminal Port"),
-      I::Raise("mnuTerminalPort", "mnuTerminalPortOpen", "&Open Port", "F5", E::OpenPort)
-          .OnToolbar("portopen", 3, "Open Terminal Port    F5")
-          .WithIcon("T+"),
-      I::Raise("mnuTerminalPort", "mnuTerminalPortClose", "C&lose Port", "Shift+F5", E::ClosePort)
-          .OnToolbar("portclose", 4, "Close Terminal Port    Shift+F5")
-          .WithIcon("T-"),
-      I::Separator("mnuTerminalPort"),
+      I::Menu("mnuFile", "&File"),
+      I::Entry("mnuFile", "mnuFileStartDataLogging", "&Start Data Logging", "Ctrl+S",
+               run(&frmArvelleWorkStation::mnuFileStartDataLogging_Click))
+          .OnToolbar("startlogging", 7, "Start Data Logging    Ctrl+S")
+          .WithIcon("L+"),
+      I::Entry("mnuFile", "mnuFileStopDataLogging", "Stop Data &Logging", "Ctrl+L",
+               run(&frmArvelleWorkStation::mnuFileStopDataLogging_Click))
+          .OnToolbar("stoplogging", 8, "Stop Data Logging    Ctrl+L")
+          .WithIcon("L-"),
+      I::Separator("mnuFile"),
+      I::Entry("mnuFile", "mnuFileSaveStripChartGraphAs", "Save Strip C&hart As...", "Ctrl+H",
+               run(&frmArvelleWorkStation::mnuFileSaveStripChartGraphAs_Click))
+          .OnToolbar("stripchartsaveas", 13, "Save Strip Chart As...    Ctrl+H")
+          .WithIcon("Sv"),
+      I::Entry("mnuFile", "mnuFilePrintStripChartGraph", "&Print Strip Chart...", {},
+               run(&frmArvelleWorkStation::mnuFilePrintStripChartGraph_Click)),
+      I::Separator("mnuFile"),
+      I::Entry("mnuFile", "mnuFileOpenRecipe", "Op&en Recipe...", {}, run(&frmArvelleWorkStation::mnuFileOpenRecipe_Click))
+          .OnToolbar("recipeopen", 18, "Open Recipe...    Ctrl+E")
+          .WithIcon("RO"),
+      I::Separator("mnuFile"),
+      I::Entry("mnuFile", "mnuFileClose", "&Close", {}, run(&frmArvelleWorkStation::mnuFileClose_Click)),
+      I::Menu("mnuEdit", "&Edit"),
+      I::Entry("mnuEdit", "mnuEditCut", "C&ut", "Ctrl+X", [] { modMain::CutActiveControl(); }),
+      I::Entry("mnuEdit", "mnuEditCopy", "&Copy", "Ctrl+C", [] { modMain::CopyActiveControl(); }),
+      I::Entry("mnuEdit", "mnuEditPaste", "&Paste", "Ctrl+V", [] { modMain::PasteActiveControl(); }),
+      I::Entry("mnuEdit", "mnuEditSelectAll", "Select &All", "Ctrl+A", [] { modMain::SelectAllActiveControl(); }),
+      I::Menu("mnuView", "&View"),
+      I::Entry("mnuView", "mnuViewStripChartSetTimeScrollingAutoFit", "Strip Chart - S&et Time, Scrolling, and Auto-Fit",
+               "F2", [this] { frmStrip->mnuViewSetTimeScrollingAutoFit_Click(); }),
+      I::Entry("mnuView", "mnuViewStripChartSetTimeScrolling", "Strip Chart - Set T&ime and Scrolling", "Shift+F2",
+               [this] { frmStrip->mnuViewSetTimeScrolling_Click(); }),
+      I::Separator("mnuView"),
+      I::Entry("mnuView", "mnuViewStripChartScrolling", "Strip Chart - &Scrolling Time Axis", "F3",
+               [this] { frmStrip->optScrolling[1]->click(); }),
+      I::Entry("mnuView", "mnuViewStripChartFixed", "Strip Chart - &Fixed Time Axis", "Shift+F3",
+               [this] { frmStrip->optScrolling[0]->click(); }),
+      I::Separator("mnuView"),
+      I::Entry("mnuView", "mnuViewStripChartClearAllAxes", "Strip Chart - &Clear All Axes", "F4",
+               [this] { frmStrip->mnuViewClearAllAxes_Click(); }),
+      I::Menu("mnuControl", "C&ontrol"),
+      I::Entry("mnuControl", "mnuControlSetpoint", "Set Cursor for Set&point", "Ctrl+P",
+               [this] { SelectEntry(Entry::Setpoint); }),
+      I::Entry("mnuControl", "mnuControlPulseHighTime", "Set Cu&rsor for Pulse High Time", "Ctrl+Q",
+               [this] { SelectEntry(Entry::PulseHighTime); }),
+      I::Entry("mnuControl", "mnuControlPulseLowTime", "Set Cursor for Pulse Lo&w Time", {},
+               [this] { SelectEntry(Entry::PulseLowTime); }),
+      I::Separator("mnuControl"),
   };
-  rows << clsCommandSurface::PortSubmenus("mnuTerminalPort", "mnuTerminalPort", 0, "F12", "Ctrl+");
-  rows << I::Raise("mnuTerminalPort", "mnuTerminalPortSettings", "Port &Settings...", "F6", E::ShowPortSettings)
-              .OnToolbar("portsettings", 5, "Terminal Port Settings...    F6")
-              .WithIcon("T?")
-       << I::ToolbarSeparator(6)
-       << I::Button("startlogging", 7, "Start Data Logging    Ctrl+S", key("startlogging")).WithIcon("L+")
-       << I::Button("stoplogging", 8, "Stop Data Logging    Ctrl+L", key("stoplogging")).WithIcon("L-")
-       << I::Button("datalogging", 9, "Show Data Logging    Ctrl+D", key("datalogging")).WithIcon("DL")
-       << I::Button("dataloggingsettings", 10, "Data Logging Options...    Ctrl+O", key("dataloggingsettings"))
-              .WithIcon("DO")
-       << I::ToolbarSeparator(11)
-       << I::Button("stripchart", 12, "Show Strip Chart    Ctrl+T", key("stripchart")).WithIcon("SC")
-       << I::Button("stripchartsaveas", 13, "Save Strip Chart As...    Ctrl+H", key("stripchartsaveas")).WithIcon("Sv")
-       << I::ToolbarSeparator(14)
-       << I::Button("reciperun", 15, "Run Recipe    F11", key("reciperun")).WithIcon("R>")
-       << I::Button("recipestop", 16, "Stop Recipe    Shift+F11", key("recipestop")).WithIcon("R#")
-       << I::Button("recipebuilder", 17, "Show Recipe Builder    Ctrl+R", key("recipebuilder")).WithIcon("RB")
-       << I::Button("recipeopen", 18, "Open Recipe...    Ctrl+E", key("recipeopen")).WithIcon("RO")
-       << I::ToolbarSeparator(19)
-       << I::Button("genrep", 20, "Show Gen Rep    Ctrl+G", key("genrep")).WithIcon("GR")
-       << I::Menu("mnuControl", "C&ontrol")
-       << I::Entry("mnuControl", "mnuControlSetpoint", "Set Cursor for Set&point", "Ctrl+P",
-                   [this] { SelectEntry(Entry::Setpoint); })
-       << I::Entry("mnuControl", "mnuControlPulseHighTime", "Set Cu&rsor for Pulse High Time", "Ctrl+Q",
-                   [this] { SelectEntry(Entry::PulseHighTime); })
-       << I::Entry("mnuControl", "mnuControlPulseLowTime", "Set Cursor for Pulse Lo&w Time", {},
-                   [this] { SelectEntry(Entry::PulseLowTime); })
-       << I::Separator("mnuControl");
   for (const modArvelleCommands::SwitchRow& r : modArvelleCommands::Switches()) {
     const QString button = r.Button;
     rows << I::Entry("mnuControl", r.MenuName, r.MenuCaption, r.Shortcut, [this, button] {
       if (auto* b = m_window->findChild<QPushButton*>(button)) b->click();
     });
   }
-  rows << I::Menu("mnuHelp", "&Help")
+  rows << I::Menu("mnuWorkStation", "W&ork Station")
+       << I::Raise("mnuWorkStation", "mnuWorkStationTerminal", "Show Terminal", "Ctrl+J", E::ShowTerminal)
+              .OnToolbar("terminal", 1, "Show Terminal    Ctrl+J")
+              .WithIcon("Tm")
+       << I::ToolbarSeparator(2)
+       << I::Menu("mnuTools", "&Tools")
+       << I::Entry("mnuTools", "mnuToolsDataLogging", "Show &Data Logging", "Ctrl+D",
+                   run(&frmArvelleWorkStation::mnuToolsDataLogging_Click))
+              .OnToolbar("datalogging", 9, "Show Data Logging    Ctrl+D")
+              .WithIcon("DL")
+       << I::Entry("mnuTools", "mnuToolsDataLoggingOptions", "Data Logging &Options...", "Ctrl+O",
+                   run(&frmArvelleWorkStation::mnuToolsDataLoggingOptions_Click))
+              .OnToolbar("dataloggingsettings", 10, "Data Logging Options...    Ctrl+O")
+              .WithIcon("DO")
+       << I::Separator("mnuTools")
+       << I::Entry("mnuTools", "mnuToolsStripChart", "Show S&trip Chart", "Ctrl+T",
+                   run(&frmArvelleWorkStation::mnuToolsStripChart_Click))
+              .OnToolbar("stripchart", 12, "Show Strip Chart    Ctrl+T")
+              .WithIcon("SC")
+       << I::Separator("mnuTools")
+       << I::Entry("mnuTools", "mnuToolsRecipeRun", "Run Reci&pe", "F11", run(&frmArvelleWorkStation::mnuToolsRecipeRun_Click))
+              .OnToolbar("reciperun", 15, "Run Recipe    F11")
+              .WithIcon("R>")
+       << I::Entry("mnuTools", "mnuToolsRecipeStop", "&Stop Recipe", "Shift+F11",
+                   run(&frmArvelleWorkStation::mnuToolsRecipeStop_Click))
+              .OnToolbar("recipestop", 16, "Stop Recipe    Shift+F11")
+              .WithIcon("R#")
+       << I::Entry("mnuTools", "mnuToolsRecipeBuilder", "Show &Recipe Builder", "Ctrl+R",
+                   run(&frmArvelleWorkStation::mnuToolsRecipeBuilder_Click))
+              .OnToolbar("recipebuilder", 17, "Show Recipe Builder    Ctrl+R")
+              .WithIcon("RB")
+       << I::Separator("mnuTools")
+       << I::Entry("mnuTools", "mnuToolsShowAdvancedOptions", "Show &Advanced Options...", "F8",
+                   run(&frmArvelleWorkStation::mnuToolsShowAdvancedOptions_Click))
+       << I::Entry("mnuTools", "mnuToolsHideAdvancedOptions", "&Hide Advanced Options", "Shift+F8",
+                   run(&frmArvelleWorkStation::mnuToolsHideAdvancedOptions_Click))
+       << toolsDash4
+       << I::Entry("mnuTools", "mnuToolsGenRep", "Show &Gen Rep", "Ctrl+G",
+                   [this] {
+                     // The toolbar key runs it only while the button shows.
+                     if (m_window->Commands().isVisible(QStringLiteral("mnuToolsGenRep"))) mnuToolsGenRep_Click();
+                   })
+              .OnToolbar("genrep", 20, "Show Gen Rep    Ctrl+G")
+              .WithIcon("GR")
+       << I::Entry("mnuTools", "mnuToolsDownloadFpgaSoftware", "Do&wnload Fpga Software...", "Ctrl+Z",
+                   run(&frmArvelleWorkStation::mnuToolsDownloadFpgaSoftware_Click))
+       << I::Menu("mnuTerminalPort", "Te&rminal Port")
+       << I::Raise("mnuTerminalPort", "mnuTerminalPortOpen", "&Open Port", "F5", E::OpenPort)
+              .OnToolbar("portopen", 3, "Open Terminal Port    F5")
+              .WithIcon("T+")
+       << I::Raise("mnuTerminalPort", "mnuTerminalPortClose", "C&lose Port", "Shift+F5", E::ClosePort)
+              .OnToolbar("portclose", 4, "Close Terminal Port    Shift+F5")
+              .WithIcon("T-")
+       << I::Separator("mnuTerminalPort");
+  rows << clsCommandSurface::PortSubmenus("mnuTerminalPort", "mnuTerminalPort", 0, "F12", "Ctrl+");
+  rows << I::Raise("mnuTerminalPort", "mnuTerminalPortSettings", "Port &Settings...", "F6", E::ShowPortSettings)
+              .OnToolbar("portsettings", 5, "Terminal Port Settings...    F6")
+              .WithIcon("T?")
+       << I::ToolbarSeparator(6) << I::ToolbarSeparator(11) << I::ToolbarSeparator(14) << I::ToolbarSeparator(19)
+       << I::Menu("mnuHelp", "&Help")
        << I::Entry("mnuHelp", "mnuHelpDebugLog", "Show &Debug Log", "F9", [this] { m_log.Get().PrintMessageBoxErrorLog(); })
        << I::Entry("mnuHelp", "mnuHelpClearDebugLog", "&Clear Debug Log", "Shift+F9",
                    [this] { m_log.Get().ClearErrorLog(); })
@@ -219,11 +304,11 @@ void frmArvelleWorkStation::BuildCommands() {
   c.setEvents(&m_events);
   c.Build(m_window.get(), rows);
   m_window->PlaceCommands();
-  for (const char* k : {"portopen", "portclose", "startlogging", "stripchartsaveas", "reciperun"})
-    c.setButtonEnabled(QString::fromLatin1(k), false);
-  c.setButtonVisible(20, false);
-  // Open Loop is one of the advanced options.
-  c.setVisible(QStringLiteral("mnuControlOpenLoop"), false);
+  for (const char* k : {"portopen", "portclose"}) c.setButtonEnabled(QString::fromLatin1(k), false);
+  for (const char* n : {"mnuFileStartDataLogging", "mnuFileSaveStripChartGraphAs", "mnuToolsRecipeRun"})
+    c.setEnabled(QString::fromLatin1(n), false);
+  // Printing follows the strip chart once it is shown.
+  c.setEnabled(QStringLiteral("mnuFilePrintStripChartGraph"), false);
   m_mirror = std::make_unique<clsPortStatusMirror>(&c, m_window.get());
   m_mirror->setTerminalPortControls(
       clsPortStatusMirror::ControlsFor(QStringLiteral("mnuTerminalPort"), QStringLiteral("port")));
@@ -235,7 +320,11 @@ void frmArvelleWorkStation::Unload() {
   m_unloaded = true;
   Step([this] { m_poll->StopTimers(); });
   Step([this] {
+    if (m_download) m_download->Abort();
+  });
+  Step([this] {
     if (frmSendProgress) frmSendProgress->hide();
+    m_download.reset();
     frmSendProgress.reset();
   });
   Step([this] {
@@ -272,6 +361,12 @@ void frmArvelleWorkStation::setErrorLogObj(ErrorLogPtr log) {
   if (frmLogging) frmLogging->setErrorLogObj(log);
   if (frmGenRep) frmGenRep->setErrorLogObj(log);
   if (frmRecipe) frmRecipe->setErrorLogObj(log);
+  if (m_download) m_download->setErrorLogObj(log);
+}
+
+void frmArvelleWorkStation::setSecretsPath(const QString& strPath) {
+  if (frmGenRep) frmGenRep->setSecretsPath(strPath);
+  if (m_download) m_download->setSecretsPath(strPath);
 }
 
 void frmArvelleWorkStation::setIOChannelObj(IIOChannel* ch) {
@@ -282,9 +377,11 @@ void frmArvelleWorkStation::setIOChannelObj(IIOChannel* ch) {
 }
 
 bool frmArvelleWorkStation::ActiveForm() const {
-  const QWidget* a = QApplication::activeWindow();
-  if (!a) return false;
-  return a == m_window.get() || a == frmLogging.get() || a == frmStrip.get() || a == frmRecipe.get();
+  // The station's own dialogs (report tool, progress, About, password)
+  // count as the station: they stand in front of it while it works.
+  for (const QWidget* a = QApplication::activeWindow(); a; a = a->parentWidget())
+    if (a == m_window.get() || a == frmLogging.get() || a == frmStrip.get() || a == frmRecipe.get()) return true;
+  return false;
 }
 
 void frmArvelleWorkStation::Connect() {
@@ -316,7 +413,7 @@ void frmArvelleWorkStation::SetTerminalPortStatus(frmDualPortSettings* ps) {
 void frmArvelleWorkStation::EnableControls(bool on) {
   m_window->EnableControls(on);
   clsCommandSurface& c = m_window->Commands();
-  c.setButtonEnabled(QStringLiteral("genrep"), on);
+  c.setEnabled(QStringLiteral("mnuToolsGenRep"), on);
   for (const char* n : {"mnuControlSetpoint", "mnuControlPulseHighTime", "mnuControlPulseLowTime"})
     c.setEnabled(QString::fromLatin1(n), on);
   for (const modArvelleCommands::SwitchRow& r : modArvelleCommands::Switches()) c.setEnabled(r.MenuName, on);
@@ -349,43 +446,139 @@ void frmArvelleWorkStation::ShowChild(QWidget* w) {
   w->activateWindow();
 }
 
-void frmArvelleWorkStation::ToolbarButtonClick(const QString& k) {
-  Step([&] {
-    if (k == QLatin1String("terminal")) {
-      m_events.Raise(E::ShowTerminal);
-    } else if (k == QLatin1String("startlogging")) {
-      frmLogging->mnuFileStartDataLogging_Click();
-    } else if (k == QLatin1String("stoplogging")) {
-      frmLogging->cmdStopLogging->click();
-    } else if (k == QLatin1String("datalogging")) {
-      ShowChild(frmLogging.get());
-    } else if (k == QLatin1String("dataloggingsettings")) {
-      frmLogging->mnuToolsOptions_Click();
-    } else if (k == QLatin1String("stripchart")) {
-      ShowChild(frmStrip.get());
-    } else if (k == QLatin1String("stripchartsaveas")) {
-      frmStrip->mnuFileSaveGraphAs_Click();
-    } else if (k == QLatin1String("reciperun")) {
-      frmRecipe->cmdRecipeRun_Click();
-    } else if (k == QLatin1String("recipestop")) {
-      frmRecipe->cmdRecipeStop_Click();
-    } else if (k == QLatin1String("recipebuilder")) {
-      ShowChild(frmRecipe.get());
-    } else if (k == QLatin1String("recipeopen")) {
-      frmRecipe->cmdRecipeOpen_Click();
-    } else if (k == QLatin1String("genrep")) {
-      // Only while the advanced options show the button.
-      if (m_window->Commands().isButtonVisible(20)) mnuToolsShowGenRep_Click();
-    }
-  });
+void frmArvelleWorkStation::ToolbarButtonClick(const QString& k) { m_window->Commands().ButtonClick(k); }
+
+// ---------------------------------------------------------------------------
+// File, Edit, View, Work Station and Tools menus
+
+void frmArvelleWorkStation::mnuFileStartDataLogging_Click() { frmLogging->mnuFileStartDataLogging_Click(); }
+void frmArvelleWorkStation::mnuFileStopDataLogging_Click() { frmLogging->cmdStopLogging->click(); }
+void frmArvelleWorkStation::mnuFileSaveStripChartGraphAs_Click() { frmStrip->mnuFileSaveGraphAs_Click(); }
+void frmArvelleWorkStation::mnuFilePrintStripChartGraph_Click() { frmStrip->mnuFilePrintGraph_Click(); }
+void frmArvelleWorkStation::mnuFileClose_Click() { m_window->hide(); }
+
+void frmArvelleWorkStation::mnuFileOpenRecipe_Click() {
+  try {
+    const auto r = modMain::ShowOpenDialog(cdlFiles, QStringLiteral("Open Recipe - ") + modProgram::ProgramTitle,
+                                           QStringLiteral("Recipe Files (*.tsr)|*.tsr|All Files (*.*)|*.*"));
+    if (r != modMain::DialogResult::Chosen) return;
+    mnuToolsRecipeBuilder_Click();
+    frmRecipe->RecipeOpen(cdlFiles.FileName, false, true);
+  } catch (const std::exception& e) {
+    m_log.LogError(QStringLiteral("frmArvelleWorkStation: mnuFileOpenRecipe_Click - ") + QString::fromLocal8Bit(e.what()));
+  }
 }
 
-void frmArvelleWorkStation::mnuToolsShowGenRep_Click() {
+void frmArvelleWorkStation::ShowChildFirstAt(QWidget* w, int intOffsetTwips, bool& boolShownBefore) {
+  if (!w) return;
+  if (!boolShownBefore) {
+    const int px = modNumeric::TwipsToPixels(intOffsetTwips);
+    Step([&] { w->move(m_window->pos() + QPoint(px, px)); });
+    boolShownBefore = true;
+  }
+  ShowChild(w);
+}
+
+void frmArvelleWorkStation::mnuToolsDataLogging_Click() {
+  ShowChildFirstAt(frmLogging.get(), DataLoggingOffset, m_loggingShown);
+}
+
+void frmArvelleWorkStation::mnuToolsDataLoggingOptions_Click() { frmLogging->mnuToolsOptions_Click(); }
+
+void frmArvelleWorkStation::mnuToolsStripChart_Click() {
+  if (!frmStrip) return;
+  if (!m_stripShown) {
+    const int px = modNumeric::TwipsToPixels(StripChartOffset);
+    Step([&] { frmStrip->move(m_window->pos() + QPoint(px, px)); });
+    m_stripShown = true;
+  }
+  Step([this] { frmStrip->show(); });
+  Step([this] { frmStrip->Restore(); });
+  Step([this] { frmStrip_PrintGraphEnabledChange(); });
+}
+
+void frmArvelleWorkStation::mnuToolsRecipeRun_Click() { frmRecipe->cmdRecipeRun_Click(); }
+void frmArvelleWorkStation::mnuToolsRecipeStop_Click() { frmRecipe->cmdRecipeStop_Click(); }
+
+void frmArvelleWorkStation::mnuToolsRecipeBuilder_Click() {
+  ShowChildFirstAt(frmRecipe.get(), RecipeBuilderOffset, m_recipeShown);
+}
+
+void frmArvelleWorkStation::mnuToolsShowAdvancedOptions_Click() {
+  QString key;
+  {
+    frmPassword prompt(m_window.get());
+    prompt.setShowSavePassword(false);
+    prompt.exec();
+    if (!prompt.Canceled()) key = prompt.Password();
+  }
+  ActivateAgain();
+  // The unit judges the key; the window keeps none of its own.
+  if (key.size() != 3) return;
+  QueueControlCommand(QStringLiteral("k") + key,
+                      QStringLiteral("There was an error sending the key command.  Please check the debug log for "
+                                     "details."),
+                      QStringLiteral("Error Sending Key Command - "));
+}
+
+void frmArvelleWorkStation::mnuToolsHideAdvancedOptions_Click() { SetAdvancedOptionsShown(false); }
+
+void frmArvelleWorkStation::SetAdvancedOptionsShown(bool on) {
+  m_advancedShown = on;
+  clsArvelleStationWindow* w = m_window.get();
+  clsCommandSurface& c = w->Commands();
+  Step([&] {
+    Panelry* f = w->fmeControlLevelingMode;
+    f->resize(f->width(), modNumeric::TwipsToPixels(on ? LevelingFrameShownTwips : LevelingFrameHiddenTwips));
+  });
+  Step([&] { w->cmdControlLevelingModeOpenLoop->setVisible(on); });
+  Step([&] { c.setVisible(QStringLiteral("mnuControlOpenLoop"), on); });
+  Step([&] { w->lblStatusControllerOutput->setVisible(on); });
+  Step([&] { w->lblStatusValue[size_t(modArvelleStatus::Value::ControllerOutput)]->setVisible(on); });
+  Step([&] { c.setEnabled(QStringLiteral("mnuToolsShowAdvancedOptions"), !on); });
+  Step([&] { c.setEnabled(QStringLiteral("mnuToolsHideAdvancedOptions"), on); });
+  Step([&] { c.setVisible(QStringLiteral("mnuToolsDash4"), on); });
+  Step([&] { c.setVisible(QStringLiteral("mnuToolsGenRep"), on); });
+  Step([&] { c.setButtonVisible(GenRepButtonPosition, on); });
+  Step([&] { c.setVisible(QStringLiteral("mnuToolsDownloadFpgaSoftware"), on); });
+}
+
+void frmArvelleWorkStation::mnuToolsGenRep_Click() {
   if (!frmGenRep) return;
   // The report tool talks to the unit on the same channel: no poll meanwhile.
   m_poll->StopStatusPoll();
   frmGenRep->exec();
+  ActivateAgain();
+  ResumeStatusPoll();
+}
+
+void frmArvelleWorkStation::mnuToolsDownloadFpgaSoftware_Click() {
+  if (m_download) m_download->mnuToolsDownloadFpgaSoftware_Click();
+  ActivateAgain();
+}
+
+void frmArvelleWorkStation::ActivateAgain() {
+  // After a modal window of its own the station is the active window
+  // again, as its user left it (whatever the platform picks next).
+  if (m_window->isVisible()) m_window->activateWindow();
+}
+
+void frmArvelleWorkStation::ResumeStatusPoll() {
   if (m_connected) m_poll->StartPoll();
+}
+
+bool frmArvelleWorkStation::HandleKeyReply(const QString& strCommand, bool boolSuccess, const QString&,
+                                           const QString&, bool& boolStartPoll) {
+  SetAdvancedOptionsShown(boolSuccess);
+  // During a download the download moves on and resumes the poll itself.
+  boolStartPoll = !(m_download && m_download->KeyReply(strCommand, boolSuccess));
+  return true;
+}
+
+bool frmArvelleWorkStation::HandleDataModeReply(const QString&, bool, const QString&, const QString& strUnstrippedData,
+                                                bool& boolStartPoll) {
+  boolStartPoll = !(m_download && m_download->DataModeReply(strUnstrippedData));
+  return true;
 }
 
 void frmArvelleWorkStation::mnuPopupControlAddToRecipe_Click() {
@@ -396,22 +589,28 @@ void frmArvelleWorkStation::mnuPopupControlAddToRecipe_Click() {
 }
 
 void frmArvelleWorkStation::frmStrip_SaveGraphAsEnabledChange() {
-  m_window->Commands().setButtonEnabled(QStringLiteral("stripchartsaveas"),
-                                        frmStrip->Commands().isEnabled(QStringLiteral("mnuFileSaveGraphAs")));
+  m_window->Commands().setEnabled(QStringLiteral("mnuFileSaveStripChartGraphAs"),
+                                  frmStrip->Commands().isEnabled(QStringLiteral("mnuFileSaveGraphAs")));
+}
+
+void frmArvelleWorkStation::frmStrip_PrintGraphEnabledChange() {
+  m_window->Commands().setEnabled(QStringLiteral("mnuFilePrintStripChartGraph"),
+                                  frmStrip->Commands().isEnabled(QStringLiteral("mnuFilePrintGraph")) &&
+                                      frmStrip->isVisible());
 }
 
 void frmArvelleWorkStation::frmLogging_LoggingStateChanged() {
   clsCommandSurface& c = m_window->Commands();
-  c.setButtonEnabled(QStringLiteral("startlogging"), frmLogging->cmdStartLogging->isEnabled());
-  c.setButtonEnabled(QStringLiteral("stoplogging"), frmLogging->cmdStopLogging->isEnabled());
+  c.setEnabled(QStringLiteral("mnuFileStartDataLogging"), frmLogging->cmdStartLogging->isEnabled());
+  c.setEnabled(QStringLiteral("mnuFileStopDataLogging"), frmLogging->cmdStopLogging->isEnabled());
   m_window->SetStatusPanel(2, frmLogging->ToString());
 }
 
 void frmArvelleWorkStation::frmRecipe_RecipeButtonsUpdated() {
   clsCommandSurface& c = m_window->Commands();
-  c.setButtonEnabled(QStringLiteral("recipeopen"), frmRecipe->cmdRecipeOpen->isEnabled());
-  c.setButtonEnabled(QStringLiteral("reciperun"), frmRecipe->cmdRecipeRun->isEnabled());
-  c.setButtonEnabled(QStringLiteral("recipestop"), frmRecipe->cmdRecipeStop->isEnabled());
+  c.setEnabled(QStringLiteral("mnuFileOpenRecipe"), frmRecipe->cmdRecipeOpen->isEnabled());
+  c.setEnabled(QStringLiteral("mnuToolsRecipeRun"), frmRecipe->cmdRecipeRun->isEnabled());
+  c.setEnabled(QStringLiteral("mnuToolsRecipeStop"), frmRecipe->cmdRecipeStop->isEnabled());
   c.setEnabled(QStringLiteral("mnuPopupControlAddToRecipe"), frmRecipe->cmdAddByte->isEnabled());
 }
 

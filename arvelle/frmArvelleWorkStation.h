@@ -17,6 +17,7 @@
 #include "charts/widgets/clsPortStatusMirror.h"
 #include "common/clsChildWindowEvents.h"
 #include "common/clsErrorLog.h"
+#include "common/modMain.h"
 #include "io/IIOChannel.h"
 #include "terminal/IArvelleWorkStation.h"
 
@@ -24,6 +25,7 @@
 #include <memory>
 
 class QPushButton;
+class clsArvelleFpgaDownload;
 class clsArvellePoll;
 class clsXTimer;
 class clsArvelleStationWindow;
@@ -64,7 +66,47 @@ class frmArvelleWorkStation : public IArvelleWorkStation, public IArvellePollSit
   void mnuHelpAboutArvelle_Click();
   // Placeholder text in the About panel, then "Z" through the queue.
   void AboutRefresh();
+  // Runs the toolbar key's row, as a click on the button would.
   void ToolbarButtonClick(const QString& strKey);
+
+  // ---- File, Edit, View, Work Station and Tools menus ----
+  void mnuFileStartDataLogging_Click();
+  void mnuFileStopDataLogging_Click();
+  void mnuFileSaveStripChartGraphAs_Click();
+  void mnuFilePrintStripChartGraph_Click();
+  // The Open box, the recipe builder shown, its RecipeOpen asking whether
+  // to append to steps it already holds.
+  void mnuFileOpenRecipe_Click();
+  void mnuFileClose_Click();
+  void mnuToolsDataLogging_Click();
+  void mnuToolsDataLoggingOptions_Click();
+  void mnuToolsStripChart_Click();
+  void mnuToolsRecipeRun_Click();
+  void mnuToolsRecipeStop_Click();
+  void mnuToolsRecipeBuilder_Click();
+  // The password prompt; a 3-character entry goes to the unit as "k" and
+  // the entry, whose reply shows or hides the advanced options.
+  void mnuToolsShowAdvancedOptions_Click();
+  void mnuToolsHideAdvancedOptions_Click();
+  // The report tool, modal, with the poll stopped while it is open.
+  void mnuToolsGenRep_Click();
+  void mnuToolsDownloadFpgaSoftware_Click();
+  // The advanced options' table: shown or hidden, every element set even
+  // when another fails.
+  void SetAdvancedOptionsShown(bool boolShown);
+  bool AdvancedOptionsShown() const { return m_advancedShown; }
+  // Where a child window goes the first time its Show item is used, as an
+  // offset in twips from the station's top-left corner.
+  static constexpr int DataLoggingOffset = 300;
+  static constexpr int StripChartOffset = 600;
+  static constexpr int RecipeBuilderOffset = 900;
+  static constexpr int GenRepButtonPosition = 20;
+  static constexpr int LevelingFrameHiddenTwips = 1935;
+  static constexpr int LevelingFrameShownTwips = 2415;
+  // The secrets file of the report tool and the FPGA download.
+  void setSecretsPath(const QString& strPath);
+  clsArvelleFpgaDownload& FpgaDownload() const { return *m_download; }
+  modMain::DialogState& FileDialog() { return cdlFiles; }
   void mnuPopupControlAddToRecipe_Click();
   void setPopupCommand(const QString& strCommand) { m_popupCommand = strCommand; }
   QString PopupCommand() const { return m_popupCommand; }
@@ -78,6 +120,8 @@ class frmArvelleWorkStation : public IArvelleWorkStation, public IArvellePollSit
   std::optional<qint64> ValidateEntry(modArvelleCommands::Entry e);
   void QueueControlCommand(const QString& strCommand, const QString& strFailureText, const QString& strFailureTitle);
   void StopStatusPoll();
+  // Starts the poll again after a step that stopped it, while connected.
+  void ResumeStatusPoll();
   // The popup "Add to Recipe" for the right button (code 2), else nothing.
   void ShowControlPopup(Qt::MouseButton button, const QString& strPopupCommand, const QPoint& globalPos);
   // Auto-repeat of a step button held with the left button.
@@ -97,6 +141,7 @@ class frmArvelleWorkStation : public IArvelleWorkStation, public IArvellePollSit
   frmRecipeBuilder* RecipeBuilder() const { return frmRecipe.get(); }
   frmAbout* AboutWindow() const { return frmAboutWin.get(); }
   frmArvelleGenRep* GenRep() const { return frmGenRep.get(); }
+  frmWaitCancelProgress* SendProgress() const { return frmSendProgress.get(); }
   const clsArvelleItemList& Items() const { return m_items; }
   clsChildWindowEvents& Events() { return m_events; }
   clsErrorLog& ErrorLog() { return m_log.Get(); }
@@ -114,6 +159,10 @@ class frmArvelleWorkStation : public IArvelleWorkStation, public IArvellePollSit
   void SetProductInfo(const QString& strProductInfo) override;
   void ProductInfoUnknown() override;
   void ShowCommandFailure(const QString& strTitle, const QString& strText) override;
+  bool HandleKeyReply(const QString& strCommand, bool boolSuccess, const QString& strData,
+                      const QString& strUnstrippedData, bool& boolStartPoll) override;
+  bool HandleDataModeReply(const QString& strCommand, bool boolSuccess, const QString& strData,
+                           const QString& strUnstrippedData, bool& boolStartPoll) override;
 
   // ---- IArvelleCommandHost: the station's QCL host ----
   bool SendCommand(const QString& strCommand, bool boolAppendCr) override;
@@ -126,10 +175,13 @@ class frmArvelleWorkStation : public IArvelleWorkStation, public IArvellePollSit
   void LoadRecipeBuilder();
   void WireChildren();
   void ShowChild(QWidget* w);
+  // The first use moves the window to the offset; later uses leave it.
+  void ShowChildFirstAt(QWidget* w, int intOffsetTwips, bool& boolShownBefore);
+  void frmStrip_PrintGraphEnabledChange();
+  void ActivateAgain();
   void frmStrip_SaveGraphAsEnabledChange();
   void frmLogging_LoggingStateChanged();
   void frmRecipe_RecipeButtonsUpdated();
-  void mnuToolsShowGenRep_Click();
   void WireControls();
   void SelectEntry(modArvelleCommands::Entry e);
 
@@ -160,5 +212,10 @@ class frmArvelleWorkStation : public IArvelleWorkStation, public IArvellePollSit
   bool m_connected = false;
   bool m_loaded = false;
   bool m_unloaded = false;
-  bool m_downloadFailed = false;
+  std::unique_ptr<clsArvelleFpgaDownload> m_download;
+  modMain::DialogState cdlFiles;
+  bool m_advancedShown = false;
+  bool m_loggingShown = false;
+  bool m_stripShown = false;
+  bool m_recipeShown = false;
 };

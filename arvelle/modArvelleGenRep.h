@@ -42,6 +42,8 @@ inline const QString ServiceKeyName = QStringLiteral("ServiceKey");
 // Three ASCII letters; anything else could carry other commands to the unit.
 bool IsValidServiceKey(const QString& key);
 QString KeyCommand(const QString& key);
+// The box text when a key is missing from the secrets file at `path`.
+QString KeyNotSetText(const QString& keyName, const QString& path);
 // The typed serial number made fit for a file name: path separators and the
 // characters file names may not hold become "_".
 QString FileNamePart(const QString& serialNumber);

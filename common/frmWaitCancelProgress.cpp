@@ -4,6 +4,7 @@
 #include "common/modColor.h"
 #include "common/modLook.h"
 #include "common/modMain.h"
+#include "common/modNumeric.h"
 
 #include <QLabel>
 #include <QPointer>
@@ -69,24 +70,7 @@ void frmWaitCancelProgress::SyncBar() {
 }
 
 QString frmWaitCancelProgress::PercentText() const {
-  // No work at all counts as none done, never as a division by zero.
-  if (m_max == 0) return QStringLiteral("0%");
-  // Value x 100 / Max in whole numbers: in floating point 23 of 40 comes
-  // out a hair below 57.5 and would round down.
-  int64_t num = int64_t(m_value) * 100;
-  int64_t den = m_max;
-  if (den < 0) {
-    num = -num;
-    den = -den;
-  }
-  int64_t q = num / den;
-  int64_t r = num % den;
-  if (r < 0) {
-    --q;
-    r += den;
-  }
-  if (2 * r > den || (2 * r == den && (q % 2 != 0))) ++q;
-  return QString::number(q) + QLatin1Char('%');
+  return QString::number(modNumeric::PercentHalfEven(m_value, m_max)) + QLatin1Char('%');
 }
 
 void frmWaitCancelProgress::setStatus(const QString& strNewStatus) {

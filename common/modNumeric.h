@@ -34,6 +34,27 @@ inline double RoundHalfEvenDouble(double x) {
   return r;
 }
 
+// part x 100 / whole as a whole number, halves to even, computed in whole
+// numbers (in floating point 23 of 40 comes out a hair below 57.5 and would
+// round down). A whole of 0 counts as none done.
+inline int64_t PercentHalfEven(int64_t part, int64_t whole) {
+  if (whole == 0) return 0;
+  int64_t num = part * 100;
+  int64_t den = whole;
+  if (den < 0) {
+    num = -num;
+    den = -den;
+  }
+  int64_t q = num / den;
+  int64_t r = num % den;
+  if (r < 0) {
+    --q;
+    r += den;
+  }
+  if (2 * r > den || (2 * r == den && (q % 2 != 0))) ++q;
+  return q;
+}
+
 inline constexpr int TwipsPerPixel = 15;
 inline int TwipsToPixels(double twips) { return static_cast<int>(std::lround(twips / TwipsPerPixel)); }
 inline int PixelsToTwips(int pixels) { return pixels * TwipsPerPixel; }

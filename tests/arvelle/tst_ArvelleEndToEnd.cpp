@@ -5,24 +5,42 @@
 // gets the items on its axes, a data log holds the 17 items of each reply
 // (read back with Python's csv module), and activating the terminal window
 // disconnects the station so no further "T" reaches the unit.
+//
+// The whole station in one run, over both transports: polls and commands,
+// the advanced options unlocked by a key the unit accepts (a refused one
+// first), the report tool, and the FPGA image download of an .mcs file
+// that the unit records byte for byte, with its success and, by the unit's
+// failure switch, its error verdict; no key reaches the debug log in clear.
+// A picture of the unlocked station is kept under test-output/arvelle.
+#include "arvelle/clsArvelleFpgaDownload.h"
+#include "arvelle/clsArvellePoll.h"
+#include "common/clsXTimer.h"
+#include "protocols/clsQclHost.h"
 #include "arvelle/clsArvelleStationWindow.h"
+#include "arvelle/frmArvelleGenRep.h"
 #include "arvelle/frmArvelleWorkStation.h"
+#include "arvelle/modArvelleGenRep.h"
 #include "charts/widgets/frmStripChart.h"
 #include "common/modDialogs.h"
 #include "common/modSettings.h"
 #include "datalog/widgets/frmDataLogging.h"
+#include "downloads/clsSecretsFile.h"
 #include "io/frmDualPortSettings.h"
 #include "io/modSerialDevices.h"
 #include "terminal/frmTerminal.h"
 #include "tests/fakes/clsTerminalOptionsFake.h"
+#include "tests/support/PasswordPrompt.h"
 #include "tests/support/PeerProcess.h"
 
 #include <QApplication>
+#include <QImage>
 #include <QJsonArray>
+#include <QPlainTextEdit>
 #include <QJsonDocument>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -39,8 +57,9 @@ struct Unit {
   QTcpSocket control;
   QString where;  // "PTY <path>" or "PORT <n>"
 
-  bool Start(const QString& transport, const QStringList& state) {
+  bool Start(const QString& transport, const QStringList& state, const QStringList& more = {}) {
     QStringList args{"--" + transport, "--arvelle", "--control-port", "0"};
+    args << more;
     for (const QString& s : state) args << "--state" << s;
     where = peer.startPython(QStringLiteral("qcl_unit.py"), args);
     if (where.isEmpty()) return false;
@@ -60,6 +79,52 @@ struct Unit {
   }
   int Count(const QString& command) { return Ask("count " + command).toInt(); }
 };
+
+// Dummy service keys of the simulated unit: the first is also the report
+// tool's; the third is one the unit refuses.
+const QString FirstKey = QStringLiteral("qzx");
+const QString SecondKey = QStringLiteral("wvj");
+const QString WrongKey = QStringLiteral("mno");
+
+QByteArray ReadAll(const QString& path) {
+  QFile f(path);
+  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// A small Intel-hex image with the configuration block the report tool
+// looks for (at 0x000C0000), CR LF line ends: made by srec_cat when it is
+// installed, else written here record by record.
+QString MakeMcs(const QTemporaryDir& dir) {
+  QByteArray data;
+  for (int i = 0; i < 96; ++i) data.append(char((0x21 + i * 5) & 0xff));
+  const QString bin = dir.filePath("image.bin");
+  const QString mcs = dir.filePath("image.mcs");
+  QFile b(bin);
+  if (!b.open(QIODevice::WriteOnly)) return {};
+  b.write(data);
+  b.close();
+  const QString srec = QStandardPaths::findExecutable(QStringLiteral("srec_cat"));
+  if (!srec.isEmpty()) {
+    QProcess p;
+    p.start(srec, {bin, "-binary", "-offset", "0x000C0000", "-o", mcs, "-intel", "-obs=16", "-line-termination=crlf"});
+    if (p.waitForFinished(Ms) && p.exitCode() == 0) return mcs;
+  }
+  QByteArray text = ":02000004000CEE\r\n";
+  for (int at = 0; at < data.size(); at += 16) {
+    const QByteArray chunk = data.mid(at, 16);
+    QByteArray rec;
+    rec.append(char(chunk.size())).append(char(at >> 8)).append(char(at & 0xff)).append(char(0)).append(chunk);
+    int sum = 0;
+    for (char c : rec) sum += quint8(c);
+    rec.append(char((0x100 - (sum & 0xff)) & 0xff));
+    text += ":" + rec.toHex().toUpper() + "\r\n";
+  }
+  text += ":00000001FF\r\n";
+  QFile m(mcs);
+  if (!m.open(QIODevice::WriteOnly)) return {};
+  m.write(text);
+  return mcs;
+}
 
 // Each data row of a CSV data log as its fields, read by Python's csv module.
 QJsonArray ReadCsvRows(const QString& path) {
@@ -158,7 +223,12 @@ class tst_ArvelleEndToEnd : public QObject {
   }
 
  private slots:
-  void initTestCase() { QVERIFY(QFile::exists(QStringLiteral("/usr/bin/python3"))); }
+  void initTestCase() {
+    QVERIFY(QFile::exists(QStringLiteral("/usr/bin/python3")));
+    // The run on a real X server gets the sources' folder only.
+    if (qEnvironmentVariableIsEmpty("TESSALINE_PEERS"))
+      qputenv("TESSALINE_PEERS", (qEnvironmentVariable("TESSALINE_SOURCE_DIR") + "/tests/peers").toLocal8Bit());
+  }
   void init() {
     for (const char* s : {"TerminalStartup", "DualPortSettings", "MsCommPortSettings", "ArvelleDataLogging",
                           "ArvelleStripChart"})
@@ -308,6 +378,142 @@ class tst_ArvelleEndToEnd : public QObject {
       QCOMPARE(row.at(vector).toString(), QString("0000000000000000"));
       QCOMPARE(row.at(leveling).toString(), QString("Forward"));
     }
+  }
+
+  // One whole session with the station; over TCP the download's
+  // flow-control question is answered OK (a TCP port has none to set).
+  void theWholeStation_data() {
+    QTest::addColumn<QString>("transport");
+    QTest::newRow("pty") << "pty";
+    QTest::newRow("tcp") << "tcp";
+  }
+  void theWholeStation() {
+    QFETCH(QString, transport);
+    QTemporaryDir dir;
+    const QString image = MakeMcs(dir);
+    QVERIFY(!image.isEmpty());
+    const QString record = dir.filePath("record.bin");
+    clsSecretsFile secrets;
+    QVERIFY(secrets.Save(modArvelleGenRep::SecretsSection, modArvelleGenRep::ServiceKeyName, FirstKey));
+    QVERIFY(secrets.Save(modArvelleGenRep::SecretsSection, clsArvelleFpgaDownload::SecondServiceKeyName, SecondKey));
+    Unit u;
+    QVERIFY(u.Start(transport, {"rf=1", "setpoint=150"},
+                    {"--key", FirstKey, "--second-key", SecondKey, "--fpga-record", record}));
+    const bool pty = transport == QLatin1String("pty");
+    if (pty) {
+      modSerialDevices::SetDeviceOverride(9, u.where.mid(4));
+      LoadTerminal(QStringLiteral("/TERMPORT=9 /TERMBAUD=115200"));
+      // The download wants XOn/XOff on a serial port.
+      m_w->PortSettings()->setFlowControl(frmDualPortSettings::TerminalPortIndex, frmDualPortSettings::FlowControlXOnXOff);
+      if (!m_w->PortSettings()->PortOpen(frmDualPortSettings::TerminalPortIndex))
+        m_w->PortSettings()->setPortOpen(frmDualPortSettings::TerminalPortIndex, true);
+    } else {
+      LoadTerminal(QStringLiteral("/TERMHOST=127.0.0.1:") + u.where.mid(5));
+    }
+    QVERIFY2(m_w->PortSettings()->PortOpen(frmDualPortSettings::TerminalPortIndex),
+             qPrintable(m_w->ErrorLogObj()->GetErrorLog()));
+    frmArvelleWorkStation* st = Station();
+    QVERIFY(ShowStation());
+    clsArvelleStationWindow* w = st->StationWindow();
+    QTRY_COMPARE_WITH_TIMEOUT(w->ValueText(Value::Setpoint), QString("150"), Ms);
+    w->cmdControlRfOff->click();
+    QTRY_COMPARE_WITH_TIMEOUT(w->LampColor(Lamp::RfOn), modArvelleStatus::LampOff, Ms);
+
+    // A key the unit refuses shows nothing; the one it takes shows all.
+    AnswerPasswordPrompt(WrongKey);
+    st->mnuToolsShowAdvancedOptions_Click();
+    QTRY_COMPARE_WITH_TIMEOUT(u.Count("k" + WrongKey), 1, Ms);
+    const int afterRefusal = u.Count("T");
+    QTRY_VERIFY_WITH_TIMEOUT(u.Count("T") > afterRefusal + 1, Ms);
+    QVERIFY(!st->AdvancedOptionsShown());
+    AnswerPasswordPrompt(FirstKey);
+    st->mnuToolsShowAdvancedOptions_Click();
+    QTRY_VERIFY_WITH_TIMEOUT(st->AdvancedOptionsShown(), Ms);
+    QVERIFY(w->Commands().isButtonVisible(frmArvelleWorkStation::GenRepButtonPosition));
+
+    // The report tool, with no poll while it is open.
+    m_boxes->fileAnswers << image;
+    QString report;
+    int pollsWhileOpen = -1;
+    QTimer::singleShot(0, st, [&] {
+      frmArvelleGenRep* g = st->GenRep();
+      const int before = u.Count("T");
+      g->txtUnitSerialNumber->setText("SN 0007");
+      g->cmdRunGenRep_Click();
+      report = g->txtGenRepReport->toPlainText();
+      pollsWhileOpen = u.Count("T") - before;
+      g->cmdClose_Click();
+    });
+    QVERIFY(w->Commands().ButtonClick("genrep"));
+    QVERIFY2(report.contains("Gen Rep Result: "), qPrintable(report + st->ErrorLog().GetErrorLog().right(2000)));
+    QCOMPARE(pollsWhileOpen, 0);
+    QCOMPARE(u.Count("K" + FirstKey.toUpper()), 1);
+    QCOMPARE(u.Count("R"), 1);
+    const int afterReport = u.Count("T");
+    QVERIFY2(QTest::qWaitFor([&] { return u.Count("T") > afterReport; }, Ms),
+             qPrintable(QStringLiteral("connected %1 poll %2 busy %3 ").arg(st->Connected()).arg(st->Poll().ReceiveLoopTimer().Enabled()).arg(st->QclHost().Busy()) + u.Ask("commands").right(200) + st->ErrorLog().GetErrorLog().right(1500)));
+
+    // The download: the unit records exactly the file, and says so.
+    const QByteArray file = ReadAll(image);
+    QVERIFY(file.endsWith(":00000001FF\r\n"));
+    if (!pty) m_boxes->boxAnswers << IDialogService::Result::Ok;
+    m_boxes->boxes.clear();
+    m_boxes->fileAnswers << image;
+    QVERIFY(w->Commands().Run("mnuToolsDownloadFpgaSoftware"));
+    QStringList titles;
+    for (const auto& b : m_boxes->boxes) titles << b.title;
+    QStringList want{"Download FPGA Software Success - Tessaline"};
+    if (!pty) want.prepend("Invalid Port Flow Control Setting - Tessaline");
+    QCOMPARE(titles, want);
+    QCOMPARE(ReadAll(record), file);
+    QCOMPARE(u.Count("DY"), 1);
+    const int afterDownload = u.Count("T");
+    QTRY_VERIFY_WITH_TIMEOUT(u.Count("T") > afterDownload, Ms);
+
+    // By the unit's failure switch: the error box and no recovery line.
+    QCOMPARE(u.Ask("fpga-fail 20"), QString("OK"));
+    if (!pty) m_boxes->boxAnswers << IDialogService::Result::Ok;
+    m_boxes->boxes.clear();
+    m_boxes->fileAnswers << image;
+    st->mnuToolsDownloadFpgaSoftware_Click();
+    QVERIFY(!m_boxes->boxes.isEmpty());
+    QCOMPARE(m_boxes->boxes.last().title, QString("Download FPGA Software Error - Tessaline"));
+    QVERIFY2(m_boxes->boxes.last().text.contains("error code: 32 - "), qPrintable(m_boxes->boxes.last().text));
+    QCOMPARE(ReadAll(record), file + file);
+    const int afterFailure = u.Count("T");
+    QTRY_VERIFY_WITH_TIMEOUT(u.Count("T") > afterFailure, Ms);
+
+    // The debug log as its window shows it: no key in clear.
+    m_w->ErrorLogObj()->PrintMessageBoxErrorLog();
+    QString shown;
+    for (QWidget* tl : QApplication::topLevelWidgets())
+      if (tl->isVisible())
+        for (QPlainTextEdit* e : tl->findChildren<QPlainTextEdit*>())
+          if (e->toPlainText().contains("clsQclHost")) shown = e->toPlainText();
+    QVERIFY(!shown.isEmpty());
+    QVERIFY(shown.contains("k****"));
+    for (const QString& k : {FirstKey, SecondKey, WrongKey, FirstKey.toUpper()})
+      QVERIFY2(!shown.contains(k), qPrintable(k));
+  }
+
+  // The connected station with its advanced options shown.
+  void screenshotOfTheUnlockedStation() {
+    Unit u;
+    QVERIFY(u.Start("pty", {"rf=1", "setpoint=150", "forward=148", "output=612"}, {"--key", FirstKey}));
+    modSerialDevices::SetDeviceOverride(10, u.where.mid(4));
+    LoadTerminal(QStringLiteral("/TERMPORT=10 /TERMBAUD=115200"));
+    frmArvelleWorkStation* st = Station();
+    QVERIFY(ShowStation());
+    QTRY_COMPARE_WITH_TIMEOUT(st->StationWindow()->ValueText(Value::ControllerOutput), QString("612"), Ms);
+    AnswerPasswordPrompt(FirstKey);
+    st->mnuToolsShowAdvancedOptions_Click();
+    QTRY_VERIFY_WITH_TIMEOUT(st->AdvancedOptionsShown(), Ms);
+    QTest::qWait(200);
+    const QString out = qEnvironmentVariable("TESSALINE_TEST_OUTPUT", QDir::tempPath()) + QStringLiteral("/arvelle");
+    QVERIFY(QDir().mkpath(out));
+    const QImage shot = st->Window()->grab().toImage();
+    QVERIFY(!shot.isNull());
+    QVERIFY(shot.save(out + QStringLiteral("/arvelle_station_advanced.png")));
   }
 };
 

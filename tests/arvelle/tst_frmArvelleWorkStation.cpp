@@ -12,7 +12,7 @@
 #include "datalog/widgets/frmDataLogging.h"
 #include "io/frmDualPortSettings.h"
 #include "terminaltools/frmRecipeBuilder.h"
-#include "tests/protocols/FakeChannel.h"
+#include "tests/arvelle/ArvelleStationFixture.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -31,28 +31,7 @@ namespace {
 const QString Unknown = QStringLiteral(
     "Build revision : ?\nSoftware memory core revision : ?\nSoftware interface core revision : ?");
 
-struct Station {
-  FakeChannel channel;
-  ErrorLogPtr log = std::make_shared<clsErrorLog>();
-  frmArvelleWorkStation s;
-  Station() {
-    s.Load();
-    s.setErrorLogObj(log);
-    s.setIOChannelObj(&channel);
-  }
-  ~Station() { s.Unload(); }
-  QString Product() const {
-    auto* t = s.AboutWindow()->findChild<QPlainTextEdit*>(QStringLiteral("txtArvelleProductInfo"));
-    return t ? t->toPlainText() : QStringLiteral("<none>");
-  }
-  // The unit answers every command as the fake unit of the test says.
-  void Answer(std::function<QByteArray(const QByteArray&)> unit) {
-    channel.OnSend = [this, unit](const QByteArray& b) {
-      const QByteArray a = unit(b);
-      if (!a.isEmpty()) channel.Feed(a);
-    };
-  }
-};
+using Station = ArvelleStationFixture;
 }  // namespace
 
 class tst_frmArvelleWorkStation : public QObject {
@@ -219,7 +198,8 @@ class tst_frmArvelleWorkStation : public QObject {
     QStringList tops;
     for (QAction* a : c.MenuBar()->actions())
       if (a->isVisible()) tops << a->text();
-    QCOMPARE(tops, QStringList({"Te&rminal Port", "C&ontrol", "&Help"}));
+    QCOMPARE(tops, QStringList({"&File", "&Edit", "&View", "C&ontrol", "W&ork Station", "&Tools", "Te&rminal Port",
+                                "&Help"}));
   }
 
   void toolbarStartsWithItsDisabledAndHiddenButtons() {

@@ -70,6 +70,22 @@ answer one line ("OK", a number or text, or "ERROR <why>"):
   commands             every command received so far, joined by "|"
 Split replies: --split N writes every answer in pieces of N bytes, with
 --split-delay MS (default 2) between them.
+
+Second service key: --second-key KEY is accepted after "k" as --key is.
+
+FPGA data mode: with --fpga-record FILE the unit also takes "DY" (no CR).
+It answers, with no prompt:
+  "D" CR LF CR LF "All previous data will be erased" CR LF
+  "Confirm operation(Y/n): " and the echo of the "Y", CR LF "Waiting for data." CR LF
+and then takes everything that follows, unechoed, as the image, appending
+every byte to FILE (emptied at start), until an end-of-file record
+":00000001FF" and the CR LF after it. Then it says CR LF "Data written
+successfully." CR LF "*", or with --fpga-fail CODE CR LF "DATA WRITE
+FAILED " CODE CR LF "*". Anything but CR LF after the end record ends the
+data mode with code 20. Stray Intel-hex text in command mode (a line that
+begins with ":"; the recovery line of a host that gave up) is appended to
+FILE too and dropped at its end record or its CR, unanswered. The control
+request "fpga-fail CODE" (or "fpga-fail off") changes the verdict.
 """
 import argparse
 import os
@@ -104,6 +120,7 @@ class UnitState:
                        "high": 1000, "low": 1500}
         self.t_reply = "normal"
         self.received = []
+        self.fpga_fail = None
 
     def set(self, name, value):
         """Sets one value from its text; raises ValueError when it does not fit."""
@@ -216,6 +233,9 @@ def control_answer(state, words):
             return str(state.count(words[1]))
         if words[0] == "commands" and len(words) == 1:
             return "|".join(state.commands())
+        if words[0] == "fpga-fail" and len(words) == 2:
+            state.fpga_fail = None if words[1] == "off" else words[1]
+            return "OK"
         raise ValueError("unknown request " + words[0])
     except ValueError as e:
         return "ERROR " + str(e)
@@ -338,12 +358,90 @@ class Unit:
         if command == "Z":
             return ["Rev 4.2 FPGA 1.7"]
         if command.startswith("k") and len(command) == 4:
-            return [] if self.key is not None and command[1:] == self.key else None
+            keys = [k for k in (self.key, getattr(self, "second_key", None)) if k is not None]
+            return [] if command[1:] in keys else None
         if command.startswith("K") and len(command) == 4:
             return [] if self.key is not None and command[1:] == self.key.upper() else None
         if command == "R":
             return dump_answer(self.dump_words)
         return None
+
+
+# ---- The FPGA data mode ("DY") ----
+END_RECORD = b":00000001FF"
+DY_BANNER = b"\r\n\r\nAll previous data will be erased\r\nConfirm operation(Y/n): "
+
+
+class FpgaUnit(Unit):
+    """A Unit that also takes "DY" and the image text behind it."""
+
+    def __init__(self, faults, key, log, flood_bytes, state, arvelle, record):
+        Unit.__init__(self, faults, key, log, flood_bytes, state, arvelle)
+        self.record_path = record
+        self.mode = "command"  # command, confirm, data, after-end
+        self.tail = b""        # the last bytes of the image, for the end record
+        self.stray = bytearray()
+
+    def keep(self, b):
+        with open(self.record_path, "ab") as f:
+            f.write(bytes([b]))
+
+    def verdict(self, code=None):
+        self.mode = "command"
+        self.log("image ended, %d bytes" % self.image_bytes)
+        fail = code if code is not None else self.state.fpga_fail
+        if fail is not None:
+            return [(b"\r\nDATA WRITE FAILED " + fail.encode("latin-1") + b"\r\n*", True)]
+        return [(b"\r\nData written successfully.\r\n*", True)]
+
+    def feed(self, data):
+        writes = []
+        for b in data:
+            if self.mode == "confirm":
+                writes.append((bytes([b]), False))
+                if b in (ord("Y"), ord("y")):
+                    writes.append((b"\r\nWaiting for data.\r\n", True))
+                    self.mode = "data"
+                    self.tail = b""
+                    self.image_bytes = 0
+                else:
+                    writes.append((b"\r\n*", True))
+                    self.mode = "command"
+                continue
+            if self.mode == "data":
+                self.keep(b)
+                self.image_bytes += 1
+                self.tail = (self.tail + bytes([b]))[-len(END_RECORD):]
+                if self.tail == END_RECORD:
+                    self.mode = "after-end"
+                    self.tail = b""
+                continue
+            if self.mode == "after-end":
+                self.keep(b)
+                self.tail += bytes([b])
+                if self.tail == b"\r\n"[:len(self.tail)]:
+                    if self.tail == b"\r\n":
+                        writes += self.verdict()
+                    continue
+                writes += self.verdict("20")
+                continue
+            if self.stray or (b == ord(":") and not self.line):
+                # Intel-hex text out of the data mode: kept, never answered.
+                self.keep(b)
+                self.stray.append(b)
+                if bytes(self.stray).endswith(END_RECORD) or b in (CR, LF):
+                    self.stray = bytearray()
+                continue
+            if b == ord("D") and not self.line and self.pending is None:
+                self.state.record("DY")
+                self.count += 1
+                self.log("command 'DY'")
+                writes.append((b"D", False))
+                writes.append((DY_BANNER, True))
+                self.mode = "confirm"
+                continue
+            writes += Unit.feed(self, bytes([b]))
+        return writes
 
 
 def write_all(fd, data, split, delay):
@@ -506,10 +604,16 @@ def main(argv=None):
     add_loader_arguments(ap)
     ap.add_argument("--dump-words", default=None, metavar="FILE",
                     help="the 96 words R reports, blank-separated")
+    ap.add_argument("--second-key", help="a second service key the unit accepts after k")
+    ap.add_argument("--fpga-record", metavar="FILE", help='take "DY" and record the image text here')
+    ap.add_argument("--fpga-fail", metavar="CODE", help="answer the image with DATA WRITE FAILED CODE")
     args = ap.parse_args(argv)
 
     faults = parse_faults(ap, args.fault, FAULT_NAMES)
     state = UnitState()
+    state.fpga_fail = args.fpga_fail
+    if args.fpga_record:
+        open(args.fpga_record, "wb").close()
     try:
         for spec in args.state:
             name, sep, value = spec.partition("=")
@@ -535,7 +639,11 @@ def main(argv=None):
     def make_serve():
         if args.srec_sink:
             return make_loader_serve(faults, log, args, delay)
-        unit = Unit(faults, args.key, log, args.flood_bytes, state, args.arvelle)
+        if args.fpga_record:
+            unit = FpgaUnit(faults, args.key, log, args.flood_bytes, state, args.arvelle, args.fpga_record)
+        else:
+            unit = Unit(faults, args.key, log, args.flood_bytes, state, args.arvelle)
+        unit.second_key = args.second_key
         unit.dump_words = dump_words
         return lambda fd: serve_fd(unit, fd, args.split, delay)
 

@@ -21,31 +21,14 @@
 #include <QtTest>
 
 #include "common/frmPassword.h"
+#include "tests/support/PasswordPrompt.h"
 
 using M = frmDualPortSettings;
 
 namespace {
 const QString S = QStringLiteral("TerminalStartup");
 
-// Answers the next password prompt: types the entry, ticks the save box if
-// asked, presses OK (or Cancel when entry is null).
-void AnswerPrompt(const QString& entry, bool save) {
-  QTimer::singleShot(0, [entry, save] {
-    auto* p = qobject_cast<frmPassword*>(QApplication::activeModalWidget());
-    if (!p) {
-      for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* c = qobject_cast<frmPassword*>(w); c && c->isVisible()) p = c;
-    }
-    QVERIFY(p);
-    if (entry.isNull()) {
-      p->cmdCancel_Click();
-      return;
-    }
-    p->findChild<QLineEdit*>()->setText(entry);
-    if (QCheckBox* box = p->findChild<QCheckBox*>()) box->setChecked(save);
-    p->cmdOK_Click();
-  });
-}
+void AnswerPrompt(const QString& entry, bool save) { AnswerPasswordPrompt(entry, save); }
 }  // namespace
 
 class tst_frmTerminalHub : public QObject {
