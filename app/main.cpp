@@ -1,11 +1,15 @@
 #include "app/clsQclHostAdapter.h"
 #include "app/clsVexaSoftwareDownloadAdapter.h"
 #include "arvelle/frmArvelleWorkStation.h"
+#include "charts/widgets/clsVexaScatterPlotWindow.h"
+#include "charts/widgets/clsVexaStripChartWindow.h"
 #include "common/clsTerminationRequest.h"
 #include "common/modProgram.h"
 #include "common/modSettings.h"
 #include "datalog/widgets/clsVexaDataLoggingChild.h"
 #include "downloads/clsTerminalDspDownload.h"
+#include "pulsesmith/widgets/clsVexaPulseEdgePlotWindow.h"
+#include "pulsesmith/widgets/clsVexaSmithChartWindow.h"
 #include "scope/clsVexaScopeWindow.h"
 #include "terminal/clsCommandLine.h"
 #include "terminal/clsInstanceLock.h"
@@ -39,6 +43,10 @@ int main(int argc, char** argv) {
     clsVexaStationChildren children = modVexaStandIns::MakeChildren();
     children.CreateDataLogging = [] { return std::make_unique<clsVexaDataLoggingChild>(); };
     children.CreateScope = [] { return std::make_unique<clsVexaScopeWindow>(); };
+    children.CreateStripChart = [] { return std::make_unique<clsVexaStripChartWindow>(); };
+    children.CreateScatterPlot = [] { return std::make_unique<clsVexaScatterPlotWindow>(); };
+    children.CreatePulseEdgePlot = [] { return std::make_unique<clsVexaPulseEdgePlotWindow>(); };
+    children.CreateSmithChart = [] { return std::make_unique<clsVexaSmithChartWindow>(); };
     children.CreateSoftwareDownload = [] { return std::make_unique<clsVexaSoftwareDownloadAdapter>(); };
     return std::make_unique<frmVexaWorkStation>(std::move(children));
   };

@@ -11,10 +11,6 @@ clsVexaStationChildren MakeChildren(clsVexaStandInJournal j) {
     };
   };
   c.CreatePyranceWorkStation = [j] { return std::make_unique<clsPyranceStandIn>(j); };
-  c.CreateStripChart = plain("StripChart", static_cast<IVexaStripChartWindow*>(nullptr));
-  c.CreateScatterPlot = plain("ScatterPlot", static_cast<IVexaScatterPlotWindow*>(nullptr));
-  c.CreatePulseEdgePlot = plain("PulseEdgePlot", static_cast<IVexaPulseEdgePlotWindow*>(nullptr));
-  c.CreateSmithChart = plain("SmithChart", static_cast<IVexaSmithChartWindow*>(nullptr));
   c.CreateDataLogging = plain("DataLogging");
   return c;
 }
