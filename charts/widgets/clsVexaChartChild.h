@@ -9,6 +9,7 @@
 #include "common/clsChildWindowNotices.h"
 #include "vexastation/IVexaChildWindow.h"
 
+#include <QList>
 #include <QString>
 #include <memory>
 
@@ -57,6 +58,14 @@ class clsVexaChartChild : public Interface {
   // The commands only some charts have.
   virtual void RunOwnCommand(VexaChildCommand) {}
   virtual bool OwnCommandEnabled(VexaChildCommand) const { return false; }
+
+  // The chart windows take their item lists with one spare last element;
+  // the station hands exactly one per item.
+  template <typename T>
+  static QList<T> WithSpare(QList<T> list) {
+    list.append(T{});
+    return list;
+  }
 
   std::unique_ptr<Form> m_form;
   clsChildWindowNotices m_notices;

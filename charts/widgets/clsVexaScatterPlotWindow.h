@@ -10,7 +10,7 @@ class clsVexaScatterPlotWindow final : public clsVexaXYPlotChild<IVexaScatterPlo
  public:
   bool LoadList(const QStringList& strList, const QList<bool>& boolBooleanDataType,
                 const QList<bool>& boolCanNotBeGraphed) override {
-    return m_form->LoadList(strList, boolBooleanDataType, boolCanNotBeGraphed);
+    return m_form->LoadList(WithSpare(strList), WithSpare(boolBooleanDataType), WithSpare(boolCanNotBeGraphed));
   }
   bool XListIndex(int intAxis, int intXListIndex) const override {
     return InRange(intAxis) && m_form->XListIndex(intAxis, intXListIndex);

@@ -19,7 +19,7 @@ void clsVexaStripChartWindow::Unload() { m_form->Unload(); }
 
 bool clsVexaStripChartWindow::LoadList(const QStringList& list, const QList<bool>& booleans,
                                        const QList<bool>& notGraphed) {
-  return m_form->LoadList(list, booleans, notGraphed);
+  return m_form->LoadList(WithSpare(list), WithSpare(booleans), WithSpare(notGraphed));
 }
 
 void clsVexaStripChartWindow::AppendSinglePoint(int axis, float v) { m_form->AppendSinglePoint(axis, v); }

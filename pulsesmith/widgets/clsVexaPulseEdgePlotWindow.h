@@ -10,7 +10,7 @@
 class clsVexaPulseEdgePlotWindow final : public clsVexaXYPlotChild<IVexaPulseEdgePlotWindow, frmPulseEdgePlot> {
  public:
   bool LoadList(const QStringList& strList, const QList<bool>& boolBooleanDataType) override {
-    return m_form->LoadList(strList, boolBooleanDataType);
+    return m_form->LoadList(WithSpare(strList), WithSpare(boolBooleanDataType));
   }
   QString SeriesItem(int intAxis) const override {
     return InRange(intAxis) ? m_form->cboYs[size_t(intAxis)]->currentText() : QString();
