@@ -10,23 +10,17 @@
 // point by point against the formula: one point per reply, none lost,
 // doubled or changed. With the unit's bad values (NaN or huge gamma, an
 // infinite scatter value) the charts drop them and polling goes on.
+#include "VexaChartsFixture.h"
 #include "VexaStationFixture.h"
 
-#include "charts/widgets/clsVexaScatterPlotWindow.h"
-#include "charts/widgets/clsVexaStripChartWindow.h"
 #include "common/modDialogs.h"
 #include "common/modMain.h"
-#include "datalog/widgets/clsVexaDataLoggingChild.h"
 #include "io/frmDualPortSettings.h"
 #include "io/modSerialDevices.h"
 #include "protocols/clsVexaHost.h"
-#include "pulsesmith/widgets/clsVexaPulseEdgePlotWindow.h"
-#include "pulsesmith/widgets/clsVexaSmithChartWindow.h"
-#include "scope/clsVexaScopeWindow.h"
 #include "tests/support/PeerProcess.h"
 #include "tests/terminal/TerminalWindowSupport.h"
 #include "vexastation/core/clsVexaConnection.h"
-#include "vexastation/core/modVexaListFiles.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -41,52 +35,8 @@
 namespace {
 constexpr int WaitMs = 90000;
 constexpr int PtyPortNumber = 15;
+using namespace VexaChartsFixture;
 namespace F = modVexaListFiles;
-
-bool WriteText(const QString& path, const QString& text) {
-  QFile f(path);
-  return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(text.toLatin1()) == text.size();
-}
-
-// The choices a user made last time: the strip chart's axes 1 and 2 show
-// Forward Power and Temperature, scatter series 1 is Forward Power against
-// Temperature and series 2 Forward Power against Interlock Closed; the
-// pulse-edge plot's series 1 and 2 show the two scatter items.
-bool WriteListFiles(const QString& folder) {
-  F::GraphLine power, temperature, interlock;
-  power.Caption = QStringLiteral("Forward Power");
-  power.StripActive = true;
-  power.StripAxis = 0;
-  power.X = {0, 1, -1, -1, -1};
-  temperature.Caption = QStringLiteral("Temperature");
-  temperature.StripActive = true;
-  temperature.StripAxis = 1;
-  temperature.Y[0] = 0;
-  interlock.Caption = QStringLiteral("Interlock Closed");
-  interlock.Y[1] = 1;
-  QString graph;
-  for (F::GraphLine* l : {&power, &temperature, &interlock}) {
-    l->SeriesActive = {true, true, false, false, false};
-    graph += F::WriteGraphLine(*l) + F::CrLf;
-  }
-  QString pulse = F::WritePulseEdgeLine({QStringLiteral("Scatter Level 1"), true}) + F::CrLf +
-                  F::WritePulseEdgeLine({QStringLiteral("Scatter Level 2"), true}) + F::CrLf;
-  for (int s = 2; s < F::Series; ++s) pulse += F::WritePulseEdgeLine({QString(), false}) + F::CrLf;
-  return WriteText(folder + F::CollectionListFileName,
-                   QStringLiteral("Forward Power\r\nTemperature\r\nInterlock Closed\r\n")) &&
-         WriteText(folder + F::GraphListFileName, graph) && WriteText(folder + F::PulseEdgeListFileName, pulse);
-}
-
-clsVexaStationChildren ProgramChildren() {
-  clsVexaStationChildren c = FakeChildren();
-  c.CreateStripChart = [] { return std::make_unique<clsVexaStripChartWindow>(); };
-  c.CreateScatterPlot = [] { return std::make_unique<clsVexaScatterPlotWindow>(); };
-  c.CreatePulseEdgePlot = [] { return std::make_unique<clsVexaPulseEdgePlotWindow>(); };
-  c.CreateSmithChart = [] { return std::make_unique<clsVexaSmithChartWindow>(); };
-  c.CreateScope = [] { return std::make_unique<clsVexaScopeWindow>(); };
-  c.CreateDataLogging = [] { return std::make_unique<clsVexaDataLoggingChild>(); };
-  return c;
-}
 
 // The checker's verdict on one data file.
 QString Readback(const QString& kind, const QString& file, int cycles, const QStringList& faults) {
