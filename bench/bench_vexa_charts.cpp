@@ -8,9 +8,18 @@
 // so a change of the machine's load touches both.
 //
 //   bench_vexa_charts [seconds per measurement, default 3] [rounds, default 3]
+//                     [views shown: any of s (scatter), p (pulse edge), m
+//                     (Smith), t (strip chart); default spm]
 //
 // Run from a Release build; it works in a temporary home (settings and
 // data folder) and draws on the offscreen platform unless a display is set.
+//
+// Figures from a Release build on a shared machine under a load of about 11
+// on 8 cores (Dec 2026), 3 rounds of 3 s: hidden 520 lists/s, the three
+// views shown 549 lists/s, ratio 1.05 (all four views shown: 494 and 503,
+// 1.02). Before the plot canvas capped its repaints at one per 40 ms the
+// same run gave 529 and 362 lists/s, ratio 0.68: each list repainted every
+// shown view (the Smith chart alone cost a quarter of the loop).
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -37,6 +46,7 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   const double seconds = argc > 1 ? std::atof(argv[1]) : 3.0;
   const int rounds = argc > 2 ? std::atoi(argv[2]) : 3;
+  const QString which = argc > 3 ? QString::fromLocal8Bit(argv[3]) : QStringLiteral("spm");
 
   if (!VexaChartsFixture::WriteListFiles(modMain::GetDataFolder())) return std::puts("list files not written"), 1;
   PeerProcess unit;
@@ -57,9 +67,10 @@ int main(int argc, char** argv) {
   if (!QTest::qWaitFor([&] { return cycles > 10; }, 60000))
     return std::printf("not polling: %s\n", qPrintable(log->GetErrorLog())), 1;
 
-  QWidget* views[] = {station.Child(frmVexaWorkStation::ScatterPlot)->Window(),
-                      station.Child(frmVexaWorkStation::PulseEdgePlot)->Window(),
-                      station.Child(frmVexaWorkStation::SmithChart)->Window()};
+  QList<QWidget*> views;
+  for (auto [letter, child] : {std::pair{'s', frmVexaWorkStation::ScatterPlot}, std::pair{'p', frmVexaWorkStation::PulseEdgePlot},
+                               std::pair{'m', frmVexaWorkStation::SmithChart}, std::pair{'t', frmVexaWorkStation::StripChart}})
+    if (which.contains(QLatin1Char(letter))) views << station.Child(child)->Window();
   // The program's own event loop (QTest::qWait sleeps between its rounds).
   auto run = [](int ms) {
     QEventLoop loop;

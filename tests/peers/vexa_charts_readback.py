@@ -181,8 +181,8 @@ def main(argv=None):
     ap.add_argument("--fault", action="append", default=[], metavar="KIND=EVERY")
     args = ap.parse_args(argv)
     faults = {}
-    for spec in args.fault:
-        kind, _, every = spec.partition("=")
+    for given in args.fault:
+        kind, _, every = given.partition("=")
         faults[kind] = int(every)
     try:
         if args.kind == "smith":

@@ -1011,10 +1011,10 @@ def main(argv=None):
     if args.chart_table:
         table = chart_table(table)
     chart_faults = {}
-    for spec in args.chart_fault:
-        kind, _, every = spec.partition("=")
+    for given in args.chart_fault:
+        kind, _, every = given.partition("=")
         if kind not in CHART_FAULTS or not every.isdigit() or int(every) < 1:
-            ap.error("bad --chart-fault " + spec)
+            ap.error("bad --chart-fault " + given)
         chart_faults[kind] = int(every)
     scope = None
     if args.scope or args.http or args.put_log:
