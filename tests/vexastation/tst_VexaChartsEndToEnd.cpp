@@ -11,6 +11,7 @@
 // doubled or changed. With the unit's bad values (NaN or huge gamma, an
 // infinite scatter value) the charts drop them and polling goes on.
 #include "VexaChartsFixture.h"
+#include "charts/clsXYPlotModel.h"
 #include "VexaStationFixture.h"
 
 #include "common/modDialogs.h"
@@ -198,6 +199,25 @@ class tst_VexaChartsEndToEnd : public QObject {
         QVERIFY(Readback(QLatin1String(s.Kind), file, seen + 1, faults).startsWith(QLatin1String("exit 1: FAIL")));
     }
     QVERIFY2(boxes.boxes.isEmpty(), qPrintable(boxes.boxes.value(0).text));
+
+    // A view the user closes only hides; the station's Show item brings it
+    // back with its points.
+    for (auto [child, points] : {std::pair{frmVexaWorkStation::ScatterPlot, &scatter->Chart()->Model()},
+                                 std::pair{frmVexaWorkStation::PulseEdgePlot, &pulse->Chart()->Model()}}) {
+      auto* w = static_cast<frmScatterPlot*>(v->Child(child)->Window());
+      const int kept = points->Series(0).ring.Count();
+      QVERIFY(kept > 0);
+      w->mnuFileClose_Click();
+      QVERIFY(!w->isVisible());
+      child == frmVexaWorkStation::ScatterPlot ? v->mnuToolsScatterPlot_Click() : v->mnuToolsPulseEdgePlot_Click();
+      QVERIFY(w->isVisible());
+      QCOMPARE(points->Series(0).ring.Count(), kept);
+    }
+    smith->Chart()->mnuFileClose_Click();
+    QVERIFY(!smith->Chart()->isVisible());
+    v->mnuToolsSmithChart_Click();
+    QVERIFY(smith->Chart()->isVisible());
+    QVERIFY(!smith->Chart()->GraphEmpty());
 
     f.w->mnuFileExit_Click();
     QVERIFY(QTest::qWaitFor([&] { return f.w->Unloaded(); }, WaitMs));
