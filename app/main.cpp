@@ -2,23 +2,25 @@
 #include "app/clsQclHostAdapter.h"
 #include "app/clsVexaSoftwareDownloadAdapter.h"
 #include "arvelle/frmArvelleWorkStation.h"
+#include "charts/widgets/clsVexaScatterPlotWindow.h"
+#include "charts/widgets/clsVexaStripChartWindow.h"
 #include "common/clsTerminationRequest.h"
 #include "common/modProgram.h"
 #include "common/modSettings.h"
 #include "datalog/widgets/clsVexaDataLoggingChild.h"
 #include "downloads/clsTerminalDspDownload.h"
 #include "pyrance/widgets/clsVexaPyranceWindow.h"
+#include "pulsesmith/widgets/clsVexaPulseEdgePlotWindow.h"
+#include "pulsesmith/widgets/clsVexaSmithChartWindow.h"
 #include "scope/clsVexaScopeWindow.h"
 #include "terminal/clsCommandLine.h"
 #include "terminal/clsInstanceLock.h"
 #include "terminal/frmTerminal.h"
-#include "terminal/standins/modStandIns.h"
 #include "terminaltools/clsMacroButtons.h"
 #include "terminaltools/frmAddMacroButtonHost.h"
 #include "terminaltools/frmRecipeBuilderHost.h"
 #include "terminaltools/options/frmTerminalOptions.h"
 #include "vexastation/frmVexaWorkStation.h"
-#include "vexastation/standins/modVexaStandIns.h"
 #include "zephrel/frmZephrelWorkStation.h"
 
 #include <QApplication>
@@ -33,12 +35,12 @@ int main(int argc, char** argv) {
   clsInstanceLock instance;
   const bool other = instance.Acquire();
 
-  clsTerminalNeighbours neighbours = modStandIns::MakeNeighbours();
+  clsTerminalNeighbours neighbours;
   neighbours.CreateQclHost = [] { return std::make_unique<clsQclHostAdapter>(); };
   neighbours.CreateZephrelWorkStation = [] { return std::make_unique<frmZephrelWorkStation>(); };
-  // The VEXA work station, with stand-ins for the child windows not built yet.
+  // The VEXA work station and its seven child windows.
   neighbours.CreateVexaWorkStation = [] {
-    clsVexaStationChildren children = modVexaStandIns::MakeChildren();
+    clsVexaStationChildren children;
     children.CreateDataLogging = [] { return std::make_unique<clsVexaDataLoggingChild>(); };
     children.CreatePyranceWorkStation = [] {
       auto pyrance = std::make_unique<clsVexaPyranceWindow>();
@@ -46,6 +48,10 @@ int main(int argc, char** argv) {
       return pyrance;
     };
     children.CreateScope = [] { return std::make_unique<clsVexaScopeWindow>(); };
+    children.CreateStripChart = [] { return std::make_unique<clsVexaStripChartWindow>(); };
+    children.CreateScatterPlot = [] { return std::make_unique<clsVexaScatterPlotWindow>(); };
+    children.CreatePulseEdgePlot = [] { return std::make_unique<clsVexaPulseEdgePlotWindow>(); };
+    children.CreateSmithChart = [] { return std::make_unique<clsVexaSmithChartWindow>(); };
     children.CreateSoftwareDownload = [] { return std::make_unique<clsVexaSoftwareDownloadAdapter>(); };
     return std::make_unique<frmVexaWorkStation>(std::move(children));
   };

@@ -129,5 +129,5 @@ function(tessaline_xvfb_test name exe)
            COMMAND ${XVFB_RUN} -a -s "-screen 0 1280x1024x24" $<TARGET_FILE:${exe}> ${ARGN})
   set_tests_properties(${name} PROPERTIES
     TIMEOUT 120
-    ENVIRONMENT "QT_QPA_PLATFORM=xcb;HOME=${xhome};XDG_CONFIG_HOME=${xhome}/config;XDG_DATA_HOME=${xhome}/data;XDG_RUNTIME_DIR=${xhome}/runtime;TESSALINE_SOURCE_DIR=${PROJECT_SOURCE_DIR};TESSALINE_BUILD_DIR=${CMAKE_BINARY_DIR};TESSALINE_TEST_OUTPUT=${CMAKE_BINARY_DIR}/test-output/xvfb")
+    ENVIRONMENT "QT_QPA_PLATFORM=xcb;HOME=${xhome};XDG_CONFIG_HOME=${xhome}/config;XDG_DATA_HOME=${xhome}/data;XDG_RUNTIME_DIR=${xhome}/runtime;TESSALINE_SOURCE_DIR=${PROJECT_SOURCE_DIR};TESSALINE_PEERS=${PROJECT_SOURCE_DIR}/tests/peers;TESSALINE_BUILD_DIR=${CMAKE_BINARY_DIR};TESSALINE_TEST_OUTPUT=${CMAKE_BINARY_DIR}/test-output/xvfb")
 endfunction()

@@ -464,4 +464,40 @@ class frmVexaWorkStation : public IVexaWorkStation,
   std::array<QAction*, 3> mnuToolsDownload{};
   QAction* mnuToolsDownloadDash = nullptr;
   modMain::DialogState cdlFiles;
+
+  // ---- Charts (frmVexaWorkStationCharts.cpp) ----
+ public:
+  // The lists the read-back loop hands the charts, the choices the list
+  // files restore and save, and the values its dispatch appends. A chart
+  // that refuses or fails one call costs only that call: it is logged
+  // (a failure) or dropped by the chart's own checks (a value), and the
+  // reply's other values and the polling go on.
+  void StripChartLoadList(const clsVexaListModel& model) override;
+  void ScatterPlotLoadList(const clsVexaListModel& model) override;
+  void PulseEdgePlotLoadList(const QVector<clsVexaPulseEdgeItem>& items) override;
+  bool SetStripChartAxis(int intAxis, const QString& strCaption, bool boolActive) override;
+  bool ScatterSeriesActive(int intSeries) const override;
+  bool ScatterXListIndex(int intSeries, int intListIndex) const override;
+  bool ScatterYListIndex(int intSeries, int intListIndex) const override;
+  bool SetScatterSeriesActive(int intSeries, bool boolActive) override;
+  bool SetScatterXItem(int intSeries, const QString& strCaption) override;
+  bool SetScatterYItem(int intSeries, const QString& strCaption) override;
+  QString PulseEdgeSeriesItem(int intSeries) const override;
+  bool PulseEdgeSeriesActive(int intSeries) const override;
+  bool SetPulseEdgeSeries(int intSeries, const QString& strItem, bool boolActive) override;
+  void StripChartAppendSinglePoint(int intAxis, float sngValue) override;
+  void StripChartAppendBooleanPoint(int intAxis, bool boolValue) override;
+  void ScatterPlotAppendPoint(int intAxis, float sngX, float sngY) override;
+  void PulseEdgePlotAppendPoint(int intAxis, float sngX, float sngY) override;
+  bool PulseEdgeYListIndex(int intAxis, int intIndex) const override;
+  void SmithChartAppendGammaPointDegrees(int intChannel, double dblMagnitude, double dblDegrees) override;
+  IVexaStripChartWindow* frmStrip() const { return m_strip.get(); }
+  IVexaScatterPlotWindow* frmScatter() const { return m_scatter.get(); }
+  IVexaPulseEdgePlotWindow* frmPulseEdge() const { return m_pulseEdge.get(); }
+  IVexaSmithChartWindow* frmSmith() const { return m_smith.get(); }
+
+ private:
+  // Runs one call to a chart; a failure is logged and only that call lost.
+  template <typename R, typename F>
+  R ChartCall(R fallback, F&& call) const;
 };

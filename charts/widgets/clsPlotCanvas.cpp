@@ -16,6 +16,8 @@ clsPlotCanvas::clsPlotCanvas(QWidget* parent) : QWidget(parent) {
   tmrReplotData.setInterval(1);
   tmrReplotData.setTimerType(Qt::PreciseTimer);
   connect(&tmrReplotData, &QTimer::timeout, this, &clsPlotCanvas::tmrReplotData_Timer);
+  m_repaintTimer.setSingleShot(true);
+  connect(&m_repaintTimer, &QTimer::timeout, this, qOverload<>(&QWidget::update));
   m_zoomBand = new QRubberBand(QRubberBand::Rectangle, this);
   m_zoomBand->hide();
   SetPictureSize(QSize(1, 1));
@@ -60,10 +62,15 @@ void clsPlotCanvas::ClearGraph() {
 }
 
 void clsPlotCanvas::Touch() {
-  // One pending repaint covers any number of points drawn before it.
+  // One pending repaint covers any number of points drawn before it, and
+  // it comes no sooner than the interval after the last one.
   if (m_repaintPending) return;
   m_repaintPending = true;
-  update();
+  const qint64 since = m_sincePaint.isValid() ? m_sincePaint.elapsed() : RepaintIntervalMs;
+  if (since >= RepaintIntervalMs)
+    update();
+  else
+    m_repaintTimer.start(int(RepaintIntervalMs - since));
 }
 
 QRgb clsPlotCanvas::Rgb(uint32_t colour) {
@@ -240,6 +247,7 @@ void clsPlotCanvas::tmrReplotData_Timer() {
 
 void clsPlotCanvas::paintEvent(QPaintEvent* event) {
   m_repaintPending = false;
+  m_sincePaint.start();
   QPainter p(this);
   p.drawImage(event->rect(), m_image, event->rect());
   PaintOver(p);

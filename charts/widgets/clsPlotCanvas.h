@@ -8,6 +8,7 @@
 #include "charts/IPlotSurface.h"
 #include "charts/clsReplotPlanner.h"
 
+#include <QElapsedTimer>
 #include <QImage>
 #include <QList>
 #include <QPainter>
@@ -40,6 +41,9 @@ class clsPlotCanvas : public QWidget, public IPlotSurface, public IReplotTimer {
 
   // Dots are at most this many pixels wide.
   static constexpr int MaxPointSize = 32;
+  // Points drawn into the picture show at most this often: a fast stream
+  // costs the GUI thread one repaint a step, not one per point.
+  static constexpr int RepaintIntervalMs = 40;
 
   // The picture as drawn so far (points and lines, no grid).
   QImage BackingImage() const;
@@ -117,6 +121,8 @@ class clsPlotCanvas : public QWidget, public IPlotSurface, public IReplotTimer {
   QList<double> m_gridXs;
   uint32_t m_gridColour = DefaultGridColour;
   QTimer tmrReplotData;
+  QTimer m_repaintTimer;       // the next capped repaint
+  QElapsedTimer m_sincePaint;  // since the last repaint
   clsReplotPlanner* m_planner = nullptr;
   QRubberBand* m_zoomBand = nullptr;
   OverlayPainter m_overlay;

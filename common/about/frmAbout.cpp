@@ -73,7 +73,7 @@ QPixmap ProgramIcon() {
   return pm;
 }
 
-QPixmap StandInLogo() {
+QPixmap DrawnLogo() {
   QPixmap pm(164, 53);
   pm.fill(Qt::white);
   QPainter p(&pm);
@@ -130,7 +130,7 @@ frmAbout::frmAbout(QWidget* parent) : QDialog(parent) {
   lblAuthor = MakeLabel(this, "lblAuthor", QString::fromUtf8(CreditText), 9.75);
   picNorvaneLogo = new QLabel(this);
   picNorvaneLogo->setObjectName(QStringLiteral("picNorvaneLogo"));
-  picNorvaneLogo->setPixmap(StandInLogo());
+  picNorvaneLogo->setPixmap(DrawnLogo());
   lblCopyRight = MakeLabel(this, "lblCopyRight", QString::fromUtf8(RightsStartText), 9.75);
   lblCopyRightEndYear = MakeLabel(this, "lblCopyRightEndYear", QString(), 9.75);
   lblCompany = MakeLabel(this, "lblCompany", modProgram::CompanyName, 9.75);

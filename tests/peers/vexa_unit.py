@@ -61,6 +61,17 @@ Identity and table switches:
   --transcript-close  also "CLOSED" when the host closes its end (TCP
                    connection or pty), so a test can tell what arrived
                    before the port closed
+  --chart-table    the table gains a multi-word "Scatter Time", "Scatter
+                   Level 1" and "Scatter Level 2", the boolean "Interlock
+                   Closed" and the gamma pairs "|Gamma1|"/"<Gamma1" and
+                   "|Gamma2|"/"<Gamma2" (CHART_GETS)
+  --chart-formula  on get-list reply n those items and Forward Power,
+                   Reflected Power, Temperature, Setpoint and Frequency
+                   take chart_value(entry, n) (vexa_charts_readback.py
+                   checks the charts' files against it)
+  --chart-fault KIND=EVERY  every EVERY-th reply carries a bad value:
+                   nan-gamma, huge-gamma (|Gamma1|), inf-scatter (Forward
+                   Power and word 0 of Scatter Level 1)
 
 Linked puts: a table may hold "links", each {"put": DESC, "get": DESC, "on":
 V, "off": V}; a Boolean put of DESC that the unit takes sets that get's value
@@ -455,6 +466,8 @@ class Unit:
     ramp = False
     sine = None                # (amplitude, period) for --sine
     vector_schedule = ()       # (description, every, [words, ...]) per vector
+    chart_formula = False      # --chart-formula
+    chart_faults = {}          # --chart-fault: kind -> every
 
     def move_values(self):
         n = self.list_replies
@@ -471,6 +484,8 @@ class Unit:
                     base = e.get("value", 0)
                     moved["value"] = (float(base) + shift) if e.get("type") == 4 else int(base) + round(shift)
                     self.values[k] = encode_value(moved)
+        if self.chart_formula:
+            move_chart_values(self, n)
         for description, every, steps in self.vector_schedule:
             words = steps[(n // every) % len(steps)]
             for k, e in enumerate(gets):
@@ -851,6 +866,76 @@ def start_http(scope, port):
 
 
 
+# ---------------------------------------------------------------- the charts' fixture
+# --chart-table: the built-in table gains what a work station's charts take:
+# a multi-word "Scatter Time" with two "Scatter ..." items (the pulse-edge
+# plot's), a boolean, and the gamma pairs of Smith chart channels 1 and 2.
+# --chart-formula: on get-list reply n (from 0) the items of CHART_MOVING
+# take chart_value(entry, n), a formula a test can predict from n alone;
+# --chart-fault KIND=EVERY makes every EVERY-th reply (n % EVERY == EVERY - 1)
+# carry a bad value: nan-gamma ("|Gamma1|" not a number), huge-gamma
+# ("|Gamma1|" 3e38), inf-scatter ("Forward Power" and word 0 of "Scatter
+# Level 1" infinite).
+
+CHART_GETS = [
+    {"description": "Scatter Time", "type": 4, "width": 5, "words": 3, "value": [0.1, 0.2, 0.3]},
+    {"description": "Scatter Level 1", "type": 4, "width": 5, "words": 3, "value": [1.0, 2.0, 3.0]},
+    {"description": "Scatter Level 2", "type": 4, "width": 5, "words": 2, "value": [4.0, 5.0]},
+    {"description": "Interlock Closed", "type": 1, "width": 1, "value": 0xA5},
+    {"description": "|Gamma1|", "type": 4, "width": 4, "value": 0.5},
+    {"description": "<Gamma1", "type": 4, "width": 4, "value": 45.0},
+    {"description": "|Gamma2|", "type": 4, "width": 4, "value": 0.25},
+    {"description": "<Gamma2", "type": 4, "width": 4, "value": -30.0},
+]
+CHART_MOVING = {"Forward Power", "Reflected Power", "Temperature", "Setpoint", "Frequency"} | {
+    e["description"] for e in CHART_GETS}
+CHART_FAULTS = ("nan-gamma", "huge-gamma", "inf-scatter")
+
+
+def chart_table(table):
+    return dict(table, gets=list(table["gets"]) + CHART_GETS)
+
+
+def chart_value(e, n):
+    """The value of entry e on get-list reply n: "|GammaK|" is
+    0.1 * (1 + (n + K) % 9), "<GammaK" its own angle turned by 10 n degrees
+    into [-180, 180), a boolean True on odd n, any other number (each word
+    of an array) its own value + n."""
+    d, base = e.get("description", ""), e.get("value", 0)
+    if d.startswith("|Gamma") and d.endswith("|"):
+        return 0.1 * (1 + (n + int(d[6:-1])) % 9)
+    if d.startswith("<Gamma"):
+        return (float(base) + 10 * n + 180) % 360 - 180
+    if e.get("type") == 1:
+        return 0xA5 if n % 2 else 0x5A
+    if isinstance(base, list):
+        return [x + n for x in base]
+    return (float(base) + n) if e.get("type") == 4 else int(base) + n
+
+
+def chart_bad(kind, faults, n):
+    every = faults.get(kind)
+    return every is not None and n % every == every - 1
+
+
+def move_chart_values(unit, n):
+    for k, e in enumerate(unit.table["gets"]):
+        d = e.get("description")
+        if d not in CHART_MOVING:
+            continue
+        v = chart_value(e, n)
+        if d == "|Gamma1|" and chart_bad("nan-gamma", unit.chart_faults, n):
+            v = float("nan")
+        if d == "|Gamma1|" and chart_bad("huge-gamma", unit.chart_faults, n):
+            v = 3.0e38
+        if chart_bad("inf-scatter", unit.chart_faults, n):
+            if d == "Forward Power":
+                v = float("inf")
+            elif d == "Scatter Level 1":
+                v = [float("inf")] + v[1:]
+        unit.values[k] = encode_value(dict(e, value=v))
+
+
 # ---------------------------------------------------------------- transports
 
 def serve_fd(unit, fd):
@@ -932,12 +1017,26 @@ def main(argv=None):
                     help="each numeric single-word value swings by AMPLITUDE*sin(2 pi n/PERIOD) on list reply n")
     ap.add_argument("--vector-schedule", action="append", default=[], metavar="DESC=EVERY:W,W/W,W/...",
                     help="the vector DESC takes the next words (slash-separated sets) every EVERY list replies")
+    ap.add_argument("--chart-table", action="store_true",
+                    help="the table gains the charts' scatter, boolean and gamma items")
+    ap.add_argument("--chart-formula", action="store_true",
+                    help="the charts' items follow chart_value() of the get-list reply count")
+    ap.add_argument("--chart-fault", action="append", default=[], metavar="KIND=EVERY",
+                    help="every EVERY-th list reply carries a bad value: " + ", ".join(CHART_FAULTS))
     args = ap.parse_args(argv)
 
     table = DEFAULT_TABLE
     if args.table:
         with open(args.table, encoding="utf-8") as f:
             table = json.load(f)
+    if args.chart_table:
+        table = chart_table(table)
+    chart_faults = {}
+    for given in args.chart_fault:
+        kind, _, every = given.partition("=")
+        if kind not in CHART_FAULTS or not every.isdigit() or int(every) < 1:
+            ap.error("bad --chart-fault " + given)
+        chart_faults[kind] = int(every)
     scope = None
     if args.scope or args.http or args.put_log:
         table = dict(table, puts=list(table["puts"]) + ([] if not (args.scope or args.http) else SCOPE_PUTS))
@@ -996,6 +1095,8 @@ def main(argv=None):
         u.ramp = args.ramp
         u.sine = sine
         u.vector_schedule = tuple(schedules)
+        u.chart_formula = args.chart_formula
+        u.chart_faults = chart_faults
         return u
 
     def make_serve():

@@ -4,7 +4,7 @@
 // by the simulated unit (tests/peers/vexa_unit.py --dump-images) and loaded
 // with the real command table; the panel loaded, disconnected, with its
 // parser, list model and debug log. Check() reads one expectation.
-#include "clsVexaStandIn.h"
+#include "clsFakeVexaOwner.h"
 #include "common/clsXTimer.h"
 #include "protocols/clsVexaCommandTable.h"
 #include "protocols/clsVexaParser.h"
@@ -100,7 +100,7 @@ struct UnloadedPanel {
 
 // A loaded panel after Disconnect, with its parser, list model and log.
 struct Bench {
-  clsStandInPanel p;
+  clsFakeOwnedPanel p;
   std::shared_ptr<clsErrorLog> log = std::make_shared<clsErrorLog>();
   std::shared_ptr<clsVexaCommandTable> table;
   clsVexaParser parser;

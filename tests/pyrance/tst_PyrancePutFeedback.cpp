@@ -4,7 +4,7 @@
 // timers; and the faults / warnings tab.
 #include "common/clsXTimer.h"
 #include "pyrance/clsPyranceBinding.h"
-#include "clsVexaStandIn.h"
+#include "clsFakeVexaOwner.h"
 
 #include <QtTest>
 
@@ -12,7 +12,7 @@ using namespace modPyranceColors;
 
 namespace {
 
-struct Fixture : clsStandInPanel {
+struct Fixture : clsFakeOwnedPanel {
   // Binds txtControl(index) to put and hands it the next colour timer, as
   // the binding does.
   void bind(int index, int put) {

@@ -1,7 +1,7 @@
 // The command buttons, the "Auto" check box, the combos, the pulse-mode
 // sequence and the send-all buttons of the Pyrance panel, against an owner
 // that records every put in order and hands saved values back.
-#include "clsVexaStandIn.h"
+#include "clsFakeVexaOwner.h"
 #include "common/clsXTimer.h"
 #include "common/modClock.h"
 #include "common/modDialogs.h"
@@ -29,7 +29,7 @@ QString Typed(const QVariant& v) {
   }
 }
 
-struct Fixture : clsStandInPanel {
+struct Fixture : clsFakeOwnedPanel {
   Fixture() {
     // The multi-state Pulsing and CW page, bound as a four-state unit:
     // box i carries put 500 + i.

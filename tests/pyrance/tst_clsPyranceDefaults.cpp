@@ -3,7 +3,7 @@
 // unit, and nothing is sent; what it writes reads back through Enter as
 // the same number. Then the whole loop through an owner that hands each
 // saved put back.
-#include "clsVexaStandIn.h"
+#include "clsFakeVexaOwner.h"
 #include "common/modClock.h"
 #include "common/modDialogs.h"
 #include "common/modSettings.h"
@@ -16,7 +16,7 @@ namespace {
 
 constexpr int kPut = 700;
 
-struct Fixture : clsStandInPanel {
+struct Fixture : clsFakeOwnedPanel {
   Fixture() {
     panel.Controls().SetFillColor(panel.Id("shpStatus", 1), modPyranceColors::Green);
     // As after Disconnect: nothing bound; every box shows a mark.

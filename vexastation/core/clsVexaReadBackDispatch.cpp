@@ -197,20 +197,34 @@ void clsVexaReadBackDispatch::objVexaHost_GetListFinished(bool boolSuccess, qint
           QString::fromUtf8(e.what()));
     }
   }
+  // The charts' appends each on their own: a chart that fails one costs
+  // that point, never the next list.
+  auto chart = [&](const char* what, const auto& call) {
+    try {
+      call();
+    } catch (const std::exception& e) {
+      Log(QStringLiteral("objVexaHost_GetListFinished - Error, Success Flag: True, List Index: ") +
+          QString::number(intListIndex) + QStringLiteral(", ") + QLatin1String(what) + QStringLiteral(", Error: ") +
+          QString::fromUtf8(e.what()));
+    }
+  };
   clsVexaListModel& m = m_loop.ListModel();
   for (int s = 0; s < int(ScatterLatch.size()); ++s)
-    m_site.ScatterPlotAppendPoint(s, ScatterLatch[s].first, ScatterLatch[s].second);
+    chart("Scatter Plot", [&] { m_site.ScatterPlotAppendPoint(s, ScatterLatch[s].first, ScatterLatch[s].second); });
   if (!m.PulseEdgeList.isEmpty() && m.intScatterTimeIndex >= 0) {
     for (int s = 0; s < clsVexaListModel::PulseEdgeSeries; ++s)
       for (int w = 0; w < m.sngScatterTime.size() && w < m.sngPulseEdgeValue.size(); ++w)
-        m_site.PulseEdgePlotAppendPoint(s, m.sngScatterTime.at(w), m.sngPulseEdgeValue.at(w)[s]);
+        chart("Pulse Edge Plot",
+              [&] { m_site.PulseEdgePlotAppendPoint(s, m.sngScatterTime.at(w), m.sngPulseEdgeValue.at(w)[s]); });
   }
-  const bool random = m_site.SmithChartTestRandomData();
+  bool random = false;
+  chart("Smith Chart", [&] { random = m_site.SmithChartTestRandomData(); });
   for (int ch = 0; ch < clsVexaListModel::GammaChannels; ++ch) {
     if (random)
-      m_site.SmithChartAppendGammaPointDegrees(ch, Random(), 360.0 * Random());
+      chart("Smith Chart", [&] { m_site.SmithChartAppendGammaPointDegrees(ch, Random(), 360.0 * Random()); });
     else if (m_gamma[ch].MagnitudeSeen && m_gamma[ch].AngleSeen)
-      m_site.SmithChartAppendGammaPointDegrees(ch, m_gamma[ch].Magnitude, m_gamma[ch].Degrees);
+      chart("Smith Chart",
+            [&] { m_site.SmithChartAppendGammaPointDegrees(ch, m_gamma[ch].Magnitude, m_gamma[ch].Degrees); });
   }
   clsXTimer& timer = m_engine.tmrReadBacks();
   timer.setEnabled(false);

@@ -9,6 +9,7 @@
 #include <QJsonObject>
 #include <QTemporaryDir>
 #include <cstring>
+#include <stdexcept>
 
 #include "protocols/modVexa.h"
 #include "tests/vexastation/core/StationRig.h"
@@ -203,6 +204,7 @@ struct RecordingReadBackSite : IVexaReadBackSite {
   QStringList calls;
   QHash<int, QSet<int>> pulseEdgeSeriesItems;  // series -> pulse-edge list items
   bool randomSmith = false;
+  bool throwOnScatter = false;  // a scatter plot whose every append fails
   void SetReadBackRowText(int r, const QString& t) override { rowTexts[r] = t; }
   void SetStatusLamp(VexaLamp l, quint32 c) override { lampColors[l] = c; }
   void ShowFaults(const QStringList& t) override { faultPanels.append(t); }
@@ -212,6 +214,7 @@ struct RecordingReadBackSite : IVexaReadBackSite {
     calls.append(QStringLiteral("strip bool %1 %2").arg(a).arg(v));
   }
   void ScatterPlotAppendPoint(int s, float x, float y) override {
+    if (throwOnScatter) throw std::runtime_error("scatter plot refused the point");
     calls.append(QStringLiteral("scatter %1 %2 %3").arg(s).arg(x).arg(y));
   }
   void PulseEdgePlotAppendPoint(int s, float x, float y) override {

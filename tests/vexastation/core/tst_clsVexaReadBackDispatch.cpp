@@ -211,6 +211,23 @@ class tst_clsVexaReadBackDispatch : public QObject {
     if (random) QVERIFY(r.rb.calls.contains("smith 3 0.5 180"));
   }
 
+  // A chart that fails its appends loses those points only: the Smith
+  // chart still gets its pairs, the failure is logged, polling goes on.
+  void aFailingChartCostsOnlyItsPoints() {
+    ReadBackRig r;
+    r.UseFixture();
+    r.rb.throwOnScatter = true;
+    QVERIFY(Start(r, "Forward Power\r\n"));
+    r.rb.calls.clear();
+    QVERIFY(Lists(r, 3));
+    QVERIFY(r.rb.Calls("scatter").isEmpty());
+    QVERIFY(r.rb.Calls("smith 0").size() >= 3);
+    QVERIFY(r.rb.Calls("log ").size() >= 3);
+    QVERIFY(r.log->GetErrorLog().contains(
+        "objVexaHost_GetListFinished - Error, Success Flag: True, List Index: 0, Scatter Plot, Error: scatter plot refused the point"));
+    QCOMPARE(r.engine.ConnectState(), clsVexaConnection::csConnected);
+  }
+
   // A channel whose angle is not in the list gets no point.
   void aLoneMagnitudeGetsNoPoint() {
     ReadBackRig r;

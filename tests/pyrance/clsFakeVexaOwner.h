@@ -12,14 +12,14 @@
 #include <QVariant>
 #include <vector>
 
-struct clsVexaStandIn {
+struct clsFakeVexaOwner {
   struct Put {
     int index;
     QVariant value;
     bool save;
   };
 
-  explicit clsVexaStandIn(clsPyrancePanel& panel) : m_panel(panel) {
+  explicit clsFakeVexaOwner(clsPyrancePanel& panel) : m_panel(panel) {
     QObject::connect(&panel, &clsPyrancePanel::SendVexaPutCommand, &panel,
                      [this](int index, QVariant& value, bool save) {
                        puts.push_back({index, value, save});
@@ -38,13 +38,13 @@ struct clsVexaStandIn {
 
 // A loaded panel on the test clock with scripted message boxes, its puts
 // going to the stand-in.
-struct clsStandInPanel {
+struct clsFakeOwnedPanel {
   clsTestClock clock;
   clsScriptedDialogService dialogs;
   clsPyrancePanel panel;
-  clsVexaStandIn vexa{panel};
+  clsFakeVexaOwner vexa{panel};
 
-  clsStandInPanel() {
+  clsFakeOwnedPanel() {
     modSettings::DeleteSetting(clsPyrancePanel::SettingsSection);
     panel.Form_Load();
   }
