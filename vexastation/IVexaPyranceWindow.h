@@ -79,4 +79,7 @@ class IVexaPyranceWindow : public IVexaChildWindow {
   // whether the last-sent list records it.
   virtual void setRequestHandler(std::function<void(PyranceRequest, bool)> /*handler*/) {}
   virtual void setPutHandler(std::function<void(qint16, const Variant&, bool)> /*handler*/) {}
+  // Its own system-controller download entry (closes the VEXA port first),
+  // which the owner's Tools entry of the same name runs.
+  virtual void mnuToolsDownloadPyranceSysCtrlPpcFpga_Click() {}
 };
