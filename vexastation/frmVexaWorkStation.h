@@ -184,6 +184,9 @@ class frmVexaWorkStation : public IVexaWorkStation,
   bool SmithChartTestRandomData() const override { return SmithChartTestOn(); }
   // Shows the About window modal; tests answer it without a loop.
   std::function<void(QDialog&)> ShowModalDialog;
+  // The Show entry (with its button) and the clearing entry of the
+  // pulse-edge plot or the Smith chart, while the unit has their items.
+  void EnableChildCommands(int intIndex, bool boolEnabled);
   // Runs a child's own command with failures ignored.
   void RunChildCommand(int intIndex, VexaChildCommand c);
 

@@ -292,6 +292,16 @@ void frmVexaWorkStation::RunChildCommand(int i, VexaChildCommand c) {
   if (w) Step([&] { w->RunCommand(c); });
 }
 
+void frmVexaWorkStation::EnableChildCommands(int i, bool b) {
+  if (i == PulseEdgePlot) {
+    m_commands->setEnabled(QStringLiteral("mnuToolsPulseEdgePlot"), b);
+    m_commands->setEnabled(QStringLiteral("mnuViewPulseEdgePlotClearAllAxes"), b);
+  } else if (i == SmithChart) {
+    m_commands->setEnabled(QStringLiteral("mnuToolsSmithChart"), b);
+    m_commands->setEnabled(QStringLiteral("mnuViewSmithChartClearAllChannels"), b);
+  }
+}
+
 bool frmVexaWorkStation::SmithChartTestOn() const {
   return m_commands && m_commands->isChecked(QStringLiteral("mnuToolsSmithChartTest"));
 }

@@ -80,8 +80,14 @@ void frmVexaWorkStation::EnableLampLabel(const QString& d) {
 
 // The station's Tools menu and toolbar are not built yet: the states are
 // kept for them.
-void frmVexaWorkStation::SetPulseEdgePlotCommandsEnabled(bool b) { m_pulseEdgeCommandsEnabled = b; }
-void frmVexaWorkStation::SetSmithChartCommandsEnabled(bool b) { m_smithCommandsEnabled = b; }
+void frmVexaWorkStation::SetPulseEdgePlotCommandsEnabled(bool b) {
+  m_pulseEdgeCommandsEnabled = b;
+  EnableChildCommands(PulseEdgePlot, b);
+}
+void frmVexaWorkStation::SetSmithChartCommandsEnabled(bool b) {
+  m_smithCommandsEnabled = b;
+  EnableChildCommands(SmithChart, b);
+}
 
 void frmVexaWorkStation::SetFaultsWarningsTabsEnabled(bool faults, bool warnings) {
   tabDataTabs->setTabEnabled(2, faults);
