@@ -10,9 +10,7 @@
 #include "io/modSerialDevices.h"
 #include "terminal/clsPanelStatusBar.h"
 #include "tests/support/PtyPair.h"
-#include "tests/vexastation/VexaStationFixture.h"
-#include "tests/vexastation/clsCommandFakes.h"
-#include "tests/vexastation/core/FakeVexaUnit.h"
+#include "tests/vexastation/ConnectedStationRig.h"
 #include "protocols/clsVexaHost.h"
 #include "vexastation/core/clsVexaConnection.h"
 #include "vexastation/core/clsVexaReadBackLoop.h"
@@ -35,58 +33,11 @@ namespace {
 using M = frmDualPortSettings;
 const QString kTail = QStringLiteral("Tessaline - Norvane Devices, Inc.");
 
-struct Rig {
-  clsVexaChildJournal J = std::make_shared<QStringList>();
-  VexaStationFixture f{false, CommandFakeChildren(J)};
-  explicit Rig(bool load = true) {
-    f.Journal = J;
-    if (load) f.Station->Load();
-  }
-  frmVexaWorkStation& S() { return *f.Station; }
-  clsCommandSurface& C() { return *f.Station->Commands(); }
-  clsCommandRecord R(int i) { return CommandRecord(f.Station->Child(i)); }
-  clsRelayPyrance* P() { return dynamic_cast<clsRelayPyrance*>(f.Station->frmPyrance()); }
-};
+using Rig = CommandStationRig;
 
-// A connected station on the fake unit and the test clock.
-struct Connected {
-  clsTestClock clock;
-  FakeChannel ch;
-  FakeVexaUnit unit;
-  Rig r{false};
-  QTimer pump;
-  clsScriptedDialogService boxes;
-  Connected() {
-    auto put = [](const char* d, quint8 t, quint8 w) { return FakeVexaUnit::Item{d, t, w, 0, {}, {}}; };
-    unit.puts = {put("Setup Get List", 2, 4), put("Ifc Enable", 1, 1), put("Gen On|Off", 1, 1)};
-    unit.Attach(ch);
-    pump.setInterval(0);
-    QObject::connect(&pump, &QTimer::timeout, [this] { clock.Advance(1); });
-  }
-  static bool Until(const std::function<bool()>& done, int passes = 200000) {
-    for (int i = 0; i < passes; ++i) {
-      if (done()) return true;
-      QCoreApplication::processEvents(QEventLoop::AllEvents);
-    }
-    return done();
-  }
-  bool Connect() {
-    r.S().Load();
-    r.S().setIOChannelObj(&ch);
-    pump.start();
-    r.S().Connect(nullptr);
-    return Until([&] { return r.S().ConnectState() == clsVexaConnection::csConnected; }) &&
-           ListsLoaded();
-  }
-  // The read-back loop has loaded its lists (and run its automatic enable)
-  // and polls.
-  bool ListsLoaded() {
-    return Until([&] { return r.S().Connection()->ReadBackState() == 2; }) && Settle();
-  }
-  // Lets the host drain what is queued.
-  bool Settle() {
-    return Until([&] { return r.S().objVexaHost() && r.S().objVexaHost()->CommandQueueSize() == 0; });
-  }
+// Connected to the fake unit, with the put table's "Ifc Enable" at 1.
+struct Connected : ConnectedStationRig<> {
+  Connected() : ConnectedStationRig({"Setup Get List", "Ifc Enable", "Gen On|Off"}) {}
   int IfcPuts(const char* hex) const {
     return int(unit.transcript.filter(QStringLiteral("PUT 1 Ifc Enable %1").arg(QLatin1String(hex))).size());
   }

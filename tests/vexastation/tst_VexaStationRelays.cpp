@@ -10,9 +10,7 @@
 #include "common/modMain.h"
 #include "protocols/clsVexaHost.h"
 #include "terminal/clsPanelStatusBar.h"
-#include "tests/vexastation/VexaStationFixture.h"
-#include "tests/vexastation/clsCommandFakes.h"
-#include "tests/vexastation/core/FakeVexaUnit.h"
+#include "tests/vexastation/ConnectedStationRig.h"
 #include "vexastation/core/clsVexaConnection.h"
 #include "vexastation/core/clsVexaReadBackLoop.h"
 
@@ -445,34 +443,11 @@ class tst_VexaStationRelays : public QObject {
 // ---- the Pyrance put relay on the fake unit ----
 
 namespace {
-struct Connected {
-  clsTestClock clock;
-  FakeChannel ch;
-  FakeVexaUnit unit;
-  Rig r{false};
-  QTimer pump;
-  clsScriptedDialogService boxes;
-  Connected() {
-    auto put = [](const char* d, quint8 t, quint8 w) { return FakeVexaUnit::Item{d, t, w, 0, {}, {}}; };
-    unit.puts = {put("Setup Get List", 2, 4), put("Ifc Enable", 1, 1), put("Setpoint", 4, 4), put("Frequency", 2, 4)};
-    unit.Attach(ch);
-    pump.setInterval(0);
-    QObject::connect(&pump, &QTimer::timeout, [this] { clock.Advance(1); });
-  }
-  static bool Until(const std::function<bool()>& done, int passes = 200000) {
-    for (int i = 0; i < passes; ++i) {
-      if (done()) return true;
-      QCoreApplication::processEvents(QEventLoop::AllEvents);
-    }
-    return done();
-  }
+struct Connected : ConnectedStationRig<Rig> {
+  Connected() : ConnectedStationRig({"Setup Get List", "Ifc Enable", "Setpoint", "Frequency"}) {}
   bool Connect() {
     modSettings::SaveSetting(modVexaStationSettings::Section, "AutoInterfaceEnable", "0");
-    r.S().Load();
-    r.S().setIOChannelObj(&ch);
-    pump.start();
-    r.S().Connect(nullptr);
-    return Until([&] { return r.S().ConnectState() == clsVexaConnection::csConnected; });
+    return ConnectedStationRig::Connect();
   }
   void Select(const QString& d) {
     const auto found = r.S().lstPutList->findItems(d, Qt::MatchExactly);
