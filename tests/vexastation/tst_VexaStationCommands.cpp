@@ -10,6 +10,7 @@
 #include "io/modSerialDevices.h"
 #include "terminal/clsPanelStatusBar.h"
 #include "tests/support/PtyPair.h"
+#include "tests/protocols/ExportChecks.h"
 #include "tests/vexastation/ConnectedStationRig.h"
 #include "protocols/clsVexaHost.h"
 #include "vexastation/core/clsVexaConnection.h"
@@ -733,6 +734,33 @@ class tst_VexaStationCommands : public QObject {
     c.r.S().Connect(nullptr);
     QVERIFY(c.Settle());
     QCOMPARE(c.IfcPuts("a5"), 2);
+  }
+
+  // The whole table only while the advanced options are shown; the rows
+  // as Python's csv module reads them.
+  void getPutTableExportFollowsTheAdvancedOptions() {
+    Connected c;
+    c.unit.puts.append(FakeVexaUnit::Item{"Service Trim", 2, 4, 0, {}, {}, 0});
+    QVERIFY(c.Connect());
+    QVERIFY(c.r.C().isEnabled("mnuFileSaveVexaGetPutTable"));
+    QTemporaryDir dir;
+    c.boxes.fileAnswers = {dir.filePath("user.csv"), dir.filePath("entire.csv")};
+    c.r.C().Run("mnuFileSaveVexaGetPutTable");
+    c.r.S().setShowAdvancedOptions(true);
+    c.r.C().Run("mnuFileSaveVexaGetPutTable");
+    QCOMPARE(c.boxes.dialogTitles, (QStringList{"Save VEXA Table As", "Save Entire VEXA Table As"}));
+    const QStringList user = ExportChecks::CsvRowsFromPython(dir.filePath("user.csv"));
+    const QStringList entire = ExportChecks::CsvRowsFromPython(dir.filePath("entire.csv"));
+    QVERIFY(!user.isEmpty());
+    auto names = [](const QStringList& rows) {
+      QStringList out;
+      for (const QString& r : rows) out << r.section('|', -1);
+      return out;
+    };
+    QVERIFY(names(user).contains("Setup Get List"));
+    QVERIFY(!names(user).contains("Service Trim"));
+    QVERIFY(names(entire).contains("Service Trim"));
+    QCOMPARE(entire.size(), user.size() + 1);
   }
 
   void interfaceDisableWhileDisconnectedSendsNothing() {
