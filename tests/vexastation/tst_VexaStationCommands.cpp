@@ -763,6 +763,22 @@ class tst_VexaStationCommands : public QObject {
     QCOMPARE(entire.size(), user.size() + 1);
   }
 
+  // Held back while the plot was hidden: showing it programs them in.
+  void showPulseEdgePlotReprogramsHeldBackItems() {
+    Connected c;
+    for (const char* d : {"Scatter Time", "Scatter Forward"})
+      c.unit.gets.insert(c.unit.gets.size() - 1, FakeVexaUnit::Item{d, 4, 4, 0, modVexa::SingleToBytes(1.0f), {}});
+    c.r.S().setProgramPulseEdgePlotOnVisible(true);
+    QVERIFY(c.Connect());
+    QVERIFY(!c.r.S().ReadBackLoop()->boolPulseEdgeProgrammed);
+    QVERIFY(c.r.C().isEnabled("mnuToolsPulseEdgePlot"));
+    QVERIFY(c.r.C().isButtonEnabled("pulseedgeplot"));
+    c.r.S().mnuToolsPulseEdgePlot_Click();
+    QCOMPARE(c.r.S().Connection()->ReadBackState(), 0);
+    QVERIFY(c.ListsLoaded());
+    QVERIFY(c.r.S().ReadBackLoop()->boolPulseEdgeProgrammed);
+  }
+
   void interfaceDisableWhileDisconnectedSendsNothing() {
     Connected c;
     c.r.S().Load();
