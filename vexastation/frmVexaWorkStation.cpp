@@ -1,10 +1,13 @@
 #include "vexastation/frmVexaWorkStation.h"
 
 #include "common/clsChildWindowEvents.h"
+#include "charts/widgets/clsCommandSurface.h"
+#include "charts/widgets/clsPortStatusMirror.h"
 #include "common/clsXTimer.h"
 #include "common/frmWaitCancel.h"
 #include "common/modColor.h"
 #include "common/modLook.h"
+#include "common/modDialogs.h"
 #include "common/modMain.h"
 #include "common/modNumeric.h"
 #include "common/modProgram.h"
@@ -30,6 +33,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFrame>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -38,6 +42,7 @@
 #include <QScrollBar>
 #include <QTabBar>
 #include <QToolBar>
+#include <QWindow>
 
 #include <algorithm>
 #include <cmath>
@@ -92,17 +97,6 @@ const std::array<ChildTable, frmVexaWorkStation::ChildCount>& Children() {
   return t;
 }
 
-const std::array<const char*, frmVexaWorkStation::ChildCount> kStickCaptions{
-    "Pyrance / K&VOR / Caldrix Work Station", "S&trip Chart", "S&catter Plot", "P&ulse Edge Plot",
-    "S&mith Chart", "Sco&pe", "&Data Logging"};
-
-QAction* AddItem(QMenu* menu, const char* name, const QString& caption, const QKeySequence& keys = {}) {
-  QAction* a = menu->addAction(caption);
-  a->setObjectName(QLatin1String(name));
-  if (!keys.isEmpty()) a->setShortcut(keys);
-  return a;
-}
-
 }  // namespace
 
 frmVexaWorkStation::frmVexaWorkStation(clsVexaStationChildren children)
@@ -120,7 +114,22 @@ frmVexaWorkStation::frmVexaWorkStation(clsVexaStationChildren children)
   tmrFlashHasControlStop = timer("tmrFlashHasControlStop");
   tmrButtonScroll = timer("tmrButtonScroll");
   m_lampColors.fill(kLampOff);
+  // The station's own requests (its menus, toolbar and the children's
+  // re-raised ones) reach the terminal as its events.
+  using E = ChildWindowEvent;
+  RelayChildWindowEvents(&m_stationEvents, this,
+                         {{E::OpenPort, [this](int) { emit OpenPort(); }},
+                          {E::ClosePort, [this](int) { emit ClosePort(); }},
+                          {E::ShowPortSettings, [this](int) { emit ShowPortSettings(); }},
+                          {E::SetPortType, [this](int a) { emit SetPortType(a); }},
+                          {E::CyclePortType, [this](int) { emit CyclePortType(); }},
+                          {E::SetPortNumber, [this](int a) { emit SetPortNumber(a); }},
+                          {E::SetBaudRate, [this](int a) { emit SetBaudRate(a); }},
+                          {E::ShowTerminal, [this](int) { emit ShowTerminal(); }},
+                          {E::ShowVexaWorkStation, [this](int) { emit ShowVexaWorkStation(); }}});
   BuildWindow();
+  if (auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+    connect(app, &QGuiApplication::focusWindowChanged, this, [this](QWindow* w) { FocusWindowChanged(w); });
 }
 
 frmVexaWorkStation::~frmVexaWorkStation() {
@@ -164,10 +173,6 @@ void frmVexaWorkStation::BuildWindow() {
   w->setCentralWidget(central);
   BuildMenus();
 
-  tbrToolbar = new QToolBar(central);
-  tbrToolbar->setObjectName(QStringLiteral("tbrToolbar"));
-  tbrToolbar->setMovable(false);
-
   tabData = new QWidget(central);
   tabData->setObjectName(QStringLiteral("tabData"));
   tabDataTabs = new QTabBar(tabData);
@@ -192,7 +197,7 @@ void frmVexaWorkStation::BuildWindow() {
   lamp(shpStatusInterfaceHasControl, lblStatusInterfaceHasControl, "shpStatusInterfaceHasControl",
        "lblStatusInterfaceHasControl", "Interface Has Control", 4560, 5040, 2400);
 
-  sbrStatus = new clsPanelStatusBar({1}, central);
+  sbrStatus = new clsPanelStatusBar({1, 1}, central);
   sbrStatus->setObjectName(QStringLiteral("sbrStatus"));
   sbrVexaStatus = new clsPanelStatusBar({1}, central);
   sbrVexaStatus->setObjectName(QStringLiteral("sbrVexaStatus"));
@@ -206,92 +211,13 @@ void frmVexaWorkStation::BuildWindow() {
 
   w->QueryUnload = [this](bool user) { return Form_QueryUnload(user); };
   w->KeyPress = [this](int key) { return Form_KeyPress(key); };
-  w->Activate = [this] { Form_Activate(); };
+  // Activated comes from the focus tracking (FocusWindowChanged), not from
+  // every activation of the window.
   w->Resize = [this] { Form_Resize(); };
   w->InstallKeyPreview();
   central->installEventFilter(w);
   w->resize(Px(S::DefaultWidth), Px(S::DefaultHeight));
   BuildControlPanels();
-}
-
-void frmVexaWorkStation::BuildMenus() {
-  QMenuBar* bar = m_window->menuBar();
-  QMenu* file = bar->addMenu(QStringLiteral("&File"));
-  file->setObjectName(QStringLiteral("mnuFile"));
-  mnuFileSaveVexaGetPutTable = AddItem(file, "mnuFileSaveVexaGetPutTable", QStringLiteral("Save VEXA &Get/Put Table As..."));
-  mnuFileSaveVexaFaultWarningTable =
-      AddItem(file, "mnuFileSaveVexaFaultWarningTable", QStringLiteral("Save VEXA &Fault/Warning Table As..."));
-  file->addSeparator();
-  mnuFileClose = AddItem(file, "mnuFileClose", QStringLiteral("&Close"));
-  connect(mnuFileClose, &QAction::triggered, this, [this] { mnuFileClose_Click(); });
-
-  QMenu* view = bar->addMenu(QStringLiteral("&View"));
-  view->setObjectName(QStringLiteral("mnuView"));
-  mnuViewShowControl = AddItem(view, "mnuViewShowControl", QStringLiteral("Sh&ow Control View"), QKeySequence(Qt::Key_F8));
-  mnuViewHideControl =
-      AddItem(view, "mnuViewHideControl", QStringLiteral("&Hide Control View"), QKeySequence(Qt::SHIFT | Qt::Key_F8));
-  connect(mnuViewShowControl, &QAction::triggered, this, [this] { mnuViewShowControl_Click(); });
-  connect(mnuViewHideControl, &QAction::triggered, this, [this] { mnuViewHideControl_Click(); });
-
-  // The four control commands and Auto Interface Enable; the control
-  // panel's actions are connected by the panel.
-  QMenu* control = bar->addMenu(QStringLiteral("&Control"));
-  control->setObjectName(QStringLiteral("mnuControlList"));
-  const std::array<std::pair<const char*, QKeySequence>, 4> items{{
-      {"Interface &Enable", QKeySequence(Qt::CTRL | Qt::Key_E)},
-      {"&Interface Disable", QKeySequence(Qt::CTRL | Qt::Key_I)},
-      {"RF O&n", QKeySequence(Qt::CTRL | Qt::Key_N)},
-      {"RF O&ff", QKeySequence(Qt::CTRL | Qt::Key_Q)},
-  }};
-  for (int i = 0; i < 4; ++i) {
-    mnuControl.at(i) = AddItem(control, "mnuControl", QLatin1String(items.at(i).first), items.at(i).second);
-    mnuControl.at(i)->setProperty("index", i);
-  }
-  control->addSeparator();
-  mnuControlAutoInterfaceEnable =
-      AddItem(control, "mnuControlAutoInterfaceEnable", QStringLiteral("Auto Interface Enable"));
-  mnuControlAutoInterfaceEnable->setCheckable(true);
-
-  QMenu* port = bar->addMenu(QStringLiteral("&VEXA Port"));
-  port->setObjectName(QStringLiteral("mnuVexaPort"));
-  QMenu* baud = port->addMenu(QStringLiteral("&Baud Rate"));
-  baud->setObjectName(QStringLiteral("mnuVexaPortBaudRate"));
-  const modPortMenus::MenuItems baudItems = modPortMenus::AddBaudRateItems(baud);
-  for (int i = 0; i < int(mnuVexaPortBaudRateValue.size()) && i < baudItems.size(); ++i) {
-    QAction* a = baudItems.at(i);
-    a->setObjectName(QStringLiteral("mnuVexaPortBaudRateValue"));
-    mnuVexaPortBaudRateValue.at(i) = a;
-    connect(a, &QAction::triggered, this, [this, a] {
-      emit SetBaudRate(a->data().toString().toInt());
-      a->setChecked(!a->isChecked());  // the port's own state ticks it
-    });
-  }
-
-  QMenu* window = bar->addMenu(QStringLiteral("&Window"));
-  window->setObjectName(QStringLiteral("mnuWindow"));
-  QMenu* left = window->addMenu(QStringLiteral("Stick to &Left"));
-  left->setObjectName(QStringLiteral("mnuWindowStickToLeft"));
-  QMenu* right = window->addMenu(QStringLiteral("Stick to &Right"));
-  right->setObjectName(QStringLiteral("mnuWindowStickToRight"));
-  for (int i = 0; i < ChildCount; ++i) {
-    for (bool isLeft : {true, false}) {
-      QAction* a = AddItem(isLeft ? left : right, isLeft ? "mnuWindowStickLeft" : "mnuWindowStickRight",
-                           QLatin1String(kStickCaptions.at(i)));
-      a->setCheckable(true);
-      a->setProperty("index", i);
-      (isLeft ? mnuWindowStickLeft : mnuWindowStickRight).at(i) = a;
-      // The handler decides the tick from the state before the click.
-      connect(a, &QAction::triggered, this, [this, a, i, isLeft](bool checked) {
-        a->setChecked(!checked);
-        if (isLeft) {
-          mnuWindowStickLeft_Click(i);
-        } else {
-          mnuWindowStickRight_Click(i);
-        }
-      });
-    }
-  }
-  BuildDownloadMenu();
 }
 
 void frmVexaWorkStation::BuildPages() {
@@ -565,7 +491,12 @@ void frmVexaWorkStation::LoadChild(int i) {
       if (t.Section) c->setWinRegistrySection(QLatin1String(t.Section));
     });
   };
-  auto load = [&] { Step([&] { c->Load(); }); };
+  auto load = [&] {
+    // The Pyrance station's requests and puts have their handlers before it
+    // loads.
+    if (i == Pyrance) Step([&] { WirePyranceHandlers(); });
+    Step([&] { c->Load(); });
+  };
   auto log = [&] { Step([&] { c->setErrorLogObj(m_log.Shared()); }); };
   switch (t.Order) {
     case FirstSteps::SectionLoadLog: section(); load(); log(); break;
@@ -584,26 +515,9 @@ void frmVexaWorkStation::LoadChild(int i) {
   });
   Step([&] { RestoreWindowPosition(c->Window(), i); });
   Step([&] {
-    const ChildWindowEvent activated = ChildWindowEvent::Activated;
-    std::vector<ChildWindowRelay> rows{{activated, [this](int) { emit Activated(); }}};
-    if (i == Pyrance) rows.push_back({ChildWindowEvent::Closing, [this](int) { frmPyrance_Closing(); }});
-    if (i == Scope) {
-      ScopeAttach();
-      // The scope's port and show requests go up as the station's own.
-      using E = ChildWindowEvent;
-      rows.insert(rows.end(), {{E::OpenPort, [this](int) { emit OpenPort(); }},
-                               {E::ClosePort, [this](int) { emit ClosePort(); }},
-                               {E::ShowPortSettings, [this](int) { emit ShowPortSettings(); }},
-                               {E::SetPortType, [this](int a) { emit SetPortType(a); }},
-                               {E::CyclePortType, [this](int) { emit CyclePortType(); }},
-                               {E::SetPortNumber, [this](int a) { emit SetPortNumber(a); }},
-                               {E::SetBaudRate, [this](int a) { emit SetBaudRate(a); }},
-                               {E::ShowTerminal, [this](int) { emit ShowTerminal(); }},
-                               {E::ShowVexaWorkStation, [this](int) { emit ShowVexaWorkStation(); }},
-                               {E::ShowPyranceWorkStation, [this](int) { mnuWorkStationPyrance_Click(); }}});
-    }
-    if (clsChildWindowEvents* e = c->Events()) RelayChildWindowEvents(e, this, std::move(rows));
+    if (i == Scope) ScopeAttach();
   });
+  Step([&] { WireChildRelays(i); });
 }
 
 void frmVexaWorkStation::RestoreWindowPosition(QWidget* window, int i) {
@@ -737,12 +651,6 @@ void frmVexaWorkStation::setStartupWindowVexaSmithChart(bool b) {
   StartupWindowVexaSmithChart = b;
   if (m_connection) m_connection->setStartupWindowVexaSmithChart(b);
 }
-void frmVexaWorkStation::setShowAdvancedOptions(bool b) {
-  m_showAdvancedOptions = b;
-  if (m_connection) m_connection->setAdvancedOptionsShown(b);
-  ShowDownloadItems(b);
-}
-
 // ---------------------------------------------------------------- the connection engine
 
 // Created first in the load: every later step may reach the protocol
@@ -831,11 +739,77 @@ bool frmVexaWorkStation::ActiveForm() const {
   return false;
 }
 
-// The port's flow-control check comes with the port-settings work of the
-// station; the sequence starts as the engine decides.
+// VEXA needs no flow control: a serial VEXA port (or the serial terminal
+// port it shares) with flow control is set to None first, if the user
+// agrees, and opened; then the engine starts the sequence when
+// disconnected, or enables the interface when connected and active.
 void frmVexaWorkStation::Connect(frmDualPortSettings* ps) {
   m_lastConnectPortSettings = ps;
+  constexpr int vexa = frmDualPortSettings::VexaPortIndex;
+  if (ps && ps->PortType(vexa) == frmDualPortSettings::SerialPortType &&
+      ps->FlowControl(vexa) != frmDualPortSettings::FlowControlNone) {
+    const QString text =
+        QStringLiteral("The terminal ports flow control is set to something other then None.  No flow control is "
+                       "required for VEXA communications.  Do you wish to close the port, set its flow control to "
+                       "None, and try to reopen the port?\r\n\r\nOK: Set Flow Control To None And Connect To "
+                       "VEXA\r\nCancel: Don't Connect To VEXA");
+    const IDialogService::Result r = modDialogs::Service().MessageBox(
+        m_window.get(), IDialogService::Icon::Question,
+        modProgram::BoxTitle(QStringLiteral("Invalid Terminal Port Flow Control Setting For VEXA")), text,
+        IDialogService::Buttons::OkCancel);
+    if (r != IDialogService::Result::Ok) return;
+    Step([&] { ps->setFlowControl(vexa, frmDualPortSettings::FlowControlNone); });
+    Step([&] { mnuVexaPortOpen_Click(); });
+  }
   if (m_connection) Step([&] { m_connection->Connect(); });
+}
+
+// Connect while connected and active: it alone re-arms the automatic
+// enable that InterfaceDisable held back.
+void frmVexaWorkStation::AutomaticInterfaceEnable() {
+  if (m_connection) m_connection->setAutoEnableLatch(true);
+  AutoEnableInterfaceStep();
+}
+
+// The read-back loop's enable after new lists: it leaves the latch as it
+// is, so a disable the terminal asked for holds until the next Connect.
+void frmVexaWorkStation::AutoEnableInterface() { AutoEnableInterfaceStep(); }
+
+void frmVexaWorkStation::AutoEnableInterfaceStep() {
+  if (!m_connection) return;
+  if (chkAutoInterfaceEnable->checkState() == Qt::Checked && cmdControlInterfaceEnable->isEnabled() &&
+      m_connection->AutoEnableLatch())
+    Step([&] { cmdControlInterfaceEnable_Click(); });
+}
+
+void frmVexaWorkStation::PressInterfaceDisable() { Step([&] { cmdControlInterfaceDisable_Click(); }); }
+
+void frmVexaWorkStation::StopDataLogging() { mnuFileStopDataLogging_Click(); }
+
+// The family of the station: its window, its seven children and every
+// dialog that stands over one of them.
+bool frmVexaWorkStation::InStationFamily(const QWindow* w) const {
+  for (const QWindow* x = w; x; x = x->transientParent()) {
+    if (x == m_window->windowHandle()) return true;
+    for (int i = 0; i < ChildCount; ++i) {
+      IVexaChildWindow* c = Child(i);
+      QWidget* cw = c ? c->Window() : nullptr;
+      if (cw && cw->windowHandle() == x) return true;
+    }
+  }
+  return false;
+}
+
+// Activated is raised when the station's window becomes active coming from
+// a window outside its family (or from none of the program's), not when a
+// box of its own or one of its children hands the activation back: the
+// terminal answers Activated with Connect, whose question box would
+// otherwise ask again and again.
+void frmVexaWorkStation::FocusWindowChanged(QWindow* w) {
+  if (!w) return;  // another program is active: the next one decides
+  const bool cameFromOutside = !m_lastFocusInFamily;
+  m_lastFocusInFamily = InStationFamily(w);
+  if (cameFromOutside && w == m_window->windowHandle() && m_loaded && !m_unloaded) Form_Activate();
 }
 
 // Returns once the disconnect wait has closed (at once when nothing runs).
@@ -857,11 +831,6 @@ void frmVexaWorkStation::InterfaceDisable() {
 
 void frmVexaWorkStation::RunVexaHost() {
   if (m_connection) Step([&] { m_connection->RunVexaHost(); });
-}
-
-void frmVexaWorkStation::SetVexaPortStatus(frmDualPortSettings* ps) {
-  if (ps) m_vexaPortStatus = ps->PortStatusString(frmDualPortSettings::VexaPortIndex);
-  ScopeSetVexaPortStatus(ps);
 }
 
 void frmVexaWorkStation::Form_Activate() { emit Activated(); }
@@ -1113,16 +1082,27 @@ void frmVexaWorkStation::mnuWindowStickRight_Click(int i) {
 
 // ---------------------------------------------------------------- showing children
 
+// The six steps of a Show command; each runs even when an earlier one
+// failed.
 void frmVexaWorkStation::ShowChild(int i) {
   IVexaChildWindow* c = Child(i);
   QWidget* w = c ? c->Window() : nullptr;
+  if (i == Pyrance) Step([&] {
+      if (!(m_channel && m_channel->PortOpen())) mnuVexaPortOpen_Click();
+    });
   if (!w) return;
+  Step([&] { w->show(); });
   Step([&] {
-    w->show();
-    w->raise();
-    w->activateWindow();
+    if (i == Pyrance || i == DataLogging) {
+      w->setWindowState(w->windowState() & ~(Qt::WindowMinimized | Qt::WindowMaximized));
+      w->raise();
+      w->activateWindow();
+    } else {
+      c->Restore();
+    }
   });
   Moved();
+  CopyPrintState(i);
 }
 
 // The windows whose items a pass may hold back get them with a new pass

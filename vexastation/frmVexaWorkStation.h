@@ -29,6 +29,7 @@
 #include "vexastation/core/IVexaConnectionSite.h"
 #include "vexastation/core/IVexaReadBackSite.h"
 #include "vexastation/core/clsVexaPutCommands.h"
+#include "common/clsChildWindowEvents.h"
 
 #include <QPointer>
 #include <QVector>
@@ -39,6 +40,8 @@
 class QAction;
 class QCheckBox;
 class QComboBox;
+class QDialog;
+class QWindow;
 class QFrame;
 class QLabel;
 class QLineEdit;
@@ -51,7 +54,9 @@ class QTabBar;
 class QToolBar;
 class QWidget;
 class Panelry;
+class clsCommandSurface;
 class clsPanelStatusBar;
+class clsPortStatusMirror;
 class clsVexaCommandTable;
 class clsVexaFltWrnTable;
 class clsVexaHost;
@@ -154,6 +159,47 @@ class frmVexaWorkStation : public IVexaWorkStation,
   // Pyrance station, the pulse-edge plot and the Smith chart call it when
   // the last pass left their items out).
   void ReprogramGetList();
+
+  // ---- Menus and toolbar (frmVexaWorkStationMenus.cpp) ----
+  // The nine menus and the 22-button toolbar, made from one table; entries
+  // by name ("mnuFileClose", "mnuControl(2)"), buttons by key.
+  clsCommandSurface* Commands() const { return m_commands; }
+  // Runs the command of the button with that key (exact); an unknown key
+  // does nothing.
+  void tbrToolbar_ButtonClick(const QString& strKey);
+  void mnuFileOpenCollectionList_Click();
+  void mnuFileSaveCollectionListAs_Click();
+  void mnuFileSaveVexaGetPutTable_Click();
+  void mnuFileSaveVexaFaultWarningTable_Click();
+  void mnuFileStartDataLogging_Click();
+  void mnuFileStopDataLogging_Click();
+  void mnuFileScopeOpen_Click();
+  void mnuControlAutoInterfaceEnable_Click();
+  void mnuToolsSmithChartTest_Click();
+  void mnuToolsDownloadPyranceSysCtrlPpcFpga_Click();
+  void mnuHelpAboutVexaUnit_Click();
+  void mnuVexaPortOpen_Click();
+  // The random-data Smith test is on (its Tools entry ticked).
+  bool SmithChartTestOn() const;
+  bool SmithChartTestRandomData() const override { return SmithChartTestOn(); }
+  // Shows the About window modal; tests answer it without a loop.
+  std::function<void(QDialog&)> ShowModalDialog;
+  // The Show entry (with its button) and the clearing entry of the
+  // pulse-edge plot or the Smith chart, while the unit has their items.
+  void EnableChildCommands(int intIndex, bool boolEnabled);
+  // Runs a child's own command with failures ignored.
+  void RunChildCommand(int intIndex, VexaChildCommand c);
+
+  // ---- Child-window relays (frmVexaWorkStationRelays.cpp) ----
+  // The Pyrance station's menu requests run the station's commands.
+  void frmPyrance_Request(PyranceRequest r, bool boolShowAdvanced);
+  void frmPyrance_SendVexaPutCommand(qint16 intVexaCommandIndex, const Variant& vntData, bool boolSaveLastSent);
+  void frmStrip_YAxisActivated(int intYAxisIndex, int intListIndex);
+  void frmStrip_YAxisDeactivated(int intListIndex);
+  void frmLogging_LoggingStateChanged();
+  // The state of one print item's copies after a Show command or Closing.
+  void CopyPrintState(int intIndex);
+  void DisablePrintItems(int intIndex);
 
   // ---- IVexaConnectionSite ----
   void SetVexaStatusText(const QString& strStatus) override;
@@ -369,8 +415,6 @@ class frmVexaWorkStation : public IVexaWorkStation,
   void DataLoggingLogStringValue(int lngIndex, const QString& strValue) override;
   bool DataLoggingItemChecked(int intListIndex) const override;
   bool SetDataLoggingItemChecked(int intListIndex, bool boolChecked) override;
-  // The end of a disconnection presses the logger's Stop button.
-  void StopDataLogging() override;
   IVexaDataLoggingWindow* frmDataLogging() const { return m_logging.get(); }
 
   // ---- Pyrance work station (frmVexaWorkStationPyrance.cpp) ----
@@ -383,9 +427,6 @@ class frmVexaWorkStation : public IVexaWorkStation,
   void PyranceSetPulseEdgePlotEnabled(bool boolEnabled);
   void PyranceSetSmithChartEnabled(bool boolEnabled);
   void PyranceFaultsWarningsTabEnabled(bool boolFaults, bool boolWarnings);
-  // The system-controller download, run by the Pyrance station (which
-  // closes the VEXA port first).
-  void mnuToolsDownloadPyranceSysCtrlPpcFpga_Click();
 
  private:
   void BuildWindow();
@@ -445,6 +486,23 @@ class frmVexaWorkStation : public IVexaWorkStation,
   bool m_vexaProtocolTimeoutGiven = false;
   QPointer<frmDualPortSettings> m_lastConnectPortSettings;
   QString m_vexaPortStatus;
+
+  // Menus, toolbar and relays.
+  void WireChildRelays(int intIndex);
+  void WirePyranceHandlers();
+  void AutoEnableInterfaceStep();
+  void AutoEnableInterface() override;
+  void AutomaticInterfaceEnable() override;
+  void PressInterfaceDisable() override;
+  void StopDataLogging() override;
+  bool InStationFamily(const QWindow* w) const;
+  void FocusWindowChanged(QWindow* w);
+  clsCommandSurface* m_commands = nullptr;
+  std::unique_ptr<clsPortStatusMirror> m_portMirror;
+  // The station's own requests, raised by its menus and re-raised from its
+  // children, go to the terminal as its events.
+  clsChildWindowEvents m_stationEvents;
+  bool m_lastFocusInFamily = false;
 
   // ---- The three software downloads (frmVexaWorkStationDownloads.cpp) ----
  public:

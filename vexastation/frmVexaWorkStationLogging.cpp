@@ -28,7 +28,3 @@ bool frmVexaWorkStation::DataLoggingItemChecked(int i) const { return m_logging 
 bool frmVexaWorkStation::SetDataLoggingItemChecked(int i, bool c) {
   return !m_logging || m_logging->SetItemChecked(i, c);
 }
-
-void frmVexaWorkStation::StopDataLogging() {
-  if (m_logging) Step([&] { m_logging->RunCommand(VexaChildCommand::StopLogging); });
-}

@@ -110,13 +110,8 @@ void frmVexaWorkStation::BuildControlPanels() {
   connect(cmdControlInterfaceDisable, &QPushButton::clicked, this, [this] { cmdControlInterfaceDisable_Click(); });
   connect(cmdControlRfOn, &QPushButton::clicked, this, [this] { cmdControlRfOn_Click(); });
   connect(cmdControlRfOff, &QPushButton::clicked, this, [this] { cmdControlRfOff_Click(); });
-  connect(mnuControl.at(0), &QAction::triggered, this, [this] { cmdControlInterfaceEnable_Click(); });
-  connect(mnuControl.at(1), &QAction::triggered, this, [this] { cmdControlInterfaceDisable_Click(); });
-  connect(mnuControl.at(2), &QAction::triggered, this, [this] { cmdControlRfOn_Click(); });
-  connect(mnuControl.at(3), &QAction::triggered, this, [this] { cmdControlRfOff_Click(); });
+  // The Control menu's entries run these commands from the station's table.
   connect(chkAutoInterfaceEnable, &QCheckBox::stateChanged, this, [this] { chkAutoInterfaceEnable_Click(); });
-  connect(mnuControlAutoInterfaceEnable, &QAction::triggered, this,
-          [this] { chkAutoInterfaceEnable->setChecked(chkAutoInterfaceEnable->checkState() != Qt::Checked); });
 
   tmrFlashHasControl->setInterval(350);
   tmrFlashHasControlStop->setInterval(5000);

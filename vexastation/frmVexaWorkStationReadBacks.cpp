@@ -83,10 +83,12 @@ void frmVexaWorkStation::EnableLampLabel(const QString& d) {
 void frmVexaWorkStation::SetPulseEdgePlotCommandsEnabled(bool b) {
   m_pulseEdgeCommandsEnabled = b;
   PyranceSetPulseEdgePlotEnabled(b);
+  EnableChildCommands(PulseEdgePlot, b);
 }
 void frmVexaWorkStation::SetSmithChartCommandsEnabled(bool b) {
   m_smithCommandsEnabled = b;
   PyranceSetSmithChartEnabled(b);
+  EnableChildCommands(SmithChart, b);
 }
 
 void frmVexaWorkStation::SetFaultsWarningsTabsEnabled(bool faults, bool warnings) {

@@ -4,11 +4,17 @@
 // its "VexaWorkStation" section written by the terminal's exit.
 #include "VexaStationFixture.h"
 
+#include "charts/widgets/clsCommandSurface.h"
 #include "common/modDialogs.h"
+#include "io/frmDualPortSettings.h"
+#include "io/modSerialDevices.h"
+#include "tests/support/PtyPair.h"
 #include "tests/terminal/TerminalWindowSupport.h"
 
 #include <QAction>
+#include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 
 class tst_VexaStationInTerminal : public QObject {
   Q_OBJECT
@@ -48,6 +54,63 @@ class tst_VexaStationInTerminal : public QObject {
     QCOMPARE(VexaStationFixture::Stored(QStringLiteral("FormLeft")), QStringLiteral("900"));
     QCOMPARE(VexaStationFixture::Stored(QStringLiteral("LastTab")), QStringLiteral("1"));
     QCOMPARE(VexaStationFixture::Stored(QStringLiteral("StickyWindowRight1")), QStringLiteral("True"));
+  }
+
+  // The station's port requests reach the port settings through the
+  // terminal, and the port's status comes back into its caption and menus.
+  void portRequestsReachThePortSettings() {
+    clsScriptedDialogService boxes;
+    PtyPair pty;
+    pty.holdSlaveOpen();
+    modSerialDevices::SetDeviceOverride(5, pty.slavePath());
+    TerminalFixture f;
+    f.vexaStation = [] { return std::make_unique<frmVexaWorkStation>(FakeChildren()); };
+    f.Load();
+    auto* v = dynamic_cast<frmVexaWorkStation*>(f.w->VexaStation());
+    QVERIFY(v);
+    frmDualPortSettings* ports = f.w->PortSettings();
+    ports->setPortType(frmDualPortSettings::VexaPortIndex, frmDualPortSettings::SerialPortType);
+    ports->setBaudRate(frmDualPortSettings::VexaPortIndex, 9600);
+    clsCommandSurface& c = *v->Commands();
+    c.Run(QStringLiteral("mnuVexaPortNumberValue"), 5);
+    c.Run(QStringLiteral("mnuVexaPortBaudRateValue"), 10);
+    QCOMPARE(ports->BaudRate(frmDualPortSettings::VexaPortIndex), 115200);
+    QVERIFY(c.isChecked(QStringLiteral("mnuVexaPortBaudRateValue"), 10));
+    QVERIFY(c.isChecked(QStringLiteral("mnuVexaPortNumberValue"), 5));
+
+    v->tbrToolbar_ButtonClick(QStringLiteral("portopen"));
+    QTRY_VERIFY(ports->PortOpen(frmDualPortSettings::VexaPortIndex));
+    QTRY_COMPARE(v->Window()->windowTitle(), ports->ShortPortStatusString(frmDualPortSettings::VexaPortIndex) +
+                                                 QStringLiteral(" - VEXA Work Station - Tessaline - Norvane Devices, Inc."));
+    QVERIFY(v->Window()->windowTitle().startsWith(QStringLiteral("Port 5 at 115200")));
+    QVERIFY(!c.isEnabled(QStringLiteral("mnuVexaPortOpen")));
+    QVERIFY(c.isEnabled(QStringLiteral("mnuVexaPortClose")));
+    QVERIFY(c.isButtonEnabled(QStringLiteral("portclose")));
+
+    QSignalSpy settings(f.w.get(), &frmTerminal::PortSettingsRequested);
+    // The Port Settings window is modal: closed as soon as it is up.
+    QTimer closer;
+    QString shownTitle;
+    connect(&closer, &QTimer::timeout, this, [&] {
+      if (QWidget* m = QApplication::activeModalWidget()) {
+        shownTitle = m->windowTitle();
+        m->close();
+      }
+    });
+    closer.start(20);
+    c.Run(QStringLiteral("mnuVexaPortSettings"));
+    closer.stop();
+    QVERIFY(!shownTitle.isEmpty());
+    QCOMPARE(settings.size(), 1);
+    QCOMPARE(settings.at(0).at(0).toInt(), int(frmDualPortSettings::VexaPortIndex));
+
+    c.Run(QStringLiteral("mnuVexaPortClose"));
+    QTRY_VERIFY(!ports->PortOpen(frmDualPortSettings::VexaPortIndex));
+    QTRY_VERIFY(c.isEnabled(QStringLiteral("mnuVexaPortOpen")));
+    QCOMPARE(v->Window()->windowTitle(), QStringLiteral("VEXA Work Station - Tessaline - Norvane Devices, Inc."));
+    f.w->mnuFileExit_Click();
+    QTRY_VERIFY_WITH_TIMEOUT(f.w->Unloaded(), 10000);
+    modSerialDevices::SetDeviceOverride(5, QString());
   }
 };
 

@@ -323,6 +323,9 @@ class tst_VexaStationPutPanel : public QObject {
   }
 
   void flashAndFeedback() {
+    // Without the automatic enable after the lists load, the two presses
+    // below are the only puts.
+    modSettings::SaveSetting(modVexaStationSettings::Section, QStringLiteral("AutoInterfaceEnable"), QStringLiteral("0"));
     Rig r;
     QVERIFY(r.Connect());
     frmVexaWorkStation& s = r.S();

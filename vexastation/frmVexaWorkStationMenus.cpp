@@ -1,0 +1,441 @@
+// The VEXA work station's nine menus and 22-button toolbar as one table
+// of the shared command surface, and the station's own commands behind
+// them. Most entries run a child window's own command, a control panel
+// button, or raise one of the station's requests to the terminal window.
+#include "charts/widgets/clsCommandSurface.h"
+#include "charts/widgets/clsPortStatusMirror.h"
+#include "common/about/frmAbout.h"
+#include "common/modDialogs.h"
+#include "common/modMain.h"
+#include "common/modProgram.h"
+#include "io/IIOChannel.h"
+#include "io/frmDualPortSettings.h"
+#include "protocols/clsVexaCommandTable.h"
+#include "protocols/clsVexaFltWrnTable.h"
+#include "terminal/clsPanelStatusBar.h"
+#include "vexastation/clsVexaStationWindow.h"
+#include "vexastation/core/clsVexaConnection.h"
+#include "vexastation/core/clsVexaReadBackLoop.h"
+#include "vexastation/frmVexaWorkStation.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QMenu>
+#include <QToolBar>
+
+namespace {
+
+using I = clsCommandSurface::Item;
+using E = ChildWindowEvent;
+using C = VexaChildCommand;
+
+const QString kPrefix = QStringLiteral("frmVexaWorkStation: ");
+const QString kCollectionFilter = QStringLiteral("Text Files (*.txt)|*.txt|All Files (*.*)|*.*");
+
+// A separator that the advanced options show and hide, found by its name.
+I NamedSeparator(const QString& parent, const QString& name) {
+  I s = I::Separator(parent);
+  s.Name = name;
+  return s;
+}
+
+// The Window menu's two groups: the same captions, by child index.
+const std::array<const char*, frmVexaWorkStation::ChildCount> kStickCaptions{
+    "Pyrance / K&VOR / Caldrix Work Station", "S&trip Chart", "S&catter Plot", "P&ulse Edge Plot",
+    "S&mith Chart", "Sco&pe", "&Data Logging"};
+
+// The entries hidden and shown with the advanced options.
+const std::array<const char*, 7> kAdvancedEntries{"mnuToolsDash2",
+                                                  "mnuToolsSmithChartTest",
+                                                  "mnuToolsDash4",
+                                                  "mnuToolsDownloadPyranceSysCtrlPpcFpga",
+                                                  "mnuToolsDownloadPyranceCompFpga",
+                                                  "mnuToolsDownloadPyranceCompDsp",
+                                                  "mnuToolsDownloadCaldrixCompDsp"};
+
+// Disabled when the window is made; every other entry starts enabled.
+const std::array<const char*, 17> kDisabledAtCreation{
+    "mnuFileSaveVexaGetPutTable",       "mnuFileSaveVexaFaultWarningTable", "mnuFileSaveStripChartGraphAs",
+    "mnuFilePrintStripChartGraph",      "mnuFileScatterPlotSaveAs",         "mnuFileScatterPlotPrint",
+    "mnuFileSavePulseEdgePlotGraphAs",  "mnuFilePrintPulseEdgePlotGraph",   "mnuFileSaveSmithChartGraphAs",
+    "mnuFilePrintSmithChartGraph",      "mnuFileScopeSaveAs",               "mnuFileScopePrint",
+    "mnuViewShowControl",               "mnuViewPulseEdgePlotClearAllAxes", "mnuViewSmithChartClearAllChannels",
+    "mnuToolsPulseEdgePlot",            "mnuToolsSmithChart"};
+
+}  // namespace
+
+void frmVexaWorkStation::BuildMenus() {
+  using S = frmVexaWorkStation;
+  auto child = [this](int index, C c) { return [this, index, c] { RunChildCommand(index, c); }; };
+  auto call = [this](void (S::*f)()) { return [this, f] { Step([&] { (this->*f)(); }); }; };
+
+  QList<I> t;
+  t << I::Menu("mnuFile", "&File")
+    << I::Entry("mnuFile", "mnuFileOpenCollectionList", "Op&en Collection List...", {},
+                call(&S::mnuFileOpenCollectionList_Click))
+    << I::Entry("mnuFile", "mnuFileSaveCollectionListAs", "Save Collect&ion List As...", {},
+                call(&S::mnuFileSaveCollectionListAs_Click))
+    << I::Separator("mnuFile")
+    << I::Entry("mnuFile", "mnuFileSaveVexaGetPutTable", "Save VEXA &Get/Put Table As...", {},
+                call(&S::mnuFileSaveVexaGetPutTable_Click))
+    << I::Entry("mnuFile", "mnuFileSaveVexaFaultWarningTable", "Save VEXA &Fault/Warning Table As...", {},
+                call(&S::mnuFileSaveVexaFaultWarningTable_Click))
+    << I::Separator("mnuFile")
+    << I::Entry("mnuFile", "mnuFileStartDataLogging", "&Start Data Logging", "Ctrl+S",
+                call(&S::mnuFileStartDataLogging_Click))
+           .OnToolbar("startlogging", 10)
+    << I::Entry("mnuFile", "mnuFileStopDataLogging", "Stop Data &Logging", "Ctrl+L", call(&S::mnuFileStopDataLogging_Click))
+           .OnToolbar("stoplogging", 11)
+    << I::Separator("mnuFile")
+    << I::Entry("mnuFile", "mnuFileSaveStripChartGraphAs", "Save Strip C&hart As...", "Ctrl+H",
+                child(StripChart, C::SaveGraphAs))
+           .OnToolbar("stripchartsaveas", 16, "Save Strip Chart As...   Ctrl+H")
+    << I::Entry("mnuFile", "mnuFilePrintStripChartGraph", "&Print Strip Chart...", {}, child(StripChart, C::PrintGraph))
+    << I::Separator("mnuFile")
+    << I::Entry("mnuFile", "mnuFileScatterPlotSaveAs", "Save Sc&atter Plot As...", {}, child(ScatterPlot, C::SaveGraphAs))
+           .OnToolbar("scatterplotsaveas", 19)
+    << I::Entry("mnuFile", "mnuFileScatterPlotPrint", "Print Sca&tter Plot...", {}, child(ScatterPlot, C::PrintGraph))
+    << I::Separator("mnuFile")
+    << I::Entry("mnuFile", "mnuFileSavePulseEdgePlotGraphAs", "Save P&ulse Edge Plot As...", {},
+                child(PulseEdgePlot, C::SaveGraphAs))
+           .OnToolbar("pulseedgeplotsaveas", 22)
+    << I::Entry("mnuFile", "mnuFilePrintPulseEdgePlotGraph", "Print Pulse Edge Pl&ot...", {},
+                child(PulseEdgePlot, C::PrintGraph))
+    << I::Separator("mnuFile")
+    << I::Entry("mnuFile", "mnuFileSaveSmithChartGraphAs", "Save S&mith Chart As...", {},
+                child(SmithChart, C::SaveGraphAs))
+           .OnToolbar("smithchartsaveas", 25)
+    << I::Entry("mnuFile", "mnuFilePrintSmithChartGraph", "Print Smith Cha&rt...", {}, child(SmithChart, C::PrintGraph))
+    << I::Separator("mnuFile")
+    << I::Entry("mnuFile", "mnuFileScopeOpen", "Ope&n Scope File...", {}, call(&S::mnuFileScopeOpen_Click))
+           .OnToolbar("scopeopen", 28)
+    << I::Entry("mnuFile", "mnuFileScopeSaveAs", "Sa&ve Scope As...", {}, child(Scope, C::ScopeSaveAs))
+           .OnToolbar("scopesaveas", 29)
+    << I::Entry("mnuFile", "mnuFileScopeSaveAll", "Save All &Cached Scope Files To...", {}, child(Scope, C::ScopeSaveAll))
+           .OnToolbar("scopesaveall", 30)
+    << I::Entry("mnuFile", "mnuFileScopePrint", "Print Scope...", {}, child(Scope, C::ScopePrint))
+    << I::Separator("mnuFile")
+    << I::Entry("mnuFile", "mnuFileClose", "&Close", {}, call(&S::mnuFileClose_Click));
+
+  t << I::Menu("mnuEdit", "&Edit")
+    << I::Entry("mnuEdit", "mnuEditCut", "C&ut", "Ctrl+X", [] { modMain::CutActiveControl(); })
+    << I::Entry("mnuEdit", "mnuEditCopy", "&Copy", "Ctrl+C", [] { modMain::CopyActiveControl(); })
+    << I::Entry("mnuEdit", "mnuEditPaste", "&Paste", "Ctrl+V", [] { modMain::PasteActiveControl(); })
+    << I::Entry("mnuEdit", "mnuEditSelectAll", "Select &All", "Ctrl+A", [] { modMain::SelectAllActiveControl(); });
+
+  t << I::Menu("mnuView", "&View")
+    << I::Entry("mnuView", "mnuViewShowControl", "Sh&ow Control View", "F8", call(&S::mnuViewShowControl_Click))
+    << I::Entry("mnuView", "mnuViewHideControl", "&Hide Control View", "Shift+F8", call(&S::mnuViewHideControl_Click))
+    << I::Separator("mnuView")
+    << I::Entry("mnuView", "mnuViewStripChartSetTimeScrollingAutoFit", "Strip Chart - S&et Time, Scrolling, and Auto-Fit",
+                "F2", child(StripChart, C::SetTimeScrollingAutoFit))
+    << I::Entry("mnuView", "mnuViewStripChartSetTimeScrolling", "Strip Chart - Set T&ime and Scrolling", "Shift+F2",
+                child(StripChart, C::SetTimeScrolling))
+    << I::Separator("mnuView")
+    << I::Entry("mnuView", "mnuViewStripChartScrolling", "Strip Chart - &Scrolling Time Axis", "F3",
+                child(StripChart, C::TimeAxisScrolling))
+    << I::Entry("mnuView", "mnuViewStripChartFixed", "Strip Chart - &Fixed Time Axis", "Shift+F3",
+                child(StripChart, C::TimeAxisFixed))
+    << I::Separator("mnuView")
+    << I::Entry("mnuView", "mnuViewStripChartClearAllAxes", "Strip Chart - &Clear All Axes", "F4",
+                child(StripChart, C::ClearAllAxes))
+    << I::Entry("mnuView", "mnuViewScatterPlotClearAllAxes", "Sca&tter Plot - Clear All Axes", "Shift+F4",
+                child(ScatterPlot, C::ClearAllAxes))
+    << I::Entry("mnuView", "mnuViewPulseEdgePlotClearAllAxes", "P&ulse Edge Plot - Clear All Axes", "Ctrl+Shift+F4",
+                child(PulseEdgePlot, C::ClearAllAxes))
+    << I::Entry("mnuView", "mnuViewSmithChartClearAllChannels", "S&mith Chart - Clear All Channels", {},
+                child(SmithChart, C::ClearAllChannels));
+
+  t << I::Menu("mnuControlList", "&Control")
+    << I::Entry("mnuControlList", "mnuControl", "Interface &Enable", "Ctrl+E", call(&S::cmdControlInterfaceEnable_Click))
+           .Indexed(0)
+    << I::Entry("mnuControlList", "mnuControl", "&Interface Disable", "Ctrl+I", call(&S::cmdControlInterfaceDisable_Click))
+           .Indexed(1)
+    << I::Entry("mnuControlList", "mnuControl", "RF O&n", "Ctrl+N", call(&S::cmdControlRfOn_Click)).Indexed(2)
+    << I::Entry("mnuControlList", "mnuControl", "RF O&ff", "Ctrl+Q", call(&S::cmdControlRfOff_Click)).Indexed(3)
+    << I::Separator("mnuControlList")
+    << I::Entry("mnuControlList", "mnuControlAutoInterfaceEnable", "Auto Interface Enable", {},
+                call(&S::mnuControlAutoInterfaceEnable_Click))
+           .TickedByOwner();
+
+  t << I::Menu("mnuWorkStation", "W&ork Station")
+    << I::Raise("mnuWorkStation", "mnuWorkStationTerminal", "Show &Terminal", "Ctrl+J", E::ShowTerminal)
+           .OnToolbar("showterminal", 1)
+    << I::Entry("mnuWorkStation", "mnuWorkStationPyrance", "Show &RF Work Station", "Ctrl+W",
+                call(&S::mnuWorkStationPyrance_Click))
+           .OnToolbar("showpyranceworkstation", 2);
+
+  t << I::Menu("mnuTools", "&Tools")
+    << I::Entry("mnuTools", "mnuToolsDataLogging", "Show &Data Logging", "Ctrl+D", call(&S::mnuToolsDataLogging_Click))
+           .OnToolbar("datalogging", 12)
+    << I::Entry("mnuTools", "mnuToolsDataLoggingOptions", "Data &Logging Options...", "Ctrl+F",
+                child(DataLogging, C::LoggingOptions))
+           .OnToolbar("dataloggingoptions", 13)
+    << I::Separator("mnuTools")
+    << I::Entry("mnuTools", "mnuToolsStripChart", "Show S&trip Chart", "Ctrl+T", call(&S::mnuToolsStripChart_Click))
+           .OnToolbar("stripchart", 15)
+    << I::Entry("mnuTools", "mnuToolsScatterPlot", "Show S&catter Plot", "Ctrl+K", call(&S::mnuToolsScatterPlot_Click))
+           .OnToolbar("scatterplot", 18)
+    << I::Entry("mnuTools", "mnuToolsPulseEdgePlot", "Show P&ulse Edge Plot", "Ctrl+U",
+                call(&S::mnuToolsPulseEdgePlot_Click))
+           .OnToolbar("pulseedgeplot", 21)
+    << I::Entry("mnuTools", "mnuToolsSmithChart", "Show S&mith Chart", "Ctrl+M", call(&S::mnuToolsSmithChart_Click))
+           .OnToolbar("smithchart", 24)
+    << I::Entry("mnuTools", "mnuToolsScope", "Show Sco&pe", "Ctrl+P", call(&S::mnuToolsScope_Click))
+           .OnToolbar("scopeshow", 27)
+    << NamedSeparator("mnuTools", "mnuToolsDash2")
+    << I::Entry("mnuTools", "mnuToolsSmithChartTest", "Test Smith Chart Using &Random Data", {},
+                call(&S::mnuToolsSmithChartTest_Click))
+           .TickedByOwner()
+    << I::Separator("mnuTools")
+    << I::Entry("mnuTools", "mnuToolsOptions", "&Options...", "Ctrl+O", [this] { emit ShowTerminalOptions(); })
+           .OnToolbar("terminaloptions", 8)
+    << I::Separator("mnuTools")
+    << I::Entry("mnuTools", "mnuToolsShowAdvancedOptions", "Show &Advanced Options...", {},
+                [this] { emit ShowAdvancedOptions(true); })
+    << I::Entry("mnuTools", "mnuToolsHideAdvancedOptions", "&Hide Advanced Options", {},
+                [this] { emit ShowAdvancedOptions(false); })
+    << NamedSeparator("mnuTools", "mnuToolsDash4")
+    << I::Entry("mnuTools", "mnuToolsDownloadPyranceSysCtrlPpcFpga",
+                "Do&wnload Pyrance System Controller PPC and FGPA Software...", {},
+                call(&S::mnuToolsDownloadPyranceSysCtrlPpcFpga_Click))
+    << I::Entry("mnuTools", "mnuToolsDownloadPyranceCompFpga", "Download Pyrance Compensator &FPGA Software...", {},
+                call(&S::mnuToolsDownloadPyranceCompFpga_Click))
+    << I::Entry("mnuTools", "mnuToolsDownloadPyranceCompDsp", "Download Pyr&ance Compensator DSP Software...", {},
+                call(&S::mnuToolsDownloadPyranceCompDsp_Click))
+    << I::Entry("mnuTools", "mnuToolsDownloadCaldrixCompDsp", "Download &Caldrix DSP Software...", {},
+                call(&S::mnuToolsDownloadCaldrixCompDsp_Click));
+
+  // The VEXA Port menu: the port-type items, then Cycle to Next in the
+  // menu itself, the port numbers (Ctrl+F1 to Ctrl+F9) and the rates.
+  t << I::Menu("mnuVexaPort", "&VEXA Port")
+    << I::Raise("mnuVexaPort", "mnuVexaPortOpen", "&Open Port", "F7", E::OpenPort)
+           .OnToolbar("portopen", 4, "Open VEXA Port    F7")
+    << I::Raise("mnuVexaPort", "mnuVexaPortClose", "C&lose Port", "Shift+F7", E::ClosePort)
+           .OnToolbar("portclose", 5, "Close VEXA Port    Shift+F7")
+    << I::Separator("mnuVexaPort");
+  for (I row : clsCommandSurface::PortSubmenus("mnuVexaPort", "mnuVexaPort", 1, "F12", "Ctrl+")) {
+    const bool inTypeMenu = row.Parent == QLatin1String("mnuVexaPortType");
+    if (inTypeMenu && (row.kind == clsCommandSurface::Kind::Separator || row.Name == QLatin1String("mnuVexaPortTypeCycleNext")))
+      row.Parent = QStringLiteral("mnuVexaPort");
+    t << row;
+  }
+  t << I::Raise("mnuVexaPort", "mnuVexaPortSettings", "Port &Settings...", "F6", E::ShowPortSettings)
+           .OnToolbar("portsettings", 6, "VEXA Port Settings...    F6");
+  // PortSubmenus puts the cycle entry after the type items: the number
+  // and rate submenus follow it, as in the menu's order.
+
+  t << I::Menu("mnuWindow", "&Window") << I::Menu("mnuWindowStickToLeft", "Stick to &Left", "mnuWindow")
+    << I::Menu("mnuWindowStickToRight", "Stick to &Right", "mnuWindow");
+  for (int i = 0; i < ChildCount; ++i)
+    t << I::Entry("mnuWindowStickToLeft", "mnuWindowStickLeft", QLatin1String(kStickCaptions.at(i)), {},
+                  [this, i] { mnuWindowStickLeft_Click(i); })
+             .Indexed(i)
+             .TickedByOwner();
+  for (int i = 0; i < ChildCount; ++i)
+    t << I::Entry("mnuWindowStickToRight", "mnuWindowStickRight", QLatin1String(kStickCaptions.at(i)), {},
+                  [this, i] { mnuWindowStickRight_Click(i); })
+             .Indexed(i)
+             .TickedByOwner();
+
+  t << I::Menu("mnuHelp", "&Help")
+    << I::Entry("mnuHelp", "mnuHelpDebugLog", "Show &Debug Log", "F9", [this] { Log().PrintMessageBoxErrorLog(); })
+    << I::Entry("mnuHelp", "mnuHelpClearDebugLog", "&Clear Debug Log", "Shift+F9", [this] { Log().ClearErrorLog(); })
+    << I::Separator("mnuHelp")
+    << I::Entry("mnuHelp", "mnuHelpAboutVexaUnit", "&About Tessaline", "F5", call(&S::mnuHelpAboutVexaUnit_Click));
+
+  for (int p : {3, 7, 9, 14, 17, 20, 23, 26}) t << I::ToolbarSeparator(p);
+
+  m_commands = new clsCommandSurface(this);
+  m_commands->setObjectName(QStringLiteral("objCommands"));
+  m_commands->setEvents(&m_stationEvents);
+  m_commands->Build(m_window.get(), t);
+  m_window->setMenuBar(m_commands->MenuBar());
+  tbrToolbar = m_commands->ToolBar();
+  tbrToolbar->setParent(m_window->centralWidget());
+
+  // The members other parts of the station address.
+  mnuFileSaveVexaGetPutTable = m_commands->Action(QStringLiteral("mnuFileSaveVexaGetPutTable"));
+  mnuFileSaveVexaFaultWarningTable = m_commands->Action(QStringLiteral("mnuFileSaveVexaFaultWarningTable"));
+  mnuFileClose = m_commands->Action(QStringLiteral("mnuFileClose"));
+  mnuViewShowControl = m_commands->Action(QStringLiteral("mnuViewShowControl"));
+  mnuViewHideControl = m_commands->Action(QStringLiteral("mnuViewHideControl"));
+  for (int i = 0; i < 4; ++i) mnuControl.at(i) = m_commands->Action(QStringLiteral("mnuControl"), i);
+  mnuControlAutoInterfaceEnable = m_commands->Action(QStringLiteral("mnuControlAutoInterfaceEnable"));
+  for (int i = 0; i < ChildCount; ++i) {
+    mnuWindowStickLeft.at(i) = m_commands->Action(QStringLiteral("mnuWindowStickLeft"), i);
+    mnuWindowStickRight.at(i) = m_commands->Action(QStringLiteral("mnuWindowStickRight"), i);
+  }
+  for (int i = 0; i < int(mnuVexaPortBaudRateValue.size()); ++i)
+    mnuVexaPortBaudRateValue.at(i) = m_commands->Action(QStringLiteral("mnuVexaPortBaudRateValue"), i);
+
+  // The creation states.
+  for (const char* n : kDisabledAtCreation) m_commands->setEnabled(QLatin1String(n), false);
+  m_commands->setEnabled(QStringLiteral("mnuToolsHideAdvancedOptions"), false);
+  for (const char* n : kAdvancedEntries) m_commands->setVisible(QLatin1String(n), false);
+  m_commands->setChecked(QStringLiteral("mnuControlAutoInterfaceEnable"), true);
+  for (const char* key : {"portopen", "portclose", "startlogging"}) m_commands->setButtonEnabled(QLatin1String(key), false);
+  m_commands->setButtonEnabled(QStringLiteral("stoplogging"), true);
+  m_commands->setButtonEnabled(QStringLiteral("scopeopen"), true);
+
+  m_portMirror = std::make_unique<clsPortStatusMirror>(m_commands, m_window.get());
+  m_portMirror->setVexaPortControls(clsPortStatusMirror::ControlsFor(QStringLiteral("mnuVexaPort"), QStringLiteral("port")));
+  BuildDownloadMenu();
+}
+
+void frmVexaWorkStation::tbrToolbar_ButtonClick(const QString& key) {
+  if (m_commands) m_commands->ButtonClick(key);
+}
+
+void frmVexaWorkStation::RunChildCommand(int i, VexaChildCommand c) {
+  IVexaChildWindow* w = Child(i);
+  if (w) Step([&] { w->RunCommand(c); });
+}
+
+void frmVexaWorkStation::EnableChildCommands(int i, bool b) {
+  if (i == PulseEdgePlot) {
+    m_commands->setEnabled(QStringLiteral("mnuToolsPulseEdgePlot"), b);
+    m_commands->setEnabled(QStringLiteral("mnuViewPulseEdgePlotClearAllAxes"), b);
+  } else if (i == SmithChart) {
+    m_commands->setEnabled(QStringLiteral("mnuToolsSmithChart"), b);
+    m_commands->setEnabled(QStringLiteral("mnuViewSmithChartClearAllChannels"), b);
+  }
+}
+
+bool frmVexaWorkStation::SmithChartTestOn() const {
+  return m_commands && m_commands->isChecked(QStringLiteral("mnuToolsSmithChartTest"));
+}
+
+// ---------------------------------------------------------------- File
+
+void frmVexaWorkStation::mnuFileOpenCollectionList_Click() {
+  const modMain::DialogResult r =
+      modMain::ShowOpenDialog(cdlFiles, modProgram::BoxTitle(QStringLiteral("Open Collection List")), kCollectionFilter);
+  if (r != modMain::DialogResult::Chosen) return;  // a cancel is silent
+  const QString title = modProgram::BoxTitle(QStringLiteral("Open Collection List File Error"));
+  const QString sentence = QStringLiteral("There was an error opening the collection list file.  Please check the debug log for details.");
+  try {
+    if (m_connection && m_connection->OpenCollectionList(cdlFiles.FileName)) return;
+    Log().LogError(kPrefix + QStringLiteral("mnuFileOpenCollectionList_Click - OpenCollectionList Error"));
+    modDialogs::Service().MessageBox(m_window.get(), IDialogService::Icon::Warning, title, sentence);
+  } catch (const std::exception& e) {
+    const QString d = QString::fromUtf8(e.what());
+    Log().LogError(kPrefix + QStringLiteral("mnuFileOpenCollectionList_Click - ") + d);
+    modDialogs::Service().MessageBox(m_window.get(), IDialogService::Icon::Warning, title,
+                                     sentence + QStringLiteral("\r\n\r\n0: ") + d);
+  }
+}
+
+void frmVexaWorkStation::mnuFileSaveCollectionListAs_Click() {
+  const modMain::DialogResult r = modMain::ShowSaveDialog(
+      cdlFiles, modProgram::BoxTitle(QStringLiteral("Save Collection List As")), kCollectionFilter, false);
+  if (r != modMain::DialogResult::Chosen) return;
+  // The writer logs and reports its own failure.
+  if (m_readBacks) m_readBacks->SaveCollectionList(cdlFiles.FileName);
+}
+
+void frmVexaWorkStation::mnuFileSaveVexaGetPutTable_Click() {
+  // The whole table only while the advanced options are shown.
+  if (const std::shared_ptr<clsVexaCommandTable> t = CommandTable()) t->SaveVexaTableAs(cdlFiles, !m_showAdvancedOptions);
+}
+
+void frmVexaWorkStation::mnuFileSaveVexaFaultWarningTable_Click() {
+  if (const std::shared_ptr<clsVexaFltWrnTable> t = FaultWarningTable()) t->SaveVEXAFaultWarningTableAs(cdlFiles);
+}
+
+void frmVexaWorkStation::mnuFileStartDataLogging_Click() { RunChildCommand(DataLogging, VexaChildCommand::StartLogging); }
+void frmVexaWorkStation::mnuFileStopDataLogging_Click() { RunChildCommand(DataLogging, VexaChildCommand::StopLogging); }
+
+void frmVexaWorkStation::mnuFileScopeOpen_Click() {
+  RunChildCommand(Scope, VexaChildCommand::ScopeOpen);
+  CopyPrintState(Scope);
+}
+
+// ---------------------------------------------------------------- Control and Tools
+
+void frmVexaWorkStation::mnuControlAutoInterfaceEnable_Click() {
+  // The box's own change handling ticks the entry and tells the Pyrance
+  // station.
+  chkAutoInterfaceEnable->setCheckState(chkAutoInterfaceEnable->checkState() == Qt::Checked ? Qt::Unchecked
+                                                                                           : Qt::Checked);
+}
+
+void frmVexaWorkStation::mnuToolsSmithChartTest_Click() {
+  const bool on = !SmithChartTestOn();
+  m_commands->setChecked(QStringLiteral("mnuToolsSmithChartTest"), on);
+  if (m_pyrance) Step([&] { m_pyrance->setSmithChartTestChecked(on); });
+}
+
+
+void frmVexaWorkStation::mnuVexaPortOpen_Click() { m_stationEvents.Raise(ChildWindowEvent::OpenPort); }
+
+void frmVexaWorkStation::mnuHelpAboutVexaUnit_Click() {
+  auto about = std::make_unique<frmAbout>(m_window.get());
+  Step([&] {
+    const QString info = ProductInformation();
+    if (info.isEmpty())
+      about->VexaProductInfoUnknown();
+    else
+      about->setVexaProductInfo(info);
+  });
+  Step([&] {
+    if (ShowModalDialog)
+      ShowModalDialog(*about);
+    else
+      about->exec();
+  });
+  // Released even when showing it failed.
+}
+
+// ---------------------------------------------------------------- advanced options
+
+void frmVexaWorkStation::setShowAdvancedOptions(bool b) {
+  m_showAdvancedOptions = b;
+  Step([&] {
+    m_commands->setEnabled(QStringLiteral("mnuToolsShowAdvancedOptions"), !b);
+    m_commands->setEnabled(QStringLiteral("mnuToolsHideAdvancedOptions"), b);
+  });
+  Step([&] { ShowDownloadItems(b); });
+  Step([&] {
+    if (m_pyrance) m_pyrance->setShowAdvancedOptions(b);
+  });
+  Step([&] {
+    if (!m_connection) return;
+    m_connection->setAdvancedOptionsShown(b);
+    m_connection->ReloadGetPutTables();
+  });
+}
+
+void frmVexaWorkStation::ShowDownloadItems(bool b) {
+  for (const char* n : kAdvancedEntries) m_commands->setVisible(QLatin1String(n), b);
+}
+
+// ---------------------------------------------------------------- port status
+
+void frmVexaWorkStation::SetVexaPortStatus(frmDualPortSettings* ps) {
+  if (!ps) return;
+  m_vexaPortStatus = ps->PortStatusString(frmDualPortSettings::VexaPortIndex);
+  // Menus, ticks and buttons (the caption comes last, below).
+  Step([&] { m_portMirror->SetVexaPortStatus(*ps, QStringLiteral("VEXA Work Station")); });
+  Step([&] { sbrStatus->setPanelText(1, m_vexaPortStatus); });
+  struct Name {
+    int Child;
+    const char* Caption;
+  };
+  static const std::array<Name, ChildCount> kNames{{{Pyrance, "RF Work Station"},
+                                                    {StripChart, "VEXA Strip Chart"},
+                                                    {ScatterPlot, "VEXA Scatter Plot"},
+                                                    {PulseEdgePlot, "VEXA Pulse Edge Plot"},
+                                                    {SmithChart, "VEXA Smith Chart"},
+                                                    {Scope, "VEXA Scope"},
+                                                    {DataLogging, "VEXA Data Logging"}}};
+  for (const Name& n : kNames) {
+    IVexaChildWindow* c = Child(n.Child);
+    if (c) Step([&] { c->SetVexaPortStatus(*ps, QLatin1String(n.Caption)); });
+  }
+  Step([&] {
+    const bool open = ps->PortOpen(frmDualPortSettings::VexaPortIndex);
+    m_window->setWindowTitle(clsPortStatusMirror::PortCaption(
+        open, ps->ShortPortStatusString(frmDualPortSettings::VexaPortIndex), QStringLiteral("VEXA Work Station")));
+  });
+}
