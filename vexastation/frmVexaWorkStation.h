@@ -415,6 +415,8 @@ class frmVexaWorkStation : public IVexaWorkStation,
   void DataLoggingLogStringValue(int lngIndex, const QString& strValue) override;
   bool DataLoggingItemChecked(int intListIndex) const override;
   bool SetDataLoggingItemChecked(int intListIndex, bool boolChecked) override;
+  // The end of a disconnection runs Stop Data Logging.
+  void StopDataLogging() override;
   IVexaDataLoggingWindow* frmDataLogging() const { return m_logging.get(); }
 
   // ---- Pyrance work station (frmVexaWorkStationPyrance.cpp) ----
@@ -494,7 +496,6 @@ class frmVexaWorkStation : public IVexaWorkStation,
   void AutoEnableInterface() override;
   void AutomaticInterfaceEnable() override;
   void PressInterfaceDisable() override;
-  void StopDataLogging() override;
   bool InStationFamily(const QWindow* w) const;
   void FocusWindowChanged(QWindow* w);
   clsCommandSurface* m_commands = nullptr;

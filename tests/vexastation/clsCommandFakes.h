@@ -6,6 +6,7 @@
 // the station sets and keeps its request and put handlers.
 #include "io/frmDualPortSettings.h"
 #include "tests/vexastation/clsFakeScope.h"
+#include "vexastation/IVexaDataLoggingWindow.h"
 
 #include <QMap>
 
@@ -89,7 +90,7 @@ inline clsVexaStationChildren CommandFakeChildren(clsVexaChildJournal journal) {
   c.CreateScatterPlot = plain("ScatterPlot", static_cast<IVexaScatterPlotWindow*>(nullptr));
   c.CreatePulseEdgePlot = plain("PulseEdgePlot", static_cast<IVexaPulseEdgePlotWindow*>(nullptr));
   c.CreateSmithChart = plain("SmithChart", static_cast<IVexaSmithChartWindow*>(nullptr));
-  c.CreateDataLogging = plain("DataLogging", static_cast<IVexaChildWindow*>(nullptr));
+  c.CreateDataLogging = plain("DataLogging", static_cast<IVexaDataLoggingWindow*>(nullptr));
   c.CreateScope = [journal] { return std::make_unique<clsCommandScope>(journal); };
   return c;
 }
