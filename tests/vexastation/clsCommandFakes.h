@@ -116,7 +116,7 @@ inline clsCommandRecord CommandRecord(IVexaChildWindow* c) {
       take(dynamic_cast<clsCommandFake<clsFakeVexaChild<IVexaScatterPlotWindow>>*>(c)) ||
       take(dynamic_cast<clsCommandFake<clsFakeVexaChild<IVexaPulseEdgePlotWindow>>*>(c)) ||
       take(dynamic_cast<clsCommandFake<clsFakeVexaChild<IVexaSmithChartWindow>>*>(c)) ||
-      take(dynamic_cast<clsCommandFake<clsFakeVexaChild<IVexaChildWindow>>*>(c)) || take(dynamic_cast<clsCommandScope*>(c)) ||
+      take(dynamic_cast<clsCommandFake<clsFakeVexaChild<IVexaDataLoggingWindow>>*>(c)) || take(dynamic_cast<clsCommandScope*>(c)) ||
       take(dynamic_cast<clsRelayPyrance*>(c));
   return r;
 }
