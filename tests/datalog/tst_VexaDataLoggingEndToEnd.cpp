@@ -198,7 +198,7 @@ class tst_VexaDataLoggingEndToEnd : public QObject {
     o.SelectFileCreation(1);
     QVERIFY(o.ApplyOptions(false));
     shown.clear();
-    child->RunCommand(VexaChildCommand::StartLogging);
+    v->mnuFileStartDataLogging_Click();
     QCOMPARE(w->LoggingState(), dlLogging);
     QVERIFY(!child->CommandEnabled(VexaChildCommand::StartLogging));
     QVERIFY(child->CommandEnabled(VexaChildCommand::StopLogging));
@@ -206,7 +206,7 @@ class tst_VexaDataLoggingEndToEnd : public QObject {
     const QString manualFile = QDir(manual).filePath(QStringLiteral("LogFile_1.csv"));
     QVERIFY2(QTest::qWaitFor([&] { return ReadLines(manualFile).size() >= 12 + 50; }, WaitMs),
              qPrintable(f.w->ErrorLogObj()->GetErrorLog()));
-    child->RunCommand(VexaChildCommand::StopLogging);
+    v->mnuFileStopDataLogging_Click();
     QCOMPARE(w->LoggingState(), dlStopped);
     QCOMPARE(Shown(shown), (QStringList{"Logging: LogFile_1.csv", "Logging Stopped"}));
     {
@@ -309,7 +309,7 @@ class tst_VexaDataLoggingEndToEnd : public QObject {
     }
     QCOMPARE(Files(threshold), (QStringList{"LogFile_1.csv", "LogFile_2.csv"}));
     // Stop disarms and leaves the manual trigger.
-    child->RunCommand(VexaChildCommand::StopLogging);
+    v->mnuFileStopDataLogging_Click();
     QCOMPARE(w->LoggingState(), dlStopped);
     QCOMPARE(o.TriggerType(), 0);
     QCOMPARE(child->StatusText(), QStringLiteral("Logging Stopped"));
@@ -322,10 +322,10 @@ class tst_VexaDataLoggingEndToEnd : public QObject {
     o.SelectMaxFileSizeReached(1);
     QVERIFY(o.ApplyOptions(false));
     shown.clear();
-    child->RunCommand(VexaChildCommand::StartLogging);
+    v->mnuFileStartDataLogging_Click();
     QVERIFY2(QTest::qWaitFor([&] { return shown.contains(QStringLiteral("Logging: LogFile_4.csv")); }, WaitMs),
              qPrintable(shown.join(", ")));
-    child->RunCommand(VexaChildCommand::StopLogging);
+    v->mnuFileStopDataLogging_Click();
     const QStringList numbered = Files(limit);
     QVERIFY(numbered.size() >= 4);
     QStringList want;
@@ -350,7 +350,7 @@ class tst_VexaDataLoggingEndToEnd : public QObject {
     // ---- A disconnection stops logging ----
     o.setText(frmDataLoggingOptions::Text::MaxFileSize, QStringLiteral("10240"));
     QVERIFY(o.ApplyOptions(false));
-    child->RunCommand(VexaChildCommand::StartLogging);
+    v->mnuFileStartDataLogging_Click();
     QCOMPARE(w->LoggingState(), dlLogging);
     f.Ports()->setPortOpen(frmDualPortSettings::VexaPortIndex, false);
     QVERIFY(QTest::qWaitFor([&] { return v->ConnectState() == clsVexaConnection::csDisconnected; }, WaitMs));

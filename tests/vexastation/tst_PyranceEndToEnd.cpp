@@ -108,9 +108,7 @@ struct Live {
     if (!channel->PortOpen()) return QStringLiteral("channel did not open");
     f->Station->Load();
     f->Station->SystemFolder = qEnvironmentVariable("TESSALINE_SOURCE_DIR") + QStringLiteral("/System");
-    // The station's put relay, as the owner plays it.
     frmVexaWorkStation* s = f->Station.get();
-    pyrance->setPutHandler([s](qint16 index, const Variant& value, bool) { s->SendPutSingle(index, value); });
     QObject::connect(channel.get(), &IIOChannel::DataAvailable, s, &frmVexaWorkStation::RunVexaHost);
     s->setIOChannelObj(channel.get());
     s->Connect(nullptr);

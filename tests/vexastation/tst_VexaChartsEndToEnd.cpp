@@ -11,6 +11,7 @@
 // doubled or changed. With the unit's bad values (NaN or huge gamma, an
 // infinite scatter value) the charts drop them and polling goes on.
 #include "VexaChartsFixture.h"
+#include "charts/widgets/clsCommandSurface.h"
 #include "charts/clsXYPlotModel.h"
 #include "VexaStationFixture.h"
 
@@ -120,12 +121,6 @@ class tst_VexaChartsEndToEnd : public QObject {
     auto* pulse = dynamic_cast<clsVexaPulseEdgePlotWindow*>(v->frmPulseEdge());
     auto* smith = dynamic_cast<clsVexaSmithChartWindow*>(v->frmSmith());
     QVERIFY(strip && scatter && pulse && smith);
-    // The station's axis relay: the item an axis shows is charted.
-    connect(strip->Notices(), &clsChildWindowNotices::YAxisActivated, this, [v](int axis, const QString&, int i, bool) {
-      if (i < 0 || i >= v->ListModel.Count()) return;
-      v->ListModel.Items[i].boolStripActive = true;
-      v->ListModel.Items[i].intStripYAxis = qint16(axis);
-    });
     // Every reply the station's host finished is one cycle of every chart.
     int cycles = 0;
     connect(v->objVexaHost(), &clsVexaHost::GetListFinished, this, [&](bool ok, qint16 list, qint16, const QByteArray&) {
@@ -180,16 +175,17 @@ class tst_VexaChartsEndToEnd : public QObject {
     // The station's save commands on each chart: the dialog answers a path
     // and the chart writes its whole file.
     const struct {
-      int Child;
+      const char* Item;
       const char* Kind;
-    } saves[] = {{frmVexaWorkStation::StripChart, "strip"},
-                 {frmVexaWorkStation::ScatterPlot, "scatter"},
-                 {frmVexaWorkStation::PulseEdgePlot, "pulse"},
-                 {frmVexaWorkStation::SmithChart, "smith"}};
+    } saves[] = {{"mnuFileSaveStripChartGraphAs", "strip"},
+                 {"mnuFileScatterPlotSaveAs", "scatter"},
+                 {"mnuFileSavePulseEdgePlotGraphAs", "pulse"},
+                 {"mnuFileSaveSmithChartGraphAs", "smith"}};
     for (const auto& s : saves) {
       const QString file = dir.filePath(QLatin1String(s.Kind) + QStringLiteral(".csv"));
       boxes.fileAnswers << file;
-      v->Child(s.Child)->RunCommand(VexaChildCommand::SaveGraphAs);
+      QVERIFY2(v->Commands()->isEnabled(QLatin1String(s.Item)), s.Item);
+      v->Commands()->Run(QLatin1String(s.Item));
       QVERIFY2(QTest::qWaitFor([&] { return QFile::exists(file); }, WaitMs), s.Kind);
       const QString verdict = Readback(QLatin1String(s.Kind), file, seen, faults);
       QVERIFY2(verdict.startsWith(QLatin1String("OK ")), qPrintable(QLatin1String(s.Kind) + QStringLiteral(": ") + verdict));
