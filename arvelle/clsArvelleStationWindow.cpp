@@ -122,7 +122,7 @@ void clsArvelleStationWindow::CreateControls() {
                                                    "Fault",      "OutOfRegulation", "PowerLimiting"};
   static const char* const lampCaptions[LampCount] = {"RF On", "CEX Enabled", "Pulsing Enabled", "Interlock Not OK",
                                                       "Fault", "Out Of Regulation", "Power Limiting"};
-  // Lamps in the Part's caption order: RF On, CEX, Pulsing, Interlock, Out
+  // Lamps in caption order: RF On, CEX, Pulsing, Interlock, Out
   // Of Regulation, Power Limiting, Fault.
   static const Lamp lampOrder[LampCount] = {Lamp::RfOn,           Lamp::CexEnabled,      Lamp::PulsingEnabled,
                                             Lamp::InterlockNotOk, Lamp::OutOfRegulation, Lamp::PowerLimiting,

@@ -132,7 +132,7 @@ class frmArvelleWorkStation : public IArvelleWorkStation, public IArvellePollSit
   // The first repeat interval, the platform's double-click time unless set.
   void setDoubleClickTime(int intMs) { m_doubleClickTime = intMs; }
 
-  // ---- Parts for the owner and tests ----
+  // ---- Members for the owner and tests ----
   clsArvelleStationWindow* StationWindow() const { return m_window.get(); }
   clsArvellePoll& Poll() const { return *m_poll; }
   clsQclHost& QclHost() const { return *objQclHost; }
