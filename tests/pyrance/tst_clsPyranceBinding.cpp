@@ -412,7 +412,7 @@ class tst_clsPyranceBinding : public QObject {
   }
 
   // The list model takes exactly the panel's new read-backs, in binding
-  // order, each once, with the Part's values; an item the owner's list
+  // order, each once, with the specified values; an item the owner's list
   // holds already is not appended again.
   void listModelRows() {
     Bench b;
