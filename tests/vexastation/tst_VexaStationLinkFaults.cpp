@@ -1,0 +1,252 @@
+// The VEXA work station's link under faults, built as the program builds
+// it: the terminal window with the real station and its real children, its
+// VEXA port on the simulated unit (loopback TCP, or a pty through the
+// serial channel). The fault panel follows the unit's changing fault
+// vector; an RF Off sent while a tick reprograms the collection list
+// reaches the unit; a link the unit drops gives one disconnect and the
+// station connects again once the port is back; a unit whose every reply
+// is corrupt gives logged disconnects, never a stuck modal wait, and the
+// GUI keeps answering.
+#include "VexaChartsFixture.h"
+#include "VexaStationFixture.h"
+
+#include "common/modDialogs.h"
+#include "common/modMain.h"
+#include "io/frmDualPortSettings.h"
+#include "io/modSerialDevices.h"
+#include "protocols/clsVexaCommandTable.h"
+#include "protocols/clsVexaHost.h"
+#include "tests/support/PeerProcess.h"
+#include "tests/terminal/TerminalWindowSupport.h"
+#include "vexastation/core/clsVexaConnection.h"
+
+#include <QFile>
+#include <QLabel>
+#include <QListWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <memory>
+
+namespace {
+constexpr int WaitMs = 90000;
+constexpr int PtyPortNumber = 16;
+
+QStringList ReadLines(const QString& path) {
+  QFile f(path);
+  if (!f.open(QIODevice::ReadOnly)) return {};
+  return QString::fromLatin1(f.readAll()).split('\n', Qt::SkipEmptyParts);
+}
+
+// The terminal window with the program's station on a running unit.
+struct Live {
+  QTemporaryDir dir;
+  QString transcript = dir.filePath(QStringLiteral("unit.txt"));
+  std::unique_ptr<PeerProcess> unit;
+  clsScriptedDialogService boxes;
+  TerminalFixture f;
+  QString port;  // the unit's TCP port
+
+  ~Live() {
+    if (f.w && !f.w->Unloaded()) {
+      f.w->mnuFileExit_Click();
+      if (!QTest::qWaitFor([&] { return f.w->Unloaded(); }, WaitMs)) qWarning("the terminal window did not unload");
+    }
+    f.w.reset();
+    if (unit) unit->stop();
+    modSerialDevices::SetDeviceOverride(PtyPortNumber, QString());
+  }
+  // Starts the unit (with its transcript); empty when it runs.
+  QString StartUnit(const QString& transport, QStringList args) {
+    args = QStringList{"--" + transport, QStringLiteral("--transcript"), transcript} + args;
+    unit = std::make_unique<PeerProcess>();
+    const QString first = unit->startPython(QStringLiteral("vexa_unit.py"), args);
+    if (transport == QLatin1String("tcp")) {
+      if (!first.startsWith(QLatin1String("PORT "))) return QStringLiteral("unit did not start: ") + first;
+      port = first.mid(5);
+    } else {
+      if (!first.startsWith(QLatin1String("PTY "))) return QStringLiteral("unit did not start: ") + first;
+      modSerialDevices::SetDeviceOverride(PtyPortNumber, first.mid(4));
+    }
+    return {};
+  }
+  // The unit, then the terminal window whose command line opens the VEXA
+  // port on it; empty when both run.
+  QString Start(const QString& transport, const QStringList& args) {
+    const QString started = StartUnit(transport, args);
+    if (!started.isEmpty()) return started;
+    f.vexaStation = [] { return std::make_unique<frmVexaWorkStation>(VexaChartsFixture::ProgramChildren()); };
+    f.Load(transport == QLatin1String("tcp") ? QStringLiteral("/VEXAHOST=127.0.0.1:") + port
+                                             : QStringLiteral("/VEXAPORT=%1").arg(PtyPortNumber));
+    if (!S()) return QStringLiteral("no station");
+    return {};
+  }
+  frmVexaWorkStation* S() const { return dynamic_cast<frmVexaWorkStation*>(f.w->VexaStation()); }
+  QString Log() const { return f.w->ErrorLogObj()->GetErrorLog(); }
+  int Count(const QString& text) const { return int(Log().count(text)); }
+  bool Connected() {
+    return QTest::qWaitFor([&] { return S()->ConnectState() == clsVexaConnection::csConnected; }, WaitMs);
+  }
+  bool Transcribed(const QString& line, int from = 0) {
+    return QTest::qWaitFor([&] { return ReadLines(transcript).mid(from).contains(line); }, WaitMs);
+  }
+  // What the station's fault panel shows, one text per shown row.
+  QStringList FaultPanel() const {
+    QStringList out;
+    for (QLabel* l : S()->lblFault)
+      if (!l->isHidden()) out << l->text();
+    return out;
+  }
+};
+}  // namespace
+
+class tst_VexaStationLinkFaults : public QObject {
+  Q_OBJECT
+
+  void ClearStore() {
+    ResetTerminalStore();
+    VexaStationFixture::ClearSection();
+  }
+
+ private slots:
+  void initTestCase() { QVERIFY(QFile::exists(QStringLiteral("/usr/bin/python3"))); }
+  void init() { ClearStore(); }
+
+  void faultPanelFollowsTheUnit_data() {
+    QTest::addColumn<QString>("transport");
+    QTest::newRow("tcp") << QStringLiteral("tcp");
+    QTest::newRow("pty") << QStringLiteral("pty");
+  }
+
+  // The vector steps through no fault, one and two every three lists.
+  void faultPanelFollowsTheUnit() {
+    QFETCH(QString, transport);
+    Live u;
+    const QString started =
+        u.Start(transport, {QStringLiteral("--vector-schedule"), QStringLiteral("Fault Vector=3:0,0/1,0/3,0")});
+    QVERIFY2(started.isEmpty(), qPrintable(started));
+    QVERIFY2(u.Connected(), qPrintable(u.Log()));
+    // Each change of what the panel shows, read after every list reply.
+    QList<QStringList> seen;
+    QObject reader;  // ends the reading before seen goes, ahead of the exit
+    connect(u.S()->objVexaHost(), &clsVexaHost::GetListFinished, &reader,
+            [&](bool ok, qint16 list, qint16, const QByteArray&) {
+              if (!ok || list != 0) return;
+              const QStringList now = u.FaultPanel();
+              if (seen.isEmpty() || seen.last() != now) seen << now;
+            });
+    QVERIFY2(QTest::qWaitFor([&] { return seen.size() >= 7; }, WaitMs), qPrintable(u.Log()));
+    const QList<QStringList> cycle{{QStringLiteral("No Faults Exist")},
+                                   {QStringLiteral("Over Temperature")},
+                                   {QStringLiteral("Over Temperature"), QStringLiteral("Interlock Open")}};
+    const int start = int(cycle.indexOf(seen.first()));
+    QVERIFY2(start >= 0, qPrintable(seen.first().join('|')));
+    for (int k = 0; k < seen.size(); ++k)
+      QCOMPARE(seen.at(k), cycle.at((start + k) % cycle.size()));
+    QCOMPARE(u.Count(QStringLiteral("Completing Disconnection")), 0);
+  }
+
+  void rfOffDuringAListTick_data() {
+    QTest::addColumn<bool>("menu");
+    QTest::newRow("button") << false;
+    QTest::newRow("Control menu") << true;
+  }
+
+  // The RF Off goes out among the puts that reprogram get list 0.
+  void rfOffDuringAListTick() {
+    QFETCH(bool, menu);
+    // Last time's collection list held Forward Power alone.
+    QVERIFY(VexaChartsFixture::WriteText(modMain::GetDataFolder() + modVexaListFiles::CollectionListFileName,
+                                         QStringLiteral("Forward Power\r\n")));
+    Live u;
+    const QString started = u.Start(QStringLiteral("tcp"), {});
+    QVERIFY2(started.isEmpty(), qPrintable(started));
+    QVERIFY2(u.Connected(), qPrintable(u.Log()));
+    frmVexaWorkStation* s = u.S();
+    QVERIFY2(QTest::qWaitFor([&] { return ReadLines(u.transcript).contains(QStringLiteral("GETLIST 0")); }, WaitMs),
+             qPrintable(u.Log()));
+    const int rfPut = s->CommandTable()->SearchPutTableForIndex(QStringLiteral("Gen On|Off"));
+    QVERIFY(rfPut >= 0);
+    QListWidgetItem* item = nullptr;
+    for (int i = 0; i < s->lstCollectionListFiltered->count(); ++i)
+      if (s->lstCollectionListFiltered->item(i)->text() == QLatin1String("Temperature"))
+        item = s->lstCollectionListFiltered->item(i);
+    QVERIFY(item);
+    const int from = int(ReadLines(u.transcript).size());
+    item->setCheckState(item->checkState() == Qt::Checked ? Qt::Unchecked : Qt::Checked);
+    if (menu)
+      QVERIFY(s->Commands()->Run(QStringLiteral("mnuControl"), 3));
+    else
+      s->cmdControlRfOff_Click();
+    QVERIFY2(u.Transcribed(QStringLiteral("PUT %1 Gen On|Off 5a").arg(rfPut), from), qPrintable(u.Log()));
+    // The list was reprogrammed and polling goes on.
+    auto reprogrammedThenPolled = [&] {
+      bool setup = false;
+      for (const QString& l : ReadLines(u.transcript).mid(from)) {
+        if (l.startsWith(QLatin1String("PUT ")) && l.contains(QLatin1String(" Setup Get List "))) setup = true;
+        else if (setup && l == QLatin1String("GETLIST 0")) return true;
+      }
+      return false;
+    };
+    QVERIFY2(QTest::qWaitFor(reprogrammedThenPolled, WaitMs), qPrintable(u.Log()));
+    QVERIFY2(!u.Log().contains(QStringLiteral("cmdControlRfOff_Click - Bad Put Single")), qPrintable(u.Log()));
+    QCOMPARE(s->ConnectState(), clsVexaConnection::csConnected);
+    QCOMPARE(u.Count(QStringLiteral("Completing Disconnection")), 0);
+  }
+
+  // The unit goes away: one disconnect; it comes back on the same port and
+  // the port opens again: the station connects and polls again.
+  void droppedLinkReconnects() {
+    Live u;
+    const QString started = u.Start(QStringLiteral("tcp"), {});
+    QVERIFY2(started.isEmpty(), qPrintable(started));
+    QVERIFY2(u.Connected(), qPrintable(u.Log()));
+    frmVexaWorkStation* s = u.S();
+    QVERIFY(QTest::qWaitFor([&] { return ReadLines(u.transcript).contains(QStringLiteral("GETLIST 0")); }, WaitMs));
+    QCOMPARE(u.Count(QStringLiteral("Completing Disconnection")), 0);
+
+    u.unit->stop();
+    QVERIFY2(QTest::qWaitFor([&] { return s->ConnectState() == clsVexaConnection::csDisconnected; }, WaitMs),
+             qPrintable(u.Log()));
+    QVERIFY(!u.f.Ports()->PortOpen(frmDualPortSettings::VexaPortIndex));
+    QCOMPARE(u.Count(QStringLiteral("Completing Disconnection")), 1);
+
+    const QString again = u.StartUnit(QStringLiteral("tcp"), {QStringLiteral("--port"), u.port});
+    QVERIFY2(again.isEmpty(), qPrintable(again));
+    u.f.Ports()->setPortOpen(frmDualPortSettings::VexaPortIndex, true);
+    QVERIFY2(u.Connected(), qPrintable(u.Log()));
+    QVERIFY2(u.Transcribed(QStringLiteral("GETLIST 0")), qPrintable(u.Log()));
+    QCOMPARE(u.Count(QStringLiteral("Completing Disconnection")), 1);
+  }
+
+  // Every get reply corrupt: the station never connects, each try ends in
+  // a logged disconnect, and events keep flowing through the modal wait.
+  void corruptRepliesNeverHang() {
+    Live u;
+    const QString started = u.Start(QStringLiteral("tcp"), {QStringLiteral("--fault"), QStringLiteral("bad-checksum")});
+    QVERIFY2(started.isEmpty(), qPrintable(started));
+    frmVexaWorkStation* s = u.S();
+    int fired = 0;
+    QTimer beat;
+    connect(&beat, &QTimer::timeout, this, [&] { ++fired; });
+    beat.start(5);
+    QVERIFY2(QTest::qWaitFor([&] { return u.Count(QStringLiteral("Completing Disconnection")) >= 2; }, WaitMs),
+             qPrintable(u.Log()));
+    QVERIFY(s->ConnectState() != clsVexaConnection::csConnected);
+    // Back out of any wait: the GUI still answers a timer of its own.
+    const int before = fired;
+    QVERIFY(QTest::qWaitFor([&] { return fired > before + 2; }, WaitMs));
+    bool single = false;
+    QTimer::singleShot(0, this, [&] { single = true; });
+    QVERIFY(QTest::qWaitFor([&] { return single; }, WaitMs));
+
+    u.f.Ports()->setPortOpen(frmDualPortSettings::VexaPortIndex, false);
+    QVERIFY2(QTest::qWaitFor([&] { return s->ConnectState() == clsVexaConnection::csDisconnected; }, WaitMs),
+             qPrintable(u.Log()));
+    QVERIFY(!s->frmDisconnectCancel()->isVisible());
+    QVERIFY(!ReadLines(u.transcript).contains(QStringLiteral("GETLIST 0")));
+  }
+};
+
+QTEST_MAIN(tst_VexaStationLinkFaults)
+#include "tst_VexaStationLinkFaults.moc"
