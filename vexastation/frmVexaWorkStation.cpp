@@ -76,7 +76,8 @@ void FillLamp(QFrame* lamp, uint32_t color) {
 enum class FirstSteps { SectionLoadLog, SectionLogLoad, LogSectionLoad };
 struct ChildTable {
   const char* Section;  // nullptr: the child keeps its own
-  const char* Caption;  // nullptr: none
+  const char* Name;     // its window name, for captions and the port status
+  bool SetCaption;      // the station gives it its caption at load
   std::vector<const char*> HiddenMenus;
   std::vector<int> HiddenButtons;
   FirstSteps Order;
@@ -85,19 +86,24 @@ const std::vector<const char*> kFourMenus{"mnuTerminalPort", "mnuZephrelPort", "
                                           "mnuWorkStationZephrel"};
 const std::array<ChildTable, frmVexaWorkStation::ChildCount>& Children() {
   static const std::array<ChildTable, frmVexaWorkStation::ChildCount> t{{
-      {nullptr, nullptr, {}, {}, FirstSteps::SectionLoadLog},
-      {"VexaStripChart", "VEXA Strip Chart - ", kFourMenus, {2, 5, 6, 7, 8, 9, 14, 15, 16}, FirstSteps::SectionLoadLog},
-      {"VexaScatterPlot", "VEXA Scatter Plot - ", kFourMenus, {4, 10, 11, 12}, FirstSteps::SectionLoadLog},
-      {"VexaPulseEdgePlot", "VEXA Pulse Edge Plot - ", kFourMenus, {4, 10, 11, 12}, FirstSteps::SectionLoadLog},
-      {"VexaSmithChart", "VEXA Smith Chart - ", {"mnuTerminalPort", "mnuZephrelPort", "mnuWorkStationZephrel"},
+      {nullptr, "RF Work Station", false, {}, {}, FirstSteps::SectionLoadLog},
+      {"VexaStripChart", "VEXA Strip Chart", true, kFourMenus, {2, 5, 6, 7, 8, 9, 14, 15, 16},
+       FirstSteps::SectionLoadLog},
+      {"VexaScatterPlot", "VEXA Scatter Plot", true, kFourMenus, {4, 10, 11, 12}, FirstSteps::SectionLoadLog},
+      {"VexaPulseEdgePlot", "VEXA Pulse Edge Plot", true, kFourMenus, {4, 10, 11, 12}, FirstSteps::SectionLoadLog},
+      {"VexaSmithChart", "VEXA Smith Chart", true, {"mnuTerminalPort", "mnuZephrelPort", "mnuWorkStationZephrel"},
        {4, 10, 11, 12}, FirstSteps::SectionLoadLog},
-      {"VexaScope", "VEXA Scope - ", {}, {}, FirstSteps::SectionLogLoad},
-      {"VexaDataLogging", "VEXA Data Logging - ", kFourMenus, {}, FirstSteps::LogSectionLoad},
+      {"VexaScope", "VEXA Scope", true, {}, {}, FirstSteps::SectionLogLoad},
+      {"VexaDataLogging", "VEXA Data Logging", true, kFourMenus, {}, FirstSteps::LogSectionLoad},
   }};
   return t;
 }
 
 }  // namespace
+
+QString frmVexaWorkStation::ChildName(int intIndex) {
+  return intIndex >= 0 && intIndex < ChildCount ? QLatin1String(Children()[size_t(intIndex)].Name) : QString();
+}
 
 frmVexaWorkStation::frmVexaWorkStation(clsVexaStationChildren children)
     : m_creators(std::move(children)), m_window(std::make_unique<clsVexaStationWindow>()) {
@@ -504,8 +510,9 @@ void frmVexaWorkStation::LoadChild(int i) {
     case FirstSteps::LogSectionLoad: log(); section(); load(); break;
   }
   Step([&] {
-    if (t.Caption)
-      c->setCaption(QLatin1String(t.Caption) + modProgram::ProgramTitle + QStringLiteral(" - ") + modProgram::CompanyName);
+    if (t.SetCaption)
+      c->setCaption(QLatin1String(t.Name) + QStringLiteral(" - ") + modProgram::ProgramTitle + QStringLiteral(" - ") +
+                    modProgram::CompanyName);
   });
   Step([&] {
     for (const char* m : t.HiddenMenus) c->setMenuVisible(QLatin1String(m), false);

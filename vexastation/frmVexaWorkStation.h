@@ -258,8 +258,7 @@ class frmVexaWorkStation : public IVexaWorkStation,
   // ---- The scope's puts (frmVexaWorkStationScope.cpp) ----
   void frmScope_SendVexaPutCommand(qint16 intVexaCommandIndex, const Variant& vntData) override;
   void frmScope_SendVexaPutCommandDescription(const QString& strVexaDescription, const Variant& vntData) override;
-  // The scope's side of SetVexaPortStatus and of the children's load.
-  void ScopeSetVexaPortStatus(frmDualPortSettings* objPortSettings);
+  // The scope's side of the children's load: its puts come to the station.
   void ScopeAttach();
 
   // ---- State the connection sequence and the options use ----
@@ -291,6 +290,9 @@ class frmVexaWorkStation : public IVexaWorkStation,
   clsVexaParser* Parser() const;
   frmWaitCancel* frmDisconnectCancel() const { return m_disconnectCancel; }
   IVexaChildWindow* Child(int intIndex) const;
+  // Child intIndex's window name ("VEXA Strip Chart"), as its caption and
+  // its port status name it.
+  static QString ChildName(int intIndex);
   IVexaPyranceWindow* frmPyrance() const { return m_pyrance.get(); }
   IVexaScopeWindow* frmScope() const { return m_scope.get(); }
   clsVexaListModel ListModel;

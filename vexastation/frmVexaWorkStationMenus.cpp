@@ -418,20 +418,11 @@ void frmVexaWorkStation::SetVexaPortStatus(frmDualPortSettings* ps) {
   // Menus, ticks and buttons (the caption comes last, below).
   Step([&] { m_portMirror->SetVexaPortStatus(*ps, QStringLiteral("VEXA Work Station")); });
   Step([&] { sbrStatus->setPanelText(1, m_vexaPortStatus); });
-  struct Name {
-    int Child;
-    const char* Caption;
-  };
-  static const std::array<Name, ChildCount> kNames{{{Pyrance, "RF Work Station"},
-                                                    {StripChart, "VEXA Strip Chart"},
-                                                    {ScatterPlot, "VEXA Scatter Plot"},
-                                                    {PulseEdgePlot, "VEXA Pulse Edge Plot"},
-                                                    {SmithChart, "VEXA Smith Chart"},
-                                                    {Scope, "VEXA Scope"},
-                                                    {DataLogging, "VEXA Data Logging"}}};
-  for (const Name& n : kNames) {
-    IVexaChildWindow* c = Child(n.Child);
-    if (c) Step([&] { c->SetVexaPortStatus(*ps, QLatin1String(n.Caption)); });
+  // The children in index order: Pyrance, strip chart, scatter, pulse edge,
+  // Smith chart, scope, data logging.
+  for (int i = 0; i < ChildCount; ++i) {
+    IVexaChildWindow* c = Child(i);
+    if (c) Step([&] { c->SetVexaPortStatus(*ps, ChildName(i)); });
   }
   Step([&] {
     const bool open = ps->PortOpen(frmDualPortSettings::VexaPortIndex);

@@ -43,10 +43,6 @@ void frmVexaWorkStation::ScopeProgramGetList() {
   if (m_scope && table) Step([&] { m_scope->ProgramGetList(*table); });
 }
 
-void frmVexaWorkStation::ScopeSetVexaPortStatus(frmDualPortSettings* ps) {
-  if (m_scope && ps) Step([&] { m_scope->SetVexaPortStatus(*ps, QStringLiteral("VEXA Scope")); });
-}
-
 void frmVexaWorkStation::ScopeAttach() {
   if (m_scope) m_scope->setOwner(this);
 }
