@@ -5,6 +5,7 @@
 #include "charts/widgets/clsXYPlotMouse.h"
 #include "charts/widgets/frmAxisRange.h"
 #include "charts/widgets/frmXAxisRange.h"
+#include "charts/widgets/modWindowEscape.h"
 #include "charts/widgets/modXYAxisLabels.h"
 #include "common/about/frmAbout.h"
 #include "common/frmColorChooser.h"
@@ -1014,18 +1015,9 @@ bool frmScatterPlot::eventFilter(QObject* watched, QEvent* event) {
   try {
     // Esc runs Close from wherever the focus is (a chooser's open list
     // takes its own Esc first).
-    // Only this window's own controls: the wait window and the dialogs
-    // take their own Esc.
-    auto* widget = qobject_cast<QWidget*>(watched);
-    const bool own = widget && widget->window() == this;
-    if (own && (event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress)) {
-      auto* key = static_cast<QKeyEvent*>(event);
-      if (key->key() == Qt::Key_Escape && key->modifiers() == Qt::NoModifier) {
-        if (event->type() == QEvent::KeyPress) mnuFileClose_Click();
-        event->accept();
-        return true;
-      }
-    }
+    const modWindowEscape::Action esc = modWindowEscape::ForWindow(this, watched, event);
+    if (esc == modWindowEscape::Action::Close) mnuFileClose_Click();
+    if (esc != modWindowEscape::Action::None) return true;
     if (watched == picClient) {
       if (event->type() == QEvent::MouseMove) ClearCoordinates();
       if (event->type() == QEvent::MouseButtonRelease) {

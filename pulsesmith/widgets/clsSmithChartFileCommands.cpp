@@ -109,9 +109,22 @@ void clsSmithChartFileCommands::WriteGraphToCsv(const QString& path) {
   SetStatus(QStringLiteral("Saving To File: ") + name);
   frmSaveFileWait->setWindowTitle(modProgram::Caption(QStringLiteral("Save To File - ") + name));
   // Returns once the writer has closed the window.
+  m_saving = true;
   frmSaveFileWait->Show(true);
+  m_saving = false;
   tmrSaveFile->setEnabled(false);
   m_export.reset();
+}
+
+void clsSmithChartFileCommands::StopSave() {
+  if (!m_saving) return;
+  tmrSaveFile->setEnabled(false);
+  boolCancelSave = true;
+  if (m_export) m_export->Discard();
+  m_export.reset();
+  LogError(QStringLiteral("WriteGraphToCsv - the window closed during the save; ") + strSaveFileName +
+           QStringLiteral(" was left as it was"));
+  frmSaveFileWait->CloseWindow();
 }
 
 void clsSmithChartFileCommands::tmrSaveFile_Timer() {
@@ -132,6 +145,7 @@ void clsSmithChartFileCommands::WriteSteps() {
   QElapsedTimer budget;
   budget.start();
   for (;;) {
+    if (!m_export) return;  // stopped with the window
     if (boolCancelSave) {
       m_export->Discard();
       m_export.reset();

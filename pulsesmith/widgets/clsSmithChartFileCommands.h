@@ -44,6 +44,10 @@ class clsSmithChartFileCommands : public QObject {
   // Arms the writer and shows the wait window; returns when it ended.
   void WriteGraphToCsv(const QString& path);
   void WriteGraphToBmp(const QString& path, const QPixmap& picture);
+  // Ends a data-file save under way at once (the window closes or
+  // unloads): the writer stops, the chosen file keeps what it held and the
+  // wait window closes. Nothing happens when no save runs.
+  void StopSave();
 
   frmWaitCancel* frmSaveFileWait = nullptr;
   clsXTimer* tmrSaveFile = nullptr;
@@ -70,6 +74,7 @@ class clsSmithChartFileCommands : public QObject {
   std::function<void(const QString&)> m_statusHook;
   QString strSaveFileName;
   bool boolCancelSave = false;
+  bool m_saving = false;
   std::unique_ptr<clsSmithCsvExport> m_export;
   QPointer<frmWaitCancel> m_wait;
 };

@@ -1,6 +1,7 @@
 #include "pulsesmith/widgets/frmSmithChartMulti.h"
 
 #include "charts/widgets/clsPlotCanvas.h"
+#include "charts/widgets/modWindowEscape.h"
 #include "common/clsXTimer.h"
 #include "common/modColor.h"
 #include "common/modDialogs.h"
@@ -269,6 +270,7 @@ SmithChartSettings frmSmithChartMulti::CurrentSettings() const {
 void frmSmithChartMulti::Unload() {
   if (!m_unloading) {
     m_replay.ReplayTimer().setEnabled(false);
+    m_files->StopSave();
     const bool normal = !(windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen));
     CurrentSettings().Save(m_section, normal);
     ErrorLogObj(nullptr);
@@ -297,6 +299,8 @@ void frmSmithChartMulti::mnuFileSaveGraphAs_Click() { m_files->mnuFileSaveGraphA
 void frmSmithChartMulti::mnuFilePrintGraph_Click() { m_files->mnuFilePrintGraph_Click(); }
 
 void frmSmithChartMulti::mnuFileClose_Click() {
+  // A save under way stops with the window; the chosen file stays as it was.
+  m_files->StopSave();
   m_events.Raise(ChildWindowEvent::Closing);
   hide();
 }
@@ -471,13 +475,14 @@ void frmSmithChartMulti::picGraph_MouseMove(double x, double y) {
 // ---- Keys, mouse and resizes seen before the controls ----
 
 bool frmSmithChartMulti::eventFilter(QObject* watched, QEvent* event) {
+  // Esc in any of the window's own controls closes it; its menus and the
+  // save's wait window take their own Esc.
+  const modWindowEscape::Action esc = modWindowEscape::ForWindow(this, watched, event);
+  if (esc == modWindowEscape::Action::Close) mnuFileClose_Click();
+  if (esc != modWindowEscape::Action::None) return true;
   switch (event->type()) {
     case QEvent::KeyPress: {
       auto* key = static_cast<QKeyEvent*>(event);
-      if (key->key() == Qt::Key_Escape) {
-        mnuFileClose_Click();
-        return true;
-      }
       const int n = ChannelOf(watched);
       if (n >= 0 && watched == txtTailLength[size_t(n)] && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)) {
         txtTailLength_LostFocus(n);

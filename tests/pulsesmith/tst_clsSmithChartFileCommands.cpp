@@ -15,6 +15,7 @@
 #include <QPrinter>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -90,6 +91,44 @@ class tst_clsSmithChartFileCommands : public QObject {
     });
     f.files().WriteGraphToCsv(path);
     QCOMPARE(f.status.last(), QString("Canceling The Save, Please Wait"));
+    QCOMPARE(f.status.filter("Record").size(), 2);
+    QVERIFY(!f.files().frmSaveFileWait->isVisible());
+    QCOMPARE(ReadAll(path), QByteArray("the user's own file\r\n"));
+    QVERIFY(boxes.boxes.isEmpty());
+  }
+
+  // Esc in the wait window cancels the save and leaves the chart shown;
+  // closing the chart while it saves stops the writer. Either way the
+  // file keeps what it held.
+  void escapeOrCloseDuringTheSave_data() {
+    QTest::addColumn<bool>("closeChart");
+    QTest::addColumn<bool>("shownAfter");
+    QTest::addColumn<int>("closings");
+    QTest::newRow("Esc in the wait window") << false << true << 0;
+    QTest::newRow("the chart's close box") << true << false << 1;
+  }
+  void escapeOrCloseDuringTheSave() {
+    QFETCH(bool, closeChart);
+    QFETCH(bool, shownAfter);
+    QFETCH(int, closings);
+    clsScriptedDialogService boxes;
+    Fixture f(400);
+    f.w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&f.w));
+    QSignalSpy closing(&f.w.Events(), &clsChildWindowEvents::Closing);
+    const QString path = m_dir.filePath(closeChart ? "closed.csv" : "escaped.csv");
+    WriteFile(path, "the user's own file\r\n");
+    f.files().SetStatusHook([&](const QString& s) {
+      f.status << s;
+      if (!s.contains("Record 65 ")) return;
+      if (closeChart)
+        f.w.close();
+      else
+        QTest::keyClick(f.files().frmSaveFileWait, Qt::Key_Escape);
+    });
+    f.files().WriteGraphToCsv(path);
+    QCOMPARE(f.w.isVisible(), shownAfter);
+    QCOMPARE(closing.count(), closings);
     QCOMPARE(f.status.filter("Record").size(), 2);
     QVERIFY(!f.files().frmSaveFileWait->isVisible());
     QCOMPARE(ReadAll(path), QByteArray("the user's own file\r\n"));

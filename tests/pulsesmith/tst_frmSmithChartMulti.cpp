@@ -11,6 +11,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QRadioButton>
 #include <QSignalSpy>
 #include <QTest>
@@ -227,6 +228,22 @@ class tst_frmSmithChartMulti : public QObject {
     QTest::keyClick(Control<QLineEdit>(w, "txtTailLength0"), Qt::Key_Escape);
     QVERIFY(!w.isVisible());
     QCOMPARE(closing.count(), 1);
+  }
+
+  // Esc in one of the window's menus closes the menu, not the window.
+  void escapeInAMenuClosesOnlyTheMenu() {
+    frmSmithChartMulti w;
+    w.Load();
+    ShowAndWait(w);
+    QSignalSpy closing(&w.Events(), &clsChildWindowEvents::Closing);
+    QMenu* menu = w.Commands().Menu("mnuView");
+    QVERIFY(menu);
+    menu->popup(w.mapToGlobal(QPoint(20, 20)));
+    QVERIFY(QTest::qWaitForWindowExposed(menu));
+    QTest::keyClick(menu, Qt::Key_Escape);
+    QTRY_VERIFY(!menu->isVisible());
+    QVERIFY(w.isVisible());
+    QCOMPARE(closing.count(), 0);
   }
 
   // The close box hides and raises Closing; the points stay.
