@@ -600,11 +600,14 @@ bool frmScopePlot::eventFilter(QObject* watched, QEvent* event) {
        watched == cmdScopePreviousFile || watched == cmdScopeNextFile || watched == cmdScopeStart ||
        watched == cmdScopeStop || watched == cmdScopeForce))
     HideAxisLocations();
+  // Every new press comes after a release or its own shortcut check; the
+  // platform may build it where the last one lay.
+  if (type == QEvent::KeyRelease || type == QEvent::ShortcutOverride) m_lastKey = nullptr;
   if (type == QEvent::KeyPress && watched->isWidgetType()) {
     auto* w = static_cast<QWidget*>(watched);
     // A key passed on climbs through the parents and reaches the filter
     // again at each: act at its first receiver only.
-    const bool passedOn = event == m_lastKey && m_lastKeyReceiver && w->isAncestorOf(m_lastKeyReceiver);
+    const bool passedOn = event == m_lastKey && m_lastKeyReceiver && w == m_lastKeyReceiver->parentWidget();
     m_lastKey = event;
     m_lastKeyReceiver = w;
     if (!passedOn && w->window() == this && HandleKey(static_cast<QKeyEvent*>(event))) return true;

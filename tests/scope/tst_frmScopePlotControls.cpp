@@ -44,6 +44,34 @@ struct KeyCounter : QObject {
   }
 };
 
+// Key presses as the platform sends them while Ctrl is held: each press
+// after its shortcut check, each followed by its release, and every press
+// built in the same memory, as the platform is free to do.
+class HeldKeys {
+ public:
+  explicit HeldKeys(Qt::KeyboardModifiers mods) : m_mods(mods) {}
+  ~HeldKeys() {
+    if (m_press) m_press->~QKeyEvent();
+  }
+  void Tap(Qt::Key key, const QString& text = QString()) {
+    QWidget* to = QApplication::focusWidget();
+    QVERIFY(to);
+    QKeyEvent check(QEvent::ShortcutOverride, key, m_mods, text);
+    QApplication::sendEvent(to, &check);
+    if (m_press) m_press->~QKeyEvent();
+    m_press = new (m_storage) QKeyEvent(QEvent::KeyPress, key, m_mods, text);
+    QApplication::sendEvent(to, m_press);
+    if (!QApplication::focusWidget()) return;
+    QKeyEvent release(QEvent::KeyRelease, key, m_mods, text);
+    QApplication::sendEvent(QApplication::focusWidget(), &release);
+  }
+
+ private:
+  Qt::KeyboardModifiers m_mods;
+  alignas(QKeyEvent) unsigned char m_storage[sizeof(QKeyEvent)];
+  QKeyEvent* m_press = nullptr;
+};
+
 }  // namespace
 
 class tst_frmScopePlotControls : public QObject {
@@ -189,6 +217,41 @@ class tst_frmScopePlotControls : public QObject {
     QTest::keyClick(w->Graph(0), Qt::Key_Minus, Qt::ControlModifier);
     QCOMPARE(w->View().ZoomIndex(), 10);
     QVERIFY(w->findChild<QPushButton*>("cmdZoomIn")->isEnabled());
+  }
+
+  // Holding Ctrl and tapping Right or Left scrolls once a tap, every tap.
+  void heldCtrlScrollsOnEveryTap() {
+    auto w = Make(true, 9);  // 1 msec/div: a scroll moves 5 ms
+    QVERIFY(w);
+    w->activateWindow();
+    w->Graph(0)->setFocus();
+    HeldKeys ctrl(Qt::ControlModifier);
+    auto scrolls = [&] { return int(std::lround(w->View().WindowStart() / 0.005)); };
+    for (int tap = 1; tap <= 3; ++tap) {
+      ctrl.Tap(Qt::Key_Right);
+      QCOMPARE(scrolls(), tap);
+    }
+    for (int tap = 1; tap <= 3; ++tap) {
+      ctrl.Tap(Qt::Key_Left);
+      QCOMPARE(scrolls(), 3 - tap);
+    }
+  }
+
+  // Esc right after a key a control took for itself still closes the window.
+  void escapeAfterAnAcceptedKeyCloses() {
+    auto w = Make(true, 11);
+    QVERIFY(w);
+    w->activateWindow();
+    auto* graphs = w->findChild<QComboBox*>("cboNumberOfGraphs");
+    QVERIFY(graphs);
+    graphs->setFocus();
+    QSignalSpy closing(w->Events(), &clsChildWindowEvents::Closing);
+    HeldKeys plain(Qt::NoModifier);
+    plain.Tap(Qt::Key_2, QStringLiteral("2"));  // the chooser's own search
+    QVERIFY(w->isVisible());
+    plain.Tap(Qt::Key_Escape);
+    QCOMPARE(closing.count(), 1);
+    QVERIFY(!w->isVisible());
   }
 
   void scrollRepeat() {
