@@ -123,6 +123,14 @@ bool clsSbfReader::ReadFile(const QString& strFileName) {
 
 bool clsSbfReader::SetAndParseFile(const QString& strFileName, const QByteArray& strFile) {
   if (!BeginLoad(strFileName)) return false;
+  if (strFile.size() > MaxFileBytes) {
+    m_fileContents.clear();
+    FailLoad(QStringLiteral("SetAndParseFile: ") + strFileName +
+             QStringLiteral(" - the capture holds %1 bytes, more than the %2 MiB a scope file may hold")
+                 .arg(strFile.size())
+                 .arg(MaxFileBytes / (1024 * 1024)));
+    return false;
+  }
   m_fileContents = strFile;
   return ParseFile();
 }

@@ -4,6 +4,7 @@
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QTimer>
+#include <algorithm>
 #include <chrono>
 
 namespace {
@@ -58,8 +59,48 @@ void netDownload::DownloadStart(const QUrl& url, int ardMode) {
   if (ardMode & ReadResynchronize)
     request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
   request.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
-  m_reply = m_nam->get(request);
+  m_body.clear();
+  m_peakHeld = 0;
+  QNetworkReply* reply = m_nam->get(request);
+  m_reply = reply;
+  // The body moves into m_body as it comes, so the reply itself holds
+  // little; what arrives faster waits in the network.
+  reply->setReadBufferSize(ReplyBufferBytes);
+  connect(reply, &QNetworkReply::readyRead, this, [this, reply] { Arrived(reply); });
+  connect(reply, &QNetworkReply::metaDataChanged, this, [this, reply] {
+    if (reply != m_reply) return;
+    bool known = false;
+    const qint64 announced = reply->header(QNetworkRequest::ContentLengthHeader).toLongLong(&known);
+    if (known && announced > m_maxBytes)
+      Abandon(TooLargeErrorNumber, QStringLiteral("The reply announces %1 bytes, more than the %2 a read may take")
+                                       .arg(announced)
+                                       .arg(m_maxBytes));
+  });
   m_timeout->start(m_timeoutMs);
+}
+
+void netDownload::Arrived(QNetworkReply* reply) {
+  if (reply != m_reply) return;
+  // The time-out counts the silence since the last byte.
+  m_timeout->start(m_timeoutMs);
+  const qint64 waiting = reply->bytesAvailable();
+  m_peakHeld = std::max(m_peakHeld, qint64(m_body.size()) + waiting);
+  if (qint64(m_body.size()) + waiting > m_maxBytes) {
+    Abandon(TooLargeErrorNumber,
+            QStringLiteral("The reply is longer than the %1 bytes a read may take").arg(m_maxBytes));
+    return;
+  }
+  m_body += reply->read(waiting);
+}
+
+void netDownload::Abandon(int number, const QString& description) {
+  QNetworkReply* r = m_reply;
+  m_reply = nullptr;
+  m_timeout->stop();
+  m_pendingName.clear();
+  m_body = QByteArray();
+  if (r) r->abort();  // its finished() finds it is no longer the pending reply
+  Fail("AsyncReadComplete - ", number, description);
 }
 
 void netDownload::DownloadCancel() {
@@ -67,6 +108,7 @@ void netDownload::DownloadCancel() {
   // The cancelled read will never complete as far as the owner is told, so
   // it is no longer pending.
   m_pendingName.clear();
+  m_body = QByteArray();
   if (!m_reply) return;
   QNetworkReply* r = m_reply;
   m_reply = nullptr;
@@ -75,24 +117,26 @@ void netDownload::DownloadCancel() {
 
 void netDownload::TimedOut() {
   if (!m_reply) return;
-  QNetworkReply* r = m_reply;
-  m_reply = nullptr;
-  m_pendingName.clear();
-  r->abort();
-  Fail("AsyncReadComplete - ", TimeoutErrorNumber,
-       QStringLiteral("No answer within %1 ms").arg(m_timeoutMs));
+  Abandon(TimeoutErrorNumber, QStringLiteral("Nothing arrived for %1 ms").arg(m_timeoutMs));
 }
 
 void netDownload::Finished(QNetworkReply* reply) {
   reply->deleteLater();
-  if (reply != m_reply) return;  // cancelled, replaced or timed out
-  m_reply = nullptr;
-  m_timeout->stop();
-  m_pendingName.clear();
+  if (reply != m_reply) return;  // cancelled, replaced, timed out or too long
   if (reply->error() != QNetworkReply::NoError) {
+    m_reply = nullptr;
+    m_timeout->stop();
+    m_pendingName.clear();
+    m_body = QByteArray();
     Fail("AsyncReadComplete - ", int(reply->error()), reply->errorString());
     return;
   }
-  m_bytes = reply->readAll();
+  Arrived(reply);  // the rest of the body; one too long fails here
+  if (reply != m_reply) return;
+  m_reply = nullptr;
+  m_timeout->stop();
+  m_pendingName.clear();
+  m_bytes = std::move(m_body);
+  m_body = QByteArray();
   emit DownloadSuccess(m_bytes);
 }

@@ -6,8 +6,14 @@
 //
 // Each reply is matched to the pending read: a reply that was cancelled or
 // replaced raises nothing when it ends, so a late status page can never be
-// taken for the capture that was asked for next. A read that has not ended
-// within TimeoutMs is aborted and reported as a failed completion.
+// taken for the capture that was asked for next. A read during which no
+// byte arrives for TimeoutMs is aborted and reported as a failed
+// completion; a slow transfer that keeps moving runs as long as it needs.
+// The body is taken as it arrives and never grows past MaxBytes (by
+// default the scope file reader's own ceiling): a longer one, or one whose
+// announced length is longer, is aborted and reported the same way.
+#include "scope/core/clsSbfReader.h"
+
 #include <QByteArray>
 #include <QObject>
 #include <QPointer>
@@ -27,6 +33,11 @@ class netDownload : public QObject {
   static constexpr int DefaultTimeoutMs = 10000;
   // The number a timed-out read reports (QNetworkReply::TimeoutError).
   static constexpr int TimeoutErrorNumber = 4;
+  // The number an over-long reply reports (QNetworkReply::UnknownContentError).
+  static constexpr int TooLargeErrorNumber = 299;
+  static constexpr qint64 DefaultMaxBytes = clsSbfReader::MaxFileBytes;
+  // What the reply may hold beside the body before the network is read on.
+  static constexpr qint64 ReplyBufferBytes = 64 * 1024;
 
   explicit netDownload(QObject* parent = nullptr);
   ~netDownload() override;
@@ -44,6 +55,10 @@ class netDownload : public QObject {
   const QByteArray& ReceivedBytes() const { return m_bytes; }
   int TimeoutMs() const { return m_timeoutMs; }
   void setTimeoutMs(int ms) { m_timeoutMs = ms; }
+  qint64 MaxBytes() const { return m_maxBytes; }
+  void setMaxBytes(qint64 bytes) { m_maxBytes = bytes; }
+  // The most bytes the last read's body and its reply's buffer held at once.
+  qint64 PeakBytesHeld() const { return m_peakHeld; }
 
  signals:
   void DownloadSuccess(const QByteArray& bytBytes);
@@ -52,6 +67,9 @@ class netDownload : public QObject {
  private:
   void Finished(QNetworkReply* reply);
   void TimedOut();
+  void Arrived(QNetworkReply* reply);
+  // Ends the pending read as failed without waiting for its reply.
+  void Abandon(int number, const QString& description);
   void Fail(const char* operation, int number, const QString& description);
 
   QNetworkAccessManager* m_nam = nullptr;
@@ -59,5 +77,8 @@ class netDownload : public QObject {
   QPointer<QNetworkReply> m_reply;
   QString m_pendingName;
   QByteArray m_bytes;
+  QByteArray m_body;  // the pending read's bytes so far
   int m_timeoutMs = DefaultTimeoutMs;
+  qint64 m_maxBytes = DefaultMaxBytes;
+  qint64 m_peakHeld = 0;
 };

@@ -693,7 +693,11 @@ class Unit:
 # --http-fault NAME (repeatable): 404 or 500 (every answer), hang (accept
 # and never answer), no-status (a page without "<STATUS>"), no-gt (the
 # marker without ">"), quoted (the name in double quotes), unsafe (the
-# name offered as "../capNNN.sbf").
+# name offered as "../capNNN.sbf"); for the transfer itself: flood (a body
+# without end and without a length, until the client hangs up),
+# flood-length (the same, announced as 1 GiB), trickle (every body padded
+# with spaces to 64 KiB at least and sent in 25 pieces 0.1 s apart), stall
+# (the headers and half the body, then silence with the connection open).
 
 SCOPE_PUTS = ([{"description": "Scope Setup", "type": 2, "width": 4}]
               + [{"description": "Scope Channel %d" % n, "type": 5, "width": 5, "words": 8} for n in range(1, 17)]
@@ -705,7 +709,9 @@ SCOPE_PUTS = ([{"description": "Scope Setup", "type": 2, "width": 4}]
                  {"description": "Scope Trigger Type", "type": 2, "width": 4},
                  {"description": "Scope Trigger Value", "type": 3, "width": 4},
                  {"description": "Scope Action", "type": 2, "width": 4}])
-HTTP_FAULTS = ("404", "500", "hang", "no-status", "no-gt", "quoted", "unsafe")
+HTTP_FAULTS = ("404", "500", "hang", "no-status", "no-gt", "quoted", "unsafe",
+               "flood", "flood-length", "trickle", "stall")
+TRICKLE_PIECES, TRICKLE_GAP, TRICKLE_MIN_BYTES = 25, 0.1, 64 * 1024
 STATUS_FILLER = "Scope State Is:"  # the 15 characters between "<STATUS>" and the status
 
 
@@ -838,9 +844,25 @@ def start_http(scope, port):
         def log_message(self, *a):
             pass
 
+        def flood(self, announced):
+            self.send_response(200)
+            self.send_header("Content-Type", "application/octet-stream")
+            if announced:
+                self.send_header("Content-Length", str(1 << 30))
+            self.end_headers()
+            piece = b"\xa5" * 65536
+            try:
+                while True:
+                    self.wfile.write(piece)
+            except OSError:
+                pass  # the client hung up
+
         def do_GET(self):
             if "hang" in scope.http_faults:
                 hang.wait()
+                return
+            if "flood" in scope.http_faults or "flood-length" in scope.http_faults:
+                self.flood("flood-length" in scope.http_faults)
                 return
             for code in (404, 500):
                 if str(code) in scope.http_faults:
@@ -853,9 +875,25 @@ def start_http(scope, port):
                 return
             self.send_response(200)
             self.send_header("Content-Type", "text/xml" if path == "/scope.xml" else "application/octet-stream")
+            if "trickle" in scope.http_faults and len(body) < TRICKLE_MIN_BYTES:
+                body += b" " * (TRICKLE_MIN_BYTES - len(body))
             self.send_header("Content-Length", str(len(body)))
             self.send_header("Cache-Control", "no-cache")
             self.end_headers()
+            if "stall" in scope.http_faults:
+                self.wfile.write(body[:len(body) // 2])
+                self.wfile.flush()
+                hang.wait()
+                return
+            if "trickle" in scope.http_faults:
+                import time
+                size = -(-len(body) // TRICKLE_PIECES)
+                for at in range(0, len(body), size):
+                    if at:
+                        time.sleep(TRICKLE_GAP)
+                    self.wfile.write(body[at:at + size])
+                    self.wfile.flush()
+                return
             self.wfile.write(body)
 
     server = http.server.ThreadingHTTPServer(("127.0.0.1", port), Handler)

@@ -2,7 +2,9 @@
 // unit's scope pages, with its error and hang switches): the body of a
 // page, HTTP errors and a refused connection as failed completions, the
 // time-out, an empty URL, a start that replaces a pending read (whose late
-// end raises nothing) and a cancel with nothing pending.
+// end raises nothing), a cancel with nothing pending, the ceiling on the
+// body and the time-out that counts silence.
+#include "scope/core/clsSbfReader.h"
 #include "scope/core/netDownload.h"
 #include "tests/support/PeerProcess.h"
 
@@ -94,6 +96,73 @@ class tst_netDownload : public QObject {
     // Nothing else arrives for the aborted reply.
     QTest::qWait(50);
     QCOMPARE(fail.count(), 1);
+  }
+
+  // A body past the ceiling ends the read as it passes it: the downloader
+  // never holds more than the ceiling and one reply buffer.
+  void aBodyPastTheCeilingFails_data() {
+    QTest::addColumn<QString>("fault");
+    QTest::newRow("endless, no length") << "flood";
+    QTest::newRow("announced as 1 GiB") << "flood-length";
+  }
+  void aBodyPastTheCeilingFails() {
+    QFETCH(QString, fault);
+    PeerProcess unit;
+    const QUrl url = StartUnit(unit, {fault});
+    QVERIFY(url.isValid());
+    netDownload net;
+    QCOMPARE(net.MaxBytes(), clsSbfReader::MaxFileBytes);
+    const qint64 cap = 2 * 1024 * 1024;
+    net.setMaxBytes(cap);
+    QSignalSpy ok(&net, &netDownload::DownloadSuccess);
+    QSignalSpy fail(&net, &netDownload::DownloadFail);
+    net.DownloadStart(url);
+    QVERIFY(fail.wait(20000));
+    QCOMPARE(ok.count(), 0);
+    const QString text = fail.at(0).at(0).toString();
+    QVERIFY2(text.startsWith(QStringLiteral("netDownload: AsyncReadComplete - %1: ").arg(netDownload::TooLargeErrorNumber)),
+             qPrintable(text));
+    QVERIFY2(text.contains(QString::number(cap)), qPrintable(text));
+    QVERIFY(net.PeakBytesHeld() <= cap + netDownload::ReplyBufferBytes);
+    QVERIFY(net.PendingReadName().isEmpty());
+    QVERIFY(net.ReceivedBytes().isEmpty());
+    // The aborted reply raises nothing more.
+    QTest::qWait(100);
+    QCOMPARE(ok.count() + fail.count(), 1);
+  }
+
+  // The time-out counts silence, not the whole transfer: a body that
+  // trickles in for longer than the time-out, never pausing that long,
+  // arrives whole; one that stops half-way fails after the time-out.
+  void theTimeOutCountsSilence_data() {
+    QTest::addColumn<QString>("fault");
+    QTest::addColumn<bool>("arrives");
+    QTest::newRow("trickles for 2.4 s, 0.1 s pauses") << "trickle" << true;
+    QTest::newRow("stalls half-way") << "stall" << false;
+  }
+  void theTimeOutCountsSilence() {
+    QFETCH(QString, fault);
+    QFETCH(bool, arrives);
+    PeerProcess unit;
+    const QUrl url = StartUnit(unit, {fault});
+    QVERIFY(url.isValid());
+    netDownload net;
+    net.setTimeoutMs(800);
+    QSignalSpy ok(&net, &netDownload::DownloadSuccess);
+    QSignalSpy fail(&net, &netDownload::DownloadFail);
+    net.DownloadStart(url);
+    QTRY_VERIFY_WITH_TIMEOUT(ok.count() + fail.count() > 0, 20000);
+    if (arrives) {
+      QCOMPARE(fail.count(), 0);
+      const QByteArray body = ok.at(0).at(0).toByteArray();
+      QVERIFY(body.size() >= 64 * 1024);
+      QVERIFY(body.startsWith("<html><body><STATUS>Scope State Is: Idle"));
+    } else {
+      QCOMPARE(ok.count(), 0);
+      QVERIFY(fail.at(0).at(0).toString().startsWith(
+          QStringLiteral("netDownload: AsyncReadComplete - %1: ").arg(netDownload::TimeoutErrorNumber)));
+    }
+    QVERIFY(net.PendingReadName().isEmpty());
   }
 
   void emptyUrlDoesNothing() {
