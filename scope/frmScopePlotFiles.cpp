@@ -7,6 +7,7 @@
 #include "common/modDialogs.h"
 #include "common/modMain.h"
 #include "common/modProgram.h"
+#include "scope/core/modScopeFileCopy.h"
 #include "scope/frmScopePlot.h"
 
 #include <QApplication>
@@ -26,36 +27,6 @@ bool SameFile(const QString& a, const QString& b) {
   const QString ca = QFileInfo(a).canonicalFilePath();
   return !ca.isEmpty() && ca == QFileInfo(b).canonicalFilePath();
 }
-
-// Copies source over target by way of a neighbour file, so a failing copy
-// leaves the old target whole. The error text is empty on success.
-QString ReplaceCopy(const QString& source, const QString& target, int& errorNumber) {
-  QFile in(source);
-  if (!in.exists()) {
-    errorNumber = int(QFileDevice::OpenError);
-    return QStringLiteral("File not found: \"%1\"").arg(source);
-  }
-  const QString part = target + QStringLiteral(".part");
-  QFile::remove(part);
-  if (!in.copy(part)) {
-    errorNumber = int(in.error());
-    return QStringLiteral("Cannot copy \"%1\" to \"%2\": %3").arg(source, target, in.errorString());
-  }
-  QFile old(target);
-  if (old.exists() && !old.remove()) {
-    errorNumber = int(old.error());
-    QFile::remove(part);
-    return QStringLiteral("Cannot replace \"%1\": %2").arg(target, old.errorString());
-  }
-  QFile done(part);
-  if (!done.rename(target)) {
-    errorNumber = int(done.error());
-    QFile::remove(part);
-    return QStringLiteral("Cannot write \"%1\": %2").arg(target, done.errorString());
-  }
-  return {};
-}
-
 
 }  // namespace
 
@@ -106,7 +77,7 @@ void frmScopePlot::mnuFileScopeOpen_Click() {
     return;
   }
   int number = 0;
-  const QString error = ReplaceCopy(source, cached, number);
+  const QString error = modScopeFileCopy::ReplaceCopy(source, cached, number);
   if (!error.isEmpty()) LogError(QStringLiteral("mnuFileScopeOpen_Click"), error);
   AddScopeFileName(name);
 }
@@ -126,7 +97,7 @@ void frmScopePlot::mnuFileScopeSaveAll_Click() {
     const QString copy = target + QFileInfo(file).fileName();
     if (SameFile(file, copy)) continue;
     int number = 0;
-    const QString error = ReplaceCopy(file, copy, number);
+    const QString error = modScopeFileCopy::ReplaceCopy(file, copy, number);
     if (error.isEmpty()) continue;
     LogError(QStringLiteral("mnuFileScopeSaveAll_Click"), error);
     Warn(this, QStringLiteral("Save All Scope Files Error"),

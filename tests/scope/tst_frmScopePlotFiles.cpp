@@ -1,12 +1,14 @@
 // The scope window's cache walk and its File commands, with answered
 // dialogs: Open (a copy into the data folder, a cached file neither copied
 // nor taking a second slot, a bad header, a cancel), Save All (oldest
-// first, replacing, its failures) and the add that cannot delete.
+// first, replacing, its failures), the copy that keeps the old target on
+// any failure, and the add that cannot delete.
 #include "common/clsPrinter.h"
 #include "common/clsXTimer.h"
 #include "common/modDialogs.h"
 #include "common/modMain.h"
 #include "common/modSettings.h"
+#include "scope/core/modScopeFileCopy.h"
 #include "scope/frmScopePlot.h"
 #include "tests/scope/ScopeViewFixture.h"
 
@@ -16,6 +18,7 @@
 #include <QFileInfo>
 #include <QPrinter>
 #include <QPushButton>
+#include <QSaveFile>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <memory>
@@ -234,6 +237,43 @@ class tst_frmScopePlotFiles : public QObject {
         QCOMPARE(ReadBytes(target.filePath(Name(k))), m_good + QByteArray::number(k));
       else
         QVERIFY2(!QFileInfo(target.filePath(Name(k))).isFile(), qPrintable(Name(k)));
+    }
+  }
+
+  // A copy that fails at any step, the final move into place included,
+  // leaves the old target whole and no half-written file beside it.
+  void aFailedCopyKeepsTheOldTarget_data() {
+    QTest::addColumn<QString>("fault");
+    QTest::newRow("the move into place refused") << "rename";
+    QTest::newRow("the source gone") << "source";
+    QTest::newRow("the source unreadable") << "unreadable";
+  }
+  void aFailedCopyKeepsTheOldTarget() {
+    QFETCH(QString, fault);
+    if (fault == "unreadable" && ::geteuid() == 0) QSKIP("the superuser reads unreadable files");
+    QTemporaryDir from, to;
+    const QString source = from.filePath("new.sbf"), target = to.filePath("new.sbf");
+    QVERIFY(WriteBytes(source, m_good));
+    QVERIFY(WriteBytes(target, "the old capture"));
+    if (fault == "source") QVERIFY(QFile::remove(source));
+    if (fault == "unreadable") QVERIFY(QFile::setPermissions(source, QFileDevice::WriteOwner));
+    modScopeFileCopy::CommitStep refuse;
+    if (fault == "rename")
+      refuse = [](QSaveFile& f) {
+        f.cancelWriting();
+        f.commit();  // drops the new copy, as a refused rename does
+        return false;
+      };
+    int number = 0;
+    const QString error = modScopeFileCopy::ReplaceCopy(source, target, number, refuse);
+    QVERIFY(!error.isEmpty());
+    QVERIFY(number != 0);
+    QCOMPARE(ReadBytes(target), QByteArray("the old capture"));
+    QCOMPARE(QDir(to.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"new.sbf"});
+    // With nothing in the way the same copy replaces the old target.
+    if (fault == "rename") {
+      QVERIFY(modScopeFileCopy::ReplaceCopy(source, target, number).isEmpty());
+      QCOMPARE(ReadBytes(target), m_good);
     }
   }
 
