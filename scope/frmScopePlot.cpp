@@ -901,10 +901,10 @@ void frmScopePlot::PlotScopeData() {
   }
   QString status;
   const bool run = m_view.PlotScopeData(&status);
-  if (run) {
-    SetStatusPanel(3, status);
-    tmrPlotScopeData->setEnabled(true);
-  }
+  // While a file loads the view starts no run and names no file: the panel
+  // keeps the file shown.
+  if (!status.isEmpty()) SetStatusPanel(3, status);
+  if (run) tmrPlotScopeData->setEnabled(true);
 }
 
 void frmScopePlot::tmrPlotScopeData_Timer() {

@@ -254,6 +254,38 @@ class tst_frmScopePlotControls : public QObject {
     QVERIFY(!w->isVisible());
   }
 
+  // Zoom, scroll or a channel change while the next file decodes leave the
+  // displayed file's panel as it is; the new file's name comes once shown.
+  void theDisplayedPanelStaysDuringADecode_data() {
+    QTest::addColumn<QString>("action");
+    QTest::newRow("zoom in") << "zoom";
+    QTest::newRow("scroll forward") << "scroll";
+    QTest::newRow("a channel picked") << "channel";
+  }
+  void theDisplayedPanelStaysDuringADecode() {
+    QFETCH(QString, action);
+    auto w = Make(true, 11);
+    QVERIFY(w);
+    const QString shown = w->StatusPanel(3);
+    QCOMPARE(shown, QString("Displayed: capture.sbf, Number of Points: 1001"));
+    const QString next = m_dir.filePath("next.sbf");
+    QFile::remove(next);
+    QVERIFY(QFile::copy(m_fixturePath, next));
+    w->Reader().ReadFile(next);
+    QVERIFY(w->Reader().Loading());
+    if (action == "zoom")
+      w->cmdZoomIn_Click();
+    else if (action == "scroll")
+      w->cmdScrollForward_Click();
+    else {
+      auto* picker = w->findChild<QComboBox*>("cboRedY0");
+      picker->setCurrentIndex((picker->currentIndex() + 1) % picker->count());
+    }
+    QCOMPARE(w->StatusPanel(3), shown);
+    while (w->Reader().Loading()) w->Reader().Tick();
+    QCOMPARE(w->StatusPanel(3), QString("Displayed: next.sbf, Number of Points: 1001"));
+  }
+
   void scrollRepeat() {
     clsTestClock clock;
     auto w = Make(true, 9);  // 1 msec/div: a scroll moves 5 ms
