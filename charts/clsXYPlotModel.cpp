@@ -154,6 +154,8 @@ void clsXYPlotModel::PlotPoint(int axis, int /*first*/, int slot) { PlotPoint(ax
 void clsXYPlotModel::ReplotAll() {
   m_planner.Stop();
   m_surface.ClearGraph();
+  // The drag ends here, so its box must not stay on the picture.
+  if (BoxDrawn) m_surface.HideZoomBox();
   Dragging = false;
   BoxDrawn = false;
   m_planner.Replot();

@@ -451,6 +451,14 @@ void frmScatterPlot::BuildCommands() {
   m_commands = new clsCommandSurface(this);
   m_commands->setEvents(m_events);
   m_commands->Build(this, CommandTable());
+  // The port buttons' descriptions name the port first; every other
+  // button's description is its tooltip's text.
+  const std::pair<const char*, const char*> descriptions[] = {{"vexaportopen", "VEXA Open Port"},
+                                                              {"vexaportclose", "VEXA Close Port"},
+                                                              {"zephrelportopen", "Zephrel Open Port"},
+                                                              {"zephrelportclose", "Zephrel Close Port"}};
+  for (const auto& [key, text] : descriptions)
+    if (QAction* b = m_commands->Button(QLatin1String(key))) b->setText(QLatin1String(text));
   setMenuBar(m_commands->MenuBar());
   // The toolbar stands in the client area, as the layout's 420 twips.
   QToolBar* bar = m_commands->ToolBar();
@@ -945,7 +953,10 @@ QString frmScatterPlot::AxisDialogCaption(int n, bool isX) const {
   if (isX && SharedX()) return modProgram::Caption(QStringLiteral("Set X-Axis Range (Scatter Time)"));
   if (SharedX())
     return modProgram::Caption(QStringLiteral("Set Y%1-Axis Range (%2)").arg(n + 1).arg(cboYs[size_t(n)]->currentText()));
-  return modProgram::BoxTitle(QStringLiteral("Set %1-Axis %2 Range").arg(isX ? "X" : "Y").arg(n + 1));
+  return modProgram::Caption(QStringLiteral("Set %1%2-Axis Range (%3)")
+                                 .arg(isX ? "X" : "Y")
+                                 .arg(n + 1)
+                                 .arg((isX ? cboXs : cboYs)[size_t(n)]->currentText()));
 }
 
 void frmScatterPlot::ShowAxisDialog(int n, bool isX) {
@@ -994,18 +1005,17 @@ void frmScatterPlot::ShowCoordinates(double x, double y) {
     }
     return;
   }
+  // Readouts of unticked series and of boolean axes keep their last text.
   for (int n = 0; n < SeriesCount; ++n) {
-    if (!m_model->Visible(n)) {
-      lblXCoord[size_t(n)]->clear();
-      lblYCoord[size_t(n)]->clear();
-      continue;
-    }
+    if (!m_model->Visible(n)) continue;
     const XYAxis& xa = m_model->XAxisOf(n);
     const XYAxis& ya = m_model->Series(n).Y;
-    lblXCoord[size_t(n)]->setText(
-        modXYAxisLabels::Readout(QStringLiteral("X%1: ").arg(n + 1), xa.sngOrigin, xa.sngEnd, x));
-    lblYCoord[size_t(n)]->setText(
-        modXYAxisLabels::Readout(QStringLiteral("Y%1: ").arg(n + 1), ya.sngOrigin, ya.sngEnd, y));
+    if (!xa.boolIsBoolean)
+      lblXCoord[size_t(n)]->setText(
+          modXYAxisLabels::Readout(QStringLiteral("X%1: ").arg(n + 1), xa.sngOrigin, xa.sngEnd, x));
+    if (!ya.boolIsBoolean)
+      lblYCoord[size_t(n)]->setText(
+          modXYAxisLabels::Readout(QStringLiteral("Y%1: ").arg(n + 1), ya.sngOrigin, ya.sngEnd, y));
   }
 }
 

@@ -310,6 +310,19 @@ class tst_clsXYPlotModel : public QObject {
     QVERIFY(f.model.Dragging);
   }
 
+  // A full replot ends a drag; the box drawn for it goes with it.
+  void aReplotDuringADragTakesTheBoxAway() {
+    Fixture f(XYPlotConfig::Scatter());
+    f.model.SetVisible(0, true);
+    f.model.PressDrag({0.2, 0.2});
+    f.model.MoveDrag({0.6, 0.7});
+    QVERIFY(f.surface.zoomShown);
+    f.model.ReplotAll();
+    QVERIFY(!f.model.Dragging);
+    QVERIFY(!f.model.BoxDrawn);
+    QVERIFY(!f.surface.zoomShown);
+  }
+
   void booleanAxesAreNotTrackedNorMoved() {
     Fixture f(XYPlotConfig::Scatter());
     f.model.SetVisible(0, true);

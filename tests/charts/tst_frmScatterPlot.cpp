@@ -3,10 +3,12 @@
 #include "charts/widgets/clsXYPlotFileCommands.h"
 #include "charts/widgets/frmAxisRange.h"
 #include "charts/widgets/frmScatterPlot.h"
+#include "charts/widgets/modXYAxisLabels.h"
 #include "common/clsErrorLog.h"
 #include "common/clsXTimer.h"
 #include "common/frmWaitCancel.h"
 #include "common/modDialogs.h"
+#include "common/modProgram.h"
 #include "common/modSettings.h"
 #include "io/frmDualPortSettings.h"
 #include "io/modSerialDevices.h"
@@ -296,6 +298,64 @@ class tst_frmScatterPlot : public QObject {
     QVERIFY(!w.Model().Series(0).ring.IsEmpty());
   }
 
+  // Each axis dialog names its axis, series and item in its caption.
+  void axisDialogCaptions_data() {
+    QTest::addColumn<int>("series");
+    QTest::addColumn<bool>("isX");
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<QString>("caption");
+    QTest::newRow("X of series 1") << 0 << true << "Fwd Power" << "Set X1-Axis Range (Fwd Power)";
+    QTest::newRow("Y of series 3") << 2 << false << "Refl Power" << "Set Y3-Axis Range (Refl Power)";
+    QTest::newRow("X of series 5") << 4 << true << "Volts" << "Set X5-Axis Range (Volts)";
+  }
+  void axisDialogCaptions() {
+    QFETCH(int, series);
+    QFETCH(bool, isX);
+    QFETCH(QString, item);
+    QFETCH(QString, caption);
+    Win f;
+    frmScatterPlot& w = f.w;
+    QComboBox* chooser = (isX ? w.cboXs : w.cboYs)[size_t(series)];
+    chooser->setCurrentIndex(chooser->findText(item));
+    w.chkActive[size_t(series)]->setChecked(true);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    frmAxisRange* d = isX ? w.XAxisRangeDialog(series) : w.YAxisRangeDialog(series);
+    QString shown;
+    QTimer::singleShot(0, d, [&] {
+      shown = d->windowTitle();
+      d->cmdCancel_Click();
+    });
+    QTest::mouseDClick((isX ? w.lblXAxis : w.lblYAxis)[size_t(series)][2], Qt::LeftButton);
+    QCOMPARE(shown, caption + " - Tessaline - " + modProgram::CompanyName);
+  }
+
+  // The mouse over the picture rewrites the readouts of the ticked series'
+  // number axes only: a boolean axis and an unticked series keep theirs.
+  void readoutsOfBooleanAxesAndUntickedSeriesStay() {
+    Win f;
+    frmScatterPlot& w = f.w;
+    w.cboXs[0]->setCurrentIndex(w.cboXs[0]->findText("RF On"));
+    w.cboYs[0]->setCurrentIndex(w.cboYs[0]->findText("Temp"));
+    w.chkActive[0]->setChecked(true);
+    w.chkActive[2]->setChecked(true);
+    QVERIFY(w.Model().XAxisOf(0).boolIsBoolean);
+    for (int n = 0; n < 5; ++n) {
+      w.lblXCoord[size_t(n)]->setText(QStringLiteral("X%1 before").arg(n + 1));
+      w.lblYCoord[size_t(n)]->setText(QStringLiteral("Y%1 before").arg(n + 1));
+    }
+    emit w.Graph()->GraphMouseMove(Qt::NoButton, Qt::NoModifier, 0.5, 0.5);
+    QCOMPARE(w.lblXCoord[0]->text(), QStringLiteral("X1 before"));
+    const XYAxis& y1 = w.Model().Series(0).Y;
+    QCOMPARE(w.lblYCoord[0]->text(), modXYAxisLabels::Readout("Y1: ", y1.sngOrigin, y1.sngEnd, 0.5));
+    QVERIFY(w.lblXCoord[2]->text().startsWith("X3: "));
+    QVERIFY(w.lblYCoord[2]->text().startsWith("Y3: "));
+    for (int n : {1, 3, 4}) {
+      QCOMPARE(w.lblXCoord[size_t(n)]->text(), QStringLiteral("X%1 before").arg(n + 1));
+      QCOMPARE(w.lblYCoord[size_t(n)]->text(), QStringLiteral("Y%1 before").arg(n + 1));
+    }
+  }
+
   // Esc in the wait window is its own Cancel, not the plot's Close.
   void escInTheWaitWindowDoesNotClose() {
     Win f;
@@ -397,6 +457,14 @@ class tst_frmScatterPlot : public QObject {
     QCOMPARE(c.Button("clearallaxes"), c.ButtonAt(15));
     QCOMPARE(c.Button("savegraphas")->toolTip(), QStringLiteral("Save Scatter Plot As...    Ctrl+H"));
     QCOMPARE(c.Button("vexaportsettings")->toolTip(), QStringLiteral("VEXA Port Settings...    Shift+F6"));
+    // Every button's description; the port buttons name the port first.
+    const std::pair<const char*, const char*> descriptions[] = {
+        {"showterminal", "Show Terminal"},       {"showvexaworkstation", "Show VEXA Work Station"},
+        {"vexaportopen", "VEXA Open Port"},     {"vexaportclose", "VEXA Close Port"},
+        {"vexaportsettings", "VEXA Port Settings..."}, {"zephrelportopen", "Zephrel Open Port"},
+        {"zephrelportclose", "Zephrel Close Port"}, {"savegraphas", "Save Scatter Plot As..."},
+        {"clearallaxes", "Clear All Axes"},     {"optionshide", "Hide Options"}};
+    for (const auto& [key, text] : descriptions) QCOMPARE(c.Button(key)->text(), QString(text));
     // The owner hides buttons 4, 10, 11 and 12 by position.
     for (int p : {4, 10, 11, 12}) c.HideToolbarButton(p);
     QVERIFY(!c.Button("showzephrelworkstation")->isVisible());
