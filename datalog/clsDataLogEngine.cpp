@@ -11,6 +11,7 @@
 #include <QTimer>
 
 #include <cmath>
+#include <system_error>
 
 using Value = modDataLogFormat::LogValue;
 
@@ -65,20 +66,36 @@ void clsDataLogEngine::ClearCache() {
 
 // ---- Values ----
 
+// The owners call the value members from their read-back dispatch: a box
+// that a start or a roll-over needs waits until the call has returned.
+class clsDataLogEngine::ValueCall {
+ public:
+  explicit ValueCall(clsDataLogEngine& e) : m_e(e) { ++m_e.m_valueCalls; }
+  ~ValueCall() { --m_e.m_valueCalls; }
+  ValueCall(const ValueCall&) = delete;
+  ValueCall& operator=(const ValueCall&) = delete;
+
+ private:
+  clsDataLogEngine& m_e;
+};
+
 void clsDataLogEngine::LogBooleanValue(int lngIndex, bool boolValue) {
   if (!m_s.ItemChecked(lngIndex)) return;
+  const ValueCall call(*this);
   CheckBooleanTrigger(lngIndex, boolValue);
   LogValue(lngIndex, boolValue);
 }
 
 void clsDataLogEngine::LogSingleValue(int lngIndex, float sngValue) {
   if (!m_s.ItemChecked(lngIndex)) return;
+  const ValueCall call(*this);
   CheckSingleTrigger(lngIndex, sngValue);
   LogValue(lngIndex, sngValue);
 }
 
 void clsDataLogEngine::LogStringValue(int lngIndex, const QString& strValue) {
   if (!m_s.ItemChecked(lngIndex)) return;
+  const ValueCall call(*this);
   LogValue(lngIndex, strValue);
 }
 
@@ -171,16 +188,32 @@ void clsDataLogEngine::SetButtons(bool start, bool stop, const QString& image) {
 }
 
 void clsDataLogEngine::mnuFileStartDataLogging_Click() {
-  if (!OpenLoggingFile()) return;
-  m_state = dlLogging;
-  SetButtons(false, true, QStringLiteral("logging"));
-  FlushPreTriggerCache();
-  // A cached record can meet the disk or size limit and stop logging; the
-  // start then ends here, and the owners have already heard of state 0.
-  if (m_state != dlLogging) return;
-  m_lastSampleTime = -Ticks(m_s.SamplingPeriod());
-  m_loggingTimer.StartTimer();
-  emit LoggingStateChanged(m_state);
+  // What was done before a failure stays done; the user hears of it.
+  const auto failed = [this](int number, const QString& description) {
+    LogError(QStringLiteral("mnuFileStartDataLogging_Click - ") + QString::number(number) + QStringLiteral(": ") +
+             description);
+    Tell(QStringLiteral("Error Starting Data Logging"), QStringLiteral("There was an error starting the data logging.") +
+                                                            QStringLiteral("\r\n\r\n") + QString::number(number) +
+                                                            QStringLiteral(": ") + description);
+  };
+  try {
+    if (!OpenLoggingFile()) return;
+    m_state = dlLogging;
+    SetButtons(false, true, QStringLiteral("logging"));
+    FlushPreTriggerCache();
+    // A cached record can meet the disk or size limit and stop logging; the
+    // start then ends here, and the owners have already heard of state 0.
+    if (m_state != dlLogging) return;
+    m_lastSampleTime = -Ticks(m_s.SamplingPeriod());
+    m_loggingTimer.StartTimer();
+    emit LoggingStateChanged(m_state);
+  } catch (const std::system_error& e) {
+    failed(e.code().value(), QString::fromLocal8Bit(e.what()));
+  } catch (const std::exception& e) {
+    failed(0, QString::fromLocal8Bit(e.what()));
+  } catch (...) {
+    failed(0, QStringLiteral("Unknown Failure"));
+  }
 }
 
 void clsDataLogEngine::FlushPreTriggerCache() {

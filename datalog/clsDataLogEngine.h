@@ -109,6 +109,10 @@ class clsDataLogEngine : public QObject {
   void FailWrite(const QString& what);
   void Warn(const QString& title, const QString& text);
   void NoticeLater(const QString& title, const QString& text);
+  // A box now, or from the event loop when an owner's value call is under
+  // way (a trigger start or a roll-over inside the read-back dispatch).
+  void Tell(const QString& title, const QString& text);
+  class ValueCall;
   void LogError(const QString& text) { m_log.LogError(QStringLiteral("frmDataLogging: ") + text); }
 
   IDataLogSettings& m_s;
@@ -141,4 +145,5 @@ class clsDataLogEngine : public QObject {
   QString m_fileNameText;
   QString m_fileSizeText = QStringLiteral("N/A");
   bool m_noticePending = false;
+  int m_valueCalls = 0;  // owners' value calls under way
 };

@@ -35,6 +35,13 @@ void clsDataLogEngine::NoticeLater(const QString& title, const QString& text) {
   });
 }
 
+void clsDataLogEngine::Tell(const QString& title, const QString& text) {
+  if (m_valueCalls > 0)
+    NoticeLater(title, text);
+  else
+    Warn(title, text);
+}
+
 QString clsDataLogEngine::NewFileName(bool& ok) {
   ok = true;
   const QString base = m_s.DirectoryAndFileName();
@@ -122,7 +129,7 @@ bool clsDataLogEngine::OpenLoggingFile() {
     // the trigger off and cannot open another.
     StopCommand();
     LogError(line);
-    Warn(title, text);
+    Tell(title, text);
     return false;
   };
   const auto openFailed = [this]() {
@@ -131,7 +138,7 @@ bool clsDataLogEngine::OpenLoggingFile() {
     const QString description = m_file.ErrorText();
     StopCommand();
     LogError(QStringLiteral("OpenLoggingFile - ") + description);
-    Warn(QStringLiteral("Data Logging - Open Logging File Error"),
+    Tell(QStringLiteral("Data Logging - Open Logging File Error"),
          QStringLiteral("There was an error opening the data logging file ") + path +
              QStringLiteral(".  Data logging can not be started.  ") +
              QStringLiteral("Please check that the data logging file and options are valid, and that you have "

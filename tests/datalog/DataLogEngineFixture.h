@@ -15,6 +15,7 @@
 #include <QVector>
 #include <algorithm>
 #include <functional>
+#include <stdexcept>
 
 // Every setting a plain field; the manual-trigger setter applies (and so
 // resets the engine) only when it changes something, as the options do.
@@ -40,6 +41,7 @@ class FakeDataLogSettings final : public IDataLogSettings {
   QString Comments;
   clsDataLogEngine* Engine = nullptr;
   int ManualCalls = 0;
+  bool PeriodUnreadable = false;  // SamplingPeriod throws
 
   int ListCount() const override { return int(Descriptions.size()); }
   QString ItemDescription(int i) const override { return Descriptions.value(i); }
@@ -60,7 +62,10 @@ class FakeDataLogSettings final : public IDataLogSettings {
   bool PostTriggerEnabled() const override { return Trigger == 1 && Post; }
   int PostTriggerSize() const override { return PostSize; }
   int SamplingRate() const override { return Rate; }
-  float SamplingPeriod() const override { return Period; }
+  float SamplingPeriod() const override {
+    if (PeriodUnreadable) throw std::runtime_error("sampling period unreadable");
+    return Period;
+  }
   int FileNaming() const override { return Naming; }
   QString FileName() const override { return Name; }
   QString DirectoryAndFileName() const override { return Folder + QLatin1Char('/') + Name; }

@@ -29,7 +29,43 @@ class tst_clsDataLogEngine : public QObject {
   void armsAndDisarmsThroughTheOptionsModel();
   void unknownSettings_data();
   void unknownSettings();
+  void aFailingStartShowsItsBox_data();
+  void aFailingStartShowsItsBox();
 };
+
+// A failure during a start writes its line and shows "Error Starting Data
+// Logging": at once for the Start command, after the owner's value call
+// for a trigger.
+void tst_clsDataLogEngine::aFailingStartShowsItsBox_data() {
+  QTest::addColumn<bool>("byTrigger");
+  QTest::newRow("Start command") << false;
+  QTest::newRow("a firing trigger") << true;
+}
+
+void tst_clsDataLogEngine::aFailingStartShowsItsBox() {
+  QFETCH(bool, byTrigger);
+  DataLogEngineFixture f;
+  auto log = std::make_shared<clsErrorLog>();
+  f.engine.setErrorLogObj(log);
+  if (byTrigger) f.Threshold(1, 0, 10);
+  f.engine.ApplyReset();
+  f.s.PeriodUnreadable = true;
+  if (byTrigger) {
+    f.engine.LogSingleValue(0, 20);
+    QVERIFY(f.boxes.boxes.isEmpty());
+    f.Events();
+  } else {
+    f.engine.mnuFileStartDataLogging_Click();
+  }
+  QCOMPARE(f.boxes.boxes.size(), 1);
+  QCOMPARE(f.boxes.boxes[0].title, QStringLiteral("Error Starting Data Logging - Tessaline"));
+  QCOMPARE(f.boxes.boxes[0].text,
+           QStringLiteral("There was an error starting the data logging.\r\n\r\n0: sampling period unreadable"));
+  QVERIFY(log->GetErrorLog().contains(
+      "frmDataLogging: mnuFileStartDataLogging_Click - 0: sampling period unreadable"));
+  // What was done before the failure stays done: the file is open.
+  QVERIFY(f.engine.FileOpen());
+}
 
 void tst_clsDataLogEngine::recordTakesLatestValueAndIgnoresUntickedItems() {
   DataLogEngineFixture f;

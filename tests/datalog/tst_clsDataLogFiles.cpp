@@ -33,6 +33,7 @@ class tst_clsDataLogFiles : public QObject {
   void unwritableFolderGivesOpenError();
   void refusedTargets_data();
   void refusedTargets();
+  void failedRollOverShowsItsBoxAfterTheValueCall();
   void writeFailureStopsWithWholeLines();
   void fileInUseByAnotherLoggerIsRefused();
   void freeSpaceBound_data();
@@ -203,6 +204,9 @@ void tst_clsDataLogFiles::unwritableFolderGivesOpenError() {
   f.engine.LogSingleValue(0, 20);  // fires; the open fails
   QCOMPARE(f.engine.LoggingState(), dlStopped);
   QCOMPARE(f.s.Trigger, 0);
+  // The box waits until the owner's value call has returned.
+  QVERIFY(f.boxes.boxes.isEmpty());
+  f.Events();
   QCOMPARE(f.boxes.boxes.size(), 1);
   QCOMPARE(f.boxes.boxes[0].title, QStringLiteral("Data Logging - Open Logging File Error - Tessaline"));
   QVERIFY(f.boxes.boxes[0].text.startsWith("There was an error opening the data logging file " + f.Path("plain") +
@@ -244,12 +248,47 @@ void tst_clsDataLogFiles::refusedTargets() {
   for (int i = 0; i < 5; ++i) f.engine.LogSingleValue(0, 20);  // only the first fires
   QCOMPARE(f.engine.LoggingState(), dlStopped);
   QCOMPARE(f.s.Trigger, 0);
+  QVERIFY(f.boxes.boxes.isEmpty());
+  f.Events();
   QCOMPARE(f.boxes.boxes.size(), 1);
   QCOMPARE(f.boxes.boxes[0].title, title);
   QCOMPARE(f.boxes.boxes[0].text, "The file " + target + words +
                                       "Data logging can not be started.  Please choose a different data log file "
                                       "destination.");
   if (kind == "readonly") QCOMPARE(f.Read(target), before);
+}
+
+// A roll-over inside an owner's value call whose new file cannot take its
+// header: logging stops and the box comes once the call has returned.
+void tst_clsDataLogFiles::failedRollOverShowsItsBoxAfterTheValueCall() {
+  DataLogEngineFixture f;
+  auto log = std::make_shared<clsErrorLog>();
+  f.engine.setErrorLogObj(log);
+  f.s.MaxKb = 1;
+  f.engine.ApplyReset();
+  f.engine.mnuFileStartDataLogging_Click();
+  const QString first = f.engine.LogFileName();
+  while (QFileInfo(first).size() < 1024) f.engine.LogSingleValue(0, 1.5f);
+  QCOMPARE(f.engine.LoggingState(), dlLogging);
+
+  struct rlimit old {};
+  QVERIFY(::getrlimit(RLIMIT_FSIZE, &old) == 0);
+  const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+  struct rlimit tight = old;
+  tight.rlim_cur = 16;  // no header fits
+  QVERIFY(::setrlimit(RLIMIT_FSIZE, &tight) == 0);
+  f.engine.LogSingleValue(0, 1.5f);  // rolls over; the new header fails
+  ::setrlimit(RLIMIT_FSIZE, &old);
+  std::signal(SIGXFSZ, oldHandler);
+
+  QCOMPARE(f.engine.LoggingState(), dlStopped);
+  QVERIFY(!f.engine.FileOpen());
+  QVERIFY(log->GetErrorLog().contains("frmDataLogging: OpenLoggingFile - "));
+  QVERIFY(f.boxes.boxes.isEmpty());
+  f.Events();
+  QCOMPARE(f.boxes.boxes.size(), 1);
+  QCOMPARE(f.boxes.boxes[0].title, QStringLiteral("Data Logging - Open Logging File Error - Tessaline"));
+  QVERIFY(f.boxes.boxes[0].text.contains(f.Path("LogFile_2.csv")));
 }
 
 void tst_clsDataLogFiles::writeFailureStopsWithWholeLines() {
