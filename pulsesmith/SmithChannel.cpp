@@ -33,7 +33,29 @@ bool DerivePoint(const SmithSlot& slot, SmithPoint& point) {
   return true;
 }
 
+namespace {
+// The desktop's long time format without its time-zone field: a time of
+// day with seconds, as the desktop writes one.
+QString TimeOfDayFormat(const QLocale& locale) {
+  const QString full = locale.timeFormat(QLocale::LongFormat);
+  QString out;
+  bool quoted = false;
+  for (qsizetype i = 0; i < full.size(); ++i) {
+    const QChar c = full.at(i);
+    if (c == QLatin1Char('\'')) quoted = !quoted;
+    if (!quoted && c == QLatin1Char('t')) continue;
+    out += c;
+  }
+  return out.simplified();
+}
+}  // namespace
+
 QString TimeOfDayText(qint32 msSinceMidnight) {
+  const QLocale desktop;
+  return desktop.toString(QTime::fromMSecsSinceStartOfDay(msSinceMidnight), TimeOfDayFormat(desktop));
+}
+
+QString FileTimeOfDayText(qint32 msSinceMidnight) {
   return QLocale::c().toString(QTime::fromMSecsSinceStartOfDay(msSinceMidnight), QStringLiteral("h:mm:ss AP"));
 }
 

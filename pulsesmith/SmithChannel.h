@@ -15,7 +15,7 @@
 
 // One stored point as the readers see it.
 struct SmithPoint {
-  QString TimeText;     // time of day when the point arrived, "h:mm:ss AM"
+  QString TimeText;     // time of day when the point arrived, in the desktop's format
   qint64 RelativeTime;  // stopwatch reading, a count of 0.1 ms
   ComplexNumber Gamma;
   PolarNumber GammaPolar;  // exactly as the caller gave it, radians
@@ -44,8 +44,11 @@ inline constexpr ComplexNumber ReferenceImpedance{50.0, 0.0};  // ohms, never ch
 // The derived values of a slot; fails only when a conversion does (which
 // the append has ruled out for every slot it stored).
 bool DerivePoint(const SmithSlot& slot, SmithPoint& point);
-// "h:mm:ss AM", in the C locale whatever the desktop's.
+// The time of day in the desktop's time format (its long one without the
+// time zone), as a point's TimeText shows it.
 QString TimeOfDayText(qint32 msSinceMidnight);
+// "h:mm:ss AM" in the C locale whatever the desktop's: the data file's form.
+QString FileTimeOfDayText(qint32 msSinceMidnight);
 }  // namespace modSmith
 
 class clsSmithChartStore;

@@ -121,7 +121,7 @@ void clsSmithCsvExport::WriteRow(int row) {
     modSmith::DerivePoint(slot, p);
     if (slot.TimeOfDayMs / 1000 != w.timeSecond) {
       w.timeSecond = slot.TimeOfDayMs / 1000;
-      w.timeText = modSmith::TimeOfDayText(slot.TimeOfDayMs).toLatin1();
+      w.timeText = modSmith::FileTimeOfDayText(slot.TimeOfDayMs).toLatin1();
     }
     m_writer->Cell(w.timeText.constData(), w.timeText.size());
     m_writer->Cell(buf, RelativeTimeChars(slot.RelativeTime, buf));

@@ -352,7 +352,32 @@ class tst_clsSmithChartStore : public QObject {
     QCOMPARE(m_store->Channels(0).NextIndex(), 1);
   }
 
+  // A point's time text follows the desktop's time format; the data file
+  // keeps one form whatever the desktop's.
+  void timeTextFollowsTheDesktop_data() {
+    QTest::addColumn<QLocale>("desktop");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("United States") << QLocale(QLocale::English, QLocale::UnitedStates) << "11:59:58 PM";
+    QTest::newRow("Germany") << QLocale(QLocale::German, QLocale::Germany) << "23:59:58";
+    QTest::newRow("Britain") << QLocale(QLocale::English, QLocale::UnitedKingdom) << "23:59:58";
+  }
+  void timeTextFollowsTheDesktop() {
+    QFETCH(QLocale, desktop);
+    QFETCH(QString, shown);
+    const QLocale before;
+    QLocale::setDefault(desktop);
+    const auto restore = qScopeGuard([&] { QLocale::setDefault(before); });
+    m_clock->SetNow(QDateTime(QDate(2026, 1, 2), QTime(23, 59, 58, 500)));
+    QCOMPARE(m_store->AppendGammaPoint(0, {0.1, 0}), SmithAppendResult::Stored);
+    QCOMPARE(m_store->Channels(0).Points(0).TimeText, shown);
+    QCOMPARE(modSmith::FileTimeOfDayText(m_store->Channels(0).Slot(0).TimeOfDayMs), QStringLiteral("11:59:58 PM"));
+  }
+
   void timesComeFromTheClock() {
+    // A desktop that writes times as "h:mm:ss AM".
+    const QLocale before;
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    const auto restore = qScopeGuard([&] { QLocale::setDefault(before); });
     m_clock->AdvanceNs(5'000'000'000);
     QCOMPARE(m_store->AppendGammaPoint(0, {0.1, 0}), SmithAppendResult::Stored);
     m_clock->AdvanceNs(123'456'789);  // 5.123456789 s: kept to 0.1 ms
