@@ -11,6 +11,7 @@
 #include "scope/frmScopePlot.h"
 #include "tests/scope/ScopeViewFixture.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGuiApplication>
@@ -23,6 +24,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 #include <memory>
+#include <new>
 
 namespace {
 
