@@ -432,6 +432,9 @@ void tst_clsDataLogEngine::unknownSettings() {
   }
   QCOMPARE(f.engine.LoggingState(), dlStopped);
   QCOMPARE(f.s.Trigger, 0);
+  // The trigger fired inside the value call: its box comes after it.
+  QVERIFY(f.boxes.boxes.isEmpty());
+  f.Events();
   QCOMPARE(f.boxes.boxes.size(), 1);
   QCOMPARE(f.boxes.boxes[0].title, title);
   QCOMPARE(f.boxes.boxes[0].text, text);
