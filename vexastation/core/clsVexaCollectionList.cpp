@@ -20,7 +20,7 @@ void clsVexaCollectionList::LoadFromTable(const clsVexaCommandTable& table, bool
   for (qint16 i = 0; i < table.GetTableSize(); ++i) {
     const clsVexaCommandTable::Entry& e = table.GetEntry(i);
     if (!boolAdvancedShown && !e.EndUser) continue;
-    if (!Collectable(e.Description)) continue;
+    if (!e.Usable() || !Collectable(e.Description)) continue;
     const int full = int(m_entries.size());
     m_entries.append({e.Description, i, false});
     if (e.Description == QLatin1String("Fault Vector") && m_faultVector < 0) m_faultVector = full;

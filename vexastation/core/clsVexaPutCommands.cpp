@@ -47,6 +47,8 @@ bool IsListedPutCommand(const VexaPutRecord& r) {
                                     QStringLiteral("Put Last Entry"), QStringLiteral("Setup Get List"),
                                     QStringLiteral("Setup Put List")};
   if (!r.EndUser || r.Description.isEmpty()) return false;
+  // A width code this program does not know: the command cannot be sent.
+  if (r.Width < 0 || r.Width > 5) return false;
   if (excluded.contains(r.Description)) return false;
   return !r.Description.startsWith(QLatin1String("Download "));
 }
