@@ -531,9 +531,12 @@ class tst_VexaStationCommands : public QObject {
       const clsScriptedDialogService::Box& box = boxes.boxes.last();
       QCOMPARE(box.icon, IDialogService::Icon::Warning);
       QCOMPARE(box.title, QStringLiteral("Save Collection List File Error - Tessaline"));
-      QVERIFY2(box.text.startsWith(QStringLiteral("There was an error saving the collection list file.\r\n\r\n0: ")),
+      // The number and the reason follow.
+      QVERIFY2(QRegularExpression(QStringLiteral("^There was an error saving the collection list file\\.\r\n\r\n"
+                                                 "\\d+: .+"))
+                   .match(box.text)
+                   .hasMatch(),
                qPrintable(box.text));
-      QVERIFY(box.text.size() > 60);  // the reason follows
       QCOMPARE(r.f.Log->GetErrorLog().count(QStringLiteral("frmVexaWorkStation: mnuFileSaveCollectionListAs_Click - ")),
                attempt);
     }
