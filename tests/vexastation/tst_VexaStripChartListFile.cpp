@@ -3,12 +3,11 @@
 // two axes gets the chart's duplicate-axis box, but only once the timer's
 // step has ended, never as a modal box inside it.
 #include "VexaChartsFixture.h"
-#include "common/modMain.h"
 #include "tests/vexastation/ConnectedStationRig.h"
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFile>
+#include <QTemporaryDir>
 #include <QtTest>
 
 namespace {
@@ -37,22 +36,13 @@ class clsStepWatchingBoxes : public clsScriptedDialogService {
 
 class tst_VexaStripChartListFile : public QObject {
   Q_OBJECT
-  QStringList m_files{F::CollectionListFileName, F::GraphListFileName, F::PulseEdgeListFileName};
-
-  void RemoveFiles() {
-    for (const QString& f : m_files) QFile::remove(modMain::GetDataFolder() + f);
-  }
 
  private slots:
-  void init() {
-    VexaStationFixture::ClearSection();
-    RemoveFiles();
-  }
-  void cleanup() { RemoveFiles(); }
+  void init() { VexaStationFixture::ClearSection(); }
 
   void duplicateAxisBoxWaitsForTheEndOfTheStep() {
-    const QString folder = modMain::GetDataFolder();
-    QVERIFY(!folder.isEmpty());
+    QTemporaryDir dir;
+    const QString folder = dir.path() + QLatin1Char('/');
     F::GraphLine first, second;
     first.Caption = second.Caption = QStringLiteral("Forward Power");
     first.StripActive = second.StripActive = true;
@@ -65,7 +55,15 @@ class tst_VexaStripChartListFile : public QObject {
     ConnectedStationRig<RealChartsStation> c({"Setup Get List"});
     clsStepWatchingBoxes boxes;
     boxes.InStep = [&] { return c.r.S().ReadBackLoop() && c.r.S().ReadBackLoop()->boolLoadingLists; };
-    QVERIFY2(c.Connect(), qPrintable(c.r.f.Log->GetErrorLog()));
+    // As ConnectedStationRig::Connect, with the list files in a folder of
+    // the test's own.
+    c.r.S().Load();
+    c.r.S().Connection()->DataFolder = [&] { return folder; };
+    c.r.S().setIOChannelObj(&c.ch);
+    c.pump.start();
+    c.r.S().Connect(nullptr);
+    QVERIFY2(c.Until([&] { return c.r.S().ConnectState() == clsVexaConnection::csConnected; }) && c.ListsLoaded(),
+             qPrintable(c.r.f.Log->GetErrorLog()));
     QVERIFY(QTest::qWaitFor([&] { return !boxes.boxes.isEmpty(); }, 5000));
     QCoreApplication::processEvents();
     QCOMPARE(boxes.boxes.size(), 1);
