@@ -153,8 +153,8 @@ struct DownloadUnit {
 
 namespace {
 // A transfer of ten bytes whose unit plays its part until the loader's n-th
-// send of the trigger byte; from there OnTrigger decides what the unit does
-// (returning true hands the byte to the unit as well).
+// send of the trigger byte, where OnTrigger runs: returning true lets the
+// unit go on, false silences it for the rest of the transfer.
 struct TriggeredTransfer {
   LoaderRig r;
   DownloadUnit downUnit;
@@ -162,6 +162,7 @@ struct TriggeredTransfer {
   bool download;
   int seen = 0;
   bool triggered = false;
+  bool muted = false;
   std::function<bool()> OnTrigger;
   TriggeredTransfer(bool isDownload, int trigger, int triggerCount) : download(isDownload) {
     upUnit.image = Pattern(10);
@@ -171,12 +172,11 @@ struct TriggeredTransfer {
       upUnit.Attach(r.ch);
     const auto unitSide = r.ch.OnSend;
     r.ch.OnSend = [=, this](const QByteArray& b) {
-      bool pass = !triggered;
       if (!triggered && b.size() == 1 && quint8(b[0]) == trigger && ++seen == triggerCount) {
         triggered = true;
-        pass = OnTrigger();
+        muted = !OnTrigger();
       }
-      if (pass) unitSide(b);
+      if (!muted) unitSide(b);
     };
   }
   bool Start() {
@@ -780,7 +780,7 @@ class tst_clsVexaHostLoader : public QObject {
     };
     QVERIFY(t.Start());
     r.RunFor(100);  // far less than a byte a tick would take
-    QVERIFY(t.Finished());
+    QVERIFY2(t.Finished(), qPrintable(r.log->GetErrorLog()));
     QVERIFY(t.Succeeded());
     const QString log = r.log->GetErrorLog();
     QCOMPARE(log.count(QStringLiteral("Unknown Byte")), firstLine.isEmpty() ? 0 : 1);
