@@ -10,7 +10,7 @@ const QString kCrLf = QStringLiteral("\r\n");
 
 qint16 Search(const QList<clsVexaCommandTable::Entry>& table, const QString& text) {
   for (qsizetype i = 0; i < table.size(); ++i)
-    if (table[i].Description == text) return static_cast<qint16>(i);
+    if (table[i].Usable() && table[i].Description == text) return static_cast<qint16>(i);
   return -1;
 }
 }  // namespace
@@ -24,8 +24,10 @@ const clsVexaCommandTable::Entry& clsVexaCommandTable::At(const QList<Entry>& ta
   return table[pos];
 }
 
-bool clsVexaCommandTable::LoadTable(QList<Entry>& table, modVexaTables::ImageReader& reader) {
-  for (Entry& e : table) {
+void clsVexaCommandTable::LoadTable(QList<Entry>& table, modVexaTables::ImageReader& reader,
+                                    const QString& tableName, QStringList& unknown) {
+  for (qsizetype i = 0; i < table.size(); ++i) {
+    Entry& e = table[i];
     const quint16 index = reader.Word16();
     if (index > 32767)
       throw std::out_of_range(QStringLiteral("Command Index %1 Out Of Range").arg(index).toStdString());
@@ -33,22 +35,20 @@ bool clsVexaCommandTable::LoadTable(QList<Entry>& table, modVexaTables::ImageRea
     e.DataType = reader.Byte();
     e.Width = reader.Byte();
     const quint8 words = reader.Byte();
-    if (e.Width >= 0 && e.Width <= 4) {
+    // An unknown width has no byte count here: the record is read whole so
+    // the records behind it stay in step, and the entry is never used.
+    if (e.Width >= 0 && e.Width <= 4)
       e.Bytes = static_cast<qint16>(e.Width);
-    } else if (e.Width == 5) {
+    else if (e.Width == 5)
       e.Bytes = static_cast<qint16>(words * 4);
-    } else {
-      m_log.LogError(kLogPrefix + QStringLiteral("LoadGetPutTables - Unknown Get Table Width: ") +
-                     QString::number(e.Width));
-      return false;
-    }
     e.NumOfWords = words;
     e.Priority = reader.Byte();
     e.EndUser = reader.Byte() != 0;
     reader.Skip(3);
     e.Description = reader.Text(32);
+    if (!e.Usable())
+      unknown << QStringLiteral("%1 (%2 %3: %4)").arg(e.Width).arg(tableName).arg(i).arg(e.Description);
   }
-  return true;
 }
 
 bool clsVexaCommandTable::LoadGetPutTables(const QByteArray& bytTableBytes) {
@@ -69,21 +69,17 @@ bool clsVexaCommandTable::LoadGetPutTables(const QByteArray& bytTableBytes) {
       throw std::out_of_range(
           QStringLiteral("Get Table Size %1 Beyond The Image Of %2 Bytes").arg(g).arg(n).toStdString());
     gets = QList<Entry>(getCount);
-    bool ok = true;
-    if (!LoadTable(gets, reader)) {
-      m_log.LogError(kLogPrefix + QStringLiteral("LoadGetPutTables - Bad Get LoadTable"));
-      ok = false;
-    }
+    QStringList unknown;
+    LoadTable(gets, reader, QStringLiteral("Get"), unknown);
     puts = QList<Entry>(modVexaTables::RecordCount(putBytes, RecordSize));
     // The put records start where the image's count says the get section
-    // ends, also when a bad get record stopped the reading part-way.
+    // ends.
     modVexaTables::ImageReader putReader(bytTableBytes);
     putReader.Skip(static_cast<int>(4 + g));
-    if (!LoadTable(puts, putReader)) {
-      m_log.LogError(kLogPrefix + QStringLiteral("LoadGetPutTables - Bad Put LoadTable"));
-      ok = false;
-    }
-    if (!ok) return false;
+    LoadTable(puts, putReader, QStringLiteral("Put"), unknown);
+    if (!unknown.isEmpty())
+      m_log.LogError(kLogPrefix + QStringLiteral("LoadGetPutTables - Unknown Get Table Width, Not Usable: ") +
+                     unknown.join(QStringLiteral(", ")));
   } catch (const std::exception& e) {
     m_log.LogError(kLogPrefix + QStringLiteral("LoadGetPutTables - ") + QString::fromStdString(e.what()));
     return false;

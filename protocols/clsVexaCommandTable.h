@@ -30,6 +30,9 @@ class clsVexaCommandTable {
     qint16 Priority = 0;
     bool EndUser = false;
     QString Description;
+    // A width code this program does not know (a newer unit's): the entry
+    // stays in its place, but is never searched, sent or parsed.
+    bool Usable() const { return Width >= 0 && Width <= 5; }
   };
 
   static constexpr int RecordSize = 42;
@@ -37,9 +40,10 @@ class clsVexaCommandTable {
   void setErrorLogObj(ErrorLogPtr objNewErrorLog) { m_log.Set(std::move(objNewErrorLog)); }
 
   // Rebuilds both tables from a table image. False when the load failed:
-  // the image is cut short or oversized for its counts, a record's index
-  // or width code is invalid. The loaded tables change only when the whole
-  // image is good; a failed load leaves them as they were.
+  // the image is cut short or oversized for its counts, or a record's index
+  // is invalid. The loaded tables change only when the whole image is good;
+  // a failed load leaves them as they were. Records of an unknown width
+  // code are kept unusable (one log line names them all) and the rest load.
   bool LoadGetPutTables(const QByteArray& bytTableBytes);
 
   qint16 SearchGetTableForIndex(const QString& strCommandDescription) const;
@@ -78,8 +82,10 @@ class clsVexaCommandTable {
 
  private:
   static const Entry& At(const QList<Entry>& table, qint16 pos);
-  // Fills table from the reader's position; false at an unknown width code.
-  bool LoadTable(QList<Entry>& table, modVexaTables::ImageReader& reader);
+  // Fills table from the reader's position; entries of an unknown width
+  // code are added to unknown as "<code> (<tableName> <position>: <text>)".
+  void LoadTable(QList<Entry>& table, modVexaTables::ImageReader& reader, const QString& tableName,
+                 QStringList& unknown);
   QString WriteCsvSection(const QList<Entry>& table, bool boolPrintEndUserTable) const;
   QString WriteTxtSection(const QList<Entry>& table, bool boolPrintEndUserTable) const;
   QString ExportText(bool boolCsv, bool boolPrintEndUserTable) const;

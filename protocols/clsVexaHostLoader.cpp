@@ -5,6 +5,7 @@
 #include "io/IIOChannel.h"
 #include "protocols/modVexa.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 using namespace modVexa;
@@ -34,8 +35,27 @@ void clsVexaHostLoader::setErrorLogObj(ErrorLogPtr objNewErrorLog) { m_log.Set(s
 void clsVexaHostLoader::Arm() { m_timer->setEnabled(true); }
 void clsVexaHostLoader::Disarm() { m_timer->setEnabled(false); }
 void clsVexaHostLoader::GoTo(int state) {
+  if (state != m_state) LogJunkCount();
   m_state = state;
   Arm();
+}
+
+bool clsVexaHostLoader::ReadAnswer(quint8& b, std::initializer_list<quint8> answers, const char* wait) {
+  // A backlog of stray bytes is drained in one step, not a byte a tick, and
+  // never restarts the wait's stopwatch: junk cannot hold a wait open.
+  while (Channel().ReadByte(b)) {
+    if (std::find(answers.begin(), answers.end(), b) != answers.end()) return true;
+    if (m_junk++ == 0) {
+      m_junkWait = QString::fromLatin1(wait);
+      Log(m_junkWait + QStringLiteral(" - Unknown Byte: ") + Num(b));
+    }
+  }
+  return false;
+}
+
+void clsVexaHostLoader::LogJunkCount() {
+  if (m_junk > 1) Log(m_junkWait + QStringLiteral(" - Stray Bytes Not Logged: ") + Num(m_junk - 1));
+  m_junk = 0;
 }
 bool clsVexaHostLoader::TimedOut() const {
   const double limit = m_downloading ? double(m_retryTimeout) : double(MainTimeout());
@@ -61,6 +81,7 @@ bool clsVexaHostLoader::Download(const QByteArray& bytDownloadBytes) {
   m_loading = true;
   m_downloading = true;
   m_blockSends = m_controlSends = 0;
+  m_junk = 0;
   m_image = bytDownloadBytes;
   m_downloadPos = 0;
   m_lastBlockBuilt = false;
@@ -91,6 +112,7 @@ bool clsVexaHostLoader::Upload(qint32 lngNumOfBytesToUpload) {
   m_upload.reserve(lngNumOfBytesToUpload);
   m_totalBlocks = (lngNumOfBytesToUpload + BlockSize - 1) / BlockSize;
   m_blocksReceived = 0;
+  m_junk = 0;
   m_channel->SendByte(ACK);
   GoTo(11);
   m_stopwatch.StartTimer();
@@ -105,6 +127,7 @@ void clsVexaHostLoader::CancelLoad(bool boolFireFinishedEvent) {
 
 void clsVexaHostLoader::KillLoad(bool boolFireFinishedEvent) {
   Disarm();
+  LogJunkCount();
   try {
     Channel().SendByte(ERR);
   } catch (const std::exception& e) {
@@ -124,6 +147,7 @@ void clsVexaHostLoader::Fail(const QString& line) {
 
 void clsVexaHostLoader::Succeed() {
   Disarm();
+  LogJunkCount();
   RaiseFinished(true);
 }
 
@@ -258,18 +282,15 @@ void clsVexaHostLoader::DownloadSendSOB() {
 
 void clsVexaHostLoader::DownloadWaitForSOB() {
   quint8 b = 0;
-  if (Channel().ReadByte(b)) {
+  if (ReadAnswer(b, {SOB, NACK, ERR}, "DownloadWaitForSOB")) {
     if (b == SOB) {
       m_controlSends = 0;
       GoTo(6);
     } else if (b == NACK) {
       Log(QStringLiteral("DownloadWaitForSOB - NACK Received"));
       GoTo(4);
-    } else if (b == ERR) {
-      Fail(QStringLiteral("DownloadWaitForSOB - ERR Received"));
     } else {
-      Log(QStringLiteral("DownloadWaitForSOB - Unknown Byte: ") + Num(b));
-      Arm();
+      Fail(QStringLiteral("DownloadWaitForSOB - ERR Received"));
     }
     return;
   }
@@ -312,7 +333,7 @@ void clsVexaHostLoader::DownloadSendEOB() {
 
 void clsVexaHostLoader::DownloadWaitForEOBACK() {
   quint8 b = 0;
-  if (Channel().ReadByte(b)) {
+  if (ReadAnswer(b, {ACK, NACK, ERR}, "DownloadWaitForEOBACK")) {
     if (b == ACK) {
       m_controlSends = 0;
       GoTo(m_lastBlockBuilt ? 9 : 3);
@@ -320,11 +341,8 @@ void clsVexaHostLoader::DownloadWaitForEOBACK() {
       Log(QStringLiteral("DownloadWaitForEOBACK - NACK Received"));
       m_controlSends = 0;
       GoTo(4);
-    } else if (b == ERR) {
-      Fail(QStringLiteral("DownloadWaitForEOBACK - ERR Received"));
     } else {
-      Log(QStringLiteral("DownloadWaitForEOBACK - Unknown Byte: ") + Num(b));
-      Arm();
+      Fail(QStringLiteral("DownloadWaitForEOBACK - ERR Received"));
     }
     return;
   }
@@ -346,15 +364,11 @@ void clsVexaHostLoader::DownloadSendEOT() {
 
 void clsVexaHostLoader::DownloadWaitForEOT() {
   quint8 b = 0;
-  if (Channel().ReadByte(b)) {
-    if (b == EOT) {
+  if (ReadAnswer(b, {EOT, ERR}, "DownloadWaitForEOT")) {
+    if (b == EOT)
       Succeed();
-    } else if (b == ERR) {
+    else
       Fail(QStringLiteral("DownloadWaitForEOT - ERR Received"));
-    } else {
-      Log(QStringLiteral("DownloadWaitForEOT - Unknown Byte: ") + Num(b));
-      Arm();
-    }
     return;
   }
   if (TimedOut()) {
@@ -369,18 +383,15 @@ void clsVexaHostLoader::DownloadWaitForEOT() {
 
 void clsVexaHostLoader::UploadWaitForSOT() {
   quint8 b = 0;
-  if (Channel().ReadByte(b)) {
+  if (ReadAnswer(b, {SOT, EOT, ERR}, "UploadWaitForSOT")) {
     if (b == SOT) {
       Channel().SendByte(SOT);
       m_stopwatch.StartTimer();
       GoTo(12);
     } else if (b == EOT) {
       Fail(QStringLiteral("UploadWaitForSOT - EOT Received"));
-    } else if (b == ERR) {
-      Fail(QStringLiteral("UploadWaitForSOT - ERR Received"));
     } else {
-      Log(QStringLiteral("UploadWaitForSOT - Unknown Byte: ") + Num(b));
-      Arm();
+      Fail(QStringLiteral("UploadWaitForSOT - ERR Received"));
     }
     return;
   }
@@ -520,12 +531,12 @@ void clsVexaHostLoader::UploadCheckBlock() {
 
 void clsVexaHostLoader::UploadWaitForEOT() {
   quint8 b = 0;
-  if (Channel().ReadByte(b)) {
+  // EOBs are ignored, all of them in one step, and never hold the wait open.
+  while (Channel().ReadByte(b)) {
+    if (b == EOB) continue;
     if (b == EOT) {
       Channel().SendByte(EOT);
       Succeed();
-    } else if (b == EOB) {
-      Arm();
     } else {
       Fail(QStringLiteral("UploadWaitForEOT - Unknown Byte: ") + Num(b));
     }

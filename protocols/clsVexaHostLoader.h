@@ -12,6 +12,7 @@
 #include <QByteArray>
 #include <QObject>
 #include <QPointer>
+#include <initializer_list>
 
 #include "common/clsErrorLog.h"
 #include "common/clsHighResTimer.h"
@@ -84,6 +85,10 @@ class clsVexaHostLoader : public QObject {
   void UploadReceiveBlock();
   void UploadCheckBlock();
   void UploadWaitForEOT();
+  // Reads up to the first of the answers awaited; every other byte is a
+  // stray one, logged only as the first of its wait and counted after that.
+  bool ReadAnswer(quint8& b, std::initializer_list<quint8> answers, const char* wait);
+  void LogJunkCount();
   void Fail(const QString& line);
   void KillLoad(bool boolFireFinishedEvent);
   void Succeed();
@@ -122,4 +127,6 @@ class clsVexaHostLoader : public QObject {
   qint32 m_blocksReceived = 0;
   QByteArray m_rxBlock;  // unstuffed bytes of the block being received
   bool m_escape = false;
+  int m_junk = 0;  // stray bytes taken in the wait under way
+  QString m_junkWait;
 };

@@ -157,7 +157,7 @@ qint16 clsVexaParser::GetSingle(clsVexaHost& objVexaHost, const QString& strComm
 
 qint16 clsVexaParser::GetSingleByIndex(clsVexaHost& objVexaHost, qint16 intCommandIndex) {
   clsVexaCommandTable& t = *CommandTableObj();
-  if (intCommandIndex < 0 || intCommandIndex >= t.GetTableSize()) {
+  if (intCommandIndex < 0 || intCommandIndex >= t.GetTableSize() || !t.GetEntry(intCommandIndex).Usable()) {
     Log(QStringLiteral("GetSingleByIndex - No Table Information For Index: ") + QString::number(intCommandIndex));
     return -1;
   }
@@ -281,7 +281,7 @@ Variant clsVexaParser::GetSingleBytesToData(qint16 intCommandIndex, const QByteA
 
 bool clsVexaParser::PutSingleDataToBytes(qint16 intCommandIndex, const Variant& vntTxData, QByteArray& bytTxData) {
   clsVexaCommandTable& t = *CommandTableObj();
-  if (intCommandIndex < 0 || intCommandIndex >= t.PutTableSize()) {
+  if (intCommandIndex < 0 || intCommandIndex >= t.PutTableSize() || !t.PutEntry(intCommandIndex).Usable()) {
     Log(QStringLiteral("PutSingleDataToBytes - No Table Information For Index: ") + QString::number(intCommandIndex));
     return false;
   }
@@ -477,7 +477,7 @@ bool clsVexaParser::AddItemToGetListByIndex(int intListIndex, qint16 intCommandI
     return false;
   }
   clsVexaCommandTable& t = *CommandTableObj();
-  if (intCommandIndex < 0 || intCommandIndex >= t.GetTableSize()) {
+  if (intCommandIndex < 0 || intCommandIndex >= t.GetTableSize() || !t.GetEntry(intCommandIndex).Usable()) {
     Log(QStringLiteral("AddItemToGetListByIndex - Command Index Not In Get Table: ") +
         QString::number(intCommandIndex) + QStringLiteral(" - List Index:") + QString::number(intListIndex));
     return false;

@@ -329,9 +329,20 @@ void frmVexaWorkStation::mnuFileOpenCollectionList_Click() {
 void frmVexaWorkStation::mnuFileSaveCollectionListAs_Click() {
   const modMain::DialogResult r = modMain::ShowSaveDialog(
       cdlFiles, modProgram::BoxTitle(QStringLiteral("Save Collection List As")), kCollectionFilter, false);
-  if (r != modMain::DialogResult::Chosen) return;
-  // The writer logs and reports its own failure.
-  if (m_readBacks) m_readBacks->SaveCollectionList(cdlFiles.FileName);
+  if (r != modMain::DialogResult::Chosen || !m_readBacks) return;
+  // A save the user asked for reports every failure here, not through the
+  // once-per-path box of the periodic saves. A write failure comes back as
+  // "number: description".
+  QString error;
+  try {
+    if (m_readBacks->SaveCollectionList(cdlFiles.FileName, &error)) return;
+  } catch (const std::exception& e) {
+    error = QStringLiteral("0: ") + QString::fromUtf8(e.what());
+  }
+  Log().LogError(kPrefix + QStringLiteral("mnuFileSaveCollectionListAs_Click - ") + error);
+  modDialogs::Service().MessageBox(m_window.get(), IDialogService::Icon::Warning,
+                                   modProgram::BoxTitle(QStringLiteral("Save Collection List File Error")),
+                                   QStringLiteral("There was an error saving the collection list file.\r\n\r\n") + error);
 }
 
 void frmVexaWorkStation::mnuFileSaveVexaGetPutTable_Click() {

@@ -19,7 +19,7 @@ void frmVexaWorkStation::ReplayLastSentPuts(const clsVexaCommandTable& table) {
   const QList<PutCommandLastSent> sent = PutCommands.LastSentList();
   for (const PutCommandLastSent& e : sent) {
     if (e.Description.isEmpty()) continue;
-    Step([&] { m_pyrance->ControlTextDefault(table.SearchPutTableForIndex(e.Description), e.Values[0]); });
+    Step([&] { m_pyrance->ControlTextDefault(table.SearchPutTableForIndex(e.Description), e.Value()); });
   }
 }
 

@@ -310,9 +310,13 @@ void frmVexaWorkStation::frmPyrance_SendVexaPutCommand(qint16 index, const Varia
   Step([&] {
     const QListWidgetItem* row = lstPutList->currentItem();
     if (!row || description.isEmpty() || row->text() != description) return;
-    txtControl.at(0)->setText(value.kind() == Variant::Kind::Single
-                                  ? modMain::FormatEngineering(double(value.toSingle()))
-                                  : QString::number(value.ToWhole(INT32_MIN, INT32_MAX).value_or(0)));
+    // A text value shows as itself, never as a number it does not hold.
+    if (value.kind() == Variant::Kind::String)
+      txtControl.at(0)->setText(value.toString());
+    else
+      txtControl.at(0)->setText(value.kind() == Variant::Kind::Single
+                                    ? modMain::FormatEngineering(double(value.toSingle()))
+                                    : QString::number(value.ToWhole(INT32_MIN, INT32_MAX).value_or(0)));
   });
   int status = -1;
   Step([&] { status = SendPutSingle(index, value); });

@@ -26,14 +26,7 @@ void clsVexaStripChartWindow::AppendSinglePoint(int axis, float v) { m_form->App
 void clsVexaStripChartWindow::AppendBooleanPoint(int axis, bool v) { m_form->AppendBooleanPoint(axis, v); }
 
 bool clsVexaStripChartWindow::SetYAxis(int axis, const QString& caption, bool active) {
-  if (axis < 0 || axis >= frmStripChart::AxisCount) return false;
-  QComboBox* chooser = m_form->cboYs[size_t(axis)];
-  QCheckBox* tick = m_form->chkYActive[size_t(axis)];
-  const int at = chooser ? chooser->findText(caption, Qt::MatchExactly) : -1;
-  if (at < 0 || !tick) return false;
-  chooser->setCurrentIndex(at);
-  tick->setChecked(active);
-  return true;
+  return m_form->SetYAxis(axis, caption, active);
 }
 
 void clsVexaStripChartWindow::RunOwnCommand(VexaChildCommand c) {

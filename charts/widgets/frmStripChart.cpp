@@ -28,7 +28,9 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QRadioButton>
+#include <QScopedValueRollback>
 #include <QSignalBlocker>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <QWindow>
@@ -797,12 +799,24 @@ void frmStripChart::chkYActive_Click(int i) {
     for (int j = 0; j < AxisCount; ++j) {
       if (j == i || !chkYActive[size_t(j)]->isChecked()) continue;
       if (cboYs[size_t(j)]->currentText() != cboYs[size_t(i)]->currentText()) continue;
-      modDialogs::Service().MessageBox(
-          this, IDialogService::Icon::Warning, modProgram::BoxTitle(QStringLiteral("Strip Chart Duplicate Axis Error")),
-          QStringLiteral("The same value can not be selected twice on the strip chart. Please select a different "
-                         "Y-axis."));
-      box->setChecked(false);
-      modMain::SelectAllInComboBox(this, cboYs[size_t(i)]);
+      auto refuse = [this, i] {
+        modDialogs::Service().MessageBox(
+            this, IDialogService::Icon::Warning, modProgram::BoxTitle(QStringLiteral("Strip Chart Duplicate Axis Error")),
+            QStringLiteral("The same value can not be selected twice on the strip chart. Please select a different "
+                           "Y-axis."));
+      };
+      if (m_ownerSetsAxis) {
+        // The owner's timer step must not wait in a modal box.
+        box->setChecked(false);
+        QTimer::singleShot(0, this, [this, i, refuse] {
+          refuse();
+          modMain::SelectAllInComboBox(this, cboYs[size_t(i)]);
+        });
+      } else {
+        refuse();
+        box->setChecked(false);
+        modMain::SelectAllInComboBox(this, cboYs[size_t(i)]);
+      }
       m_tickGuard = false;
       return;
     }
@@ -810,6 +824,18 @@ void frmStripChart::chkYActive_Click(int i) {
   m_model.SetAxisTicked(i, ticked);
   SyncTicks();
   m_tickGuard = false;
+}
+
+bool frmStripChart::SetYAxis(int i, const QString& caption, bool active) {
+  if (i < 0 || i >= AxisCount) return false;
+  QComboBox* chooser = cboYs[size_t(i)];
+  QCheckBox* tick = chkYActive[size_t(i)];
+  const int at = chooser ? chooser->findText(caption, Qt::MatchExactly) : -1;
+  if (at < 0 || !tick) return false;
+  const QScopedValueRollback<bool> owner(m_ownerSetsAxis, true);
+  chooser->setCurrentIndex(at);
+  tick->setChecked(active);
+  return true;
 }
 
 void frmStripChart::PickColor(int i) { frmYColor[size_t(i)]->exec(); }

@@ -67,6 +67,11 @@ class frmStripChart : public QMainWindow {
 
   bool LoadList(const QStringList& strList, const QList<bool>& boolBooleanDataType,
                 const QList<bool>& boolCanNotBeGraphed);
+  // Chooses the item of axis i by its exact text and ticks or unticks it,
+  // for an owner restoring its list file; false when there is no such axis
+  // or item. Runs inside the owner's step, so a duplicate's box waits for
+  // the event loop.
+  bool SetYAxis(int intYAxisIndex, const QString& strCaption, bool boolActive);
   void AppendSinglePoint(int intYAxisIndex, float sngValue) { m_model.AppendSinglePoint(intYAxisIndex, sngValue); }
   void AppendBooleanPoint(int intYAxisIndex, bool boolValue) { m_model.AppendBooleanPoint(intYAxisIndex, boolValue); }
   void OverflowTimer() { m_model.OverflowTimer(); }
@@ -213,6 +218,7 @@ class frmStripChart : public QMainWindow {
   bool m_loaded = false;
   bool m_unloaded = false;
   bool m_tickGuard = false;
+  bool m_ownerSetsAxis = false;  // SetYAxis runs: boxes are deferred
   bool m_fillingLists = false;
   int m_background = 0;
   double m_across = 0.0;  // twips between vertical grid lines

@@ -65,6 +65,12 @@ Identity and table switches:
                    Level 1" and "Scatter Level 2", the boolean "Interlock
                    Closed" and the gamma pairs "|Gamma1|"/"<Gamma1" and
                    "|Gamma2|"/"<Gamma2" (CHART_GETS)
+  --unknown-width CODE
+                   a get "Future Value" goes in behind "Upload Get/Put
+                   Table" (position 16; the gets after it move up one) and
+                   a put "Future Value" behind the first put, both with
+                   width code CODE, as a newer firmware may describe a
+                   value; a get of it answers CODE zero bytes
   --chart-formula  on get-list reply n those items and Forward Power,
                    Reflected Power, Temperature, Setpoint and Frequency
                    take chart_value(entry, n) (vexa_charts_readback.py
@@ -930,6 +936,12 @@ CHART_MOVING = {"Forward Power", "Reflected Power", "Temperature", "Setpoint", "
 CHART_FAULTS = ("nan-gamma", "huge-gamma", "inf-scatter")
 
 
+def unknown_width_table(table, code):
+    future = {"description": "Future Value", "type": 2, "width": code}
+    gets, puts = list(table["gets"]), list(table["puts"])
+    return dict(table, gets=gets[:16] + [future] + gets[16:], puts=puts[:1] + [dict(future)] + puts[1:])
+
+
 def chart_table(table):
     return dict(table, gets=list(table["gets"]) + CHART_GETS)
 
@@ -1057,6 +1069,8 @@ def main(argv=None):
                     help="the vector DESC takes the next words (slash-separated sets) every EVERY list replies")
     ap.add_argument("--chart-table", action="store_true",
                     help="the table gains the charts' scatter, boolean and gamma items")
+    ap.add_argument("--unknown-width", type=int, metavar="CODE",
+                    help='the table gains a get and a put "Future Value" of width code CODE')
     ap.add_argument("--chart-formula", action="store_true",
                     help="the charts' items follow chart_value() of the get-list reply count")
     ap.add_argument("--chart-fault", action="append", default=[], metavar="KIND=EVERY",
@@ -1069,6 +1083,8 @@ def main(argv=None):
             table = json.load(f)
     if args.chart_table:
         table = chart_table(table)
+    if args.unknown_width is not None:
+        table = unknown_width_table(table, args.unknown_width)
     chart_faults = {}
     for given in args.chart_fault:
         kind, _, every = given.partition("=")

@@ -156,41 +156,58 @@ class tst_clsVexaCommandTable : public QObject {
     QCOMPARE(t.GetTableEntryDescription(1), QStringLiteral("G1"));
   }
 
-  // An unknown width code fails the load; the put records are still read
-  // (and checked) from where the get section ends, and the tables loaded
-  // before stay as they were.
-  void unknownWidthFailsTheLoad_data() {
+  // A record of an unknown width code (a newer unit's) loads unusable: it
+  // keeps its place and its fields, no search finds it, every other record
+  // of both tables loads, and one log line names it.
+  void unknownWidthEntryIsUnusable_data() {
     QTest::addColumn<QList<Command>>("gets");
     QTest::addColumn<QList<Command>>("puts");
+    QTest::addColumn<bool>("inGets");
+    QTest::addColumn<int>("position");
     QTest::addColumn<QString>("line");
     QTest::newRow("get record") << QList<Command>{{1, 1, 1, 0, 0, 0, "A"},
                                                   {2, 2, 2, 0, 0, 0, "B"},
                                                   {77, 3, 6, 0, 5, 1, "Bad"},
                                                   {4, 1, 1, 0, 0, 0, "D"}}
-                                << QList<Command>{{5, 4, 4, 0, 0, 1, "Put A"}, {6, 5, 5, 8, 0, 0, "Put B"}}
-                                << "Bad Get LoadTable";
+                                << QList<Command>{{5, 4, 4, 0, 0, 1, "Put A"}, {6, 5, 5, 8, 0, 0, "Put B"}} << true << 2
+                                << "6 (Get 2: Bad)";
     QTest::newRow("put record") << QList<Command>{{1, 1, 1, 0, 0, 0, "A"}}
-                                << QList<Command>{{2, 1, 1, 0, 0, 0, "P"}, {3, 1, 255, 0, 0, 0, "Q"}}
-                                << "Bad Put LoadTable";
+                                << QList<Command>{{2, 1, 1, 0, 0, 0, "P"}, {3, 1, 255, 0, 0, 0, "Bad"},
+                                                  {4, 2, 4, 0, 0, 0, "R"}}
+                                << false << 1 << "255 (Put 1: Bad)";
   }
-  void unknownWidthFailsTheLoad() {
+  void unknownWidthEntryIsUnusable() {
     QFETCH(QList<Command>, gets);
     QFETCH(QList<Command>, puts);
+    QFETCH(bool, inGets);
+    QFETCH(int, position);
     QFETCH(QString, line);
     clsVexaCommandTable t;
     t.setErrorLogObj(m_log);
-    QVERIFY(t.LoadGetPutTables(VexaImages::CommandImage({{9, 1, 1, 0, 0, 0, "Old get"}},
-                                                        {{8, 1, 1, 0, 0, 0, "Old put"}, {7, 1, 1, 0, 0, 0, "X"}})));
-    m_log->ClearErrorLog();
-    QVERIFY(!t.LoadGetPutTables(VexaImages::CommandImage(gets, puts)));
-    const QString log = m_log->GetErrorLog();
-    QVERIFY(log.contains(QStringLiteral("clsVexaCommandTable: LoadGetPutTables - Unknown Get Table Width: ")));
-    QVERIFY(log.contains(QStringLiteral("clsVexaCommandTable: LoadGetPutTables - ") + line));
-    QCOMPARE(t.GetTableSize(), qint16(1));
-    QCOMPARE(t.GetTableEntryDescription(0), QStringLiteral("Old get"));
-    QCOMPARE(t.PutTableSize(), qint16(2));
-    QCOMPARE(t.PutTableEntryDescription(0), QStringLiteral("Old put"));
-    QCOMPARE(t.PutTableEntryDescription(1), QStringLiteral("X"));
+    QVERIFY(t.LoadGetPutTables(VexaImages::CommandImage(gets, puts)));
+    QCOMPARE(m_log->GetErrorLog().count(QStringLiteral("clsVexaCommandTable: ")), 1);
+    QVERIFY2(m_log->GetErrorLog().contains(
+                 QStringLiteral("clsVexaCommandTable: LoadGetPutTables - Unknown Get Table Width, Not Usable: ") + line),
+             qPrintable(m_log->GetErrorLog()));
+    QCOMPARE(t.GetTableSize(), qint16(gets.size()));
+    QCOMPARE(t.PutTableSize(), qint16(puts.size()));
+    // Every other record is whole and found at its place.
+    for (int i = 0; i < gets.size(); ++i) {
+      QCOMPARE(t.GetTableEntryDescription(qint16(i)), QString::fromLatin1(gets[i].description));
+      QCOMPARE(t.GetEntry(qint16(i)).Index, qint16(gets[i].index));
+      if (!(inGets && i == position))
+        QCOMPARE(t.SearchGetTableForIndex(QString::fromLatin1(gets[i].description)), qint16(i));
+    }
+    for (int i = 0; i < puts.size(); ++i) {
+      QCOMPARE(t.PutTableEntryDescription(qint16(i)), QString::fromLatin1(puts[i].description));
+      QCOMPARE(t.PutEntry(qint16(i)).Index, qint16(puts[i].index));
+      if (!(!inGets && i == position))
+        QCOMPARE(t.SearchPutTableForIndex(QString::fromLatin1(puts[i].description)), qint16(i));
+    }
+    const clsVexaCommandTable::Entry& bad = inGets ? t.GetEntry(qint16(position)) : t.PutEntry(qint16(position));
+    QVERIFY(!bad.Usable());
+    QCOMPARE(bad.Bytes, qint16(0));
+    QCOMPARE(inGets ? t.SearchGetTableForIndex("Bad") : t.SearchPutTableForIndex("Bad"), qint16(-1));
   }
 
   // Images cut short, oversized for their counts or with impossible fields:

@@ -151,6 +151,44 @@ struct DownloadUnit {
   }
 };
 
+namespace {
+// A transfer of ten bytes whose unit plays its part until the loader's n-th
+// send of the trigger byte, where OnTrigger runs: returning true lets the
+// unit go on, false silences it for the rest of the transfer.
+struct TriggeredTransfer {
+  LoaderRig r;
+  DownloadUnit downUnit;
+  UploadUnit upUnit;
+  bool download;
+  int seen = 0;
+  bool triggered = false;
+  bool muted = false;
+  std::function<bool()> OnTrigger;
+  TriggeredTransfer(bool isDownload, int trigger, int triggerCount) : download(isDownload) {
+    upUnit.image = Pattern(10);
+    if (download)
+      downUnit.Attach(r.ch);
+    else
+      upUnit.Attach(r.ch);
+    const auto unitSide = r.ch.OnSend;
+    r.ch.OnSend = [=, this](const QByteArray& b) {
+      if (!triggered && b.size() == 1 && quint8(b[0]) == trigger && ++seen == triggerCount) {
+        triggered = true;
+        muted = !OnTrigger();
+      }
+      if (!muted) unitSide(b);
+    };
+  }
+  bool Start() {
+    if (!(download ? r.loader.Download(Pattern(10)) : r.loader.Upload(10))) return false;
+    if (download) r.ch.Feed(One(ACK));
+    return true;
+  }
+  bool Finished() const { return r.uploads.size() + r.downloads.size() == 1; }
+  bool Succeeded() const { return download ? r.downloads.value(0) : r.uploads.value(0).first; }
+};
+}  // namespace
+
 class tst_clsVexaHostLoader : public QObject {
   Q_OBJECT
  private slots:
@@ -656,6 +694,102 @@ class tst_clsVexaHostLoader : public QObject {
     r.RunFor(10001);
     QCOMPARE(r.uploads.size(), 1);
     QVERIFY(r.Logged("clsVexaLoader: UploadReceiveBlock - Timed Out"));
+  }
+
+  // The five waits that log a stray byte, each entered by holding back the
+  // unit's answer to the loader's n-th send of a control byte.
+  static void strayByteWaits() {
+    QTest::addColumn<bool>("download");
+    QTest::addColumn<int>("trigger");
+    QTest::addColumn<int>("triggerCount");
+    QTest::addColumn<int>("junk");
+    QTest::addColumn<QString>("firstLine");  // empty: the wait ignores that byte silently
+    QTest::addColumn<QString>("timeoutLine");
+    QTest::addColumn<int>("timeoutMs");
+    QTest::newRow("DownloadWaitForSOB") << true << int(SOB) << 1 << 0x42 << "DownloadWaitForSOB - Unknown Byte: 66"
+                                        << "DownloadWaitForSOB - Timed Out" << 3000;
+    QTest::newRow("DownloadWaitForEOBACK") << true << int(EOB) << 1 << 0x42
+                                           << "DownloadWaitForEOBACK - Unknown Byte: 66"
+                                           << "DownloadWaitForEOB - Timed Out" << 3000;
+    QTest::newRow("DownloadWaitForEOT") << true << int(EOT) << 1 << 0x42 << "DownloadWaitForEOT - Unknown Byte: 66"
+                                        << "DownloadWaitForEOT - Timed Out" << 3000;
+    QTest::newRow("UploadWaitForSOT") << false << int(ACK) << 1 << 0x42 << "UploadWaitForSOT - Unknown Byte: 66"
+                                      << "UploadWaitForSOT - Timed Out" << 10000;
+    QTest::newRow("UploadWaitForEOT, EOBs") << false << int(ACK) << 2 << int(EOB) << ""
+                                            << "UploadWaitForEOT - Timed Out" << 10000;
+  }
+
+  // A line that delivers a stray byte every tick never holds a wait open:
+  // the wait ends by its time-out, the junk costs one log line, and the
+  // transfer ends (failed) through its resend limits.
+  void junkEveryTickCannotHoldAWait_data() { strayByteWaits(); }
+  void junkEveryTickCannotHoldAWait() {
+    QFETCH(bool, download);
+    QFETCH(int, trigger);
+    QFETCH(int, triggerCount);
+    QFETCH(int, junk);
+    QFETCH(QString, firstLine);
+    QFETCH(QString, timeoutLine);
+    QFETCH(int, timeoutMs);
+    TriggeredTransfer t(download, trigger, triggerCount);
+    LoaderRig& r = t.r;
+    int writesAtNoise = -1;
+    t.OnTrigger = [&] {
+      writesAtNoise = int(r.ch.writes.size());
+      return false;  // the unit falls silent; the line delivers junk
+    };
+    QVERIFY(t.Start());
+    int ms = 0;
+    // Until the loader sends anything more: a resend or its ERR.
+    for (; ms < 3 * timeoutMs && (writesAtNoise < 0 || r.ch.writes.size() == writesAtNoise); ++ms) {
+      if (writesAtNoise >= 0) r.ch.Feed(One(quint8(junk)));
+      r.clock.Advance(1);
+    }
+    const QString log = r.log->GetErrorLog();
+    QVERIFY2(r.Logged("clsVexaLoader: " + timeoutLine), qPrintable(log.left(2000)));
+    QVERIFY2(ms <= timeoutMs + 100, qPrintable(QString::number(ms)));
+    QCOMPARE(log.count(QStringLiteral("Unknown Byte")), firstLine.isEmpty() ? 0 : 1);
+    if (!firstLine.isEmpty()) QVERIFY(r.Logged("clsVexaLoader: " + firstLine));
+    for (ms = 0; ms < 200000 && r.loader.Loading(); ++ms) {
+      r.ch.Feed(One(quint8(junk)));
+      r.clock.Advance(1);
+    }
+    QVERIFY(t.Finished());
+    QVERIFY(!t.Succeeded());
+    QVERIFY2(r.log->GetErrorLog().count(u'\n') < 40, qPrintable(r.log->GetErrorLog()));
+    QCOMPARE(r.clock.RunningTimers(), 0);
+  }
+
+  // A backlog of stray bytes ahead of the answer is drained in one step and
+  // logged as one line and a count; the transfer goes through.
+  void junkBacklogIsDrainedAndCounted_data() {
+    strayByteWaits();
+    // Ignored EOBs ahead of the last EOT are not logged at all.
+  }
+  void junkBacklogIsDrainedAndCounted() {
+    QFETCH(bool, download);
+    QFETCH(int, trigger);
+    QFETCH(int, triggerCount);
+    QFETCH(int, junk);
+    QFETCH(QString, firstLine);
+    TriggeredTransfer t(download, trigger, triggerCount);
+    LoaderRig& r = t.r;
+    t.OnTrigger = [&] {
+      r.ch.rx.append(QByteArray(500, char(junk)));  // ahead of the unit's answer
+      return true;
+    };
+    QVERIFY(t.Start());
+    r.RunFor(100);  // far less than a byte a tick would take
+    QVERIFY2(t.Finished(), qPrintable(r.log->GetErrorLog()));
+    QVERIFY(t.Succeeded());
+    const QString log = r.log->GetErrorLog();
+    QCOMPARE(log.count(QStringLiteral("Unknown Byte")), firstLine.isEmpty() ? 0 : 1);
+    if (!firstLine.isEmpty()) {
+      QVERIFY(r.Logged("clsVexaLoader: " + firstLine));
+      const QString wait = firstLine.section(QLatin1Char(' '), 0, 0);
+      QVERIFY2(r.Logged("clsVexaLoader: " + wait + " - Stray Bytes Not Logged: 499"), qPrintable(log));
+    }
+    QVERIFY2(log.count(u'\n') < 5, qPrintable(log));
   }
 
   void destroyingTheLoaderSendsErr() {

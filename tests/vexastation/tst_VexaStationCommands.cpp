@@ -516,6 +516,34 @@ class tst_VexaStationCommands : public QObject {
         "frmVexaWorkStation: mnuFileOpenCollectionList_Click - OpenCollectionList Error"));
   }
 
+  // A save the user asks for reports its failure every time, not once per
+  // path as the periodic saves do.
+  void saveCollectionListAsFailsAloudEachTime() {
+    Rig r;
+    QTemporaryDir dir;
+    const QString path = dir.filePath("no such folder/list.txt");
+    clsScriptedDialogService boxes;
+    boxes.fileAnswers = {path, path};
+    for (int attempt = 1; attempt <= 2; ++attempt) {
+      r.C().Run("mnuFileSaveCollectionListAs");
+      QCoreApplication::processEvents();  // a box deferred to the event loop shows too
+      QCOMPARE(boxes.boxes.size(), attempt);
+      const clsScriptedDialogService::Box& box = boxes.boxes.last();
+      QCOMPARE(box.icon, IDialogService::Icon::Warning);
+      QCOMPARE(box.title, QStringLiteral("Save Collection List File Error - Tessaline"));
+      // The number and the reason follow.
+      QVERIFY2(QRegularExpression(QStringLiteral("^There was an error saving the collection list file\\.\r\n\r\n"
+                                                 "\\d+: .+"))
+                   .match(box.text)
+                   .hasMatch(),
+               qPrintable(box.text));
+      QCOMPARE(r.f.Log->GetErrorLog().count(QStringLiteral("frmVexaWorkStation: mnuFileSaveCollectionListAs_Click - ")),
+               attempt);
+    }
+    QCOMPARE(boxes.dialogTitles.size(), 2);
+    QVERIFY(!QFile::exists(path));
+  }
+
   void aboutBeforeAConnection() {
     Rig r;
     QString shown;

@@ -2,6 +2,8 @@
 // the read-back loop: Connect, each read-back, the plot mirrors and the
 // fault and warning tabs; and its system-controller download item, which
 // the Pyrance station runs.
+#include "protocols/clsVexaCommandTable.h"
+#include "tests/protocols/VexaImages.h"
 #include "tests/vexastation/VexaStationFixture.h"
 
 #include <QTabBar>
@@ -36,6 +38,34 @@ class tst_VexaStationPyrance : public QObject {
     QVERIFY(f.Station->tabDataTabs->isTabEnabled(3));
     f.Station->mnuToolsDownloadPyranceSysCtrlPpcFpga_Click();
     QCOMPARE(p->SystemControllerDownloads, 1);
+  }
+
+  // The last-sent values replayed after a list programming: every entry's
+  // whole value (all words of a multi-word one) under its put index.
+  void lastSentValuesAreReplayedWhole() {
+    VexaStationFixture f;
+    clsFakePyrance* p = f.Pyrance();
+    QVERIFY(p);
+    clsVexaCommandTable table;
+    QVERIFY(table.LoadGetPutTables(VexaImages::CommandImage(
+        {}, {{0, 4, 4, 0, 0, 1, "Setpoint"}, {1, 2, 5, 3, 0, 1, "Pulse Times"}, {2, 1, 5, 2, 0, 1, "Enables"}})));
+    clsVexaPutCommands& sent = f.Station->PutCommands;
+    sent.ClearLastSent();
+    const std::vector<Variant> times{qint32(1), qint32(2), qint32(3)};
+    const std::vector<Variant> enables{true, false};
+    sent.AddPutCommandLastSent("Setpoint", Variant(2.5f), 4, 0);
+    sent.AddPutCommandLastSent("Pulse Times", Variant(times), 2, 3);
+    sent.AddPutCommandLastSent("Enables", Variant(enables), 1, 2);
+    sent.AddPutCommandLastSent("Not In This Unit", Variant(qint32(4)), 2, 0);
+    p->ControlTexts.clear();
+    f.Station->ReplayLastSentPuts(table);
+    QCOMPARE(p->ControlTexts.size(), 4);
+    const QList<QPair<int, Variant>> want{
+        {0, Variant(2.5f)}, {1, Variant(times)}, {2, Variant(enables)}, {-1, Variant(qint32(4))}};
+    for (int i = 0; i < want.size(); ++i) {
+      QCOMPARE(p->ControlTexts[i].first, want[i].first);
+      QVERIFY2(p->ControlTexts[i].second == want[i].second, qPrintable(p->ControlTexts[i].second.Describe()));
+    }
   }
 
   // Without a Pyrance station the calls do nothing.

@@ -444,7 +444,9 @@ class tst_VexaStationRelays : public QObject {
 
 namespace {
 struct Connected : ConnectedStationRig<Rig> {
-  Connected() : ConnectedStationRig({"Setup Get List", "Ifc Enable", "Setpoint", "Frequency"}) {}
+  Connected() : ConnectedStationRig({"Setup Get List", "Ifc Enable", "Setpoint", "Frequency"}) {
+    unit.puts.append(FakeVexaUnit::Item{"Name", 5, 5, 2, {}, {}});  // a String of two words, index 4
+  }
   bool Connect() {
     modSettings::SaveSetting(modVexaStationSettings::Section, "AutoInterfaceEnable", "0");
     return ConnectedStationRig::Connect();
@@ -468,16 +470,17 @@ class tst_VexaStationPyrancePuts : public QObject {
   void shownInTheFirstBoxWhenSelected_data() {
     QTest::addColumn<QString>("selected");
     QTest::addColumn<int>("index");
-    QTest::addColumn<bool>("single");
+    QTest::addColumn<int>("kind");  // 0 Single, 1 Long, 2 String
     QTest::addColumn<QString>("box");
-    QTest::newRow("a Single in engineering format") << "Setpoint" << 2 << true << "12.345e+3";
-    QTest::newRow("a Long in decimal") << "Frequency" << 3 << false << "7";
-    QTest::newRow("another command: untouched") << "Frequency" << 2 << true << "keep";
+    QTest::newRow("a Single in engineering format") << "Setpoint" << 2 << 0 << "12.345e+3";
+    QTest::newRow("a Long in decimal") << "Frequency" << 3 << 1 << "7";
+    QTest::newRow("a String as its text") << "Name" << 4 << 2 << "Unit A";
+    QTest::newRow("another command: untouched") << "Frequency" << 2 << 0 << "keep";
   }
   void shownInTheFirstBoxWhenSelected() {
     QFETCH(QString, selected);
     QFETCH(int, index);
-    QFETCH(bool, single);
+    QFETCH(int, kind);
     QFETCH(QString, box);
     Connected c;
     QVERIFY(c.Connect());
@@ -485,10 +488,11 @@ class tst_VexaStationPyrancePuts : public QObject {
     QCOMPARE(c.r.S().lstPutList->currentItem()->text(), selected);
     c.r.S().txtControl.at(0)->setText(QStringLiteral("keep"));
     const int from = int(c.unit.transcript.size());
-    c.r.P()->Put(qint16(index), single ? Variant(12345.0f) : Variant(qint32(7)), true);
+    const Variant value = kind == 0 ? Variant(12345.0f) : kind == 1 ? Variant(qint32(7)) : Variant(QStringLiteral("Unit A"));
+    c.r.P()->Put(qint16(index), value, true);
     QCOMPARE(c.r.S().txtControl.at(0)->text(), box);
     QVERIFY(c.Until([&] { return c.unit.transcript.mid(from).filter(QStringLiteral("PUT %1 ").arg(index)).size() == 1; }));
-    const QString d = index == 2 ? QStringLiteral("Setpoint") : QStringLiteral("Frequency");
+    const QString d = index == 2 ? QStringLiteral("Setpoint") : index == 3 ? QStringLiteral("Frequency") : QStringLiteral("Name");
     QVERIFY(c.LastSent(d));
     QVERIFY(!c.r.f.Log->GetErrorLog().contains("Bad Put Single"));
   }

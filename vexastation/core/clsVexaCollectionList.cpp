@@ -1,5 +1,7 @@
 #include "vexastation/core/clsVexaCollectionList.h"
 
+#include <algorithm>
+
 #include "protocols/clsVexaCommandTable.h"
 
 bool clsVexaCollectionList::Collectable(const QString& d) {
@@ -20,7 +22,7 @@ void clsVexaCollectionList::LoadFromTable(const clsVexaCommandTable& table, bool
   for (qint16 i = 0; i < table.GetTableSize(); ++i) {
     const clsVexaCommandTable::Entry& e = table.GetEntry(i);
     if (!boolAdvancedShown && !e.EndUser) continue;
-    if (!Collectable(e.Description)) continue;
+    if (!e.Usable() || !Collectable(e.Description)) continue;
     const int full = int(m_entries.size());
     m_entries.append({e.Description, i, false});
     if (e.Description == QLatin1String("Fault Vector") && m_faultVector < 0) m_faultVector = full;
@@ -57,8 +59,11 @@ void clsVexaCollectionList::Tick(int intIndex) {
       return;
     }
   }
-  // Hidden by the filter: a ticked entry is always shown.
-  m_filtered.append({m_entries.at(intIndex).Description, intIndex, true});
+  // Hidden by the filter: a ticked entry is always shown, in its place in
+  // table order, as a rebuild of the filtered view would show it.
+  const auto at = std::find_if(m_filtered.begin(), m_filtered.end(),
+                               [intIndex](const VexaFilteredEntry& f) { return f.ItemData > intIndex; });
+  m_filtered.insert(at, {m_entries.at(intIndex).Description, intIndex, true});
 }
 
 void clsVexaCollectionList::DeselectCollectionList() {

@@ -17,12 +17,6 @@
 namespace {
 const QString CrLf = QStringLiteral("\r\n");
 
-// The parser's own starting limit, which a newly identified unit gets back.
-qint32 DefaultMaxGetListSize() {
-  static const qint32 v = clsVexaParser().MaxGetListSize();
-  return v;
-}
-
 bool ToBool(const Variant& v) {
   const std::optional<bool> b = v.ToBoolean();
   if (!b) throw std::runtime_error("Value Is Not A Boolean: " + v.Describe().toStdString());
@@ -463,16 +457,14 @@ bool clsVexaConnection::UnitIsLastConnected() const {
          m_softwareVersion == m_lastSoftwareVersion;
 }
 
-// A different unit: its tables replace the lists, and it starts from the
-// parser's own list limit, so a failed limit read never keeps another
-// unit's value.
+// A different unit: its tables replace the lists. The parser's list limit
+// stays until the unit's own "Vexa Max List Size" read replaces it.
 void clsVexaConnection::ForgetUnitTables() {
   m_collection.Clear();
   ShowCollectionList();
   m_site.ClearReadBackRows();
   m_site.SetControlEnabled(VexaControl::tabFaults, false);
   m_site.SetControlEnabled(VexaControl::tabWarnings, false);
-  m_parser->setMaxGetListSize(DefaultMaxGetListSize());
 }
 
 void clsVexaConnection::TakeGetSingle(bool boolSuccess, qint16 intCommandIndex, const QByteArray& bytRxData) {

@@ -47,6 +47,8 @@ bool IsListedPutCommand(const VexaPutRecord& r) {
                                     QStringLiteral("Put Last Entry"), QStringLiteral("Setup Get List"),
                                     QStringLiteral("Setup Put List")};
   if (!r.EndUser || r.Description.isEmpty()) return false;
+  // A width code this program does not know: the command cannot be sent.
+  if (r.Width < 0 || r.Width > 5) return false;
   if (excluded.contains(r.Description)) return false;
   return !r.Description.startsWith(QLatin1String("Download "));
 }
@@ -349,18 +351,20 @@ void clsVexaPutCommands::LoadPutCommandLastSent(const QString& text,
     bool okD = false, okW = false;
     const int d = c.at(1).trimmed().toInt(&okD);
     const int w = c.value(2).trimmed().toInt(&okW);
+    // A bad line costs that line only: stopping would drop every later
+    // entry, and the next save would overwrite them.
     if (!okD) {
       Write(QStringLiteral("LoadPutCommandLastSent - Data Type Not A Number: ") + c.at(1));
-      return;
+      continue;
     }
     if (d < 0 || d > 5) {
       Write(QStringLiteral("LoadPutCommandLastSent - Unknown Data Type: ") + QString::number(d));
       Write(QStringLiteral("LoadPutCommandLastSent - "));
-      return;
+      continue;
     }
     if (!okW) {
       Write(QStringLiteral("LoadPutCommandLastSent - Words Not A Number: ") + c.value(2));
-      return;
+      continue;
     }
     auto column = [&](int col) -> QString {
       if (col >= c.size()) throw std::runtime_error(QStringLiteral("Column %1 Missing").arg(col + 1).toStdString());
@@ -376,18 +380,22 @@ void clsVexaPutCommands::LoadPutCommandLastSent(const QString& text,
           throw std::runtime_error(QStringLiteral("Bad Number: %1").arg(s).toStdString());
         return M::ToVariant(v.Value, t);
       };
+      auto boolean = [&](int col) {
+        const QString s = column(col).trimmed();
+        if (s.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0) return Variant(true);
+        if (s.compare(QLatin1String("False"), Qt::CaseInsensitive) == 0) return Variant(false);
+        if (const auto n = M::ParseNumber(s)) return Variant(*n != 0);
+        throw std::runtime_error(QStringLiteral("Not A Boolean: %1").arg(s).toStdString());
+      };
       if (d == M::DataReserved) {
         value = Variant(qint32(0));
+      } else if (d == M::DataBoolean && w <= 0) {
+        value = boolean(3);
       } else if (d == M::DataBoolean) {
-        const QString s = column(3).trimmed();
-        if (s.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0)
-          value = Variant(true);
-        else if (s.compare(QLatin1String("False"), Qt::CaseInsensitive) == 0)
-          value = Variant(false);
-        else if (const auto n = M::ParseNumber(s))
-          value = Variant(*n != 0);
-        else
-          throw std::runtime_error(QStringLiteral("Not A Boolean: %1").arg(s).toStdString());
+        // A Boolean put of several words is saved a column a word.
+        std::vector<Variant> items;
+        for (int r = 0; r < w; ++r) items.push_back(boolean(3 + r));
+        value = Variant(items);
       } else if (d == M::DataString) {
         value = Variant(column(3));
       } else if (w <= 0) {
@@ -401,7 +409,7 @@ void clsVexaPutCommands::LoadPutCommandLastSent(const QString& text,
       if (added == AddResult::Recorded && onAdded) onAdded(c.at(0), value);
     } catch (const std::exception& e) {
       Write(QStringLiteral("LoadPutCommandLastSent - ") + QString::fromUtf8(e.what()));
-      return;
+      continue;
     }
   }
 }

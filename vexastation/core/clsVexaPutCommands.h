@@ -16,6 +16,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <algorithm>
 #include <array>
 #include <functional>
 #include <optional>
@@ -50,6 +51,12 @@ struct PutCommandLastSent {
   qint32 DataType = 0;
   qint16 Words = 0;
   std::array<Variant, 8> Values{};
+  // The value as it was recorded: Values[0] for a single value, the array
+  // of the first Words values (at most eight) for a multi-word one.
+  Variant Value() const {
+    if (Words <= 0) return Values[0];
+    return Variant(std::vector<Variant>(Values.begin(), Values.begin() + std::min<int>(Words, int(Values.size()))));
+  }
 };
 
 namespace modVexaPutCommands {

@@ -338,11 +338,16 @@ void clsVexaReadBackLoop::RebuildStatusTab() {
 
 // ---------------------------------------------------------------- the list files
 
-bool clsVexaReadBackLoop::WriteListFile(const QString& path, const QString& text, const QString& procedure) {
+bool clsVexaReadBackLoop::WriteListFile(const QString& path, const QString& text, const QString& procedure,
+                                        QString* failure) {
   QString error;
   if (modMain::SaveBytesAtomically(path, text.toLatin1(), &error)) {
     m_failedWrites.remove(path);
     return true;
+  }
+  if (failure) {
+    *failure = error;
+    return false;
   }
   Log(procedure + QStringLiteral(" - ") + error);
   if (!m_failedWrites.contains(path)) {
@@ -356,8 +361,9 @@ bool clsVexaReadBackLoop::WriteListFile(const QString& path, const QString& text
   return false;
 }
 
-bool clsVexaReadBackLoop::SaveCollectionList(const QString& strFileName) {
-  return WriteListFile(strFileName, m_engine.CollectionList().SavedText(), QStringLiteral("SaveCollectionList"));
+bool clsVexaReadBackLoop::SaveCollectionList(const QString& strFileName, QString* strFailure) {
+  return WriteListFile(strFileName, m_engine.CollectionList().SavedText(), QStringLiteral("SaveCollectionList"),
+                       strFailure);
 }
 
 void clsVexaReadBackLoop::SaveList() {

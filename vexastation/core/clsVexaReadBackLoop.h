@@ -58,8 +58,10 @@ class clsVexaReadBackLoop : public QObject {
   void SavePulseEdgePlotList();
   void LoadPulseEdgePlotList();
   // Writes the ticked entries; false (after one log line, and the box from
-  // the event loop) when the file could not be written.
-  bool SaveCollectionList(const QString& strFileName);
+  // the event loop) when the file could not be written. Given strFailure,
+  // a failure is only handed back there: the caller reports it itself,
+  // every time.
+  bool SaveCollectionList(const QString& strFileName, QString* strFailure = nullptr);
 
   bool boolLoadingLists = false;
   bool boolLoadingPulseEdgeList = false;
@@ -98,7 +100,8 @@ class clsVexaReadBackLoop : public QObject {
   void ProgramGammaPair(int intChannel, qint16 intMagnitude, qint16 intAngle, const QString& strMagnitude,
                         const QString& strAngle, bool& boolPresent);
   void LoadTheLists();
-  bool WriteListFile(const QString& strPath, const QString& strText, const QString& strProcedure);
+  bool WriteListFile(const QString& strPath, const QString& strText, const QString& strProcedure,
+                     QString* strFailure = nullptr);
   QString DataFolder() const;
   void PublishRows();
   static quint32 Key(qint16 c, int w) { return (quint32(quint16(c)) << 16) | quint32(quint16(w)); }

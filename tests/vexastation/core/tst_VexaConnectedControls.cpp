@@ -2,6 +2,8 @@
 // connection engine: what EnableControls switches, the case-insensitive
 // filter that always shows ticked entries, and what a tick does to get
 // list 0 by its reference count.
+#include <QFile>
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include "tests/vexastation/core/StationRig.h"
@@ -80,6 +82,39 @@ class tst_VexaConnectedControls : public QObject {
       QCOMPARE(e.Checked, ticked.contains(e.Description));
     }
     QVERIFY(!r.engine.FilterRebuilding());
+  }
+
+  // Entries a collection-list file ticks while the filter hides them show
+  // in table order, as the next rebuild of the view shows them.
+  void fileTicksHiddenEntriesInTableOrder_data() {
+    QTest::addColumn<QString>("filter");
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QStringList>("shown");
+    QTest::newRow("behind the shown ones") << "power" << QByteArray("Temperature\r\nSoftware Checksum\r\n")
+                                           << QStringList{"Forward Power", "Reflected Power", "Software Checksum",
+                                                          "Temperature"};
+    QTest::newRow("ahead of the shown one") << "temp" << QByteArray("Forward Power\r\n")
+                                            << QStringList{"Forward Power", "Temperature"};
+  }
+  void fileTicksHiddenEntriesInTableOrder() {
+    QFETCH(QString, filter);
+    QFETCH(QByteArray, file);
+    QFETCH(QStringList, shown);
+    StationRig r;
+    QVERIFY(r.ConnectFully());
+    r.site.filterText = filter;
+    r.engine.txtFilterCollectionList_Change();
+    QTemporaryDir dir;
+    QFile f(dir.filePath("list.txt"));
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(file);
+    f.close();
+    QVERIFY(r.engine.OpenCollectionList(f.fileName()));
+    QCOMPARE(Descriptions(r.engine.lstCollectionListFiltered()), shown);
+    for (const VexaFilteredEntry& e : r.engine.lstCollectionListFiltered())
+      QCOMPARE(r.engine.lstCollectionList().at(e.ItemData).Description, e.Description);
+    r.engine.txtFilterCollectionList_Change();
+    QCOMPARE(Descriptions(r.engine.lstCollectionListFiltered()), shown);
   }
 
   // The list box raises its own tick events while the filter refills it.

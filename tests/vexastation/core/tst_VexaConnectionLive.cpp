@@ -314,6 +314,61 @@ class tst_VexaConnectionLive : public QObject {
     u.engine->Disconnect();
   }
 
+  // A unit whose table holds a width code this program does not know (a
+  // newer firmware's) still connects: that get and that put are left out
+  // of the lists and never asked for or sent, one log line names them, and
+  // the entries behind them read back.
+  void unknownWidthEntryStillConnects() {
+    Live u;
+    const QString started =
+        u.StartUnit(QStringLiteral("tcp"), {QStringLiteral("--unknown-width"), QStringLiteral("9")},
+                    QStringLiteral("future"));
+    QVERIFY2(started.isEmpty(), qPrintable(started));
+    ReadBacks r(u);
+    {
+      QFile f(r.folder + QStringLiteral("CollectionList.txt"));
+      QVERIFY(f.open(QIODevice::WriteOnly));
+      f.write("Future Value\r\nTemperature\r\nSoftware Checksum\r\n");
+    }
+    int lists = 0;
+    QObject::connect(&u.engine->VexaHost(), &clsVexaHost::GetListFinished, &u.engine->VexaHost(),
+                     [&](bool ok) { lists += ok ? 1 : 0; });
+    u.site.onReadBacksTick = [&] {
+      if (lists < 3)
+        r.loop.tmrReadBacks_Timer();
+      else
+        u.engine->tmrReadBacks().setEnabled(false);
+    };
+    u.site.onRebuildStatusTab = [&] { r.loop.RebuildStatusTab(); };
+    QVERIFY2(u.Connect(), qPrintable(u.log->GetErrorLog()));
+    QVERIFY2(QTest::qWaitFor([&] { return lists >= 3; }, ConnectMs), qPrintable(u.log->GetErrorLog()));
+
+    const QString log = u.log->GetErrorLog();
+    QCOMPARE(log.count(QStringLiteral("Unknown Get Table Width")), 1);
+    QVERIFY2(log.contains(QStringLiteral("clsVexaCommandTable: LoadGetPutTables - Unknown Get Table Width, Not Usable: "
+                                         "9 (Get 16: Future Value), 9 (Put 1: Future Value)")),
+             qPrintable(log));
+    // The entries behind it: in their places, listed and read back.
+    const clsVexaCommandTable& table = *u.engine->CommandTable();
+    QCOMPARE(table.SearchGetTableForIndex(QStringLiteral("Future Value")), qint16(-1));
+    QCOMPARE(table.SearchPutTableForIndex(QStringLiteral("Future Value")), qint16(-1));
+    QCOMPARE(table.SearchGetTableForIndex(QStringLiteral("Software Checksum")), qint16(19));
+    QStringList listed;
+    for (const auto& e : u.engine->lstCollectionList()) listed << e.Description;
+    QVERIFY(!listed.contains(QStringLiteral("Future Value")));
+    QVERIFY(listed.contains(QStringLiteral("Product ID")));
+    QStringList captions;
+    for (const VexaReadBackRow& row : r.rb.rows) captions << row.Caption;
+    QCOMPARE(captions, (QStringList{"Temperature", "Software Checksum"}));
+    QCOMPARE(r.rb.rowTexts.value(0), QStringLiteral("-40"));
+    QCOMPARE(r.rb.rowTexts.value(1), QStringLiteral("48879"));
+    QCOMPARE(u.engine->VexaParser().PutSingle(u.engine->VexaHost(), "Future Value", Variant(qint32(1))), qint16(-1));
+    const QStringList lines = u.Transcript();
+    QVERIFY(lines.filter(QStringLiteral("Future Value")).isEmpty());
+    QVERIFY(lines.contains(QStringLiteral("GETLIST 0")));
+    u.engine->Disconnect();
+  }
+
   void connectsAndDisconnects_data() {
     QTest::addColumn<QString>("transport");
     QTest::newRow("serial channel over a pty") << QStringLiteral("pty");

@@ -211,19 +211,24 @@ class tst_clsVexaPutCommands : public QObject {
     QCOMPARE(p.FindLastSent("Gen On|Off")->Values[0], Variant(false));
   }
 
-  void lastSentStops_data() {
+  // A bad line is logged and skipped; the entries after it are read.
+  void lastSentBadLineIsSkipped_data() {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QStringList>("kept");
     QTest::addColumn<QString>("logged");
-    QTest::newRow("data type 6") << "A,2,0,1,,,,,,,\r\nB,6,0,1,,,,,,,\r\nC,2,0,1,,,,,,,\r\n" << QStringList{"A"}
-                                 << "LoadPutCommandLastSent - Unknown Data Type: 6";
-    QTest::newRow("bad number") << "A,2,0,1,,,,,,,\r\nB,3,0,x,,,,,,,\r\nC,2,0,1,,,,,,,\r\n" << QStringList{"A"}
-                                << "LoadPutCommandLastSent - Bad Number: x";
+    QTest::newRow("data type 6") << "A,2,0,1,,,,,,,\r\nB,6,0,1,,,,,,,\r\nC,2,0,1,,,,,,,\r\n"
+                                 << QStringList{"A", "C"} << "LoadPutCommandLastSent - Unknown Data Type: 6";
+    QTest::newRow("bad number") << "A,2,0,1,,,,,,,\r\nB,3,0,x,,,,,,,\r\nC,2,0,1,,,,,,,\r\n"
+                                << QStringList{"A", "C"} << "LoadPutCommandLastSent - Bad Number: x";
+    QTest::newRow("empty Boolean") << "A,2,0,1,,,,,,,\r\nB,1,2,True,,,,,,,\r\nC,2,0,1,,,,,,,\r\n"
+                                   << QStringList{"A", "C"} << "LoadPutCommandLastSent - Not A Boolean: ";
+    QTest::newRow("words not a number") << "A,2,x,1,,,,,,,\r\nC,2,0,1,,,,,,,\r\n" << QStringList{"C"}
+                                        << "LoadPutCommandLastSent - Words Not A Number: x";
     QTest::newRow("missing column") << "A,2,0,1\r\nB,2,2,1\r\n" << QStringList{"A"}
                                     << "LoadPutCommandLastSent - Column 5 Missing";
     QTest::newRow("short line skipped") << "junk\r\nA,2,0,1,,,,,,,\r\n" << QStringList{"A"} << QString();
   }
-  void lastSentStops() {
+  void lastSentBadLineIsSkipped() {
     QFETCH(QString, text);
     QFETCH(QStringList, kept);
     QFETCH(QString, logged);
@@ -238,6 +243,39 @@ class tst_clsVexaPutCommands : public QObject {
       QVERIFY(log.isEmpty());
     else
       QCOMPARE(log.value(0), logged);
+  }
+
+  // A Boolean put of several words is saved a column a word and read back
+  // the same way, round after round, with the entries after it.
+  void multiWordBooleanSurvivesRounds() {
+    clsVexaPutCommands p;
+    QStringList log;
+    p.Log = [&](const QString& s) { log << s; };
+    p.AddPutCommandLastSent("Before", Variant(qint32(7)), 2, 0);
+    QCOMPARE(p.AddPutCommandLastSent("Enables", Variant(std::vector<Variant>{true, false, true}), 1, 3),
+             clsVexaPutCommands::AddResult::Recorded);
+    p.AddPutCommandLastSent("After", Variant(2.5f), 4, 0);
+    p.AddPutCommandLastSent("Gen On|Off", Variant(true), 1, 0);
+    const QString first = p.PutCommandLastSentText();
+    QVERIFY(first.contains(QStringLiteral("Enables,1,3,True,False,True,,,,,\r\n")));
+    QString text = first;
+    for (int round = 0; round < 3; ++round) {
+      clsVexaPutCommands q;
+      q.Log = [&](const QString& s) { log << s; };
+      QStringList added;
+      q.LoadPutCommandLastSent(text, [&](const QString& d, const Variant&) { added << d; });
+      QCOMPARE(added, (QStringList{"Before", "Enables", "After", "Gen On|Off"}));
+      const PutCommandLastSent* e = q.FindLastSent("Enables");
+      QVERIFY(e);
+      QCOMPARE(e->Words, qint16(3));
+      QCOMPARE(e->Values[0], Variant(true));
+      QCOMPARE(e->Values[1], Variant(false));
+      QCOMPARE(e->Values[2], Variant(true));
+      QCOMPARE(q.FindLastSent("After")->Values[0], Variant(2.5f));
+      text = q.PutCommandLastSentText();
+      QCOMPARE(text, first);
+    }
+    QVERIFY2(log.isEmpty(), qPrintable(log.join('\n')));
   }
 
   void nineWordsKeepEight() {
