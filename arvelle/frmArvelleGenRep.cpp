@@ -1,6 +1,7 @@
 #include "arvelle/frmArvelleGenRep.h"
 
 #include "arvelle/modArvelleGenRep.h"
+#include "common/modClock.h"
 #include "common/frmWaitCancel.h"
 #include "common/modDialogs.h"
 #include "common/modLook.h"
@@ -210,7 +211,7 @@ void frmArvelleGenRep::ReportReady(const QStringList& mcsFileData, const QString
                                    const QString& unitRevisions) {
   const modArvelleGenRep::Report r =
       modArvelleGenRep::BuildReport(txtUnitSerialNumber->text(), unitRevisions,
-                                    modMain::GeneralDate(QDateTime::currentDateTime()), mcsFileData,
+                                    modMain::GeneralDate(modClock::Clock().Now()), mcsFileData,
                                     modArvelleGenRep::ParseDump(unitRamData));
   m_reportText = r.Text;
   // The box shows the lines; the file gets the report's own CR LF.

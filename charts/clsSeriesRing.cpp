@@ -2,12 +2,15 @@
 
 #include <stdexcept>
 
-clsSeriesRing::clsSeriesRing(int slotCount) {
+namespace {
+size_t CheckedSlots(int slotCount) {
   if (slotCount < 2) throw std::invalid_argument("a series ring needs at least two slots");
-  m_x.assign(size_t(slotCount), 0.0f);
-  m_y.assign(size_t(slotCount), 0.0f);
-  m_time.resize(size_t(slotCount));
+  return size_t(slotCount);
 }
+}  // namespace
+
+clsSeriesRing::clsSeriesRing(int slotCount)
+    : m_x(CheckedSlots(slotCount)), m_y(size_t(slotCount)), m_time(size_t(slotCount)) {}
 
 int clsSeriesRing::Count() const {
   const int n = m_next - m_first;

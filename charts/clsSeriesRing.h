@@ -1,10 +1,11 @@
 #pragma once
 // A ring of timed points with a capacity fixed at construction. Slot k of
-// the time, value and time-of-day arrays belongs to one point; the arrays
-// are allocated once and never reallocated. One slot always stays free, so
-// a ring of n slots holds at most n - 1 points.
+// the time, value and time-of-day arrays belongs to one point; each array
+// takes its memory at its first write and is never reallocated after. One
+// slot always stays free, so a ring of n slots holds at most n - 1 points.
+#include "charts/clsLazySlots.h"
+
 #include <QString>
-#include <vector>
 
 class clsSeriesRing {
  public:
@@ -14,6 +15,8 @@ class clsSeriesRing {
   int lngFirst() const { return m_first; }
   int lngNext() const { return m_next; }
   bool IsEmpty() const { return m_first == m_next; }
+  // False until the first slot is written.
+  bool SlotsAllocated() const { return m_x.Allocated() || m_y.Allocated() || m_time.Allocated(); }
   int Count() const;
   // True when the point just stored is the only one since the ring was
   // emptied (an emptied ring restarts at slot 0).
@@ -54,9 +57,9 @@ class clsSeriesRing {
   }
 
  private:
-  std::vector<float> m_x;
-  std::vector<float> m_y;
-  std::vector<QString> m_time;
+  clsLazySlots<float> m_x;
+  clsLazySlots<float> m_y;
+  clsLazySlots<QString> m_time;
   int m_first = 0;
   int m_next = 0;
 };

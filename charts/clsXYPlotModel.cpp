@@ -1,5 +1,7 @@
 #include "charts/clsXYPlotModel.h"
 
+#include "common/modClock.h"
+
 #include <QLocale>
 #include <QTime>
 #include <algorithm>
@@ -26,7 +28,7 @@ XYPlotConfig XYPlotConfig::PulseEdge() {
   return c;
 }
 
-XYSeries::XYSeries(int slotCount) : ring(slotCount), RelativeTimes(size_t(slotCount), 0.0f) {}
+XYSeries::XYSeries(int slotCount) : ring(slotCount), RelativeTimes(size_t(slotCount)) {}
 
 clsXYPlotModel::clsXYPlotModel(XYPlotConfig config, IPlotSurface& surface, std::unique_ptr<IStopwatch> stopwatch,
                                int slotCount)
@@ -82,7 +84,7 @@ void clsXYPlotModel::AppendPoint(int intAxis, float sngXValue, float sngYValue) 
   s.ring.sngX(head) = sngXValue;
   s.ring.sngY(head) = sngYValue;
   s.RelativeTimes[size_t(head)] = StampTime();
-  s.ring.strTime(head) = QTime::currentTime().toString(m_timeFormat);
+  s.ring.strTime(head) = modClock::Clock().Now().time().toString(m_timeFormat);
   PlotPoint(intAxis, head);
   s.ring.AdvanceRing();
 

@@ -56,7 +56,7 @@ struct XYAxis {
 struct XYSeries {
   explicit XYSeries(int slotCount);
   clsSeriesRing ring;
-  std::vector<float> RelativeTimes;
+  clsLazySlots<float> RelativeTimes;
   XYAxis X;  // unused by a plot with a shared X
   XYAxis Y;
   bool AutoFit = true;

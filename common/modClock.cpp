@@ -2,6 +2,7 @@
 
 #include "common/clsXTimer.h"
 
+#include <cstdlib>
 #include <limits>
 
 namespace {
@@ -12,6 +13,34 @@ clsSystemClock& SystemClock() {
 IClock* g_clock = nullptr;
 clsTestClock* g_test = nullptr;
 }  // namespace
+
+clsLocalClock::clsLocalClock(MonotonicSource monotonic, UtcSource utc, OffsetSource offset)
+    : m_monotonic(std::move(monotonic)), m_utc(std::move(utc)), m_offsetOf(std::move(offset)) {}
+
+clsLocalClock::OffsetSource clsLocalClock::SystemOffset() {
+  return [](qint64 utcMs) { return QDateTime::fromMSecsSinceEpoch(utcMs, Qt::LocalTime).offsetFromUtc(); };
+}
+
+QDateTime clsLocalClock::Now() {
+  const qint64 utcMs = m_utc();
+  const int64_t mono = m_monotonic();
+  // A wall clock set by hand or by time synchronisation moves against the
+  // monotonic clock; the offset may have changed with it.
+  const int64_t drift = (utcMs - m_readUtcMs) - (mono - m_readNs) / 1000000;
+  if (!m_known || mono - m_readNs >= OffsetRefreshNs || std::llabs(drift) > 1000) {
+    m_offset = m_offsetOf(utcMs);
+    m_readNs = mono;
+    m_readUtcMs = utcMs;
+    m_known = true;
+  }
+  return QDateTime::fromMSecsSinceEpoch(utcMs, Qt::OffsetFromUTC, m_offset);
+}
+
+clsSystemClock::clsSystemClock()
+    : m_local([this] { return m_origin.nsecsElapsed(); }, [] { return QDateTime::currentMSecsSinceEpoch(); },
+              clsLocalClock::SystemOffset()) {
+  m_origin.start();
+}
 
 namespace modClock {
 IClock& Clock() { return g_clock ? *g_clock : SystemClock(); }

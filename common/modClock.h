@@ -7,6 +7,7 @@
 #include <QList>
 #include <QPointer>
 #include <cstdint>
+#include <functional>
 
 class clsXTimer;
 
@@ -19,14 +20,44 @@ class IClock {
   virtual QDateTime Now() const = 0;
 };
 
+// The local wall time without a time-zone look-up per read: the C library
+// checks the zone file at every local-time conversion, which costs more
+// than a chart point. The UTC time is read each time and the zone's offset
+// once a minute (of monotonic time), or at once when the wall clock jumps
+// against the monotonic one, so a zone or daylight-saving change shows
+// within a minute.
+class clsLocalClock {
+ public:
+  using MonotonicSource = std::function<int64_t()>;
+  using UtcSource = std::function<qint64()>;           // ms since the epoch
+  using OffsetSource = std::function<int(qint64 utcMs)>;  // seconds east of UTC
+  static constexpr int64_t OffsetRefreshNs = 60'000'000'000;
+
+  clsLocalClock(MonotonicSource monotonic, UtcSource utc, OffsetSource offset);
+  // The system's sources.
+  static OffsetSource SystemOffset();
+  QDateTime Now();
+  int OffsetSeconds() const { return m_offset; }
+
+ private:
+  MonotonicSource m_monotonic;
+  UtcSource m_utc;
+  OffsetSource m_offsetOf;
+  bool m_known = false;
+  int m_offset = 0;
+  int64_t m_readNs = 0;
+  qint64 m_readUtcMs = 0;
+};
+
 class clsSystemClock final : public IClock {
  public:
-  clsSystemClock() { m_origin.start(); }
+  clsSystemClock();
   int64_t MonotonicNs() const override { return m_origin.nsecsElapsed(); }
-  QDateTime Now() const override { return QDateTime::currentDateTime(); }
+  QDateTime Now() const override { return m_local.Now(); }
 
  private:
   QElapsedTimer m_origin;
+  mutable clsLocalClock m_local;
 };
 
 // A clock that moves only when told. While installed it also drives every

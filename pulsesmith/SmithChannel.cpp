@@ -3,6 +3,7 @@
 #include <QLocale>
 #include <QTime>
 #include <algorithm>
+#include <stdexcept>
 
 namespace modSmith {
 
@@ -72,7 +73,12 @@ void SmithChannel::CopyFrom(const SmithChannel& other) {
   TailCount = other.TailCount;
   m_oldestIndex = other.m_oldestIndex;
   m_nextIndex = other.m_nextIndex;
-  std::copy(other.m_points.begin(), other.m_points.end(), m_points.begin());
+  m_points.CopyFrom(other.m_points);
+}
+
+const SmithSlot& SmithChannel::Slot(qint32 index) const {
+  if (index < 0 || index >= modSmith::RingSlots) throw std::out_of_range("Smith chart slot out of range");
+  return m_points[size_t(index)];
 }
 
 qint32 SmithChannel::Count() const {

@@ -7,6 +7,7 @@
 // are worked out on read by the same functions the append checked them
 // with, so every reader sees the same values and a ring stays small (the
 // replay copies four of them).
+#include "charts/clsLazySlots.h"
 #include "pulsesmith/modComplex.h"
 
 #include <QString>
@@ -56,12 +57,12 @@ class clsSmithChartStore;
 class SmithChannel {
  public:
   explicit SmithChannel(qint16 channel);
-  // A ring is allocated once; copies go through CopyFrom into a ring that
-  // already exists.
+  // A ring takes its memory at its first point; copies go through CopyFrom
+  // into a ring that already exists.
   SmithChannel(const SmithChannel&) = delete;
   SmithChannel& operator=(const SmithChannel&) = delete;
-  // This record becomes an exact copy of other, slots included, without
-  // allocating.
+  // This record becomes an exact copy of other, slots included; it
+  // allocates only the first time other holds points.
   void CopyFrom(const SmithChannel& other);
 
   qint16 Channel;          // 0..3, selects the channel's controls
@@ -72,12 +73,14 @@ class SmithChannel {
 
   qint32 OldestIndex() const { return m_oldestIndex; }
   qint32 NextIndex() const { return m_nextIndex; }
+  // False until the channel's first point.
+  bool SlotsAllocated() const { return m_points.Allocated(); }
   // Number of stored points, 0..100000.
   qint32 Count() const;
 
   // Slot index must be 0..100000 (std::out_of_range otherwise). Slots
   // outside the stored stretch read as whatever they last held.
-  const SmithSlot& Slot(qint32 index) const { return m_points.at(size_t(index)); }
+  const SmithSlot& Slot(qint32 index) const;
   SmithPoint Points(qint32 index) const;
   ComplexNumber Gamma(qint32 index) const;
 
@@ -86,7 +89,7 @@ class SmithChannel {
   friend void ClearChannel(SmithChannel& record);
   qint32 m_oldestIndex = 0;
   qint32 m_nextIndex = 0;
-  std::vector<SmithSlot> m_points;
+  clsLazySlots<SmithSlot> m_points;
 };
 
 // i + 1, and 0 after 100000 (i in 0..100000).

@@ -42,6 +42,28 @@ class tst_clsSeriesRing : public QObject {
     }
   }
 
+  // A chart nobody feeds costs no slot memory; the first point takes it
+  // and stays readable.
+  void takesItsMemoryAtTheFirstPoint() {
+    clsSeriesRing ring(100000);
+    QVERIFY(!ring.SlotsAllocated());
+    const clsSeriesRing& view = ring;
+    QCOMPARE(view.sngX(99999), 0.0f);
+    QVERIFY(view.strTime(5).isEmpty());
+    int walked = 0;
+    view.WalkPoints([&](int) { ++walked; });
+    QCOMPARE(walked, 0);
+    QVERIFY(!ring.SlotsAllocated());
+    ring.sngY(ring.lngNext()) = 2.5f;
+    ring.strTime(ring.lngNext()) = QStringLiteral("12:00:01");
+    ring.AdvanceRing();
+    QVERIFY(ring.SlotsAllocated());
+    QCOMPARE(ring.Capacity(), 100000);
+    QCOMPARE(view.sngY(0), 2.5f);
+    QCOMPARE(view.strTime(0), QStringLiteral("12:00:01"));
+    QCOMPARE(view.sngY(1), 0.0f);
+  }
+
   void newestSlotWrapsToLastSlot() {
     clsSeriesRing ring(100000);
     for (int i = 0; i < 100000; ++i) ring.AdvanceRing();

@@ -124,6 +124,15 @@ class tst_clsSmithChartStore : public QObject {
     QVERIFY_THROWS_EXCEPTION(std::out_of_range, m_store->Channels(0).Slot(100001));
   }
 
+  // Channels take their slots at their first point, not at load.
+  void channelsTakeMemoryAtTheirFirstPoint() {
+    for (int i = 0; i < 4; ++i) QVERIFY(!m_store->Channels(i).SlotsAllocated());
+    QCOMPARE(m_store->Channels(1).Slot(100000).RelativeTime, 0);
+    QCOMPARE(m_store->AppendGammaPoint(2, PolarNumber{0.5, 0.25}), SmithAppendResult::Stored);
+    for (int i = 0; i < 4; ++i) QCOMPARE(m_store->Channels(i).SlotsAllocated(), i == 2);
+    QCOMPARE(m_store->Channels(2).Slot(0).GammaPolar.Magnitude, 0.5);
+  }
+
   void nextRingIndex_data() {
     QTest::addColumn<qint32>("index");
     QTest::addColumn<qint32>("next");
@@ -482,6 +491,10 @@ class tst_clsSmithChartStore : public QObject {
     for (int n = 0; n < 5; ++n) QCOMPARE(m_store->AppendGammaPoint(1, {0.1 * n, 0.5}), SmithAppendResult::Stored);
     m_store->Channels(1).TailCount = 3;
     SmithChannel snapshot(1);
+    QVERIFY(!snapshot.SlotsAllocated());
+    // The first copy of a fed channel takes the memory; later copies (each
+    // replay makes one) fill the same ring again.
+    snapshot.CopyFrom(m_store->Channels(1));
     const SmithSlot* storage = &snapshot.Slot(0);
     snapshot.CopyFrom(m_store->Channels(1));
     QCOMPARE(&snapshot.Slot(0), storage);
