@@ -17,6 +17,7 @@
 #include "io/modSerialDevices.h"
 #include "protocols/clsVexaCommandTable.h"
 #include "protocols/clsVexaHost.h"
+#include "terminal/clsPortHandOver.h"
 #include "tests/support/PeerProcess.h"
 #include "tests/terminal/TerminalWindowSupport.h"
 #include "vexastation/core/clsVexaConnection.h"
