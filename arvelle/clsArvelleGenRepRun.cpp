@@ -108,7 +108,7 @@ void clsArvelleGenRepRun::tmrRunGenRep_Timer() {
           break;
         case RevisionsReceived:
           m_site->SetWaitStatus(QStringLiteral("Running Gen Rep: Checking The Unit"));
-          m_site->ReportReady(m_mcsFileData, m_unitRamData, m_unitRevisions);
+          ParseAndCheck();
           m_site->CloseWaitWindow();
           m_site->OfferSave();
           GenRepStopped = true;
@@ -132,8 +132,23 @@ void clsArvelleGenRepRun::tmrRunGenRep_Timer() {
     GenRepStopped = true;
     m_site->CloseWaitWindow();
     tmrRunGenRep->setEnabled(false);
-    Warn(QStringLiteral("Gen Rep Error - "), StoppedText + CrLf + CrLf + QStringLiteral("0: ") + what);
+    Warn(QStringLiteral("Gen Rep Error - "), StoppedText + CrLf + CrLf + NumberedFailure(e));
     Log(QStringLiteral("tmrRunGenRep_Timer - ") + what);
+  }
+}
+
+QString clsArvelleGenRepRun::NumberedFailure(const std::exception& e) {
+  return QString::number(UnexpectedFailureNumber) + QStringLiteral(": ") + QString::fromLocal8Bit(e.what());
+}
+
+void clsArvelleGenRepRun::ParseAndCheck() {
+  try {
+    m_site->ReportReady(m_mcsFileData, m_unitRamData, m_unitRevisions);
+  } catch (const std::exception& e) {
+    Warn(QStringLiteral("Gen Rep - Parse Or Compare Error - "),
+         QStringLiteral("There was an error while parsing or comparing the data.  Gen Rep has been stopped.") + CrLf +
+             CrLf + NumberedFailure(e));
+    Log(QStringLiteral("ParseAndCheck - ") + QString::fromLocal8Bit(e.what()));
   }
 }
 

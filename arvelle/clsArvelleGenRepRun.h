@@ -10,6 +10,7 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <exception>
 
 class clsXTimer;
 
@@ -30,6 +31,8 @@ class clsArvelleGenRepRun : public QObject {
  public:
   static constexpr int RunInterval = 1;
   static constexpr int RetryWindow = 2000;
+  // The number an unexpected failure's box shows before its description.
+  static constexpr int UnexpectedFailureNumber = 0;
   enum State { RunStarted = 0, BlockRead = 1, KeyAccepted = 2, DumpReceived = 3, RevisionsReceived = 4,
                AwaitingReply = 5 };
 
@@ -54,6 +57,8 @@ class clsArvelleGenRepRun : public QObject {
   const QString& UnitRevisions() const { return m_unitRevisions; }
   clsXTimer& RunTimer() const { return *tmrRunGenRep; }
   clsXTimer& RetryTimer() const { return *tmrQclTimeout; }
+  // An unexpected failure as its boxes show it: number, ": ", description.
+  static QString NumberedFailure(const std::exception& e);
 
  public slots:
   void tmrRunGenRep_Timer();
@@ -63,6 +68,9 @@ class clsArvelleGenRepRun : public QObject {
 
  private:
   bool ReadMcsFile();
+  // The report from what the run gathered; a failure in it has a box of its
+  // own and still lets the run close the wait window and offer the Save box.
+  void ParseAndCheck();
   bool SendGenRepCommand(const QString& strCommand, const QString& strFailureText, const QString& strFailureTitle);
   void RestartRetryWindow();
   void Log(const QString& text) { m_log.LogError(QStringLiteral("frmArvelleGenRep: ") + text); }

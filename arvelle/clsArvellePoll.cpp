@@ -9,7 +9,6 @@ namespace {
 const QString CrLf = QStringLiteral("\r\n");
 const QString StatusCommand = QStringLiteral("T");
 const QString RevisionCommand = QStringLiteral("Z");
-const QString RfOffCommand = QStringLiteral("F");
 
 QString Description(const std::exception& e) { return QString::fromLocal8Bit(e.what()); }
 }  // namespace
@@ -40,8 +39,6 @@ void clsArvellePoll::StopStatusPoll() {
   tmrReceiveLoop->setInterval(PollInterval);
   m_recipeHolds = false;
   m_retrying = false;
-  m_rfOffOutstanding = false;
-  m_afterRfOff = {};
   m_site->setRecipeHalt(true);
   m_state = 0;
   m_host->StopCommand(false);
@@ -49,24 +46,9 @@ void clsArvellePoll::StopStatusPoll() {
 
 void clsArvellePoll::QueueControlCommand(const QString& strCommand, const QString& strFailureText,
                                          const QString& strFailureTitle) {
-  if (m_rfOffOutstanding && strCommand != RfOffCommand) {
-    // Switching RF off must not be lost to a later click.
-    m_afterRfOff = {strCommand, strFailureText, strFailureTitle, true};
-    return;
-  }
   StopStatusPoll();
   m_pending = {strCommand, strFailureText, strFailureTitle, true};
-  if (strCommand == RfOffCommand) m_rfOffOutstanding = true;
   tmrSendControlCommand->setEnabled(true);
-}
-
-bool clsArvellePoll::QueueAfterRfOff() {
-  m_rfOffOutstanding = false;
-  if (!m_afterRfOff.Set) return false;
-  const Pending p = m_afterRfOff;
-  m_afterRfOff = {};
-  QueueControlCommand(p.Command, p.FailureText, p.FailureTitle);
-  return true;
 }
 
 void clsArvellePoll::tmrSendControlCommand_Timer() {
@@ -74,10 +56,7 @@ void clsArvellePoll::tmrSendControlCommand_Timer() {
   if (!m_pending.Set) return;
   const Pending p = m_pending;
   m_pending = {};
-  if (!m_host->SendCommand(p.Command, false)) {
-    m_site->ShowCommandFailure(p.FailureTitle, p.FailureText);
-    if (p.Command == RfOffCommand) QueueAfterRfOff();
-  }
+  if (!m_host->SendCommand(p.Command, false)) m_site->ShowCommandFailure(p.FailureTitle, p.FailureText);
 }
 
 void clsArvellePoll::tmrReceiveLoop_Timer() {
@@ -185,10 +164,7 @@ void clsArvellePoll::Dispatch(const QString& strCommand, bool boolSuccess, const
     handled = m_site->HandleKeyReply(strCommand, boolSuccess, strData, strUnstrippedData, startPoll);
   else if (strCommand.startsWith(u'D'))
     handled = m_site->HandleDataModeReply(strCommand, boolSuccess, strData, strUnstrippedData, startPoll);
-  if (!handled) {
-    if (!boolSuccess) LogUnsuccessful(strCommand, strData, strUnstrippedData);
-    startPoll = !(strCommand == RfOffCommand && m_rfOffOutstanding && QueueAfterRfOff());
-  }
+  if (!handled && !boolSuccess) LogUnsuccessful(strCommand, strData, strUnstrippedData);
   if (startPoll) StartPoll();
 }
 

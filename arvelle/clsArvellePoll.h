@@ -43,9 +43,8 @@ class clsArvellePoll : public QObject {
   // halted, state 0, the running command dropped without an event.
   void StopStatusPoll();
   // Stops the poll and keeps the command for the send tick; a command
-  // queued earlier and not sent yet is dropped. RF Off ("F") is the one
-  // exception: while it waits to be sent or for its reply, a later command
-  // (the latest of them) is kept and queued once RF Off's reply is in.
+  // queued earlier and not sent yet is dropped, RF Off ("F") as any other,
+  // and one still waiting for its reply is dropped with the poll.
   void QueueControlCommand(const QString& strCommand, const QString& strFailureText, const QString& strFailureTitle);
   // Both timers off (unload).
   void StopTimers();
@@ -56,8 +55,6 @@ class clsArvellePoll : public QObject {
   clsXTimer& ReceiveLoopTimer() const { return *tmrReceiveLoop; }
   clsXTimer& SendControlCommandTimer() const { return *tmrSendControlCommand; }
   QString PendingCommand() const { return m_pending.Command; }
-  // The command held back behind RF Off, empty when none.
-  QString CommandAfterRfOff() const { return m_afterRfOff.Command; }
   bool RecipeHoldsChannel() const { return m_recipeHolds; }
 
  public slots:
@@ -75,9 +72,6 @@ class clsArvellePoll : public QObject {
   void LogUnsuccessful(const QString& strCommand, const QString& strData, const QString& strUnstrippedData);
   void Log(const QString& text) { m_log.LogError(QStringLiteral("frmArvelleWorkStation: ") + text); }
   void HandBackFromRecipe(int interval);
-  // After RF Off's reply (or its refusal): the held-back command, if any,
-  // goes into the queue; true when one did.
-  bool QueueAfterRfOff();
 
   struct Pending {
     QString Command;
@@ -95,6 +89,4 @@ class clsArvellePoll : public QObject {
   bool m_recipeHolds = false;  // the poll released the recipe for one tick
   bool m_retrying = false;     // the last "T" was refused
   Pending m_pending;
-  bool m_rfOffOutstanding = false;  // "F" queued or sent, its reply not in
-  Pending m_afterRfOff;
 };

@@ -148,6 +148,20 @@ bool frmArvelleGenRep::eventFilter(QObject* watched, QEvent* e) {
 void frmArvelleGenRep::cmdClose_Click() { hide(); }
 
 void frmArvelleGenRep::cmdRunGenRep_Click() {
+  // A slot never lets a failure escape: it would end the program.
+  try {
+    RunGenRep();
+  } catch (const std::exception& e) {
+    m_run->Cancel();
+    Warn(this, QStringLiteral("Arvelle Gen Rep Error - "),
+         QStringLiteral("There was an error while running Gen Rep.  Gen Rep has been stopped.\r\n\r\n") +
+             clsArvelleGenRepRun::NumberedFailure(e));
+    Log(QStringLiteral("cmdRunGenRep_Click - ") + QString::fromLocal8Bit(e.what()));
+    frmPleaseWait->CloseWindow();
+  }
+}
+
+void frmArvelleGenRep::RunGenRep() {
   if (txtUnitSerialNumber->text().isEmpty()) {
     Warn(this, QStringLiteral("Gen Rep - Invalid Unit Serial Number - "),
          QStringLiteral("The unit serial number is invalid.  Please enter a unit serial number before running Gen "

@@ -59,6 +59,8 @@ class frmArvelleGenRep : public QDialog, private IArvelleCommandHost, private IA
   bool eventFilter(QObject* watched, QEvent* e) override;
 
  private:
+  // The run behind Run Gen Rep; its failures reach the button's guard.
+  void RunGenRep();
   bool GetMcsFileName();
   void Log(const QString& text) { m_log.LogError(QStringLiteral("frmArvelleGenRep: ") + text); }
 

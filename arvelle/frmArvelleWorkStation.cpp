@@ -700,13 +700,13 @@ std::optional<qint64> frmArvelleWorkStation::ValidateEntry(Entry e) {
   const modArvelleCommands::EntryRow& row = modArvelleCommands::EntryInfo(e);
   QLineEdit* box = m_window->txtControlEntry[size_t(e)];
   const modArvelleCommands::Normalised n = modArvelleCommands::NormaliseEntry(box->text(), 0);
-  if (!n.Numeric || !n.Fits) {
+  if (!n.Numeric) {
     modDialogs::Service().MessageBox(m_window.get(), IDialogService::Icon::Warning,
-                                     row.InvalidTitle + modProgram::ProgramTitle,
-                                     n.Numeric ? row.TooLargeText : row.NotNumericText);
+                                     row.InvalidTitle + modProgram::ProgramTitle, row.NotNumericText);
     SelectEntry(e);
     return std::nullopt;
   }
+  if (!n.InRange) return std::nullopt;
   box->setText(n.Text);
   return n.Value;
 }
@@ -715,13 +715,13 @@ void frmArvelleWorkStation::SendEntryCommand(Entry e, int intStep) {
   const modArvelleCommands::EntryRow& row = modArvelleCommands::EntryInfo(e);
   QLineEdit* box = m_window->txtControlEntry[size_t(e)];
   const modArvelleCommands::Normalised n = modArvelleCommands::NormaliseEntry(box->text(), intStep);
-  if (!n.Numeric || !n.Fits) {
+  if (!n.Numeric) {
     modDialogs::Service().MessageBox(m_window.get(), IDialogService::Icon::Warning,
-                                     row.InvalidTitle + modProgram::ProgramTitle,
-                                     n.Numeric ? row.TooLargeText : row.NotNumericText);
+                                     row.InvalidTitle + modProgram::ProgramTitle, row.NotNumericText);
     SelectEntry(e);
     return;
   }
+  if (!n.InRange) return;
   box->setText(n.Text);
   if (const auto command = modArvelleCommands::ValueCommand(row.Letter, n.Value))
     QueueControlCommand(*command, row.FailureText, row.FailureTitle);
@@ -784,19 +784,20 @@ bool frmArvelleWorkStation::eventFilter(QObject* watched, QEvent* event) {
     }
     if (watched == w->cmdControlSend[size_t(e)] && t == QEvent::MouseButtonPress) {
       auto* m = static_cast<QMouseEvent*>(event);
-      // Only the right button pops up; the check runs before it.
-      if (m->button() == Qt::RightButton) {
-        Step([&] {
-          if (const auto v = ValidateEntry(entry)) {
-            const modArvelleCommands::EntryRow& row = modArvelleCommands::EntryInfo(entry);
-            ShowControlPopup(m->button(),
-                             modArvelleCommands::PopupCommand(*modArvelleCommands::ValueCommand(row.Letter, *v)),
-                             m->globalPosition().toPoint());
-          }
-        });
-        return true;
-      }
-      return false;
+      // Every button's press checks the entry first; only the right one
+      // then pops up. A refused entry's box takes the press, so no click
+      // (and no second box) follows it.
+      bool valid = false;
+      Step([&] {
+        if (const auto v = ValidateEntry(entry)) {
+          valid = true;
+          const modArvelleCommands::EntryRow& row = modArvelleCommands::EntryInfo(entry);
+          ShowControlPopup(m->button(),
+                           modArvelleCommands::PopupCommand(*modArvelleCommands::ValueCommand(row.Letter, *v)),
+                           m->globalPosition().toPoint());
+        }
+      });
+      return !valid || m->button() == Qt::RightButton;
     }
     for (QPushButton* b : w->cmdControlStep[size_t(e)]) {
       if (watched != b) continue;

@@ -18,8 +18,6 @@ EntryRow MakeEntry(const char* name, char letter, const char* what, const char* 
           QStringLiteral("Invalid ") + QString::fromLatin1(titleWhat) + QStringLiteral(" - "),
           QStringLiteral("The ") + w + QStringLiteral(" is not numeric.  Please enter a new ") + w +
               QStringLiteral(" and try again."),
-          QStringLiteral("The ") + w + QStringLiteral(" is too large to send; the largest value is 999999.  ") +
-              QStringLiteral("Please enter a new ") + w + QStringLiteral(" and try again."),
           QStringLiteral("Error Sending ") + QString::fromLatin1(failTitleWhat) + QStringLiteral(" Command - "),
           QStringLiteral("There was an error sending the ") + QString::fromLatin1(failWhat) +
               QStringLiteral(" command.  ") + CheckLog};
@@ -87,7 +85,7 @@ const SwitchRow* SwitchByLetter(QChar letter) {
 }
 
 std::optional<QString> ValueCommand(QChar letter, qint64 value) {
-  if (value < 0 || value > MaxValue) return std::nullopt;
+  if (value < 0) return std::nullopt;
   return QString(letter) + modMain::PadLeft(QString::number(value), QStringLiteral("0"), ValueWidth);
 }
 
@@ -99,12 +97,12 @@ Normalised NormaliseEntry(const QString& text, int step) {
   if (!modNumericText::ParseNumber(text, v)) return n;
   n.Numeric = true;
   const auto rounded = modNumeric::RoundHalfEven(v, std::numeric_limits<qint32>::min(), std::numeric_limits<qint32>::max());
-  if (!rounded) return n;  // beyond a 32-bit whole number: the box, nothing written
+  if (!rounded) return n;  // beyond a 32-bit whole number: nothing written
   qint64 r = *rounded + step;
   if (r < 0) r = 0;
+  n.InRange = true;
   n.Value = r;
   n.Text = QString::number(r);
-  n.Fits = r <= MaxValue;
   return n;
 }
 

@@ -4,11 +4,9 @@
 // command is its upper-case letter and the value padded with "0" to six
 // digits; the recipe popup holds the lower-case letter (and the same
 // digits). An entry's text is checked as a number, rounded halves to even,
-// stepped, floored at 0 and written back.
-//
-// A value that does not fit the six-digit wire form (above 999999, or
-// beyond a 32-bit whole number) is refused: the unit would read "P1234567"
-// as another command followed by stray digits.
+// stepped, floored at 0 and written back. A value of seven or more digits
+// goes out with all its digits; no upper limit is applied. Only an entry
+// beyond a 32-bit whole number is dropped, without a word.
 #include <QList>
 #include <QString>
 #include <optional>
@@ -16,7 +14,6 @@
 namespace modArvelleCommands {
 
 inline constexpr int ValueWidth = 6;
-inline constexpr qint64 MaxValue = 999999;
 
 enum class Entry { Setpoint = 0, PulseHighTime = 1, PulseLowTime = 2 };
 inline constexpr int EntryCount = 3;
@@ -28,7 +25,6 @@ struct EntryRow {
   QChar Letter;
   QString InvalidTitle;
   QString NotNumericText;
-  QString TooLargeText;
   QString FailureTitle;
   QString FailureText;
 };
@@ -48,8 +44,8 @@ struct SwitchRow {
 const QList<SwitchRow>& Switches();
 const SwitchRow* SwitchByLetter(QChar letter);
 
-// "P" + 150 -> "P000150"; nullopt when the value is negative or does not
-// fit six digits.
+// "P" + 150 -> "P000150", "P" + 1234567 -> "P1234567"; nullopt when the
+// value is negative.
 std::optional<QString> ValueCommand(QChar letter, qint64 value);
 // The recipe popup's text of a command: its letter in lower case.
 QString PopupCommand(const QString& command);
@@ -57,7 +53,7 @@ QString PopupCommand(const QString& command);
 // An entry's text through the check, the rounding and the step.
 struct Normalised {
   bool Numeric = false;  // false: the not-numeric box, nothing else
-  bool Fits = false;     // false: the too-large box, nothing sent
+  bool InRange = false;  // false: beyond a 32-bit whole number, nothing written or sent
   qint64 Value = 0;
   QString Text;  // what the entry shows afterwards (when numeric)
 };

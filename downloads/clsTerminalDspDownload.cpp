@@ -10,7 +10,10 @@
 #include "terminal/IQclHost.h"
 
 #include <QCoreApplication>
+#include <QEventLoop>
 #include <QThread>
+#include <QTimer>
+#include <algorithm>
 #include <cmath>
 #include <exception>
 #include <limits>
@@ -30,9 +33,16 @@ const QString WriteBackMarks[] = {QStringLiteral("CAL1="), QStringLiteral("NVD")
                                   QStringLiteral("CAL7="), QStringLiteral("CALA="), QStringLiteral("WHO="),
                                   QStringLiteral("SER=")};
 
-// Thrown for a failure the tick's box reports with its description.
+// The number the failure box shows before the description of a failure
+// that has no number of its own.
+constexpr int TickErrorNumber = 1;
+
+// Thrown for a failure the tick's box reports: its number, ": " and its
+// description, as one text.
 struct DownloadFailure : std::runtime_error {
-  using std::runtime_error::runtime_error;
+  explicit DownloadFailure(const QString& numberedText) : std::runtime_error(numberedText.toStdString()) {}
+  explicit DownloadFailure(const char* description)
+      : DownloadFailure(QString::number(TickErrorNumber) + QStringLiteral(": ") + QString::fromUtf8(description)) {}
 };
 }  // namespace
 
@@ -116,7 +126,7 @@ void clsTerminalDspDownload::mnuToolsDownloadDeRUroDspSoftware_Click(ITerminalDs
     tmrDownloadDeRUroDspSoftware->setEnabled(true);
     m_cancel = false;
     site.ResetSentCount();
-    if (!m_progress) throw DownloadFailure("The progress window is missing.");
+    if (!m_progress) throw std::runtime_error("The progress window is missing.");
     m_progress->setValue(0);
     m_progress->setFlashStatusBold(false);
     m_progress->setShowStatusPercentComplete(false);
@@ -139,12 +149,17 @@ void clsTerminalDspDownload::mnuToolsDownloadDeRUroDspSoftware_Click(ITerminalDs
 
 void clsTerminalDspDownload::tmrDownloadDeRUroDspSoftware_Timer() {
   tmrDownloadDeRUroDspSoftware->setEnabled(false);
-  try {
-    RunDownload();
-  } catch (const std::exception& e) {
+  const auto failureBox = [this](const QString& numbered) {
     modDialogs::Service().MessageBox(m_progress, Icon::Warning, modProgram::BoxTitle(ErrorTitle),
                                      QStringLiteral("There was an error downloading the software.") + CrLf + CrLf +
-                                         QString::fromLocal8Bit(e.what()));
+                                         numbered);
+  };
+  try {
+    RunDownload();
+  } catch (const DownloadFailure& e) {
+    failureBox(QString::fromStdString(e.what()));
+  } catch (const std::exception& e) {
+    failureBox(QString::number(TickErrorNumber) + QStringLiteral(": ") + QString::fromLocal8Bit(e.what()));
   }
   CloseWindow();
 }
@@ -155,7 +170,8 @@ void clsTerminalDspDownload::RunDownload() {
   Enter(Phase::Reading);
   Status(QStringLiteral("Reading DE/RUro DSP Software File: ") + m_fileTitle);
   QString fileText, error;
-  if (!modMain::ReadWholeFile(m_filePath, fileText, &error)) throw DownloadFailure(error.toStdString());
+  // The file's own failure number leads its text.
+  if (!modMain::ReadWholeFile(m_filePath, fileText, &error)) throw DownloadFailure(error);
 
   m_cal.fill(std::nullopt);
   m_who.reset();
@@ -194,15 +210,16 @@ void clsTerminalDspDownload::RunDownload() {
     Enter(Phase::PowerCycleWait);
     if (m_progress) m_progress->setFlashStatusBold(true);
     Status(QStringLiteral("Please AC power cycle the unit to continue downloading the software!"));
-    collected.clear();
-    if (!Collect(collected, [](const QString& t) { return t.contains(LoaderBanner); }, -1)) return;
+    if (!WaitForBanner()) return;
   }
 
   Enter(Phase::PreSendPause);
   Pause(PreSendPause);
-  // The sender starts with its own cancel request cleared; a Cancel in the
-  // pause must still keep the file from going out.
-  if (m_cancel) return;
+  // The unit's loader is waiting for the file now: a Cancel in the pause
+  // only shortens it, and the send starts with the request cleared. The
+  // program closing still ends the download here.
+  if (m_site->Unloading()) return;
+  m_cancel = false;
   Enter(Phase::Sending);
   if (m_progress) {
     m_progress->setFlashStatusBold(false);
@@ -260,7 +277,7 @@ void clsTerminalDspDownload::RunDownload() {
     if (IIOChannel* ch = Channel()) ch->ClearReceiveBuffers();
     if (!SendQclCommandAndWait(QStringLiteral("NVD"))) return;
     for (int i = 0; i < 4; ++i)
-      if (m_cal[i] &&
+      if (m_cal[i] && *m_cal[i] >= 0.0f &&
           !SendQclCommandAndWait(CalCommands[i] + QLatin1Char('=') + modNumericText::SingleText(*m_cal[i])))
         return;
     const std::pair<const char*, const std::optional<QString>*> texts[] = {{"WHO=", &m_who}, {"SER=", &m_ser}};
@@ -312,6 +329,50 @@ bool clsTerminalDspDownload::Collect(QString& text, const std::function<bool(con
     if (done(text) || (limit >= 0 && m_delay.ElapsedTime() > limit)) return true;
     Pump();
   }
+}
+
+bool clsTerminalDspDownload::WaitForBanner() {
+  m_heldPeak = 0;
+  QString tail;
+  QEventLoop wake;
+  QTimer lookRound;
+  lookRound.setInterval(LookRoundMs);
+  connect(&lookRound, &QTimer::timeout, &wake, [&wake] { wake.quit(); });
+  lookRound.start();
+  m_wake = &wake;
+  IIOChannel* watched = nullptr;
+  QMetaObject::Connection arrived;
+  bool found = false;
+  for (;;) {
+    if (m_site && m_site->Unloading()) m_cancel = true;
+    if (m_cancel) break;
+    IIOChannel* ch = Channel();
+    if (ch != watched) {
+      // The terminal may hand over another channel while the user waits.
+      disconnect(arrived);
+      watched = ch;
+      if (ch) arrived = connect(ch, &IIOChannel::DataAvailable, &wake, [&wake] { wake.quit(); });
+    }
+    QString part;
+    if (ch && ch->ReadString(part)) {
+      tail += part;
+      if (tail.contains(LoaderBanner)) {
+        found = true;
+        break;
+      }
+      // Only what could still be the start of the banner is kept.
+      tail = tail.right(LoaderBanner.size() - 1);
+      m_heldPeak = std::max(m_heldPeak, tail.size());
+      continue;
+    }
+    // Under a test clock time moves only while something waits for it.
+    if (clsTestClock* tc = modClock::TestClock()) tc->Advance(1);
+    wake.exec();
+  }
+  disconnect(arrived);
+  m_wake = nullptr;
+  if (!found) CloseWindow();
+  return found;
 }
 
 bool clsTerminalDspDownload::SearchForUnit() {
@@ -407,4 +468,5 @@ QString clsTerminalDspDownload::CleanWriteBackText(const QString& strText) {
 void clsTerminalDspDownload::frmSendProgress_Canceled() {
   m_delay.StopHardDelayWithEvents();
   m_cancel = true;
+  if (m_wake) m_wake->quit();
 }

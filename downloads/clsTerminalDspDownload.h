@@ -10,16 +10,17 @@
 // 1 ms timer started as the modal progress window shows, letting events run
 // while it pauses, collects the unit's text and waits for QCL replies.
 //
-// A value that was never read is never written back; one read as any
-// number, negative ones included, is. WHO and SER texts go back without
-// control characters, so a reply cannot carry further commands. When the
-// unit was not found before the download, the report says that its values
-// were not restored.
+// A calibration value goes back only when it was read as a number of 0 or
+// more; a negative one, or a reply without a number, is not written. WHO
+// and SER texts go back without control characters, so a reply cannot
+// carry further commands. When the unit was not found before the download,
+// the report says that its values were not restored.
 #include "terminal/ITerminalDspDownload.h"
 
 #include "common/clsErrorLog.h"
 #include "common/clsHighResTimer.h"
 
+#include <QEventLoop>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -50,6 +51,10 @@ class clsTerminalDspDownload : public QObject, public ITerminalDspDownload {
   static constexpr double PreSendPause = 2.0;
   static constexpr qint32 ChunkSize = 5;
   static constexpr double ChunkDelay = 0.001;
+  // How often the power-cycle wait looks round when the port is quiet (the
+  // program closing, another channel handed over, a port without a data
+  // signal).
+  static constexpr int LookRoundMs = 100;
 
   explicit clsTerminalDspDownload(QObject* parent = nullptr);
   ~clsTerminalDspDownload() override;
@@ -61,6 +66,9 @@ class clsTerminalDspDownload : public QObject, public ITerminalDspDownload {
   float ExtractQclCal(const QString& strData, bool* ok = nullptr);
   // What the closing box showed (or would show) of the last download.
   const QString& Report() const { return m_report; }
+  // The most received text the last power-cycle wait kept between two
+  // reads of the port, however long the unit talked.
+  qsizetype HeldTextPeak() const { return m_heldPeak; }
   // A WHO or SER text as it is written back: control characters removed.
   static QString CleanWriteBackText(const QString& strText);
 
@@ -84,6 +92,11 @@ class clsTerminalDspDownload : public QObject, public ITerminalDspDownload {
   // Reads the channel into text until done(text), or limit seconds on the
   // delay stopwatch (none when negative); false on Cancel (window closed).
   bool Collect(QString& text, const std::function<bool(const QString&)>& done, double limit);
+  // The wait for the loader's banner after the power-cycle request, with no
+  // time limit: sleeps until the port delivers, Cancel or a look-round, and
+  // keeps only the tail that could still begin the banner. False on Cancel
+  // or the program closing (window closed).
+  bool WaitForBanner();
   void Pause(double seconds);
   void Pump();
   void Status(const QString& strStatus);
@@ -109,4 +122,6 @@ class clsTerminalDspDownload : public QObject, public ITerminalDspDownload {
   std::optional<QString> m_ser;
   bool m_commandFinished = false;
   bool m_cancel = false;
+  QPointer<QEventLoop> m_wake;  // the power-cycle wait's sleep, ended by Cancel
+  qsizetype m_heldPeak = 0;
 };

@@ -372,20 +372,38 @@ void frmDataLoggingOptionsDialog::BuildFileNameTab(QWidget* page) {
     if (!m_showing && m_model && pos >= 0) m_model->SelectDrive(drvFileDrive->itemText(pos));
   });
 
-  m_folders = new QFileSystemModel(this);
-  m_folders->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot | QDir::Drives);
-  m_folders->setReadOnly(true);
+  // The folders themselves come with the window's showing (AttachFolders).
   dirFileDirectory = new QTreeView(fmeSaveLocation);
   dirFileDirectory->setObjectName(QStringLiteral("dirFileDirectory"));
   dirFileDirectory->setPalette(QPalette());
-  dirFileDirectory->setModel(m_folders);
   dirFileDirectory->setHeaderHidden(true);
-  for (int c = 1; c < m_folders->columnCount(); ++c) dirFileDirectory->hideColumn(c);
   modLook::PlaceTwips(dirFileDirectory, 240, 780, 9180, 3180);
+}
+
+void frmDataLoggingOptionsDialog::AttachFolders() {
+  if (m_folders) return;
+  m_folders = new QFileSystemModel(this);
+  m_folders->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot | QDir::Drives);
+  m_folders->setReadOnly(true);
+  QItemSelectionModel* old = dirFileDirectory->selectionModel();
+  dirFileDirectory->setModel(m_folders);
+  delete old;
+  for (int c = 1; c < m_folders->columnCount(); ++c) dirFileDirectory->hideColumn(c);
   connect(dirFileDirectory->selectionModel(), &QItemSelectionModel::currentChanged, this,
           [this](const QModelIndex& current) {
-            if (!m_showing && m_model && current.isValid()) m_model->SelectFolder(m_folders->filePath(current));
+            if (!m_showing && m_model && m_folders && current.isValid())
+              m_model->SelectFolder(m_folders->filePath(current));
           });
+  ShowFolders();
+}
+
+void frmDataLoggingOptionsDialog::DetachFolders() {
+  if (!m_folders) return;
+  QItemSelectionModel* old = dirFileDirectory->selectionModel();
+  dirFileDirectory->setModel(nullptr);
+  delete old;
+  delete m_folders;
+  m_folders = nullptr;
 }
 
 void frmDataLoggingOptionsDialog::BuildFileOptionsTab(QWidget* page) {
@@ -515,17 +533,7 @@ void frmDataLoggingOptionsDialog::ShowWorking() {
     else
       RefreshDrives();
   }
-  if (!w.Drive.isEmpty() && m_folders->rootPath() != w.Drive) {
-    m_folders->setRootPath(w.Drive);
-    dirFileDirectory->setRootIndex(m_folders->index(w.Drive));
-  }
-  if (!w.Folder.isEmpty()) {
-    const QModelIndex at = m_folders->index(w.Folder);
-    if (at.isValid() && dirFileDirectory->currentIndex() != at) {
-      dirFileDirectory->setCurrentIndex(at);
-      dirFileDirectory->scrollTo(at);
-    }
-  }
+  ShowFolders();
 
   ShowOption(optFileCreation, w.FileCreation);
   ShowOption(optAppendHeader, w.AppendHeader);
@@ -538,6 +546,25 @@ void frmDataLoggingOptionsDialog::ShowWorking() {
   lblColumnSeparatorNote->setEnabled(e.ColumnSeparator);
 
   cmdApply->setEnabled(m_model->OptionsChanged());
+  m_showing = was;
+}
+
+void frmDataLoggingOptionsDialog::ShowFolders() {
+  if (!m_model || !m_folders) return;
+  const bool was = m_showing;
+  m_showing = true;
+  const M::Working& w = m_model->W();
+  if (!w.Drive.isEmpty() && m_folders->rootPath() != w.Drive) {
+    m_folders->setRootPath(w.Drive);
+    dirFileDirectory->setRootIndex(m_folders->index(w.Drive));
+  }
+  if (!w.Folder.isEmpty()) {
+    const QModelIndex at = m_folders->index(w.Folder);
+    if (at.isValid() && dirFileDirectory->currentIndex() != at) {
+      dirFileDirectory->setCurrentIndex(at);
+      dirFileDirectory->scrollTo(at);
+    }
+  }
   m_showing = was;
 }
 
@@ -585,9 +612,16 @@ void frmDataLoggingOptionsDialog::showEvent(QShowEvent* event) {
   // message boxes, which must not commit a refused edit.
   if (m_model && !event->spontaneous()) {
     RefreshDrives();
+    AttachFolders();
     m_model->Showing();
   }
   clsSmallDialog::showEvent(event);
+}
+
+void frmDataLoggingOptionsDialog::hideEvent(QHideEvent* event) {
+  // A hidden window watches no folder: the view's model is what watches.
+  if (!event->spontaneous()) DetachFolders();
+  clsSmallDialog::hideEvent(event);
 }
 
 void frmDataLoggingOptionsDialog::cmdOK_Click() {

@@ -54,6 +54,7 @@ class frmDataLoggingOptionsDialog : public clsSmallDialog {
  protected:
   void CloseBoxPressed() override { cmdCancel_Click(); }
   void showEvent(QShowEvent* event) override;
+  void hideEvent(QHideEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
@@ -75,6 +76,11 @@ class frmDataLoggingOptionsDialog : public clsSmallDialog {
 
   // Model -> controls.
   void ShowWorking();
+  // The folder view's model lives only while the window shows: a hidden
+  // window watches no folder.
+  void AttachFolders();
+  void DetachFolders();
+  void ShowFolders();
   void ShowTab(int intTab);
   void FocusControl(const QString& name);
   void RefreshDrives();

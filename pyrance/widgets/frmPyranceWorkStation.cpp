@@ -445,6 +445,15 @@ void frmPyranceWorkStation::hideEvent(QHideEvent* event) {
   QMainWindow::hideEvent(event);
 }
 
+void frmPyranceWorkStation::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+    event->accept();
+    mnuFileClose_Click();
+    return;
+  }
+  QMainWindow::keyPressEvent(event);
+}
+
 void frmPyranceWorkStation::closeEvent(QCloseEvent* event) {
   if (m_unloading) {
     event->accept();

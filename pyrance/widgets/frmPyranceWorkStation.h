@@ -133,6 +133,9 @@ class frmPyranceWorkStation : public QMainWindow {
   void changeEvent(QEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
   void hideEvent(QHideEvent* event) override;
+  // Esc that no panel control saw: from the tab bar, the toolbar, or the
+  // window itself once Disconnect has disabled every control.
+  void keyPressEvent(QKeyEvent* event) override;
 
  private:
   void BuildControls(QWidget* windowArea, QWidget* pageArea);

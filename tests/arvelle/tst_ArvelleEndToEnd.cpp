@@ -323,16 +323,20 @@ class tst_ArvelleEndToEnd : public QObject {
     QTRY_COMPARE_WITH_TIMEOUT(w->ValueText(Value::PulseLowTime), QString("2"), Ms);
     w->cmdControlPulsingEnable->click();
     QTRY_COMPARE_WITH_TIMEOUT(w->LampColor(Lamp::PulsingEnabled), modArvelleStatus::LampGreen, Ms);
-    // RF Off and a setpoint right after it: both reach the unit, RF Off first.
+    // A setpoint within the send delay after RF Off overwrites it, as any
+    // newer command does: only the setpoint reaches the unit. RF Off on its
+    // own then does.
     w->cmdControlRfOff->click();
     w->txtControlEntry[0]->setText("40");
     w->cmdControlStep[0][0]->click();
     QTRY_COMPARE_WITH_TIMEOUT(w->ValueText(Value::Setpoint), QString("0"), Ms);
+    QCOMPARE(w->LampColor(Lamp::RfOn), modArvelleStatus::LampGreen);
+    w->cmdControlRfOff->click();
     QTRY_COMPARE_WITH_TIMEOUT(w->LampColor(Lamp::RfOn), modArvelleStatus::LampOff, Ms);
     QStringList controls;
     for (const QString& c : u.Ask("commands").split(u'|'))
       if (c != QLatin1String("T")) controls << c;
-    QCOMPARE(controls, QStringList({"P000150", "N", "G", "X000002", "U", "F", "P000000"}));
+    QCOMPARE(controls, QStringList({"P000150", "N", "G", "X000002", "U", "P000000", "F"}));
     QVERIFY(m_boxes->boxes.isEmpty());
   }
 

@@ -10,6 +10,7 @@
 
 #include <QTemporaryDir>
 #include <QtTest>
+#include <stdexcept>
 
 namespace {
 // A dummy key: the real one is a setting of the user's own.
@@ -32,12 +33,14 @@ class FakeSite : public IArvelleGenRepSite {
   void CloseWaitWindow() override { Seen << "close"; }
   void ReportReady(const QStringList& words, const QString& ram, const QString& rev) override {
     Seen << "report";
+    if (FailReport) throw std::runtime_error("the dump could not be compared");
     Words = words;
     Ram = ram;
     Rev = rev;
   }
   void OfferSave() override { Seen << "save"; }
   QStringList Seen;
+  bool FailReport = false;
   QStringList Words;
   QString Ram, Rev;
 };
@@ -130,6 +133,24 @@ class tst_clsArvelleGenRepRun : public QObject {
     QVERIFY(!r.run.RunTimer().Enabled());
     QVERIFY(r.boxes.boxes.isEmpty());
     QCOMPARE(r.host.Log, QStringList({Key, "R", "Z"}));
+  }
+
+  // A report that fails to parse or compare has its own box and log line;
+  // the run still closes the wait window and offers the Save box.
+  void aFailingCompareShowsItsBoxAndStillOffersTheSave() {
+    Rig r;
+    r.site.FailReport = true;
+    r.run.Start(Fixture("genrep_image.mcs"), Key);
+    r.run.setGenRepState(clsArvelleGenRepRun::RevisionsReceived);
+    QVERIFY(r.Tick());
+    QCOMPARE(r.Titles(), QStringList({"Gen Rep - Parse Or Compare Error - Tessaline"}));
+    QCOMPARE(r.boxes.boxes[0].text, QString("There was an error while parsing or comparing the data.  Gen Rep has "
+                                            "been stopped.\r\n\r\n0: the dump could not be compared"));
+    QVERIFY2(r.LogText().contains("frmArvelleGenRep: ParseAndCheck - the dump could not be compared"),
+             qPrintable(r.LogText()));
+    QCOMPARE(r.site.Seen.mid(r.site.Seen.indexOf("report")), QStringList({"report", "close", "save", "close"}));
+    QVERIFY(r.run.Stopped());
+    QVERIFY(!r.run.RunTimer().Enabled());
   }
 
   void aRefusedSendIsRetriedUntilTheRetryWindowEnds_data() {

@@ -261,42 +261,43 @@ class tst_clsArvellePoll : public QObject {
     QCOMPARE(r.host.Log.filter(QRegularExpression("^[A-Z]")), QStringList({"F", "P000160"}));
   }
 
-  void aPendingRfOffIsNeverOverwritten() {
+  // RF Off is overwritten as any other command not sent yet.
+  void aNewerCommandOverwritesAPendingOne_data() {
+    QTest::addColumn<QStringList>("queued");
+    QTest::addColumn<QString>("sent");
+    QTest::newRow("RF Off, then a setpoint") << QStringList{"F", "P000150"} << "P000150";
+    QTest::newRow("RF Off, then two setpoints") << QStringList{"F", "P000150", "P000160"} << "P000160";
+    QTest::newRow("RF Off, then RF On") << QStringList{"F", "N"} << "N";
+    QTest::newRow("a setpoint, then RF Off") << QStringList{"P000150", "F"} << "F";
+  }
+  void aNewerCommandOverwritesAPendingOne() {
+    QFETCH(QStringList, queued);
+    QFETCH(QString, sent);
     Rig r;
     r.poll.StartPoll();
-    r.poll.QueueControlCommand("F", "off", "Error Sending RF Off Command - ");
-    r.poll.QueueControlCommand("P000150", "sp", "Error Sending Setpoint Command - ");
-    r.poll.QueueControlCommand("P000160", "sp", "Error Sending Setpoint Command - ");
-    QCOMPARE(r.poll.PendingCommand(), QString("F"));
-    QCOMPARE(r.poll.CommandAfterRfOff(), QString("P000160"));
+    for (const QString& c : queued) r.poll.QueueControlCommand(c, "text", "title");
+    QCOMPARE(r.poll.PendingCommand(), sent);
     r.poll.tmrSendControlCommand_Timer();
-    // A command queued while RF Off's reply is out waits too, and does not
-    // stop RF Off's command.
-    r.poll.QueueControlCommand("N", "on", "Error Sending RF On Command - ");
-    QCOMPARE(r.host.Log, QStringList({"stop(quiet)", "F"}));
-    QCOMPARE(r.poll.CommandAfterRfOff(), QString("N"));
-    r.Reply("F", true, "");
-    QVERIFY(!r.PollArmed());  // the held-back command goes first
-    QVERIFY(r.poll.SendControlCommandTimer().Enabled());
-    r.poll.tmrSendControlCommand_Timer();
-    QCOMPARE(r.host.Log.last(), QString("N"));
-    r.Reply("N", true, "");
+    QCOMPARE(r.host.Log.filter(QRegularExpression("^[A-Z]")), QStringList{sent});
+    QVERIFY(r.poll.PendingCommand().isEmpty());
+    QVERIFY(!r.poll.SendControlCommandTimer().Enabled());
+    r.Reply(sent, true, "");
     QVERIFY(r.PollArmed());
   }
 
-  void aFailedRfOffStillSendsTheHeldBackCommand() {
+  // A command queued while RF Off waits for its reply drops that wait
+  // (without an event), as for any command, and goes out itself.
+  void aCommandQueuedBehindASentRfOffGoesOut() {
     Rig r;
     r.poll.QueueControlCommand("F", "off", "t");
     r.poll.tmrSendControlCommand_Timer();
     r.poll.QueueControlCommand("P000150", "sp", "t");
-    r.Reply("F", false, "F\r\n?", "F\r\n?");
+    QCOMPARE(r.host.Log, QStringList({"stop(quiet)", "F", "stop(quiet)"}));
+    QVERIFY(r.poll.SendControlCommandTimer().Enabled());
     r.poll.tmrSendControlCommand_Timer();
     QCOMPARE(r.host.Log.last(), QString("P000150"));
-    // A disconnect drops what was held back.
-    r.poll.QueueControlCommand("F", "off", "t");
-    r.poll.QueueControlCommand("P000170", "sp", "t");
-    r.poll.StopStatusPoll();
-    QCOMPARE(r.poll.CommandAfterRfOff(), QString());
+    r.Reply("P000150", true, "");
+    QVERIFY(r.PollArmed());
   }
 
   void aRefusedCommandShowsItsBoxAndThePollStaysStopped() {

@@ -22,6 +22,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <stdexcept>
 
 namespace {
 constexpr int PtyPortNumber = 12;
@@ -35,6 +36,14 @@ QByteArray ReadBytes(const QString& path) {
   QFile f(path);
   return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
+
+// An Open box that fails, as a broken file dialog would.
+class FailingOpenBox : public clsScriptedDialogService {
+ public:
+  QString GetOpenFileName(QWidget*, const QString&, const QString&, const QString&) override {
+    throw std::runtime_error("the open box failed");
+  }
+};
 }  // namespace
 
 class tst_frmArvelleGenRep : public QObject {
@@ -130,6 +139,27 @@ class tst_frmArvelleGenRep : public QObject {
     QCOMPARE(boxes.dialogTitles,
              openBoxShown ? QStringList({"Open MCS File To Gen Rep - Tessaline"}) : QStringList());
     if (openBoxShown) QCOMPARE(boxes.dialogFilters.first(), QString("MCS Files (*.mcs)|*.mcs|All Files (*.*)|*.*"));
+    QVERIFY(!w.Run().RunTimer().Enabled());
+  }
+
+  // A failure inside Run Gen Rep gives its box and log line; it never
+  // leaves the button's handler.
+  void aFailingRunShowsItsBoxAndALogLine() {
+    FailingOpenBox boxes;
+    frmArvelleGenRep w;
+    ErrorLogPtr log = std::make_shared<clsErrorLog>();
+    w.setErrorLogObj(log);
+    w.setSecretsPath(Secrets(DummyKey));
+    w.txtUnitSerialNumber->setText("SN 1");
+    w.cmdRunGenRep_Click();
+    QCOMPARE(boxes.boxes.size(), 1);
+    QCOMPARE(boxes.boxes[0].title, QString("Arvelle Gen Rep Error - Tessaline"));
+    QCOMPARE(boxes.boxes[0].text,
+             QString("There was an error while running Gen Rep.  Gen Rep has been stopped.\r\n\r\n0: the open box "
+                     "failed"));
+    QVERIFY2(log->GetErrorLog().contains("frmArvelleGenRep: cmdRunGenRep_Click - the open box failed"),
+             qPrintable(log->GetErrorLog()));
+    QVERIFY(!w.PleaseWait().isVisible());
     QVERIFY(!w.Run().RunTimer().Enabled());
   }
 

@@ -259,6 +259,9 @@ class tst_frmArvelleWorkStation : public QObject {
     QTest::newRow("fast down from 40") << 0 << "40" << "cmdControlSetpointFastDown" << "0" << "P000000";
     QTest::newRow("low time 2.5") << 2 << "2.5" << "cmdControlPulseLowTime" << "2" << "X000002";
     QTest::newRow("high time 7.6 slow up") << 1 << "7.6" << "cmdControlPulseHighTimeSlowUp" << "18" << "Q000018";
+    QTest::newRow("setpoint 1234567") << 0 << "1234567" << "cmdControlSetpoint" << "1234567" << "P1234567";
+    QTest::newRow("fast up past six digits") << 2 << "999990" << "cmdControlPulseLowTimeFastUp" << "1000090"
+                                             << "X1000090";
     QTest::newRow("rf on") << -1 << "" << "cmdControlRfOn" << "" << "N";
     QTest::newRow("save configuration") << -1 << "" << "cmdControlSaveConfig" << "" << "S";
   }
@@ -284,15 +287,14 @@ class tst_frmArvelleWorkStation : public QObject {
     QVERIFY(m_boxes->boxes.isEmpty());
   }
 
-  void notNumericAndTooLargeEntriesSendNothing_data() {
+  void notNumericEntriesSendNothing_data() {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("boxText");
-    QTest::newRow("letters") << "abc" << "The setpoint is not numeric.  Please enter a new setpoint and try again.";
-    QTest::newRow("seven digits") << "1234567"
-                                  << "The setpoint is too large to send; the largest value is 999999.  Please "
-                                     "enter a new setpoint and try again.";
+    const QString notNumeric = "The setpoint is not numeric.  Please enter a new setpoint and try again.";
+    QTest::newRow("letters") << "abc" << notNumeric;
+    QTest::newRow("decimal comma") << "1,5" << notNumeric;
   }
-  void notNumericAndTooLargeEntriesSendNothing() {
+  void notNumericEntriesSendNothing() {
     QFETCH(QString, text);
     QFETCH(QString, boxText);
     Station st;
@@ -309,6 +311,52 @@ class tst_frmArvelleWorkStation : public QObject {
     QCOMPARE(box->selectedText(), text);
     QVERIFY(st.s.Poll().PendingCommand().isEmpty());
     QVERIFY(!st.s.Poll().SendControlCommandTimer().Enabled());
+  }
+
+  // Beyond a 32-bit whole number: nothing is written, sent or shown.
+  void anEntryBeyondThirtyTwoBitsIsDropped() {
+    Station st;
+    st.s.Connect();
+    QLineEdit* box = st.s.StationWindow()->txtControlEntry[0];
+    box->setText("1e12");
+    QTest::keyClick(box, Qt::Key_Return);
+    QVERIFY(m_boxes->boxes.isEmpty());
+    QCOMPARE(box->text(), QString("1e12"));
+    QVERIFY(st.s.Poll().PendingCommand().isEmpty());
+  }
+
+  // A press of any mouse button on a send button checks the entry first;
+  // only the right button then pops up. A refused entry's box takes the
+  // press, so no click and no second box follow.
+  void aPressOnASendButtonChecksTheEntry_data() {
+    QTest::addColumn<int>("button");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<QString>("sent");  // empty: nothing queued
+    QTest::newRow("left, -20") << int(Qt::LeftButton) << "-20" << "0" << "Q000000";
+    QTest::newRow("left, 7.5") << int(Qt::LeftButton) << "7.5" << "8" << "Q000008";
+    QTest::newRow("middle, 2.5") << int(Qt::MiddleButton) << "2.5" << "2" << "";
+    QTest::newRow("left, abc") << int(Qt::LeftButton) << "abc" << "abc" << "";
+    QTest::newRow("middle, abc") << int(Qt::MiddleButton) << "abc" << "abc" << "";
+  }
+  void aPressOnASendButtonChecksTheEntry() {
+    QFETCH(int, button);
+    QFETCH(QString, text);
+    QFETCH(QString, shown);
+    QFETCH(QString, sent);
+    Station st;
+    st.s.Connect();
+    clsArvelleStationWindow* w = st.s.StationWindow();
+    w->txtControlEntry[1]->setText(text);
+    const int boxes = text == "abc" ? 1 : 0;
+    QTest::mousePress(w->cmdControlSend[1], Qt::MouseButton(button));
+    QCOMPARE(w->txtControlEntry[1]->text(), shown);
+    QCOMPARE(m_boxes->boxes.size(), boxes);
+    if (boxes) QCOMPARE(m_boxes->boxes[0].title, QString("Invalid Pulsing High Time - Tessaline"));
+    QVERIFY(st.s.PopupCommand().isEmpty());
+    QTest::mouseRelease(w->cmdControlSend[1], Qt::MouseButton(button));
+    QCOMPARE(m_boxes->boxes.size(), boxes);
+    QCOMPARE(st.s.Poll().PendingCommand(), sent);
   }
 
   void rightClicksFillTheRecipePopup() {

@@ -1,6 +1,7 @@
-// The control commands' table and the value entries' rules: wire forms,
-// rounding halves to even, steps, the floor at 0, and the refusal of
-// values that do not fit the six-digit wire form.
+// The control commands' table and the value entries' rules: wire forms
+// (six digits at least, longer values with all their digits), rounding
+// halves to even, steps, the floor at 0, and entries beyond a 32-bit whole
+// number.
 #include "arvelle/modArvelleCommands.h"
 
 #include <QtTest>
@@ -18,8 +19,9 @@ class tst_modArvelleCommands : public QObject {
     QTest::newRow("setpoint 150") << "P" << qint64(150) << "P000150";
     QTest::newRow("zero") << "P" << qint64(0) << "P000000";
     QTest::newRow("low time 2") << "X" << qint64(2) << "X000002";
-    QTest::newRow("largest") << "Q" << qint64(999999) << "Q999999";
-    QTest::newRow("seven digits refused") << "P" << qint64(1234567) << "";
+    QTest::newRow("six digits") << "Q" << qint64(999999) << "Q999999";
+    QTest::newRow("seven digits") << "P" << qint64(1234567) << "P1234567";
+    QTest::newRow("ten digits") << "X" << qint64(2147483647) << "X2147483647";
     QTest::newRow("negative refused") << "P" << qint64(-1) << "";
   }
   void valueCommands() {
@@ -34,7 +36,7 @@ class tst_modArvelleCommands : public QObject {
     QTest::addColumn<QString>("text");
     QTest::addColumn<int>("step");
     QTest::addColumn<bool>("numeric");
-    QTest::addColumn<bool>("fits");
+    QTest::addColumn<bool>("inRange");
     QTest::addColumn<QString>("shown");
     QTest::newRow("plain") << "150" << 0 << true << true << "150";
     QTest::newRow("fast down floors at 0") << "40" << -100 << true << true << "0";
@@ -45,9 +47,9 @@ class tst_modArvelleCommands : public QObject {
     QTest::newRow("7.6 up") << "7.6" << 0 << true << true << "8";
     QTest::newRow("negative to 0") << "-5" << 0 << true << true << "0";
     QTest::newRow("-20") << "-20" << 0 << true << true << "0";
-    QTest::newRow("largest") << "999999" << 0 << true << true << "999999";
-    QTest::newRow("stepped past the largest") << "999990" << 100 << true << false << "1000090";
-    QTest::newRow("seven digits") << "1234567" << 0 << true << false << "1234567";
+    QTest::newRow("six digits") << "999999" << 0 << true << true << "999999";
+    QTest::newRow("stepped past six digits") << "999990" << 100 << true << true << "1000090";
+    QTest::newRow("seven digits") << "1234567" << 0 << true << true << "1234567";
     QTest::newRow("beyond 32 bits") << "1e12" << 0 << true << false << "";
     QTest::newRow("letters") << "abc" << 0 << false << false << "";
     QTest::newRow("empty") << "" << 0 << false << false << "";
@@ -56,11 +58,11 @@ class tst_modArvelleCommands : public QObject {
     QFETCH(QString, text);
     QFETCH(int, step);
     QFETCH(bool, numeric);
-    QFETCH(bool, fits);
+    QFETCH(bool, inRange);
     QFETCH(QString, shown);
     const Normalised n = NormaliseEntry(text, step);
     QCOMPARE(n.Numeric, numeric);
-    QCOMPARE(n.Fits, fits);
+    QCOMPARE(n.InRange, inRange);
     QCOMPARE(n.Text, shown);
   }
 

@@ -1,8 +1,8 @@
 // The Data Logging Options window driven through its controls: the
 // trigger-edge selector (transition table and band limits), the trigger
 // description rebuild, the logging-list files, the drive check, OK,
-// Cancel, the close box, the folder that is stored, Ctrl+A, and a picture
-// of each tab.
+// Cancel, the close box, the folder that is stored, no folder watched while
+// hidden, Ctrl+A, and a picture of each tab.
 #include "tests/datalog/OptionsFixture.h"
 
 #include "datalog/clsVolumes.h"
@@ -175,6 +175,7 @@ class tst_frmDataLoggingOptionsDialog : public QObject {
     } else if (control == "lstLoggingList row") {
       f.list()->setCurrentRow(1);
     } else if (control == "dirFileDirectory") {
+      f.show();  // the folder view has its folders only while the window shows
       auto* tree = f.get<QTreeView>(control);
       tree->setCurrentIndex(qobject_cast<QFileSystemModel*>(tree->model())->index(dir.path()));
       QCOMPARE(f.options.W().Folder, dir.path());
@@ -548,6 +549,46 @@ class tst_frmDataLoggingOptionsDialog : public QObject {
     QTest::keyClick(f.dlg.get(), Qt::Key_Escape);
     QVERIFY(!f.dlg->isVisible());
     QCOMPARE(f.options.W().FileName, QString("LogFile_"));
+  }
+
+  // A hidden window watches no folder: three hidden windows whose folder
+  // churns hold no folder model (what watches and lists a folder); a shown
+  // one has it on its folder, and hiding drops it again.
+  void aHiddenWindowWatchesNoFolder() {
+    QTemporaryDir dir;
+    const QString folder = QFileInfo(dir.path()).absoluteFilePath();
+    DialogFixture a, b, c;
+    const QList<DialogFixture*> all{&a, &b, &c};
+    const auto models = [](const DialogFixture& f) { return f.dlg->findChildren<QFileSystemModel*>().size(); };
+    for (DialogFixture* f : all) {
+      f->options.SelectFolder(folder);
+      QVERIFY(f->options.ApplyOptions(true));
+    }
+    for (int i = 0; i < 50; ++i) {
+      QFile file(dir.filePath(QStringLiteral("churn%1.txt").arg(i % 5)));
+      QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Append));
+      file.write("x");
+      file.close();
+      if (i % 5 == 4) QFile::remove(file.fileName());
+      QCoreApplication::processEvents();
+    }
+    for (DialogFixture* f : all) {
+      QCOMPARE(models(*f), qsizetype(0));
+      QVERIFY(!qobject_cast<QFileSystemModel*>(f->get<QTreeView>("dirFileDirectory")->model()));
+    }
+    a.show();
+    QCOMPARE(models(a), qsizetype(1));
+    auto* fs = qobject_cast<QFileSystemModel*>(a.get<QTreeView>("dirFileDirectory")->model());
+    QVERIFY(fs);
+    QCOMPARE(fs->filePath(a.get<QTreeView>("dirFileDirectory")->currentIndex()), folder);
+    QCOMPARE(models(b) + models(c), qsizetype(0));
+    a.dlg->hide();
+    QCOMPARE(models(a), qsizetype(0));
+    // Shown again, it is back on the folder.
+    a.show();
+    fs = qobject_cast<QFileSystemModel*>(a.get<QTreeView>("dirFileDirectory")->model());
+    QVERIFY(fs);
+    QCOMPARE(fs->filePath(a.get<QTreeView>("dirFileDirectory")->currentIndex()), folder);
   }
 
   void theHighlightedFolderIsAppliedStoredAndReloaded() {

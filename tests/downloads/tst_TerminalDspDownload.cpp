@@ -55,6 +55,7 @@ class Site : public ITerminalDspDownloadSite {
   modMain::DialogState& FileDialog() override { return files; }
   clsTextSender::enmSendResult SendTextWithDelays(const QString& t, bool lf, qint32 chunk, double delay) override {
     ++sends;
+    if (refuseSend) return clsTextSender::enmSendResult::Refused;
     return send.SendTextWithDelays(t, lf, chunk, delay);
   }
   void ResetSentCount() override { send.Sender().ResetSentCount(); }
@@ -70,6 +71,7 @@ class Site : public ITerminalDspDownloadSite {
   modMain::DialogState files;
   int flowControl = 1;
   int sends = 0;
+  bool refuseSend = false;
   QStringList receive;
 
  private:
@@ -173,9 +175,39 @@ class tst_TerminalDspDownload : public QObject {
     QCOMPARE(site.flowControl, flow);
   }
 
+  // A failure inside the download without a number of its own (the port
+  // refused the file) gets one in its box: number, ": ", description.
+  void aFailureInsideTheDownloadShowsANumber() {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("dsp.elf.S");
+    QVERIFY(downloadtest::WriteFile(path, SRecordText(2)));
+    FakeChannel ch;
+    // The unit's prompt, then its loader's banner for "LOD".
+    ch.OnSend = [&](const QByteArray& b) {
+      if (b == "\r\r\r") ch.Feed(QByteArray("*"));
+      if (b == "LOD\r") ch.Feed(clsTerminalDspDownload::LoaderBanner.toLatin1());
+    };
+    downloadtest::RecordedLog log;
+    RefusingHost host;
+    Site site(&ch, &host, log.log);
+    site.refuseSend = true;
+    clsScriptedDialogService dialogs;
+    dialogs.fileAnswers << path;
+    clsTerminalDspDownload dl;
+    dl.mnuToolsDownloadDeRUroDspSoftware_Click(site);
+    QCOMPARE(dialogs.boxes.size(), 1);
+    QCOMPARE(dialogs.boxes[0].title, ErrorTitle);
+    QCOMPARE(dialogs.boxes[0].text,
+             QString("There was an error downloading the software.\r\n\r\n1: The terminal port stopped taking the "
+                     "software file before it was sent completely.  Please check the port and try the download "
+                     "again."));
+    QCOMPARE(site.sends, 1);
+    QCOMPARE(site.receive, (QStringList{"stop", "start"}));
+  }
+
   void againstTheUnit_data() {
     QTest::addColumn<QStringList>("peerArgs");
-    QTest::addColumn<bool>("powerCycle");     // the test power-cycles the unit when asked to
+    QTest::addColumn<int>("powerCycle");      // asked for: 0 no; 1 the test, 2 the unit itself power-cycles
     QTest::addColumn<bool>("cancelPause");    // Cancel in the pause before the send
     QTest::addColumn<bool>("refusingHost");
     QTest::addColumn<QString>("box");         // title of the one box, empty for none
@@ -186,36 +218,43 @@ class tst_TerminalDspDownload : public QObject {
 
     const QStringList values{"--reply", "CAL1=CAL1 = 12.5", "--reply", "CAL4=CAL4 = -3.25", "--reply",
                              "CAL7=CAL7 = 0.5",  "--reply", "CALA=CALA = 0"};
-    const QStringList allWrites{"NVD", "CAL1=12.5", "CAL4=-3.25", "CAL7=0.5", "CALA=0",
-                                "WHO=Arvelle 1200 Simulated Unit", "SER=SN 000042"};
-    QTest::newRow("banner") << values << false << false << false << SuccessTitle << allWrites << true
+    // The negative CAL4 stays unwritten; a zero is written.
+    const QStringList allWrites{"NVD", "CAL1=12.5", "CAL7=0.5", "CALA=0", "WHO=Arvelle 1200 Simulated Unit",
+                                "SER=SN 000042"};
+    QTest::newRow("banner") << values << 0 << false << false << SuccessTitle << allWrites << true
                             << QStringList{"Download Successful!\r\nNVD - Success: True\r\nCAL1=12.5 - Success: True",
                                            "SER=SN 000042 - Success: True\r\n"}
                             << QStringList{};
     QTest::newRow("refused LOD, power cycle")
-        << (values + QStringList{"--lod-refuse"}) << true << false << false << SuccessTitle << allWrites << true
+        << (values + QStringList{"--lod-refuse"}) << 1 << false << false << SuccessTitle << allWrites << true
         << QStringList{"CALA=0 - Success: True"} << QStringList{};
+    // A megabyte of boot text, every line holding the banner's first words,
+    // before the banner itself.
+    QTest::newRow("a unit that talks through the power-cycle wait")
+        << (values + QStringList{"--lod-refuse", "--chatter", "1048576"}) << 2 << false << false << SuccessTitle
+        << allWrites << true << QStringList{"CALA=0 - Success: True"} << QStringList{};
     QTest::newRow("no number, control characters, empty SER")
         << QStringList{"--reply", "CAL1=CAL1 = -7", "--reply", "CAL4=CAL4 = none", "--reply", "WHO=Arvelle\r1200",
                        "--reply", "SER="}
-        << false << false << false << SuccessTitle << QStringList{"NVD", "CAL1=-7", "WHO=Arvelle1200"} << true
-        << QStringList{"CAL1=-7 - Success: True"}
+        << 0 << false << false << SuccessTitle << QStringList{"NVD", "WHO=Arvelle1200"} << true
+        << QStringList{"Download Successful!\r\nNVD - Success: True\r\nWHO=Arvelle1200 - Success: True\r\n"}
         << QStringList{"frmTerminal: ExtractQclCal - Type mismatch, Data: CAL4 = none",
                        "frmTerminal: objQclHost_CommandFinished - Command: CAL7, Success: False"};
-    QTest::newRow("empty WHO") << (values + QStringList{"--reply", "WHO="}) << false << false << false << SuccessTitle
-                               << QStringList{"NVD", "CAL1=12.5", "CAL4=-3.25", "CAL7=0.5", "CALA=0",
-                                              "SER=SN 000042"}
+    QTest::newRow("empty WHO") << (values + QStringList{"--reply", "WHO="}) << 0 << false << false << SuccessTitle
+                               << QStringList{"NVD", "CAL1=12.5", "CAL7=0.5", "CALA=0", "SER=SN 000042"}
                                << true << QStringList{} << QStringList{};
-    QTest::newRow("no Loaded") << (values + QStringList{"--no-loaded"}) << false << false << false << ErrorTitle
+    QTest::newRow("no Loaded") << (values + QStringList{"--no-loaded"}) << 0 << false << false << ErrorTitle
                                << QStringList{} << true << QStringList{}
                                << QStringList{"frmTerminal: tmrDownloadDeRUroDspSoftware_Timer - No Loaded String"};
-    QTest::newRow("not found first") << (values + QStringList{"--asleep"}) << true << false << false << SuccessTitle
+    QTest::newRow("not found first") << (values + QStringList{"--asleep"}) << 1 << false << false << SuccessTitle
                                      << QStringList{"NVD"} << true
                                      << QStringList{"were not restored.  Please reconfigure and recalibrate"}
                                      << QStringList{"Did Not Find '*' Prompt: "};
-    QTest::newRow("cancel before the send") << values << false << true << false << "" << QStringList{} << false
-                                            << QStringList{} << QStringList{};
-    QTest::newRow("host refuses") << values << false << false << true << SuccessTitle << QStringList{} << true
+    // Cancel in the pause only shortens it: the loader is waiting for the file.
+    QTest::newRow("cancel in the pause before the send")
+        << values << 0 << true << false << SuccessTitle << allWrites << true << QStringList{"Download Successful!"}
+        << QStringList{};
+    QTest::newRow("host refuses") << values << 0 << false << true << SuccessTitle << QStringList{} << true
                                   << QStringList{"NVD - Success: False - Please reconfigure and recalibrate the unit "
                                                  "manually.\r\n"}
                                   << QStringList{"frmTerminal: SendQclCommandAndWait - Command Refused: CAL1",
@@ -223,7 +262,7 @@ class tst_TerminalDspDownload : public QObject {
   }
   void againstTheUnit() {
     QFETCH(QStringList, peerArgs);
-    QFETCH(bool, powerCycle);
+    QFETCH(int, powerCycle);
     QFETCH(bool, cancelPause);
     QFETCH(bool, refusingHost);
     QFETCH(QString, box);
@@ -258,7 +297,7 @@ class tst_TerminalDspDownload : public QObject {
     QList<Phase> phases;
     connect(&dl, &clsTerminalDspDownload::PhaseStarted, this, [&](Phase p) {
       phases << p;
-      if (p == Phase::PowerCycleWait && powerCycle) ::kill(pid_t(peer.process().processId()), SIGUSR1);
+      if (p == Phase::PowerCycleWait && powerCycle == 1) ::kill(pid_t(peer.process().processId()), SIGUSR1);
       // Well inside the two seconds of the pause.
       if (p == Phase::PreSendPause && cancelPause)
         QTimer::singleShot(200, &site.progress, [&] { emit site.progress.Canceled(); });
@@ -269,7 +308,11 @@ class tst_TerminalDspDownload : public QObject {
     QCOMPARE(dialogs.boxes.size(), box.isEmpty() ? 0 : 1);
     if (!box.isEmpty()) QVERIFY2(dialogs.boxes[0].title == box, qPrintable(dialogs.boxes[0].title + "\n" + all));
     QCOMPARE(site.receive, (QStringList{"stop", "start"}));
-    QCOMPARE(phases.contains(Phase::PowerCycleWait), powerCycle);
+    QCOMPARE(phases.contains(Phase::PowerCycleWait), powerCycle != 0);
+    // However long the unit talks, the wait holds less than the banner.
+    if (powerCycle == 2)
+      QVERIFY2(dl.HeldTextPeak() < clsTerminalDspDownload::LoaderBanner.size(),
+               qPrintable(QString::number(dl.HeldTextPeak())));
     QCOMPARE(site.progress.isVisible(), false);
     if (fileSent) {
       QVERIFY(QTest::qWaitFor([&] { return downloadtest::ReadFile(sink) == file; }, 10000));

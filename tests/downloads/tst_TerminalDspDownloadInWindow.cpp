@@ -2,8 +2,9 @@
 // itself, wired as the program wires it (the real QCL host and download),
 // against the simulated QCL unit with its S-record loader over a pty: the
 // Tools item runs the whole dialogue, the file reaches the loader byte for
-// byte with its line feeds, the values read before are written back, and
-// the terminal reads the port again afterwards.
+// byte with its line feeds, the values read before are written back (a
+// negative calibration value is not), and the terminal reads the port
+// again afterwards.
 #include "app/clsQclHostAdapter.h"
 #include "common/modDialogs.h"
 #include "common/modSettings.h"
@@ -71,7 +72,7 @@ class tst_TerminalDspDownloadInWindow : public QObject {
              qPrintable(dialogs.boxes[0].title + "\n" + dialogs.boxes[0].text + "\n" + log));
     QVERIFY(QTest::qWaitFor([&] { return downloadtest::ReadFile(sink) == file; }, 10000));
     QCOMPARE(QString::fromLatin1(downloadtest::ReadFile(writes)).split('\n', Qt::SkipEmptyParts),
-             (QStringList{"NVD", "CAL1=2.75", "CAL4=-1", "CAL7=3", "CALA=4", "WHO=Arvelle 1200 Simulated Unit",
+             (QStringList{"NVD", "CAL1=2.75", "CAL7=3", "CALA=4", "WHO=Arvelle 1200 Simulated Unit",
                           "SER=SN 000042"}));
     QVERIFY(w->ScreenEngine()->ReceiveEnabled());
     w->PortCloseCommand(frmDualPortSettings::TerminalPortIndex);

@@ -487,7 +487,10 @@ def serve_fd(unit, fd, split, delay):
 #   SIGUSR1        a power cycle: the banner, and the loader runs
 # --reply CMD=TEXT (repeatable) makes TEXT the one answer line of CMD ("CMD="
 # answers no line); --asleep: nothing is echoed or answered until the first
-# power cycle.
+# power cycle. --chatter BYTES: once "LOD" has been refused, the unit keeps
+# talking, BYTES of text lines as fast as the line takes them (each line
+# holds the banner's first words but never the whole banner), and then
+# power-cycles itself: the banner, and the loader runs.
 LOADER_BANNER = b"Motorola Inc. S-Record loader."
 WRITE_BACKS = ("CAL1=", "CAL4=", "CAL7=", "CALA=", "WHO=", "SER=")
 
@@ -501,6 +504,7 @@ class LoaderUnit(Unit):
         self.say_loaded = not args.no_loaded
         self.replies = dict(r.partition("=")[::2] for r in args.reply)
         self.mode = "asleep" if args.asleep else "command"
+        self.chatter = args.chatter
         self.record = bytearray()  # the S-record line being received
         self.fd = None
         open(self.sink, "wb").close()
@@ -513,6 +517,18 @@ class LoaderUnit(Unit):
         self.record = bytearray()
         if self.fd is not None:
             write_all(self.fd, b"\r\n" + LOADER_BANNER + b"\r\n", 0, 0)
+
+    def talk(self):
+        sent, n = 0, 0
+        while sent < self.chatter and self.fd is not None:
+            line = b"boot %08d: Motorola Inc. S-Record\r\n" % n
+            if not write_all(self.fd, line, 0, 0):
+                return
+            sent += len(line)
+            n += 1
+        self.log("chatter of %d bytes ended" % sent)
+        self.chatter = 0
+        self.power_cycle()
 
     def feed(self, data):
         writes = []
@@ -549,6 +565,8 @@ class LoaderUnit(Unit):
             self.count += 1
             self.log("command 'LOD'")
             if self.refuse_lod:
+                if self.chatter > 0:
+                    threading.Thread(target=self.talk, daemon=True).start()
                 return [b"?"]
             self.mode = "loader"
             self.record = bytearray()
@@ -573,6 +591,8 @@ def add_loader_arguments(ap):
     ap.add_argument("--lod-refuse", action="store_true", help='answer "LOD" with "?"')
     ap.add_argument("--no-loaded", action="store_true", help='never say "Loaded"')
     ap.add_argument("--asleep", action="store_true", help="no echo or answer until the first power cycle")
+    ap.add_argument("--chatter", type=int, default=0, metavar="BYTES",
+                    help='after a refused "LOD", BYTES of text, then a power cycle')
 
 
 def make_loader_serve(faults, log, args, delay):

@@ -48,7 +48,8 @@ Identity and table switches:
                    "VEXA" (0x9F), "GET <index> <description>", "PUT <index>
                    <description> <hex data>", "GETLIST <n>", "PUTLIST <n>",
                    "UPLOAD <table> <bytes>", "UPLOAD DONE <table>",
-                   "DOWNLOAD <bytes>"
+                   "DOWNLOAD <bytes>", and "FRAME IN TEXT MODE" for the
+                   start of a frame (SOT) that arrives outside VEXA mode
   --ramp           each get-list reply adds the number of replies before it
                    to every numeric single-word value (floats too)
   --sine AMPLITUDE:PERIOD
@@ -357,6 +358,10 @@ class Unit:
             elif 0x20 <= b < 0x7F and len(self.qcl_line) < 256:
                 self.qcl_line.append(b)
             else:
+                if b == SOT:
+                    # A host that sends a frame before 0x9F: the unit, still
+                    # in text mode, can never answer it.
+                    self.note("FRAME IN TEXT MODE")
                 self.qcl_junk = True
             return
         if self.frame is not None:

@@ -28,6 +28,8 @@
 #include <QStandardPaths>
 #include <QStyleHints>
 #include <QTabBar>
+#include <QToolBar>
+#include <QToolButton>
 #include <QtTest>
 
 namespace {
@@ -272,6 +274,43 @@ class tst_frmPyranceWorkStation : public QObject {
     QTest::keyClick(box, Qt::Key_5);
     QVERIFY(f.w.isVisible());
     QCOMPARE(closing.count(), 3);
+  }
+
+  // Esc hides the window wherever the key lands: the tab bar, a toolbar
+  // button, or the window itself once Disconnect has disabled every control
+  // (the key then goes to whatever holds the focus, else to the window).
+  void escFromOutsideThePanelHides_data() {
+    QTest::addColumn<QString>("where");
+    QTest::newRow("tab bar") << "tab bar";
+    QTest::newRow("toolbar") << "toolbar";
+    QTest::newRow("after disconnect") << "after disconnect";
+  }
+  void escFromOutsideThePanelHides() {
+    QFETCH(QString, where);
+    Window f;
+    QSignalSpy closing(f.w.Events(), &clsChildWindowEvents::Closing);
+    f.w.show();
+    f.w.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&f.w));
+    QWidget* target = nullptr;
+    if (where == "tab bar") {
+      target = f.w.tabFeature();
+    } else if (where == "toolbar") {
+      auto* bar = f.w.findChild<QToolBar*>();
+      QVERIFY(bar);
+      for (QToolButton* b : bar->findChildren<QToolButton*>())
+        if (b->isVisible()) target = b;
+    } else {
+      f.widget("txtControl", 99)->setFocus();
+      f.w.Disconnect();
+      QVERIFY(!f.widget("txtControl", 99)->isEnabled());
+      target = QApplication::focusWidget() ? QApplication::focusWidget() : &f.w;
+    }
+    QVERIFY(target);
+    target->setFocus();
+    QTest::keyClick(target, Qt::Key_Escape);
+    QCOMPARE(closing.count(), 1);
+    QVERIFY(!f.w.isVisible());
   }
 
   void unloadClosesAndSaves() {

@@ -4,9 +4,10 @@
 // serial channel). The fault panel follows the unit's changing fault
 // vector; an RF Off sent while a tick reprograms the collection list
 // reaches the unit; a link the unit drops gives one disconnect and the
-// station connects again once the port is back; a unit whose every reply
-// is corrupt gives logged disconnects, never a stuck modal wait, and the
-// GUI keeps answering.
+// station connects again once the port is back; the terminal's hand-over
+// while the station connects sends no frame before the unit's 0x9F; a unit
+// whose every reply is corrupt gives logged disconnects, never a stuck
+// modal wait, and the GUI keeps answering.
 #include "VexaChartsFixture.h"
 #include "VexaStationFixture.h"
 
@@ -16,6 +17,7 @@
 #include "io/modSerialDevices.h"
 #include "protocols/clsVexaCommandTable.h"
 #include "protocols/clsVexaHost.h"
+#include "terminal/clsPortHandOver.h"
 #include "tests/support/PeerProcess.h"
 #include "tests/terminal/TerminalWindowSupport.h"
 #include "vexastation/core/clsVexaConnection.h"
@@ -217,6 +219,39 @@ class tst_VexaStationLinkFaults : public QObject {
     QVERIFY2(u.Connected(), qPrintable(u.Log()));
     QVERIFY2(u.Transcribed(QStringLiteral("GETLIST 0")), qPrintable(u.Log()));
     QCOMPARE(u.Count(QStringLiteral("Completing Disconnection")), 1);
+  }
+
+  // The VEXA port closed and opened again while the terminal is the active
+  // window: the terminal's hand-over asks for the interface disable while
+  // the station is still connecting. The unit sees the station's 0x9F
+  // before any frame, and no frame while it is in text mode; no put times
+  // out, so there is no disconnect.
+  void theHandOverWhileConnectingSendsNoFrameBeforeVexaMode() {
+    Live u;
+    const QString started = u.Start(QStringLiteral("tcp"), {});
+    QVERIFY2(started.isEmpty(), qPrintable(started));
+    QVERIFY2(u.Connected(), qPrintable(u.Log()));
+    frmVexaWorkStation* s = u.S();
+    // The terminal is the active window whenever the hand-over runs.
+    u.f.w->HandOver()->TerminalSideActive = [] { return true; };
+    u.f.Ports()->setPortOpen(frmDualPortSettings::VexaPortIndex, false);
+    QVERIFY2(QTest::qWaitFor([&] { return s->ConnectState() == clsVexaConnection::csDisconnected; }, WaitMs),
+             qPrintable(u.Log()));
+    const int from = int(ReadLines(u.transcript).size());
+    const int disconnects = u.Count(QStringLiteral("Completing Disconnection"));
+    u.f.Ports()->setPortOpen(frmDualPortSettings::VexaPortIndex, true);
+    // ESC goes out in state 0, 0x9F in state 1's tick 500 ms later.
+    QVERIFY(QTest::qWaitFor([&] { return s->ConnectState() == 0 || s->ConnectState() == 1; }, WaitMs));
+    u.f.w->HandOver()->tmrActivate_Timer();
+    QVERIFY2(u.Connected(), qPrintable(u.Log()));
+    QVERIFY2(u.Transcribed(QStringLiteral("GETLIST 0"), from), qPrintable(u.Log()));
+    const QStringList seen = ReadLines(u.transcript).mid(from);
+    const int vexa = int(seen.indexOf(QStringLiteral("VEXA")));
+    QVERIFY2(vexa >= 0, qPrintable(seen.join('\n')));
+    for (int i = 0; i < vexa; ++i)
+      QVERIFY2(seen.at(i) == QLatin1String("ESC"), qPrintable(seen.join('\n')));
+    QVERIFY2(!seen.contains(QStringLiteral("FRAME IN TEXT MODE")), qPrintable(seen.join('\n')));
+    QCOMPARE(u.Count(QStringLiteral("Completing Disconnection")), disconnects);
   }
 
   // Every get reply corrupt: the station never connects, each try ends in

@@ -182,6 +182,10 @@ void clsVexaConnection::RunVexaHost() {
 void clsVexaConnection::InterfaceDisable() {
   if (Disconnecting()) return;
   m_autoEnableLatch = false;
+  // The put speaks VEXA: while the sequence connects, the unit may not have
+  // had its 0x9F yet (a frame would reach it in text mode and time out),
+  // and the button still holds the last connection's put index.
+  if (m_connectState != csConnected) return;
   m_site.PressInterfaceDisable();
 }
 

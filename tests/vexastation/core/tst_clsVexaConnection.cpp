@@ -532,6 +532,29 @@ class tst_clsVexaConnection : public QObject {
     QVERIFY(r.ConnectFully());
   }
 
+  // The terminal's hand-over may ask for the interface disable while the
+  // sequence runs: from its first state until it has connected no Disable
+  // is pressed (the unit may not be in VEXA mode yet), only after.
+  void interfaceDisableWaitsForTheConnection() {
+    StationRig r;
+    QVERIFY(r.ConnectFully());
+    QVERIFY(r.DisconnectFully());
+    r.engine.Connect();
+    QList<int> asked;
+    for (int ms = 0; r.engine.ConnectState() != clsVexaConnection::csConnected && ms < 60000; ++ms) {
+      if (asked.isEmpty() || asked.last() != r.engine.ConnectState()) {
+        asked << r.engine.ConnectState();
+        r.engine.InterfaceDisable();
+      }
+      r.Step();
+    }
+    QCOMPARE(r.engine.ConnectState(), clsVexaConnection::csConnected);
+    QVERIFY(asked.contains(0) && asked.contains(1));
+    QCOMPARE(r.site.calls.value("PressInterfaceDisable"), 0);
+    r.engine.InterfaceDisable();
+    QCOMPARE(r.site.calls.value("PressInterfaceDisable"), 1);
+  }
+
   void productInformationGetNotQueued() {
     StationRig r;
     // The port closes under the "Unit Part Number" read: not queued.
