@@ -55,6 +55,10 @@ class clsArvelleGenRepRun : public QObject {
   clsXTimer& RunTimer() const { return *tmrRunGenRep; }
   clsXTimer& RetryTimer() const { return *tmrQclTimeout; }
 
+ signals:
+  // The unit accepted the key command.
+  void ServiceKeyTaken();
+
  public slots:
   void tmrRunGenRep_Timer();
   void tmrQclTimeout_Timer();
