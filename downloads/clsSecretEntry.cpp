@@ -34,8 +34,7 @@ clsSecretEntry::Result clsSecretEntry::Obtain(QWidget* parent, const LogSink& lo
   }
   const IDialogService::SecretReply reply = dialogs.PromptSecret(
       parent, {modProgram::Caption(m_spec.owner + QStringLiteral(" - Enter ") + m_spec.name),
-               QStringLiteral("Please enter the ") + lower + QStringLiteral(" (") + m_spec.form +
-                   QStringLiteral(").  Tick Save to keep it in your private secrets file."),
+               QStringLiteral("Please enter the ") + lower + QStringLiteral(" (") + m_spec.form + QStringLiteral(")."),
                m_spec.name + QLatin1Char(':'), QStringLiteral("Save")});
   if (reply.canceled) {
     log(m_spec.name + QStringLiteral(" prompt cancelled; nothing was sent"));

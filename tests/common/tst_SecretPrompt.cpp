@@ -82,6 +82,31 @@ class tst_SecretPrompt : public QObject {
     QCOMPARE(r.save, saved);
   }
 
+  // The longest instruction and caption a key prompt shows are whole at
+  // the window's first size.
+  void aKeyPromptIsReadableWhole() {
+    frmPassword p;
+    const QString text = QStringLiteral("Please enter the controller password (ten letters and digits).");
+    p.setPromptTexts("Download System Controller Software - Enter Controller Password - Tessaline - Norvane "
+                     "Devices, Inc.",
+                     text, "Controller Password:", "Save");
+    p.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&p));
+    for (QLabel* l : p.findChildren<QLabel*>())
+      QVERIFY2(l->fontMetrics().horizontalAdvance(l->text()) <= l->width(), qPrintable(l->text()));
+    auto* save = p.findChild<QCheckBox*>();
+    QVERIFY(save->isVisible());
+    QVERIFY(save->fontMetrics().horizontalAdvance(save->text()) < save->width());
+    // The entry box starts right of its label.
+    QLabel* label = nullptr;
+    for (QLabel* l : p.findChildren<QLabel*>())
+      if (l->text() == "Controller Password:") label = l;
+    QVERIFY(label);
+    QVERIFY(label->geometry().right() < p.findChild<QLineEdit*>()->geometry().left());
+    const QString out = qEnvironmentVariable("TESSALINE_TEST_OUTPUT");
+    if (!out.isEmpty()) p.grab().save(out + "/key-prompt.png");
+  }
+
   void theScriptedServiceRecordsAndAnswers() {
     clsScriptedDialogService scripted;
     QCOMPARE(&modDialogs::Service(), static_cast<IDialogService*>(&scripted));

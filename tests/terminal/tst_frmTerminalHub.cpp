@@ -123,7 +123,7 @@ class tst_frmTerminalHub : public QObject {
     QVERIFY(modServicePassword::Check(password));
     QVERIFY(!modServicePassword::Check(password.left(7)));
     // The same password again gets a new salt, so a new hash.
-    modServicePassword::SetServicePassword(QStringLiteral(password));
+    modServicePassword::SetServicePassword(password);
     QVERIFY(modSettings::GetSetting(modServicePassword::Section, "Hash") != hash);
     QVERIFY(modServicePassword::Check(password));
     // With nothing stored no entry unlocks.
