@@ -20,9 +20,9 @@
 #include <QtTest>
 
 namespace {
-// Dummy keys for the simulated unit; real units' keys never appear here.
-const QByteArray FirstKey = "qzx";
-const QByteArray SecondKey = "wvj";
+// Keys made up for the simulated unit; real units' keys never appear here.
+const QByteArray FirstKey = MadeUpLetters(3).toLatin1();
+const QByteArray SecondKey = MadeUpOther(QString::fromLatin1(FirstKey), KeyLetters).toLatin1();
 const QByteArray Recovery = modArvelleFpga::RecoveryLine().toLatin1();
 const QByteArray Status =
     "T\r\n000001 000200 0000000000000000 0000000100000000 000190 000004 000186 000070 000003 3E8 5DC\r\n*";
