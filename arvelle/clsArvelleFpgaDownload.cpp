@@ -7,7 +7,8 @@
 #include "common/frmWaitCancelProgress.h"
 #include "common/modDialogs.h"
 #include "common/modProgram.h"
-#include "downloads/clsSecretsFile.h"
+#include "arvelle/frmArvelleGenRep.h"
+#include "downloads/clsSecretEntry.h"
 #include "io/IIOChannel.h"
 #include "terminal/clsTextSender.h"
 
@@ -48,12 +49,16 @@ clsArvelleFpgaDownload::~clsArvelleFpgaDownload() {
 
 IIOChannel* clsArvelleFpgaDownload::Channel() const { return m_station.IOChannel(); }
 
-QString clsArvelleFpgaDownload::KeyCommand(const QString& strKeyName) const {
-  const QString key = clsSecretsFile(m_secretsPath).Get(modArvelleGenRep::SecretsSection, strKeyName);
-  // Three letters, or no command at all: the file is the user's, but its
-  // text must not become some other command to the unit.
-  if (!modArvelleGenRep::IsValidServiceKey(key)) return {};
-  return QStringLiteral("k") + key.toLower();
+clsSecretEntry::Result clsArvelleFpgaDownload::ObtainKey(std::unique_ptr<clsSecretEntry>& entry,
+                                                         const QString& strKeyName, const QString& strName,
+                                                         QWidget* parent) {
+  entry = std::make_unique<clsSecretEntry>(
+      frmArvelleGenRep::ServiceKeySpec(strKeyName, strName, QStringLiteral("Download FPGA Software")), m_secretsPath);
+  return entry->Obtain(parent, [this](const QString& t) { Log(QStringLiteral("ObtainKey - ") + t); });
+}
+
+QString clsArvelleFpgaDownload::KeyCommand(const clsSecretEntry& entry) {
+  return QStringLiteral("k") + entry.Value().toLower();
 }
 
 // ---------------------------------------------------------------------------
@@ -86,16 +91,14 @@ void clsArvelleFpgaDownload::mnuToolsDownloadFpgaSoftware_Click() {
                                       "the port and try again."));
       return;
     }
-    // Without the first key nothing can be unlocked: say where it belongs
-    // before anything is sent.
-    m_firstKeyCommand = KeyCommand(modArvelleGenRep::ServiceKeyName);
-    if (m_firstKeyCommand.isEmpty()) {
-      boxes.MessageBox(owner, Icon::Warning,
-                       QStringLiteral("Download FPGA Software - Service Key Not Set - ") + modProgram::ProgramTitle,
-                       modArvelleGenRep::KeyNotSetText(modArvelleGenRep::ServiceKeyName,
-                                                       clsSecretsFile(m_secretsPath).Path()));
+    // Without the first key nothing can be unlocked: it is stored or asked
+    // for before anything is sent.
+    m_secondKey.reset();
+    m_secondKeyCommand.clear();
+    if (ObtainKey(m_firstKey, modArvelleGenRep::ServiceKeyName, QStringLiteral("Service Key"), owner) !=
+        clsSecretEntry::Result::Ready)
       return;
-    }
+    m_firstKeyCommand = KeyCommand(*m_firstKey);
     m_station.StopStatusPoll();
     m_pollStopped = true;
     m_failed = false;
@@ -160,17 +163,17 @@ void clsArvelleFpgaDownload::tmrDownload_Timer() {
         break;
       case 1: {
         m_secondKeyTried = true;
-        const QString second = KeyCommand(SecondServiceKeyName);
-        if (second.isEmpty()) {
-          // Nothing else to try: the key failure, then the recovery road.
-          Log(QStringLiteral("tmrDownload_Timer - The second service key is not set (\"") + SecondServiceKeyName +
-              QStringLiteral("\" in section [") + modArvelleGenRep::SecretsSection + QStringLiteral("])"));
-          m_failureText = KeyFailureText;
-          m_failureTitle = KeyFailureTitle;
-          ShowStoredFailure();
+        const QPointer<clsArvelleFpgaDownload> self(this);
+        const auto got = ObtainKey(m_secondKey, SecondServiceKeyName, QStringLiteral("Second Service Key"),
+                                   &frmSendProgress);
+        if (!self || !m_running) return;
+        if (got != clsSecretEntry::Result::Ready || m_failed) {
+          // Cancelled, or nothing else to try (the box said why): the
+          // recovery road.
           m_failed = true;
         } else {
-          Queue(second, KeyFailureText, KeyFailureTitle);
+          m_secondKeyCommand = KeyCommand(*m_secondKey);
+          Queue(m_secondKeyCommand, KeyFailureText, KeyFailureTitle);
         }
         m_state = 5;
         tmrDownload->setEnabled(true);
@@ -387,6 +390,10 @@ bool clsArvelleFpgaDownload::KeyReply(const QString& strCommand, bool boolSucces
   // Cancelled or failed: the next tick ends the download; nothing moves on.
   if (m_failed) return true;
   if (boolSuccess) {
+    // Only a key the unit took is kept (and only when Save was ticked).
+    const auto log = [this](const QString& t) { Log(QStringLiteral("KeyReply - ") + t); };
+    if (m_firstKey && strCommand == m_firstKeyCommand) m_firstKey->Accepted(&frmSendProgress, log);
+    else if (m_secondKey && strCommand == m_secondKeyCommand) m_secondKey->Accepted(&frmSendProgress, log);
     m_state = 2;
     return true;
   }

@@ -17,13 +17,18 @@
 //
 // Both keys are the user's own settings in the per-user secrets file,
 // section "ArvelleService": "ServiceKey" (also the report tool's) and
-// "SecondServiceKey". No key is ever logged or shown.
+// "SecondServiceKey"; one that is not stored is asked for when it is needed
+// (the first before anything is sent, the second only after the unit
+// refused the first) and kept only when "Save" was ticked and the unit took
+// it. No key is ever logged or shown.
 #include "common/clsErrorLog.h"
 #include "common/modMain.h"
+#include "downloads/clsSecretEntry.h"
 
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <memory>
 
 class IIOChannel;
 class clsTextSender;
@@ -81,7 +86,10 @@ class clsArvelleFpgaDownload : public QObject {
   void SendRecoveryLines();
   // Every road out: the timer off, the window closed, the poll resumed once.
   void End();
-  QString KeyCommand(const QString& strKeyName) const;
+  // The key stored as strKeyName, else the user's entry.
+  clsSecretEntry::Result ObtainKey(std::unique_ptr<clsSecretEntry>& entry, const QString& strKeyName,
+                                   const QString& strName, QWidget* parent);
+  static QString KeyCommand(const clsSecretEntry& entry);
   IIOChannel* Channel() const;
   void Log(const QString& text) { m_log.LogError(QStringLiteral("frmArvelleWorkStation: ") + text); }
 
@@ -102,6 +110,9 @@ class clsArvelleFpgaDownload : public QObject {
   qint32 m_charsSent = 0;
   qint32 m_total = 0;
   QString m_firstKeyCommand;
+  QString m_secondKeyCommand;
+  std::unique_ptr<clsSecretEntry> m_firstKey;
+  std::unique_ptr<clsSecretEntry> m_secondKey;
   bool m_secondKeyTried = false;
   QString m_failureText;
   QString m_failureTitle;

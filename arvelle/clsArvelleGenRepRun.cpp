@@ -178,6 +178,7 @@ void clsArvelleGenRepRun::objQclHost_CommandFinished(const QString& strCommand, 
     if (reply == &KeyReply) {
       m_state = KeyAccepted;
       RestartRetryWindow();
+      emit ServiceKeyTaken();
     } else if (reply == &DumpReply) {
       m_unitRamData = strUnstrippedData;
       m_state = DumpReceived;

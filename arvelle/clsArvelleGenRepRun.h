@@ -60,6 +60,10 @@ class clsArvelleGenRepRun : public QObject {
   // An unexpected failure as its boxes show it: number, ": ", description.
   static QString NumberedFailure(const std::exception& e);
 
+ signals:
+  // The unit accepted the key command.
+  void ServiceKeyTaken();
+
  public slots:
   void tmrRunGenRep_Timer();
   void tmrQclTimeout_Timer();

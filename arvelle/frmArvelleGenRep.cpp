@@ -7,7 +7,6 @@
 #include "common/modLook.h"
 #include "common/modProgram.h"
 #include "common/modSettings.h"
-#include "downloads/clsSecretsFile.h"
 #include "framectl/Panelry.h"
 #include "protocols/clsQclHost.h"
 
@@ -52,6 +51,9 @@ frmArvelleGenRep::frmArvelleGenRep(QWidget* parent)
   setErrorLogObj(m_log.Shared());
   connect(objQclHost.get(), &clsQclHost::CommandFinished, m_run.get(),
           &clsArvelleGenRepRun::objQclHost_CommandFinished);
+  connect(m_run.get(), &clsArvelleGenRepRun::ServiceKeyTaken, this, [this] {
+    if (m_key) m_key->Accepted(this, [this](const QString& t) { Log(QStringLiteral("ServiceKeyTaken - ") + t); });
+  });
 
   lblInstructions = new QLabel(QStringLiteral("Please enter the unit serial number before running Gen Rep."), this);
   lblInstructions->setObjectName(QStringLiteral("lblInstructions"));
@@ -169,21 +171,26 @@ void frmArvelleGenRep::RunGenRep() {
     modMain::SelectAllInTextBox(this, txtUnitSerialNumber);
     return;
   }
-  // The key is the user's own setting, never built in.
-  const clsSecretsFile secrets(m_secretsPath);
-  const QString key = secrets.Get(modArvelleGenRep::SecretsSection, modArvelleGenRep::ServiceKeyName);
-  if (!modArvelleGenRep::IsValidServiceKey(key)) {
-    Warn(this, QStringLiteral("Gen Rep - Service Key Not Set - "),
-         modArvelleGenRep::KeyNotSetText(modArvelleGenRep::ServiceKeyName, secrets.Path()));
+  // The key is the user's own, never built in: stored, or asked for now.
+  m_key = std::make_unique<clsSecretEntry>(
+      ServiceKeySpec(modArvelleGenRep::ServiceKeyName, QStringLiteral("Service Key"), QStringLiteral("Gen Rep")),
+      m_secretsPath);
+  if (m_key->Obtain(this, [this](const QString& t) { Log(QStringLiteral("cmdRunGenRep_Click - ") + t); }) !=
+      clsSecretEntry::Result::Ready)
     return;
-  }
   if (!GetMcsFileName()) return;
-  m_run->Start(cdlMcsFile.FileName, modArvelleGenRep::KeyCommand(key));
+  m_run->Start(cdlMcsFile.FileName, modArvelleGenRep::KeyCommand(m_key->Value()));
   frmPleaseWait->setShowStatusEllipsis(true);
   frmPleaseWait->setWindowTitle(modProgram::Caption(QStringLiteral("Arvelle Gen Rep")));
   frmPleaseWait->setStatus(QStringLiteral("Running Gen Rep"));
   frmPleaseWait->exec();
   frmPleaseWait->setShowStatusEllipsis(false);
+}
+
+clsSecretEntry::Spec frmArvelleGenRep::ServiceKeySpec(const QString& keyName, const QString& name,
+                                                     const QString& owner) {
+  return {modArvelleGenRep::SecretsSection, keyName, name, QStringLiteral("three letters"), owner,
+          &modArvelleGenRep::IsValidServiceKey};
 }
 
 bool frmArvelleGenRep::GetMcsFileName() {

@@ -7,6 +7,7 @@
 #include "arvelle/clsArvelleGenRepRun.h"
 #include "common/clsErrorLog.h"
 #include "common/modMain.h"
+#include "downloads/clsSecretEntry.h"
 #include "io/IIOChannel.h"
 
 #include <QDialog>
@@ -32,6 +33,10 @@ class frmArvelleGenRep : public QDialog, private IArvelleCommandHost, private IA
   IIOChannel* IOChannel() const { return m_channel; }
   // The secrets file holding the service key; the per-user one by default.
   void setSecretsPath(const QString& strPath) { m_secretsPath = strPath; }
+  // A three-letter service key of section "ArvelleService" (keyName
+  // there), asked for by the command `owner` when not stored; shared with
+  // the station's FPGA download.
+  static clsSecretEntry::Spec ServiceKeySpec(const QString& keyName, const QString& name, const QString& owner);
 
   clsArvelleGenRepRun& Run() const { return *m_run; }
   clsQclHost& QclHost() const { return *objQclHost; }
@@ -81,5 +86,6 @@ class frmArvelleGenRep : public QDialog, private IArvelleCommandHost, private IA
   modMain::DialogState cdlMcsFile;
   modMain::DialogState cdlReportFile;
   QString m_secretsPath;
+  std::unique_ptr<clsSecretEntry> m_key;  // the key of the run under way
   QString m_reportText;  // what the report box shows, with its CR LF
 };

@@ -79,12 +79,6 @@ bool IsValidServiceKey(const QString& key) {
 
 QString KeyCommand(const QString& key) { return QStringLiteral("K") + key.toUpper(); }
 
-QString KeyNotSetText(const QString& keyName, const QString& path) {
-  return QStringLiteral("The service key is not set.  Please enter the unit's three-letter service key as \"") +
-         keyName + QStringLiteral("\" in section [") + SecretsSection + QStringLiteral("] of ") + path +
-         QStringLiteral(" and try again.");
-}
-
 QString FileNamePart(const QString& serialNumber) {
   QString s = serialNumber;
   for (QChar& c : s)

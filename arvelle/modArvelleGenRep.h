@@ -35,15 +35,14 @@ struct Report {
 Report BuildReport(const QString& serialNumber, const QString& revisions, const QString& dateTime,
                    const QStringList& fileWords, const QStringList& unitWords);
 
-// The service key lives in the per-user secrets file, never in the program:
-// three letters, sent here after "K" in upper case.
+// The service key is the user's, never the program's: in the per-user
+// secrets file or entered when needed; three letters, sent here after "K"
+// in upper case.
 inline const QString SecretsSection = QStringLiteral("ArvelleService");
 inline const QString ServiceKeyName = QStringLiteral("ServiceKey");
 // Three ASCII letters; anything else could carry other commands to the unit.
 bool IsValidServiceKey(const QString& key);
 QString KeyCommand(const QString& key);
-// The box text when a key is missing from the secrets file at `path`.
-QString KeyNotSetText(const QString& keyName, const QString& path);
 // The typed serial number made fit for a file name: path separators and the
 // characters file names may not hold become "_".
 QString FileNamePart(const QString& serialNumber);

@@ -3,6 +3,7 @@
 // the debug log's window.
 #include "common/clsErrorLog.h"
 #include "common/frmErrorLog.h"
+#include "common/frmPassword.h"
 #include "common/modDialogs.h"
 #include "common/modWait.h"
 
@@ -91,3 +92,14 @@ QString clsWidgetDialogService::BrowseForFolder(QWidget* parent, const QString& 
   return QFileDialog::getExistingDirectory(parent, title, QString(), QFileDialog::ShowDirsOnly);
 }
 
+
+IDialogService::SecretReply clsWidgetDialogService::PromptSecret(QWidget* parent, const SecretPrompt& prompt) {
+  frmPassword p(parent);
+  p.setPromptTexts(prompt.title, prompt.instructions, prompt.label, prompt.saveText);
+  p.exec();
+  SecretReply r;
+  r.canceled = p.Canceled();
+  if (!r.canceled) r.text = p.Password();
+  r.save = !r.canceled && p.SavePassword();
+  return r;
+}

@@ -85,6 +85,25 @@ void frmPassword::setShowSavePassword(bool boolShowSavePassword) {
   modLook::PlaceTwips(cmdCancel, 6120, buttonTop, 1335, 375);
 }
 
+void frmPassword::setPromptTexts(const QString& title, const QString& instructions, const QString& label,
+                                 const QString& saveText) {
+  setWindowTitle(title);
+  // Other instructions may be longer than the password's own line.
+  if (instructions != lblInstructions->text()) modLook::PlaceTwips(lblInstructions, 120, 120, ClientWidth - 240, 255);
+  lblInstructions->setText(instructions);
+  lblPassword->setText(label);
+  // A longer label ("Controller Password:") pushes the entry box right.
+  const int need = lblPassword->fontMetrics().horizontalAdvance(label) + 4;
+  if (need > lblPassword->width()) {
+    lblPassword->resize(need, lblPassword->height());
+    QRect box = txtPassword->geometry();
+    box.setLeft(lblPassword->geometry().right() + 8);
+    txtPassword->setGeometry(box);
+  }
+  chkSavePassword->setText(saveText);
+  setShowSavePassword(!saveText.isEmpty());
+}
+
 void frmPassword::cmdOK_Click() {
   m_canceled = false;
   hide();

@@ -26,6 +26,11 @@ class frmPassword : public clsSmallDialog {
   bool SavePassword() const;
   // False hides and disables the save box and shrinks the window.
   void setShowSavePassword(bool boolShowSavePassword);
+  // The same masked prompt asking for something else (a new password, a
+  // key, a login): its caption, instruction, entry label and save box
+  // text. An empty saveText hides the save box.
+  void setPromptTexts(const QString& title, const QString& instructions, const QString& label,
+                      const QString& saveText);
 
  public slots:
   void cmdOK_Click();

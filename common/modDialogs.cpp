@@ -17,6 +17,10 @@ class clsNoWindowDialogService : public IDialogService {
   QString GetOpenFileName(QWidget*, const QString&, const QString&, const QString&) override { return QString(); }
   QString GetSaveFileName(QWidget*, const QString&, const QString&, const QString&) override { return QString(); }
   QString BrowseForFolder(QWidget*, const QString&) override { return QString(); }
+  SecretReply PromptSecret(QWidget*, const SecretPrompt& prompt) override {
+    qWarning("%s: no window to ask in; cancelled", qUtf8Printable(prompt.title));
+    return SecretReply{};
+  }
 };
 }  // namespace
 
@@ -83,4 +87,12 @@ QString clsScriptedDialogService::GetSaveFileName(QWidget*, const QString& title
 QString clsScriptedDialogService::BrowseForFolder(QWidget*, const QString& title) {
   dialogTitles << title;
   return fileAnswers.isEmpty() ? QString() : fileAnswers.takeFirst();
+}
+
+IDialogService::SecretReply clsScriptedDialogService::PromptSecret(QWidget*, const SecretPrompt& prompt) {
+  secretPrompts.append(prompt);
+  if (secretReplies.isEmpty()) return SecretReply{};
+  SecretReply r = secretReplies.takeFirst();
+  if (prompt.saveText.isEmpty()) r.save = false;
+  return r;
 }

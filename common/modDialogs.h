@@ -24,6 +24,22 @@ class IDialogService {
   virtual QString GetSaveFileName(QWidget* parent, const QString& title, const QString& filter,
                                   const QString& startPath) = 0;
   virtual QString BrowseForFolder(QWidget* parent, const QString& title) = 0;
+
+  // The masked prompt (the password prompt's window) with its own texts.
+  // An empty saveText offers no save box. The entry is the caller's alone:
+  // no service logs or keeps it.
+  struct SecretPrompt {
+    QString title;  // the whole caption
+    QString instructions;
+    QString label;
+    QString saveText;
+  };
+  struct SecretReply {
+    bool canceled = true;
+    QString text;
+    bool save = false;  // never true when no save box was offered
+  };
+  virtual SecretReply PromptSecret(QWidget* parent, const SecretPrompt& prompt) = 0;
 };
 
 // The real dialogs (QMessageBox, QFileDialog); part of the widgets library,
@@ -37,10 +53,12 @@ class clsWidgetDialogService : public IDialogService {
   QString GetSaveFileName(QWidget* parent, const QString& title, const QString& filter,
                           const QString& startPath) override;
   QString BrowseForFolder(QWidget* parent, const QString& title) override;
+  SecretReply PromptSecret(QWidget* parent, const SecretPrompt& prompt) override;
 };
 
 // A service for tests: records every box and dialog and answers from
-// queues; an empty queue answers Ok (boxes) or cancel (file dialogs).
+// queues; an empty queue answers Ok (boxes) or cancel (file dialogs and
+// masked prompts).
 // Installs itself while it lives.
 class clsScriptedDialogService : public IDialogService {
  public:
@@ -59,12 +77,15 @@ class clsScriptedDialogService : public IDialogService {
   QString GetSaveFileName(QWidget* parent, const QString& title, const QString& filter,
                           const QString& startPath) override;
   QString BrowseForFolder(QWidget* parent, const QString& title) override;
+  SecretReply PromptSecret(QWidget* parent, const SecretPrompt& prompt) override;
 
   QList<Box> boxes;
   QList<Result> boxAnswers;
   QStringList fileAnswers;     // for open, save and folder dialogs, in order
   QStringList dialogTitles;    // titles of the file dialogs shown
   QStringList dialogFilters;
+  QList<SecretPrompt> secretPrompts;  // every masked prompt shown, in order
+  QList<SecretReply> secretReplies;   // an empty queue cancels the prompt
 
  private:
   IDialogService* m_previous = nullptr;
@@ -74,7 +95,7 @@ namespace modDialogs {
 // The installed service, else the program's default (the real dialogs in a
 // program with windows), else one without windows that writes each box as
 // a warning and answers it with its safe choice (Ok alone, else Cancel or
-// No) and every file dialog with a cancel.
+// No) and every file dialog and masked prompt with a cancel.
 IDialogService& Service();
 // nullptr restores the default. The caller keeps ownership.
 void SetService(IDialogService* service);

@@ -5,6 +5,7 @@
 #include "common/modDialogs.h"
 #include "common/modProgram.h"
 #include "common/modSettings.h"
+#include "downloads/clsSecretEntry.h"
 #include "downloads/clsSecretsFile.h"
 #include "downloads/modPyranceDownload.h"
 #include "downloads/modUnzip.h"
@@ -92,11 +93,21 @@ void clsPyranceDownload::SoftwareDownload() {
     }
     const clsSecretsFile secrets;
     m_user = secrets.Get(modPyranceDownload::SettingsSection, UserNameKey, DefaultUserName);
-    m_password = secrets.Get(modPyranceDownload::SettingsSection, PasswordKey);
-    if (m_user.isEmpty() || m_password.isEmpty()) {
+    if (m_user.isEmpty()) {
       ShowBox(9, secrets.Path());
       return;
     }
+    // The password is stored, or asked for now and kept only once the
+    // controller took it.
+    m_password = std::make_unique<clsSecretEntry>(
+        clsSecretEntry::Spec{modPyranceDownload::SettingsSection, PasswordKey, QStringLiteral("Controller Password"),
+                             QStringLiteral("ten letters and digits"),
+                             QStringLiteral("Download System Controller Software"),
+                             &modPyranceDownload::IsValidControllerPassword},
+        secrets.Path());
+    if (m_password->Obtain(nullptr, [this](const QString& t) { Log(QStringLiteral("SoftwareDownload - ") + t); }) !=
+        clsSecretEntry::Result::Ready)
+      return;
 
     m_abort = false;
     objSendTimer->setEnabled(true);
@@ -135,13 +146,15 @@ void clsPyranceDownload::objSendTimer_Tick() {
         Status(QStringLiteral("Killing The System Controller Application"));
         clsTelnetSkill skill(*m_telnet, m_log, m_abort);
         skill.setLimits(m_telnetLimits);
-        skill.setLogin(m_user, m_password);
+        skill.setLogin(m_user, m_password->Value());
         skill.setStatusSink([this](const QString& s) { Status(s); });
         if (!skill.SkillMonitorApp(m_address,
                                    PortSetting(modPyranceDownload::TelnetPortKey, modPyranceDownload::DefaultTelnetPort))) {
           ShowBox(3);
         } else {
-          objFtp->Setup(m_address, m_user, m_password);
+          m_password->Accepted(frmPleaseWait,
+                               [this](const QString& t) { Log(QStringLiteral("objSendTimer_Tick - ") + t); });
+          objFtp->Setup(m_address, m_user, m_password->Value());
           objFtp->setRemotePort(PortSetting(modPyranceDownload::FtpPortKey, modPyranceDownload::DefaultFtpPort));
           for (const auto& row : modPyranceDownload::FolderTable()) {
             if (!allSent) break;
@@ -236,10 +249,10 @@ void clsPyranceDownload::ShowBox(int intBox, const QString& strDetail) {
       break;
     case 9:
       title = QStringLiteral("System Controller Login Not Set");
-      text = QStringLiteral("The system controller's user name and password are not set.  Enter them as \"") +
-             UserNameKey + QStringLiteral("\" and \"") + PasswordKey + QStringLiteral("\" in section [") +
-             modPyranceDownload::SettingsSection + QStringLiteral("] of ") + strDetail +
-             QStringLiteral(".  Nothing was sent to the unit.") + exits;
+      text = QStringLiteral("The system controller's user name is empty.  Enter it as \"") + UserNameKey +
+             QStringLiteral("\" in section [") + modPyranceDownload::SettingsSection + QStringLiteral("] of ") +
+             strDetail + QStringLiteral(", or remove that line to use \"") + DefaultUserName +
+             QStringLiteral("\".  Nothing was sent to the unit.") + exits;
       break;
   }
   modDialogs::Service().MessageBox(nullptr, icon, modProgram::BoxTitle(title), text);

@@ -12,17 +12,20 @@
 // answered), release it. The controller login (one user name and one
 // password for telnet and FTP) lives in the per-user secrets file
 // (clsSecretsFile), section "PyranceSystemControllerDownload", keys
-// "UserName" ("root" unless set) and "Password" (no default: without it
-// nothing is contacted). Settings "TelnetPort" and "FtpPort" of the same
+// "UserName" ("root" unless set) and "Password"; a password not stored
+// there is asked for after the address (clsSecretEntry) and kept only when
+// "Save" was ticked and the telnet login with it succeeded. Settings "TelnetPort" and "FtpPort" of the same
 // section override 23 and 21.
 #include <QObject>
 #include <QString>
+#include <memory>
 
 #include "common/clsErrorLog.h"
 #include "common/modMain.h"
 #include "downloads/clsTelnetSkill.h"
 #include "io/clsFtpPort.h"
 
+class clsSecretEntry;
 class clsTelnetPort;
 class clsXTimer;
 class frmIpAddress;
@@ -72,6 +75,6 @@ class clsPyranceDownload : public QObject {
   clsTelnetSkill::Limits m_telnetLimits;
   QString m_address;
   QString m_user;
-  QString m_password;
+  std::unique_ptr<clsSecretEntry> m_password;
   bool m_abort = false;
 };

@@ -5,7 +5,7 @@
 #include "common/modClock.h"
 #include "common/modDialogs.h"
 #include "common/modProgram.h"
-#include "downloads/clsSecretsFile.h"
+#include "downloads/clsSecretEntry.h"
 #include "downloads/modIntelHex.h"
 #include "io/IIOChannel.h"
 #include "protocols/clsQclHost.h"
@@ -124,20 +124,16 @@ void clsSharcDspDownload::Download(Target target, modMain::DialogState& cdlFiles
                                         "the port and try again."));
       return;
     }
-    // The key unlocks the unit's loader; it is never built in. A key that
-    // is not eight digits could carry other commands to the unit.
-    const clsSecretsFile secrets(m_secretsPath);
-    m_key = secrets.Get(SecretsSection, UnitKeyName);
-    if (!IsValidUnitKey(m_key)) {
-      m_key.clear();
-      Log(v.method + QStringLiteral(" - Unit Key Not Set"));
-      dialogs.MessageBox(nullptr, Icon::Warning, BoxTitle(QStringLiteral(" Download Error")),
-                         QStringLiteral("The unit key is not set.  The download will exit unsuccessfully.  Please "
-                                        "enter the unit's eight-digit key as \"") +
-                             UnitKeyName + QStringLiteral("\" in section [") + SecretsSection +
-                             QStringLiteral("] of ") + secrets.Path() + QStringLiteral(" and try again."));
+    // The key unlocks the unit's loader; it is never built in: stored, or
+    // asked for now. A key that is not eight digits could carry other
+    // commands to the unit.
+    m_key = std::make_unique<clsSecretEntry>(
+        clsSecretEntry::Spec{SecretsSection, UnitKeyName, QStringLiteral("Unit Key"), QStringLiteral("eight digits"),
+                             v.product + QStringLiteral(" Download"), &IsValidUnitKey},
+        m_secretsPath);
+    if (m_key->Obtain(nullptr, [this, &v](const QString& t) { Log(v.method + QStringLiteral(" - ") + t); }) !=
+        clsSecretEntry::Result::Ready)
       return;
-    }
     if (modMain::ShowOpenDialog(cdlFiles, QStringLiteral("Open - ") + v.software + QStringLiteral(" - ") +
                                               modProgram::ProgramTitle,
                                 v.filter) != modMain::DialogResult::Chosen)
@@ -209,7 +205,10 @@ void clsSharcDspDownload::RunDownload() {
   // A unit that refuses the key still gets the load command; only that
   // command's answer decides.
   ClearFlags();
-  if (!RunStep(objQclHost->SendCommand(QStringLiteral("KEY") + m_key, true), stopQcl, Box::Qcl, false)) return;
+  if (!RunStep(objQclHost->SendCommand(QStringLiteral("KEY") + m_key->Value(), true), stopQcl, Box::Qcl, false))
+    return;
+  // Kept (when Save was ticked) only once the unit took it.
+  if (m_success) m_key->Accepted(frmProgress, [this](const QString& t) { Log(QStringLiteral("RunDownload - ") + t); });
   ClearFlags();
   if (!RunStep(objQclHost->SendCommand(m_variant->loadCommand, true), stopQcl, Box::Qcl, true)) return;
 

@@ -17,13 +17,16 @@
 // events run until their completion handler or Cancel sets a flag.
 //
 // The unit's eight-digit key lives in the per-user secrets file
-// (clsSecretsFile), section "UnitSoftwareDownload", key "UnitKey"; without a
-// valid key nothing is sent. Logged lines carry the key masked.
+// (clsSecretsFile), section "UnitSoftwareDownload", key "UnitKey", or is
+// asked for (clsSecretEntry) and kept there when "Save" was ticked and the
+// unit took it; without a valid key nothing is sent. Logged lines carry the
+// key masked.
 #include <QByteArray>
 #include <QObject>
 #include <QPointer>
 #include <QString>
 #include <functional>
+#include <memory>
 
 #include "common/clsErrorLog.h"
 #include "common/clsHighResTimer.h"
@@ -31,6 +34,7 @@
 
 class IIOChannel;
 class clsQclHost;
+class clsSecretEntry;
 class clsVexaHost;
 class clsVexaHostLoader;
 class clsXTimer;
@@ -112,7 +116,7 @@ class clsSharcDspDownload : public QObject {
 
   const Variant* m_variant = nullptr;
   QString m_filePath;
-  QString m_key;
+  std::unique_ptr<clsSecretEntry> m_key;
   QString m_secretsPath;
   QByteArray m_image;
   bool m_finished = false;

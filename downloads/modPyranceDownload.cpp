@@ -29,6 +29,11 @@ QString TempFolder(const QString& strDataFolder) {
   return base + TempFolderName;
 }
 
+bool IsValidControllerPassword(const QString& strPassword) {
+  static const QRegularExpression form(QStringLiteral("\\A[A-Za-z0-9]{10}\\z"));
+  return form.match(strPassword).hasMatch();
+}
+
 bool IsValidUnitAddress(const QString& strAddress) {
   if (strAddress.isEmpty() || strAddress.size() > 253) return false;
   static const QRegularExpression dotted(QStringLiteral("^[0-9]{1,3}(\\.[0-9]{1,3}){3}$"));

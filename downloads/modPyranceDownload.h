@@ -35,6 +35,8 @@ QString TempFolder(const QString& strDataFolder);
 // "." labels); nothing that could carry a user, a path, a query, a
 // fragment, a port, blanks or control characters.
 bool IsValidUnitAddress(const QString& strAddress);
+// The controller's password: ten ASCII letters and digits.
+bool IsValidControllerPassword(const QString& strPassword);
 
 // What TelnetFind looks for in the text collected so far: both texts when
 // the second is not empty, else the first; exact and case-sensitive,

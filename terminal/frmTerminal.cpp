@@ -2,7 +2,6 @@
 
 #include "common/about/frmAbout.h"
 #include "common/clsXTimer.h"
-#include "common/frmPassword.h"
 #include "common/frmWaitCancelProgress.h"
 #include "common/modColor.h"
 #include "common/modDialogs.h"
@@ -204,6 +203,8 @@ void frmTerminal::BuildMenus() {
                                     QKeySequence(Qt::SHIFT | Qt::Key_F8));
   mnuToolsHideAdvancedOptions->setEnabled(false);
   connect(mnuToolsHideAdvancedOptions, &QAction::triggered, this, &frmTerminal::mnuToolsHideAdvancedOptions_Click);
+  connect(add(mnuTools, "mnuToolsChangeServicePassword", QStringLiteral("Change Service &Password..."), QKeySequence()),
+          &QAction::triggered, this, &frmTerminal::mnuToolsChangeServicePassword_Click);
   mnuToolsDash4 = mnuTools->addSeparator();
   mnuToolsDash4->setObjectName(QStringLiteral("mnuToolsDash4"));
   mnuToolsDash4->setVisible(false);
@@ -720,15 +721,53 @@ bool frmTerminal::CheckServicePassword(const QString& strPassword) const {
 void frmTerminal::mnuToolsShowAdvancedOptions_Click() {
   bool ok = false;
   bool save = false;
-  {
-    frmPassword prompt(this);
-    prompt.exec();
-    ok = !prompt.Canceled() && CheckServicePassword(prompt.Password());
-    save = prompt.SavePassword();
+  if (!modServicePassword::IsSet()) {
+    // A new install: the first service password is chosen here.
+    const auto r = modServicePassword::AskNewServicePassword(this, modServicePassword::UnlockPrompt().saveText, save);
+    if (r == modServicePassword::NewPassword::Canceled)
+      LogError(QStringLiteral("mnuToolsShowAdvancedOptions_Click"),
+               QStringLiteral("no service password was set (prompt cancelled)"));
+    ok = r == modServicePassword::NewPassword::Set;
+  } else {
+    const IDialogService::SecretReply reply =
+        modDialogs::Service().PromptSecret(this, modServicePassword::UnlockPrompt());
+    if (reply.canceled)
+      LogError(QStringLiteral("mnuToolsShowAdvancedOptions_Click"), QStringLiteral("password prompt cancelled"));
+    ok = !reply.canceled && CheckServicePassword(reply.text);
+    save = reply.save;
   }
   if (!ok) return;
   if (save) modSettings::SaveSetting(G::Section, QStringLiteral("ShowAdvanced"), TrueFalse(true));
   SetAdvancedOptionsVisible(true);
+}
+
+void frmTerminal::mnuToolsChangeServicePassword_Click() {
+  const QString proc = QStringLiteral("mnuToolsChangeServicePassword_Click");
+  IDialogService& dialogs = modDialogs::Service();
+  if (modServicePassword::IsSet()) {
+    const IDialogService::SecretReply current = dialogs.PromptSecret(
+        this, {modProgram::Caption(QStringLiteral("Change Service Password - Enter Password")),
+               QStringLiteral("Please enter the current service password."), QStringLiteral("Password:"), QString()});
+    if (current.canceled) {
+      LogError(proc, QStringLiteral("password prompt cancelled; the service password was not changed"));
+      return;
+    }
+    if (!CheckServicePassword(current.text)) {
+      LogError(proc, QStringLiteral("wrong service password; the service password was not changed"));
+      dialogs.MessageBox(this, IDialogService::Icon::Warning, modProgram::BoxTitle(QStringLiteral("Wrong Service Password")),
+                         QStringLiteral("The password entered is not the service password.  The service password was "
+                                        "not changed."));
+      return;
+    }
+  }
+  bool save = false;
+  const auto r = modServicePassword::AskNewServicePassword(this, QString(), save);
+  if (r == modServicePassword::NewPassword::Canceled)
+    LogError(proc, QStringLiteral("new password prompt cancelled; the service password was not changed"));
+  if (r != modServicePassword::NewPassword::Set) return;
+  dialogs.MessageBox(this, IDialogService::Icon::Information,
+                     modProgram::BoxTitle(QStringLiteral("Service Password Changed")),
+                     QStringLiteral("The new service password is set."));
 }
 
 void frmTerminal::mnuToolsHideAdvancedOptions_Click() {

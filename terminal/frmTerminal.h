@@ -161,6 +161,9 @@ class frmTerminal : public QMainWindow,
   void mnuToolsOptions_Click();
   void mnuToolsShowAdvancedOptions_Click();
   void mnuToolsHideAdvancedOptions_Click();
+  // Asks for the current service password (when one is set), then for a
+  // new one twice.
+  void mnuToolsChangeServicePassword_Click();
   void mnuToolsAddMacroButton_Click();
   void mnuToolsRecipeBuilder_Click();
   void mnuToolsRecipeRun_Click();

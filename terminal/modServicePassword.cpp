@@ -1,5 +1,6 @@
 #include "terminal/modServicePassword.h"
 
+#include "common/modProgram.h"
 #include "common/modSettings.h"
 
 #include <QCryptographicHash>
@@ -10,6 +11,13 @@ namespace {
 const QString SaltKey = QStringLiteral("Salt");
 const QString HashKey = QStringLiteral("Hash");
 constexpr int SaltBytes = 16;
+constexpr int PasswordDigits = 8;
+const QString Label = QStringLiteral("Password:");
+
+void Refuse(QWidget* parent, const QString& title, const QString& text) {
+  modDialogs::Service().MessageBox(parent, IDialogService::Icon::Warning, modProgram::BoxTitle(title),
+                                   text + QStringLiteral("  The service password was not changed."));
+}
 }  // namespace
 
 QByteArray HashOf(const QByteArray& salt, const QString& password) {
@@ -39,5 +47,42 @@ bool Check(const QString& password) {
   unsigned char diff = 0;
   for (int i = 0; i < stored.size(); ++i) diff |= (unsigned char)(stored[i] ^ given[i]);
   return diff == 0;
+}
+bool IsValidServicePassword(const QString& password) {
+  if (password.size() != PasswordDigits) return false;
+  for (const QChar c : password)
+    if (c < u'0' || c > u'9') return false;
+  return true;
+}
+
+IDialogService::SecretPrompt UnlockPrompt() {
+  return {modProgram::Caption(QStringLiteral("Show Advanced Options - Enter Password")),
+          QStringLiteral("Please enter the password  to show the advanced options."), Label,
+          QStringLiteral("Save Password (Show Advanced Options By Default)")};
+}
+
+NewPassword AskNewServicePassword(QWidget* parent, const QString& saveText, bool& save) {
+  save = false;
+  IDialogService& dialogs = modDialogs::Service();
+  const IDialogService::SecretReply first = dialogs.PromptSecret(
+      parent, {modProgram::Caption(QStringLiteral("Set Service Password - Enter New Password")),
+               QStringLiteral("Please enter a new service password of eight digits."), Label, saveText});
+  if (first.canceled) return NewPassword::Canceled;
+  if (!IsValidServicePassword(first.text)) {
+    Refuse(parent, QStringLiteral("Invalid Service Password"),
+           QStringLiteral("The service password must be eight decimal digits (0 to 9)."));
+    return NewPassword::Refused;
+  }
+  const IDialogService::SecretReply again = dialogs.PromptSecret(
+      parent, {modProgram::Caption(QStringLiteral("Set Service Password - Enter New Password Again")),
+               QStringLiteral("Please enter the new service password once more."), Label, QString()});
+  if (again.canceled) return NewPassword::Canceled;
+  if (again.text != first.text) {
+    Refuse(parent, QStringLiteral("Service Passwords Differ"), QStringLiteral("The two entries differ."));
+    return NewPassword::Refused;
+  }
+  SetServicePassword(first.text);
+  save = first.save;
+  return NewPassword::Set;
 }
 }  // namespace modServicePassword

@@ -5,8 +5,12 @@
 // bytes followed by the password's UTF-8 bytes. With no hash stored, no
 // entry unlocks. The lock keeps casual users out of the service menus; it
 // is no protection against someone who can edit the settings store.
+#include "common/modDialogs.h"
+
 #include <QByteArray>
 #include <QString>
+
+class QWidget;
 
 namespace modServicePassword {
 inline const QString Section = QStringLiteral("ServicePassword");
@@ -17,4 +21,16 @@ bool IsSet();
 // True when strPassword is the service password (whole text, case-sensitive).
 bool Check(const QString& strPassword);
 QByteArray HashOf(const QByteArray& bytSalt, const QString& strPassword);
+// Eight decimal digits, the form every service password has.
+bool IsValidServicePassword(const QString& strPassword);
+
+// The prompt that unlocks the advanced options, with its save box.
+IDialogService::SecretPrompt UnlockPrompt();
+
+// Asks for a new service password and then for it again, both masked, and
+// stores its hash only when the first is eight digits and the second the
+// same; otherwise a box says why and nothing changes. boolSave returns the
+// first prompt's save box, offered with strSaveText (none when empty).
+enum class NewPassword { Set, Canceled, Refused };
+NewPassword AskNewServicePassword(QWidget* parent, const QString& strSaveText, bool& boolSave);
 }  // namespace modServicePassword

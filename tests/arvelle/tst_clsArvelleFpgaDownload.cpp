@@ -12,6 +12,7 @@
 #include "downloads/clsSecretsFile.h"
 #include "protocols/clsQclHost.h"
 #include "tests/arvelle/ArvelleStationFixture.h"
+#include "tests/support/MadeUpSecrets.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -19,9 +20,9 @@
 #include <QtTest>
 
 namespace {
-// Dummy keys for the simulated unit; real units' keys never appear here.
-const QByteArray FirstKey = "qzx";
-const QByteArray SecondKey = "wvj";
+// Keys made up for the simulated unit; real units' keys never appear here.
+const QByteArray FirstKey = MadeUpLetters(3).toLatin1();
+const QByteArray SecondKey = MadeUpOther(QString::fromLatin1(FirstKey), KeyLetters).toLatin1();
 const QByteArray Recovery = modArvelleFpga::RecoveryLine().toLatin1();
 const QByteArray Status =
     "T\r\n000001 000200 0000000000000000 0000000100000000 000190 000004 000186 000070 000003 3E8 5DC\r\n*";
@@ -193,15 +194,6 @@ class tst_clsArvelleFpgaDownload : public QObject {
     QCOMPARE(Titles(), QStringList({"Error Sending Key Command - Tessaline"}));
     QCOMPARE(r.RecoveryLines(), 2);
     QVERIFY(!r.st.s.AdvancedOptionsShown());
-  }
-
-  void withoutASecondKeyTheFirstRefusalEndsIt() {
-    Rig r("0123456789AB", false);
-    r.unit.accepted = "nop";
-    r.Run();
-    QCOMPARE(r.Dialogue(), QStringList({"k" + FirstKey, Recovery, Recovery}));
-    QCOMPARE(Titles(), QStringList({"Error Sending Key Command - Tessaline"}));
-    QCOMPARE(r.RecoveryLines(), 2);
   }
 
   void verdicts_data() {
@@ -386,12 +378,96 @@ class tst_clsArvelleFpgaDownload : public QObject {
     QTRY_VERIFY(r.unit.commands.count("T") > polls);
   }
 
-  void withoutAKeyNothingStarts() {
+  // A key that is not stored is asked for when it is needed: the first
+  // before anything is sent, the second only after the unit refused the
+  // first. It is kept only when Save was ticked and the unit took it.
+  void keysNotStoredAreAskedFor_data() {
+    QTest::addColumn<bool>("firstStored");
+    QTest::addColumn<QString>("taken");       // "F", "S" or "" (none)
+    QTest::addColumn<QStringList>("entries");  // "F", "S", "-" (two letters) or "C" (Cancel), in order
+    QTest::addColumn<bool>("save");
+    QTest::addColumn<QStringList>("dialogue");  // "kF", "kS", "DY", "R" (the recovery line)
+    QTest::addColumn<QString>("boxTitle");      // the only box; empty: none
+    QTest::addColumn<bool>("openBox");
+    QTest::addColumn<QString>("storedFirst");   // "F" or ""
+    QTest::addColumn<QString>("storedSecond");  // "S" or ""
+    const QString success = QStringLiteral("Download FPGA Software Success - Tessaline");
+    const QString keyError = QStringLiteral("Error Sending Key Command - Tessaline");
+    QTest::newRow("first entered and taken, Save ticked")
+        << false << "F" << QStringList{"F"} << true << QStringList{"kF", "DY"} << success << true << "F" << "";
+    QTest::newRow("first entered and taken, Save unticked")
+        << false << "F" << QStringList{"F"} << false << QStringList{"kF", "DY"} << success << true << "" << "";
+    QTest::newRow("first refused, second entered and taken")
+        << false << "S" << QStringList{"F", "S"} << true << QStringList{"kF", "kS", "DY"} << success << true << ""
+        << "S";
+    QTest::newRow("first of two letters")
+        << false << "F" << QStringList{"-"} << true << QStringList{}
+        << "Download FPGA Software - Invalid Service Key - Tessaline" << false << "" << "";
+    QTest::newRow("first prompt cancelled")
+        << false << "F" << QStringList{"C"} << true << QStringList{} << "" << false << "" << "";
+    QTest::newRow("stored first refused, second prompt cancelled")
+        << true << "" << QStringList{"C"} << true << QStringList{"kF", "R", "R"} << "" << true << "F" << "";
+    QTest::newRow("stored first refused, second entered and refused")
+        << true << "" << QStringList{"S"} << true << QStringList{"kF", "kS", "R", "R"} << keyError << true << "F"
+        << "";
+    QTest::newRow("stored first refused, second of two letters")
+        << true << "" << QStringList{"-"} << true << QStringList{"kF", "R", "R"}
+        << "Download FPGA Software - Invalid Second Service Key - Tessaline" << true << "F" << "";
+  }
+  void keysNotStoredAreAskedFor() {
+    QFETCH(bool, firstStored);
+    QFETCH(QString, taken);
+    QFETCH(QStringList, entries);
+    QFETCH(bool, save);
+    QFETCH(QStringList, dialogue);
+    QFETCH(QString, boxTitle);
+    QFETCH(bool, openBox);
+    QFETCH(QString, storedFirst);
+    QFETCH(QString, storedSecond);
+    const QString first = MadeUpLetters(3);
+    const QString second = MadeUpOther(first, KeyLetters);
+    auto value = [&](const QString& p) { return p == "F" ? first : p == "S" ? second : QString(); };
     Rig r("0123456789AB");
     QFile::remove(r.secrets);
+    if (firstStored)
+      QVERIFY(clsSecretsFile(r.secrets).Save(modArvelleGenRep::SecretsSection, modArvelleGenRep::ServiceKeyName, first));
+    r.unit.accepted = taken.isEmpty() ? QByteArray("---") : value(taken).toLatin1();
+    for (const QString& e : entries)
+      m_boxes->secretReplies << IDialogService::SecretReply{e == "C", e == "-" ? first.left(2) : value(e), save};
+    r.Run();
+    QStringList expected;
+    for (const QString& d : dialogue)
+      expected << (d == "R" ? QString::fromLatin1(Recovery) : d.startsWith('k') ? "k" + value(d.mid(1)) : d);
+    QCOMPARE(r.Dialogue(), expected);
+    QCOMPARE(m_boxes->secretPrompts.size(), int(entries.size()));
+    for (const auto& p : m_boxes->secretPrompts) QCOMPARE(p.saveText, QString("Save"));
+    QCOMPARE(Titles(), boxTitle.isEmpty() ? QStringList() : QStringList{boxTitle});
+    QCOMPARE(!m_boxes->dialogTitles.isEmpty(), openBox);
+    const clsSecretsFile file(r.secrets);
+    QCOMPARE(file.Get(modArvelleGenRep::SecretsSection, modArvelleGenRep::ServiceKeyName), value(storedFirst));
+    QCOMPARE(file.Get(modArvelleGenRep::SecretsSection, clsArvelleFpgaDownload::SecondServiceKeyName),
+             value(storedSecond));
+    QVERIFY(!r.st.s.FpgaDownload().Running());
+    const QString log = r.st.log->GetErrorLog();
+    if (entries.contains("C")) QVERIFY2(log.contains("Service Key prompt cancelled"), qPrintable(log));
+    for (const QString& k : {first, second}) {
+      QVERIFY2(!log.contains(k, Qt::CaseInsensitive), qPrintable(log));
+      for (const auto& b : m_boxes->boxes) QVERIFY(!b.text.contains(k, Qt::CaseInsensitive));
+    }
+    // The poll goes on afterwards.
+    const int polls = int(r.unit.commands.count("T"));
+    QTRY_VERIFY(r.unit.commands.count("T") > polls);
+  }
+
+  void aStoredKeyOfTheWrongFormSendsNothing() {
+    Rig r("0123456789AB");
+    QVERIFY(clsSecretsFile(r.secrets).Save(modArvelleGenRep::SecretsSection, modArvelleGenRep::ServiceKeyName,
+                                           MadeUpLetters(2) + "\r"));
     r.st.s.Connect();
     r.st.s.mnuToolsDownloadFpgaSoftware_Click();
-    QCOMPARE(Titles(), QStringList({"Download FPGA Software - Service Key Not Set - Tessaline"}));
+    QCOMPARE(Titles(), QStringList({"Download FPGA Software - Invalid Service Key - Tessaline"}));
+    QVERIFY(m_boxes->boxes[0].text.contains(r.secrets));
+    QVERIFY(m_boxes->secretPrompts.isEmpty());
     QVERIFY(m_boxes->dialogTitles.isEmpty());
     QVERIFY(r.Dialogue().isEmpty());
   }

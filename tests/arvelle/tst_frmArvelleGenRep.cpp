@@ -14,6 +14,7 @@
 #include "io/clsMsCommPort.h"
 #include "io/modSerialDevices.h"
 #include "protocols/clsQclHost.h"
+#include "tests/support/MadeUpSecrets.h"
 #include "tests/support/PeerProcess.h"
 
 #include <QDir>
@@ -26,8 +27,8 @@
 
 namespace {
 constexpr int PtyPortNumber = 12;
-// A dummy key for the simulated unit; the real one is the user's setting.
-const QString DummyKey = QStringLiteral("qxz");
+// A key made up for the simulated unit; the real one is the user's setting.
+const QString DummyKey = MadeUpLetters(3);
 
 QString FixturePath(const QString& name) {
   return qEnvironmentVariable("TESSALINE_SOURCE_DIR") + QStringLiteral("/tests/arvelle/fixtures/") + name;
@@ -117,9 +118,11 @@ class tst_frmArvelleGenRep : public QObject {
     QTest::addColumn<bool>("openBoxShown");
     QTest::newRow("empty serial") << "" << DummyKey << "Gen Rep - Invalid Unit Serial Number - Tessaline" << false;
     QTest::newRow("blanks are a serial number") << "   " << DummyKey << "" << true;
-    QTest::newRow("no key") << "SN 1" << QString() << "Gen Rep - Service Key Not Set - Tessaline" << false;
-    QTest::newRow("key too long") << "SN 1" << "abcd" << "Gen Rep - Service Key Not Set - Tessaline" << false;
-    QTest::newRow("key with CR") << "SN 1" << "ab\r" << "Gen Rep - Service Key Not Set - Tessaline" << false;
+    // Nothing stored: the key is asked for (and the prompt cancelled here).
+    QTest::newRow("no key") << "SN 1" << QString() << "" << false;
+    QTest::newRow("key too long") << "SN 1" << DummyKey + "a" << "Gen Rep - Invalid Service Key - Tessaline" << false;
+    QTest::newRow("key with CR") << "SN 1" << DummyKey.left(2) + "\r" << "Gen Rep - Invalid Service Key - Tessaline"
+                                 << false;
   }
   void theChecksBeforeARun() {
     QFETCH(QString, serial);
@@ -139,6 +142,7 @@ class tst_frmArvelleGenRep : public QObject {
     QCOMPARE(boxes.dialogTitles,
              openBoxShown ? QStringList({"Open MCS File To Gen Rep - Tessaline"}) : QStringList());
     if (openBoxShown) QCOMPARE(boxes.dialogFilters.first(), QString("MCS Files (*.mcs)|*.mcs|All Files (*.*)|*.*"));
+    QCOMPARE(boxes.secretPrompts.size(), !serial.isEmpty() && key.isNull() ? 1 : 0);
     QVERIFY(!w.Run().RunTimer().Enabled());
   }
 
@@ -161,6 +165,70 @@ class tst_frmArvelleGenRep : public QObject {
              qPrintable(log->GetErrorLog()));
     QVERIFY(!w.PleaseWait().isVisible());
     QVERIFY(!w.Run().RunTimer().Enabled());
+  }
+
+  // Nothing stored: the key is asked for, sent to the unit, and kept only
+  // when Save was ticked and the unit took it.
+  void anEnteredKey_data() {
+    QTest::addColumn<QString>("entry");  // "K": the unit's key, "W": another; null: Cancel
+    QTest::addColumn<bool>("save");
+    QTest::addColumn<QString>("boxTitle");  // the only box; empty: none
+    QTest::addColumn<bool>("sent");         // the run started
+    QTest::addColumn<bool>("stored");
+    QTest::newRow("taken, Save ticked") << "K" << true << "" << true << true;
+    QTest::newRow("taken, Save unticked") << "K" << false << "" << true << false;
+    QTest::newRow("upper case is the same key") << "K^" << true << "" << true << true;
+    QTest::newRow("refused by the unit, Save ticked") << "W" << true << "Gen Rep - Key Command Error - Tessaline" << true
+                                                      << false;
+    QTest::newRow("two letters") << "K-1" << true << "Gen Rep - Invalid Service Key - Tessaline" << false << false;
+    QTest::newRow("a digit") << "K-19" << true << "Gen Rep - Invalid Service Key - Tessaline" << false << false;
+    QTest::newRow("a CR") << "K-1\r" << true << "Gen Rep - Invalid Service Key - Tessaline" << false << false;
+    QTest::newRow("cancelled") << QString() << true << "" << false << false;
+  }
+  void anEnteredKey() {
+    QFETCH(QString, entry);
+    QFETCH(bool, save);
+    QFETCH(QString, boxTitle);
+    QFETCH(bool, sent);
+    QFETCH(bool, stored);
+    const QString key = MadeUpLetters(3);
+    const QString other = MadeUpOther(key, KeyLetters);
+    QString typed = entry;
+    if (!typed.isNull()) {
+      if (typed.startsWith("K-1")) typed = key.left(2) + typed.mid(3);
+      else if (typed == "K^") typed = key.toUpper();
+      else typed = typed == "K" ? key : other;
+    }
+    Live u;
+    QVERIFY(u.Start({"--key", key, "--dump-words", FixturePath("genrep_words.txt")}));
+    clsScriptedDialogService boxes;
+    const QString secrets = Secrets(QString());
+    u.w.setSecretsPath(secrets);
+    u.w.txtUnitSerialNumber->setText("SN 9");
+    boxes.fileAnswers << FixturePath("genrep_image.mcs");
+    boxes.secretReplies << IDialogService::SecretReply{typed.isNull(), typed, save};
+    u.w.cmdRunGenRep_Click();
+    QCOMPARE(boxes.secretPrompts.size(), 1);
+    QCOMPARE(boxes.secretPrompts[0].title, QString("Gen Rep - Enter Service Key - Tessaline - Norvane Devices, Inc."));
+    QCOMPARE(boxes.secretPrompts[0].saveText, QString("Save"));
+    QStringList titles;
+    for (const auto& b : boxes.boxes) titles << b.title;
+    QCOMPARE(titles, boxTitle.isEmpty() ? QStringList() : QStringList{boxTitle});
+    QCOMPARE(!boxes.dialogTitles.isEmpty(), sent);
+    if (sent && boxTitle.isEmpty()) QVERIFY(u.w.txtGenRepReport->toPlainText().contains("Gen Rep Result:"));
+    QCOMPARE(clsSecretsFile(secrets).Get("ArvelleService", "ServiceKey"), stored ? typed : QString());
+    // Kept where only the user can read it.
+    if (stored) QCOMPARE((QFileInfo(secrets).permissions() & 0x0077).toInt(), 0);
+    const QString log = u.log->GetErrorLog();
+    if (typed.isNull()) QVERIFY2(log.contains("cmdRunGenRep_Click - Service Key prompt cancelled"), qPrintable(log));
+    // Neither the entry nor the unit's key in the log, a box or the settings.
+    QFile settings(modSettings::FilePath());
+    const QByteArray store = settings.open(QIODevice::ReadOnly) ? settings.readAll().toLower() : QByteArray();
+    QVERIFY(!store.contains(key.toLatin1()) && !store.contains(other.toLatin1()));
+    for (const QString& secret : {key, other}) {
+      QVERIFY2(!log.contains(secret, Qt::CaseInsensitive), qPrintable(log));
+      for (const auto& b : boxes.boxes) QVERIFY(!b.text.contains(secret, Qt::CaseInsensitive));
+    }
   }
 
   void aWholeRunAgainstTheUnitSavesTheReport() {
@@ -209,7 +277,7 @@ class tst_frmArvelleGenRep : public QObject {
 
   void aKeyTheUnitRefusesStopsTheRunWithoutShowingIt() {
     Live u;
-    QVERIFY(u.Start({"--key", "vwy"}));
+    QVERIFY(u.Start({"--key", MadeUpOther(DummyKey, KeyLetters)}));
     clsScriptedDialogService boxes;
     u.w.setSecretsPath(Secrets(DummyKey));
     u.w.txtUnitSerialNumber->setText("SN 7");
@@ -220,7 +288,7 @@ class tst_frmArvelleGenRep : public QObject {
     QCOMPARE(boxes.dialogTitles, QStringList({"Open MCS File To Gen Rep - Tessaline"}));  // no Save box
     const QString log = u.log->GetErrorLog();
     QVERIFY2(log.contains("frmArvelleGenRep: objQclHost_CommandFinished - Unsuccessful Command: K"), qPrintable(log));
-    QVERIFY2(!log.contains("QXZ", Qt::CaseInsensitive), qPrintable(log));
+    QVERIFY2(!log.contains(DummyKey, Qt::CaseInsensitive), qPrintable(log));
     QVERIFY(u.w.txtGenRepReport->toPlainText().isEmpty());
   }
 };

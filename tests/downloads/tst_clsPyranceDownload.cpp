@@ -439,14 +439,74 @@ class tst_clsPyranceDownload : public QObject {
     QCOMPARE(Tree(pkgFolder + "/PyranceDownloadTemp"), QStringList{"/mine.txt"});
   }
 
-  void loginNotSet() {
+  void userNameEmpty() {
     clsSecretsFile secrets;
-    QVERIFY(secrets.Save(Section, clsPyranceDownload::PasswordKey, ""));
+    QVERIFY(secrets.Save(Section, clsPyranceDownload::UserNameKey, ""));
     Run(MakePackage("full.zip", Package(AllRows)));
-    QVERIFY(secrets.Save(Section, clsPyranceDownload::PasswordKey, m_password));
+    QVERIFY(secrets.Save(Section, clsPyranceDownload::UserNameKey, m_user));
     QCOMPARE(Titles(), QStringList{BoxTitle("System Controller Login Not Set")});
     QVERIFY(m_dialogs->boxes[0].text.contains(secrets.Path()));
+    QVERIFY(m_dialogs->secretPrompts.isEmpty());
     QCOMPARE(m_log->entries, QStringList());
+  }
+
+  // No password stored: it is asked for after the address, used for the
+  // telnet login and FTP, and kept only when Save was ticked and the
+  // controller let the login in.
+  void aPasswordNotStoredIsAskedFor_data() {
+    QTest::addColumn<QString>("entry");  // "P": the controller's; "W": another; null: Cancel
+    QTest::addColumn<bool>("save");
+    QTest::addColumn<QString>("title");  // the only box
+    QTest::addColumn<bool>("contacted");
+    QTest::addColumn<bool>("stored");
+    const QString success = BoxTitle("Download System Controller Software Success");
+    const QString invalid = BoxTitle("Download System Controller Software - Invalid Controller Password");
+    QTest::newRow("right, Save ticked") << "P" << true << success << true << true;
+    QTest::newRow("right, Save unticked") << "P" << false << success << true << false;
+    QTest::newRow("wrong, Save ticked") << "W" << true << BoxTitle("Error During Telnet Skill") << true << false;
+    QTest::newRow("nine characters") << "P-1" << true << invalid << false << false;
+    QTest::newRow("a blank") << "P-1 " << true << invalid << false << false;
+    QTest::newRow("a line feed") << "P-1\n" << true << invalid << false << false;
+    QTest::newRow("cancelled") << QString() << true << "" << false << false;
+  }
+  void aPasswordNotStoredIsAskedFor() {
+    QFETCH(QString, entry);
+    QFETCH(bool, save);
+    QFETCH(QString, title);
+    QFETCH(bool, contacted);
+    QFETCH(bool, stored);
+    clsSecretsFile secrets;
+    QVERIFY(secrets.Save(Section, clsPyranceDownload::PasswordKey, ""));
+    const QString wrong = RandomText(10);
+    QString typed = entry;
+    if (entry.startsWith("P-1")) typed = m_password.left(9) + entry.mid(3);
+    else if (entry == "P") typed = m_password;
+    else if (entry == "W") typed = wrong;
+    TelnetPeer telnet;
+    FtpPeer ftp;
+    QVERIFY(telnet.Start(m_user, m_password));
+    QVERIFY(ftp.Start(m_user, m_password));
+    m_dialogs->secretReplies << IDialogService::SecretReply{typed.isNull(), typed, save};
+    Run(MakePackage("full.zip", Package(AllRows)), {2.0, 0.0});
+    const QString kept = secrets.Get(Section, clsPyranceDownload::PasswordKey);
+    QVERIFY(secrets.Save(Section, clsPyranceDownload::PasswordKey, m_password));
+    QCOMPARE(m_dialogs->secretPrompts.size(), 1);
+    QCOMPARE(m_dialogs->secretPrompts[0].label, QString("Controller Password:"));
+    QCOMPARE(m_dialogs->secretPrompts[0].saveText, QString("Save"));
+    QCOMPARE(Titles(), title.isEmpty() ? QStringList() : QStringList{title});
+    QCOMPARE(kept, stored ? m_password : QString());
+    const QJsonObject rec = telnet.Record();
+    QCOMPARE(!rec.isEmpty(), contacted);
+    QCOMPARE(rec["logged_in"].toBool(), contacted && entry == "P");
+    QCOMPARE(rec["kill"].toBool(), contacted && entry == "P");
+    if (entry == "P") QCOMPARE(DiffTrees(Temp() + "/ffs", ftp.Remote("mnt/ffs")), QString());
+    if (typed.isNull()) QVERIFY(!m_log->entries.filter("Controller Password prompt cancelled").isEmpty());
+    // The entry reaches neither the log nor a box (cleanup checks the
+    // controller's own password).
+    for (const QString& secret : {wrong, m_password.left(9)}) {
+      QVERIFY(!m_log->log->GetErrorLog().contains(secret));
+      for (const auto& b : m_dialogs->boxes) QVERIFY(!b.text.contains(secret));
+    }
   }
 
   // From the Pyrance work station's Tools menu, with the download the

@@ -10,6 +10,7 @@
 #include "protocols/modVexa.h"
 #include "tests/downloads/DownloadTestSupport.h"
 #include "tests/protocols/FakeChannel.h"
+#include "tests/support/MadeUpSecrets.h"
 
 #include <QTemporaryDir>
 #include <QTimer>
@@ -22,7 +23,7 @@ using Icon = IDialogService::Icon;
 using Result = IDialogService::Result;
 
 namespace {
-const QString Key = QStringLiteral("13572468");  // a dummy key
+const QString Key = MadeUpDigits(8);  // made up for the simulated unit
 
 QByteArray Pattern(int n) {
   QByteArray a(n, '\0');
@@ -309,23 +310,83 @@ class tst_clsSharcDspDownload : public QObject {
   void startChecksSendNothing_data() {
     QTest::addColumn<bool>("portOpen");
     QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("title");
     QTest::addColumn<QString>("textStart");
-    QTest::newRow("port closed") << false << Key << "The port is not open.";
-    QTest::newRow("no key") << true << "" << "The unit key is not set.";
-    QTest::newRow("key with a CR") << true << "1234\r5678" << "The unit key is not set.";
-    QTest::newRow("key too short") << true << "1234567" << "The unit key is not set.";
+    QTest::newRow("port closed") << false << Key << "Caldrix DSP Download Error - Tessaline"
+                                 << "The port is not open.";
+    // A stored key of another form is refused with the file named; one not
+    // stored at all is asked for (anEnteredUnitKey).
+    QTest::newRow("key with a CR") << true << Key.left(4) + "\r" + Key.mid(4)
+                                   << "Caldrix DSP Download - Invalid Unit Key - Tessaline"
+                                   << "The unit key stored as \"UnitKey\" in section [UnitSoftwareDownload] of " + Secrets();
+    QTest::newRow("key too short") << true << Key.left(7) << "Caldrix DSP Download - Invalid Unit Key - Tessaline"
+                                   << "The unit key stored as \"UnitKey\" in section [UnitSoftwareDownload] of " + Secrets();
   }
   void startChecksSendNothing() {
     QFETCH(bool, portOpen);
     QFETCH(QString, key);
+    QFETCH(QString, title);
     QFETCH(QString, textStart);
     m_ch->setPortOpen(portOpen);
     QVERIFY(clsSecretsFile(Secrets()).Save(clsSharcDspDownload::SecretsSection, clsSharcDspDownload::UnitKeyName, key));
     Run(Target::CaldrixDsp, File("image.ldr", HexText(Pattern(100))));
-    QCOMPARE(Titles(), QStringList{"Caldrix DSP Download Error - Tessaline"});
-    QVERIFY(m_dialogs->boxes[0].text.startsWith(textStart));
+    QCOMPARE(Titles(), QStringList{title});
+    QVERIFY2(m_dialogs->boxes[0].text.startsWith(textStart), qPrintable(m_dialogs->boxes[0].text));
+    QVERIFY(!m_dialogs->boxes[0].text.contains(Key.left(4)));
+    QVERIFY(m_dialogs->secretPrompts.isEmpty());
     QVERIFY(m_dialogs->dialogTitles.isEmpty());
     QVERIFY(m_ch->sent.isEmpty());
+  }
+
+  // No key stored: the masked prompt asks for it; the entry goes to the
+  // unit after "KEY" and is kept only when Save was ticked and the unit
+  // took it.
+  void anEnteredUnitKey_data() {
+    QTest::addColumn<QString>("entry");  // "K": a made-up key; "K-7" its first seven digits; null: Cancel
+    QTest::addColumn<bool>("save");
+    QTest::addColumn<bool>("taken");     // the unit's answer to the key
+    QTest::addColumn<QString>("title");  // the only box
+    QTest::addColumn<bool>("sent");
+    QTest::addColumn<bool>("stored");
+    const QString success = QStringLiteral("Caldrix DSP Download Success - Tessaline");
+    const QString invalid = QStringLiteral("Caldrix DSP Download - Invalid Unit Key - Tessaline");
+    QTest::newRow("taken, Save ticked") << "K" << true << true << success << true << true;
+    QTest::newRow("taken, Save unticked") << "K" << false << true << success << true << false;
+    QTest::newRow("refused, Save ticked") << "K" << true << false << success << true << false;
+    QTest::newRow("seven digits") << "K-7" << true << true << invalid << false << false;
+    QTest::newRow("a letter") << "xK-7" << true << true << invalid << false << false;
+    QTest::newRow("a CR after the digits") << "K\r" << true << true << invalid << false << false;
+    QTest::newRow("cancelled") << QString() << true << true << "" << false << false;
+  }
+  void anEnteredUnitKey() {
+    QFETCH(QString, entry);
+    QFETCH(bool, save);
+    QFETCH(bool, taken);
+    QFETCH(QString, title);
+    QFETCH(bool, sent);
+    QFETCH(bool, stored);
+    const QString key = MadeUpOther(Key, "0123456789");
+    QString typed = entry;
+    if (!typed.isNull()) {
+      typed.replace("K-7", key.left(7));
+      typed.replace("K", key);
+    }
+    QFile::remove(Secrets());
+    if (!taken) m_unit->keyAnswer = QStringLiteral("\r\n?");
+    m_dialogs->secretReplies << IDialogService::SecretReply{typed.isNull(), typed, save};
+    Run(Target::CaldrixDsp, File("image.ldr", HexText(Pattern(100))));
+    QCOMPARE(m_dialogs->secretPrompts.size(), 1);
+    QCOMPARE(m_dialogs->secretPrompts[0].title,
+             QString("Caldrix DSP Download - Enter Unit Key - Tessaline - Norvane Devices, Inc."));
+    QCOMPARE(m_dialogs->secretPrompts[0].label, QString("Unit Key:"));
+    QCOMPARE(Titles(), title.isEmpty() ? QStringList() : QStringList{title});
+    QCOMPARE(m_unit->lines, sent ? QStringList({"KEY" + key, ""}) : QStringList());
+    QCOMPARE(m_ch->sent.isEmpty(), !sent);
+    QCOMPARE(clsSecretsFile(Secrets()).Get(clsSharcDspDownload::SecretsSection, clsSharcDspDownload::UnitKeyName),
+             stored ? key : QString());
+    if (typed.isNull()) QVERIFY(LogHolds(QStringLiteral("Unit Key prompt cancelled")));
+    QVERIFY(!LogHolds(key.left(7)));
+    for (const auto& b : m_dialogs->boxes) QVERIFY(!b.text.contains(key.left(7)));
   }
 
   void cancelledOpenBoxIsSilent() {

@@ -20,15 +20,43 @@
 #include <QTimer>
 #include <QtTest>
 
-#include "common/frmPassword.h"
-#include "tests/support/PasswordPrompt.h"
+#include "tests/support/MadeUpSecrets.h"
 
 using M = frmDualPortSettings;
 
 namespace {
 const QString S = QStringLiteral("TerminalStartup");
+const QString UnlockTitle = QStringLiteral("Show Advanced Options - Enter Password - Tessaline - Norvane Devices, Inc.");
+const QString UnlockSaveText = QStringLiteral("Save Password (Show Advanced Options By Default)");
 
-void AnswerPrompt(const QString& entry, bool save) { AnswerPasswordPrompt(entry, save); }
+// The next masked prompt's answer, through the scripted dialog service
+// (null: Cancel).
+void AnswerPrompt(const QString& entry, bool save) {
+  auto* dialogs = dynamic_cast<clsScriptedDialogService*>(&modDialogs::Service());
+  QVERIFY(dialogs);
+  IDialogService::SecretReply r;
+  r.canceled = entry.isNull();
+  r.text = entry;
+  r.save = save;
+  dialogs->secretReplies << r;
+}
+
+// "P" stands for the password, "W" for another of the same form.
+QString Entry(QString pattern, const QString& password, const QString& other) {
+  if (pattern.isNull()) return pattern;
+  return pattern.replace(QLatin1Char('P'), password).replace(QLatin1Char('W'), other);
+}
+
+// True when `secret` is nowhere in clear: the settings file, the debug log,
+// a box.
+bool NowhereInClear(const QString& secret, const frmTerminal& w, const clsScriptedDialogService& dialogs) {
+  QFile store(modSettings::FilePath());
+  if (store.open(QIODevice::ReadOnly) && store.readAll().contains(secret.toUtf8())) return false;
+  if (const_cast<frmTerminal&>(w).ErrorLogObj()->GetErrorLog().contains(secret)) return false;
+  for (const auto& b : dialogs.boxes)
+    if (b.text.contains(secret) || b.title.contains(secret)) return false;
+  return true;
+}
 }  // namespace
 
 class tst_frmTerminalHub : public QObject {
@@ -50,10 +78,10 @@ class tst_frmTerminalHub : public QObject {
     QTest::addColumn<bool>("save");
     QTest::addColumn<bool>("shown");
     QTest::addColumn<QString>("stored");
-    QTest::newRow("right, save unticked") << "24681357" << false << true << "<none>";
-    QTest::newRow("right, save ticked") << "24681357" << true << true << "True";
-    QTest::newRow("wrong") << "24681358" << true << false << "<none>";
-    QTest::newRow("case and blanks count") << " 24681357" << false << false << "<none>";
+    QTest::newRow("right, save unticked") << "P" << false << true << "<none>";
+    QTest::newRow("right, save ticked") << "P" << true << true << "True";
+    QTest::newRow("wrong") << "W" << true << false << "<none>";
+    QTest::newRow("case and blanks count") << " P" << false << false << "<none>";
     QTest::newRow("empty") << "" << false << false << "<none>";
     QTest::newRow("cancelled") << QString() << true << false << "<none>";
   }
@@ -62,12 +90,18 @@ class tst_frmTerminalHub : public QObject {
     QFETCH(bool, save);
     QFETCH(bool, shown);
     QFETCH(QString, stored);
-    modServicePassword::SetServicePassword(QStringLiteral("24681357"));
+    const QString password = MadeUpDigits(8);
+    modServicePassword::SetServicePassword(password);
     TerminalFixture f;
     f.Load();
     QVERIFY(!f.w->AdvancedOptionsVisible());
-    AnswerPrompt(entry, save);
+    AnswerPrompt(Entry(entry, password, MadeUpOther(password, "0123456789")), save);
     f.w->mnuToolsShowAdvancedOptions_Click();
+    // The prompt asked is the unlock prompt with its save box.
+    QCOMPARE(m_boxes->secretPrompts.size(), 1);
+    QCOMPARE(m_boxes->secretPrompts[0].title, UnlockTitle);
+    QCOMPARE(m_boxes->secretPrompts[0].instructions, QString("Please enter the password  to show the advanced options."));
+    QCOMPARE(m_boxes->secretPrompts[0].saveText, UnlockSaveText);
     QCOMPARE(f.w->AdvancedOptionsVisible(), shown);
     QCOMPARE(f.w->Action("mnuToolsDownloadDeRUroDspSoftware")->isVisible(), shown);
     QCOMPARE(f.w->Action("mnuToolsShowAdvancedOptions")->isEnabled(), !shown);
@@ -78,24 +112,25 @@ class tst_frmTerminalHub : public QObject {
   }
 
   void passwordIsKeptOnlyAsASaltedHash() {
-    modServicePassword::SetServicePassword(QStringLiteral("13572468"));
+    const QString password = MadeUpDigits(8);
+    modServicePassword::SetServicePassword(password);
     const QString salt = modSettings::GetSetting(modServicePassword::Section, "Salt");
     const QString hash = modSettings::GetSetting(modServicePassword::Section, "Hash");
     QCOMPARE(salt.size(), 32);
     QCOMPARE(hash.size(), 64);
     for (const QString& k : modSettings::Keys(modServicePassword::Section))
-      QVERIFY(!modSettings::GetSetting(modServicePassword::Section, k).contains("13572468"));
-    QVERIFY(modServicePassword::Check("13572468"));
-    QVERIFY(!modServicePassword::Check("1357246"));
+      QVERIFY(!modSettings::GetSetting(modServicePassword::Section, k).contains(password));
+    QVERIFY(modServicePassword::Check(password));
+    QVERIFY(!modServicePassword::Check(password.left(7)));
     // The same password again gets a new salt, so a new hash.
-    modServicePassword::SetServicePassword(QStringLiteral("13572468"));
+    modServicePassword::SetServicePassword(password);
     QVERIFY(modSettings::GetSetting(modServicePassword::Section, "Hash") != hash);
-    QVERIFY(modServicePassword::Check("13572468"));
+    QVERIFY(modServicePassword::Check(password));
     // With nothing stored no entry unlocks.
     modServicePassword::ClearServicePassword();
     QVERIFY(!modServicePassword::IsSet());
     QVERIFY(!modServicePassword::Check(""));
-    QVERIFY(!modServicePassword::Check("13572468"));
+    QVERIFY(!modServicePassword::Check(password));
   }
 
   void showAdvancedStoredSkipsThePromptAndHideStoresFalse() {
@@ -112,12 +147,144 @@ class tst_frmTerminalHub : public QObject {
   }
 
   void vexaStationAsksForThePasswordThroughTheTerminal() {
-    modServicePassword::SetServicePassword(QStringLiteral("11223344"));
+    const QString password = MadeUpDigits(8);
+    modServicePassword::SetServicePassword(password);
     TerminalFixture f;
     f.Load();
-    AnswerPrompt("11223344", false);
+    AnswerPrompt(password, false);
     emit f.Vexa()->ShowAdvancedOptions(true);
     QVERIFY(f.w->AdvancedOptionsVisible());
+  }
+
+  // A new install: the first Show Advanced Options chooses the password,
+  // entered twice; only its salted hash is kept.
+  void firstShowOnAnEmptyStoreSetsThePassword_data() {
+    QTest::addColumn<QString>("first");   // "P": the new password; null: Cancel
+    QTest::addColumn<QString>("second");  // "W": another one
+    QTest::addColumn<bool>("save");
+    QTest::addColumn<int>("prompts");
+    QTest::addColumn<QString>("boxTitle");  // empty: no box; else the password stays unset
+    QTest::newRow("twice the same") << "P" << "P" << false << 2 << "";
+    QTest::newRow("twice the same, save ticked") << "P" << "P" << true << 2 << "";
+    QTest::newRow("the two differ") << "P" << "W" << true << 2 << "Service Passwords Differ - Tessaline";
+    QTest::newRow("seven digits") << "P-7" << "" << false << 1 << "Invalid Service Password - Tessaline";
+    QTest::newRow("nine digits") << "P0" << "" << false << 1 << "Invalid Service Password - Tessaline";
+    QTest::newRow("a letter") << "xP-7" << "" << false << 1 << "Invalid Service Password - Tessaline";
+    QTest::newRow("first cancelled") << QString() << "" << false << 1 << "";
+    QTest::newRow("second cancelled") << "P" << QString() << false << 2 << "";
+  }
+  void firstShowOnAnEmptyStoreSetsThePassword() {
+    QFETCH(QString, first);
+    QFETCH(QString, second);
+    QFETCH(bool, save);
+    QFETCH(int, prompts);
+    QFETCH(QString, boxTitle);
+    const QString password = MadeUpDigits(8);
+    const QString other = MadeUpOther(password, "0123456789");
+    auto entry = [&](QString pattern) {
+      if (pattern.endsWith("-7")) return Entry(pattern.chopped(2), password.left(7), other);
+      return Entry(pattern, password, other);
+    };
+    QVERIFY(!modServicePassword::IsSet());
+    TerminalFixture f;
+    f.Load();
+    AnswerPrompt(entry(first), save);
+    AnswerPrompt(entry(second), false);
+    f.w->mnuToolsShowAdvancedOptions_Click();
+    const bool set = boxTitle.isEmpty() && !first.isNull() && !second.isNull();
+    QCOMPARE(m_boxes->secretPrompts.size(), prompts);
+    // The first entry offers the unlock prompt's save box, the second none.
+    QCOMPARE(m_boxes->secretPrompts[0].saveText, UnlockSaveText);
+    if (prompts > 1) QVERIFY(m_boxes->secretPrompts[1].saveText.isEmpty());
+    QCOMPARE(m_boxes->boxes.size(), boxTitle.isEmpty() ? 0 : 1);
+    if (!boxTitle.isEmpty()) QCOMPARE(m_boxes->boxes[0].title, boxTitle);
+    QCOMPARE(f.w->AdvancedOptionsVisible(), set);
+    QCOMPARE(f.Vexa()->AdvancedOptionsShown(), set);
+    QCOMPARE(modServicePassword::IsSet(), set);
+    if (set) QVERIFY(modServicePassword::Check(password));
+    QCOMPARE(modSettings::GetSetting(S, "ShowAdvanced", "<none>"), QString(set && save ? "True" : "<none>"));
+    if (first.isNull() || second.isNull())
+      QVERIFY(f.w->ErrorLogObj()->GetErrorLog().contains("mnuToolsShowAdvancedOptions_Click - "));
+    QVERIFY(NowhereInClear(password, *f.w, *m_boxes));
+    QVERIFY(NowhereInClear(password.left(7), *f.w, *m_boxes));
+  }
+
+  // Set once; at the next start the unlock prompt asks for it.
+  void theNextStartAsksForThePasswordSet() {
+    const QString password = MadeUpDigits(8);
+    {
+      TerminalFixture f;
+      f.Load();
+      AnswerPrompt(password, false);
+      AnswerPrompt(password, false);
+      f.w->mnuToolsShowAdvancedOptions_Click();
+      QVERIFY(f.w->AdvancedOptionsVisible());
+    }
+    m_boxes->secretPrompts.clear();
+    TerminalFixture f;
+    f.Load();
+    QVERIFY(!f.w->AdvancedOptionsVisible());
+    AnswerPrompt(MadeUpOther(password, "0123456789"), false);
+    f.w->mnuToolsShowAdvancedOptions_Click();
+    QVERIFY(!f.w->AdvancedOptionsVisible());
+    AnswerPrompt(password, false);
+    f.w->mnuToolsShowAdvancedOptions_Click();
+    QVERIFY(f.w->AdvancedOptionsVisible());
+    QCOMPARE(m_boxes->secretPrompts.size(), 2);
+    for (const auto& p : m_boxes->secretPrompts) QCOMPARE(p.title, UnlockTitle);
+    QVERIFY(m_boxes->boxes.isEmpty());
+    QVERIFY(NowhereInClear(password, *f.w, *m_boxes));
+  }
+
+  void changeServicePassword_data() {
+    QTest::addColumn<QString>("current");  // "P": the password set; "W" another; null: Cancel
+    QTest::addColumn<QString>("first");    // "N": the new one
+    QTest::addColumn<QString>("second");
+    QTest::addColumn<int>("prompts");
+    QTest::addColumn<QString>("boxTitle");
+    QTest::addColumn<bool>("changed");
+    QTest::newRow("right, then twice the same") << "P" << "N" << "N" << 3 << "Service Password Changed - Tessaline"
+                                                << true;
+    QTest::newRow("wrong current") << "W" << "N" << "N" << 1 << "Wrong Service Password - Tessaline" << false;
+    QTest::newRow("current cancelled") << QString() << "N" << "N" << 1 << "" << false;
+    QTest::newRow("the new two differ") << "P" << "N" << "P" << 3 << "Service Passwords Differ - Tessaline" << false;
+    QTest::newRow("new one cancelled") << "P" << QString() << "N" << 2 << "" << false;
+  }
+  void changeServicePassword() {
+    QFETCH(QString, current);
+    QFETCH(QString, first);
+    QFETCH(QString, second);
+    QFETCH(int, prompts);
+    QFETCH(QString, boxTitle);
+    QFETCH(bool, changed);
+    const QString password = MadeUpDigits(8);
+    const QString other = MadeUpOther(password, "0123456789");
+    QString fresh;
+    do fresh = MadeUpOther(password, "0123456789");
+    while (fresh == other);
+    auto entry = [&](const QString& pattern) {
+      return pattern.isNull() ? pattern : QString(pattern).replace("N", fresh).replace("P", password).replace("W", other);
+    };
+    modServicePassword::SetServicePassword(password);
+    TerminalFixture f;
+    f.Load();
+    QAction* item = f.w->Action("mnuToolsChangeServicePassword");
+    QVERIFY(item);
+    QCOMPARE(item->text(), QString("Change Service &Password..."));
+    AnswerPrompt(entry(current), false);
+    AnswerPrompt(entry(first), false);
+    AnswerPrompt(entry(second), false);
+    item->trigger();
+    QCOMPARE(m_boxes->secretPrompts.size(), prompts);
+    for (const auto& p : m_boxes->secretPrompts) QVERIFY(p.saveText.isEmpty());
+    QCOMPARE(m_boxes->boxes.size(), boxTitle.isEmpty() ? 0 : 1);
+    if (!boxTitle.isEmpty()) QCOMPARE(m_boxes->boxes[0].title, boxTitle);
+    QCOMPARE(modServicePassword::Check(fresh), changed);
+    QCOMPARE(modServicePassword::Check(password), !changed);
+    // Changing never unlocks by itself.
+    QVERIFY(!f.w->AdvancedOptionsVisible());
+    QVERIFY(NowhereInClear(password, *f.w, *m_boxes));
+    QVERIFY(NowhereInClear(fresh, *f.w, *m_boxes));
   }
 
   void vexaClosingExitsOnlyWhenTheTerminalIsHidden() {

@@ -1,0 +1,67 @@
+#include "downloads/clsSecretEntry.h"
+
+#include "common/modDialogs.h"
+#include "common/modProgram.h"
+#include "downloads/clsSecretsFile.h"
+
+clsSecretEntry::clsSecretEntry(Spec spec, QString strSecretsPath)
+    : m_spec(std::move(spec)), m_path(clsSecretsFile(std::move(strSecretsPath)).Path()) {}
+
+clsSecretEntry::Result clsSecretEntry::Obtain(QWidget* parent, const LogSink& log) {
+  m_value.clear();
+  m_entered = false;
+  m_save = false;
+  IDialogService& dialogs = modDialogs::Service();
+  const QString lower = m_spec.name.toLower();
+  const QString stored = clsSecretsFile(m_path).Get(m_spec.section, m_spec.key);
+  if (!stored.isEmpty()) {
+    // The file is the user's, but its text must not become some other
+    // command to the unit.
+    if (!m_spec.isValid(stored)) {
+      log(m_spec.name + QStringLiteral(" in the secrets file is not ") + m_spec.form + QStringLiteral(" (\"") +
+          m_spec.key + QStringLiteral("\" in section [") + m_spec.section + QStringLiteral("]); nothing was sent"));
+      dialogs.MessageBox(parent, IDialogService::Icon::Warning,
+                         modProgram::BoxTitle(m_spec.owner + QStringLiteral(" - Invalid ") + m_spec.name),
+                         QStringLiteral("The ") + lower + QStringLiteral(" stored as \"") + m_spec.key +
+                             QStringLiteral("\" in section [") + m_spec.section + QStringLiteral("] of ") + m_path +
+                             QStringLiteral(" is not ") + m_spec.form +
+                             QStringLiteral(".  Nothing was sent to the unit.  Please correct it or remove it (the "
+                                            "program then asks for it) and try again."));
+      return Result::Refused;
+    }
+    m_value = stored;
+    return Result::Ready;
+  }
+  const IDialogService::SecretReply reply = dialogs.PromptSecret(
+      parent, {modProgram::Caption(m_spec.owner + QStringLiteral(" - Enter ") + m_spec.name),
+               QStringLiteral("Please enter the ") + lower + QStringLiteral(" (") + m_spec.form + QStringLiteral(")."),
+               m_spec.name + QLatin1Char(':'), QStringLiteral("Save")});
+  if (reply.canceled) {
+    log(m_spec.name + QStringLiteral(" prompt cancelled; nothing was sent"));
+    return Result::Canceled;
+  }
+  if (!m_spec.isValid(reply.text)) {
+    log(m_spec.name + QStringLiteral(" entered is not ") + m_spec.form + QStringLiteral("; nothing was sent"));
+    dialogs.MessageBox(parent, IDialogService::Icon::Warning,
+                       modProgram::BoxTitle(m_spec.owner + QStringLiteral(" - Invalid ") + m_spec.name),
+                       QStringLiteral("The ") + lower + QStringLiteral(" must be ") + m_spec.form +
+                           QStringLiteral(".  Nothing was sent to the unit and nothing was saved."));
+    return Result::Refused;
+  }
+  m_value = reply.text;
+  m_entered = true;
+  m_save = reply.save;
+  return Result::Ready;
+}
+
+void clsSecretEntry::Accepted(QWidget* parent, const LogSink& log) {
+  if (!m_entered || !m_save) return;
+  m_save = false;
+  if (clsSecretsFile(m_path).Save(m_spec.section, m_spec.key, m_value)) return;
+  log(m_spec.name + QStringLiteral(" could not be saved in ") + m_path);
+  modDialogs::Service().MessageBox(parent, IDialogService::Icon::Warning,
+                                   modProgram::BoxTitle(m_spec.owner + QStringLiteral(" - ") + m_spec.name +
+                                                        QStringLiteral(" Not Saved")),
+                                   QStringLiteral("The ") + m_spec.name.toLower() + QStringLiteral(" could not be saved in ") + m_path +
+                                       QStringLiteral(".  It will be asked for again next time."));
+}

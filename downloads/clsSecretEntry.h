@@ -1,0 +1,51 @@
+#pragma once
+// One key or login that a command must send to a unit, the same way for
+// every download and tool: the value stored in the per-user secrets file
+// is used without asking; with none stored the user is asked with the
+// masked prompt and the entry is checked before anything is sent. An entry
+// is written to the file only when the user ticked "Save" and the unit then
+// took it (Accepted); a refused or cancelled one is kept nowhere. Neither
+// the value nor any part of it reaches the debug log or a box.
+//
+// Use: Obtain before the first byte goes out; on Ready send Value(); call
+// Accepted once the unit took it.
+#include <QString>
+#include <functional>
+
+class QWidget;
+
+class clsSecretEntry {
+ public:
+  struct Spec {
+    QString section;       // in the secrets file
+    QString key;
+    QString name;          // "Service Key", in captions and boxes
+    QString form;          // "three letters", in the prompt and the refusal
+    QString owner;         // the command, first in the prompt's caption and box titles
+    std::function<bool(const QString&)> isValid;
+  };
+  enum class Result { Ready, Canceled, Refused };
+  using LogSink = std::function<void(const QString&)>;
+
+  explicit clsSecretEntry(Spec spec, QString strSecretsPath = QString());
+
+  // The stored value, else the user's entry. Canceled: the user cancelled
+  // (logged, no box). Refused: a stored value or an entry of the wrong form
+  // (a box says so, naming the file for a stored one). Nothing is sent by
+  // the caller on either.
+  Result Obtain(QWidget* parent, const LogSink& log);
+  const QString& Value() const { return m_value; }
+  // True when the value came from the prompt rather than the file.
+  bool Entered() const { return m_entered; }
+  // The unit took the value: an entry with "Save" ticked is stored now
+  // (a failed write is logged and shown; the command goes on).
+  void Accepted(QWidget* parent, const LogSink& log);
+  QString Path() const { return m_path; }
+
+ private:
+  Spec m_spec;
+  QString m_path;
+  QString m_value;
+  bool m_entered = false;
+  bool m_save = false;
+};

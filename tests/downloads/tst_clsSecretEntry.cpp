@@ -1,0 +1,113 @@
+// The one way every download and tool gets a key or login: the stored
+// value without a question, else the masked prompt; an entry checked
+// before use and written to the secrets file only after Save was ticked
+// and the unit took it.
+#include "common/modDialogs.h"
+#include "downloads/clsSecretEntry.h"
+#include "downloads/clsSecretsFile.h"
+#include "tests/support/MadeUpSecrets.h"
+
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+bool FourDigits(const QString& s) {
+  if (s.size() != 4) return false;
+  for (const QChar c : s)
+    if (!c.isDigit()) return false;
+  return true;
+}
+clsSecretEntry::Spec TestSpec() { return {"Section", "Code", "Door Code", "four digits", "Open Door", &FourDigits}; }
+}  // namespace
+
+class tst_clsSecretEntry : public QObject {
+  Q_OBJECT
+  QTemporaryDir m_dir;
+  QString Path() const { return m_dir.filePath("private/Secrets.ini"); }
+
+ private slots:
+  void init() { QFile::remove(Path()); }
+
+  void obtain_data() {
+    QTest::addColumn<QString>("stored");  // "V": the made-up value; "V-1" its first three characters
+    QTest::addColumn<QString>("entry");   // the same; null: Cancel
+    QTest::addColumn<bool>("save");
+    QTest::addColumn<bool>("accepted");   // the unit took it
+    QTest::addColumn<int>("result");
+    QTest::addColumn<QString>("boxTitle");
+    QTest::addColumn<bool>("storedAfter");
+    using R = clsSecretEntry::Result;
+    QTest::newRow("stored: used, nothing asked") << "V" << "" << false << true << int(R::Ready) << "" << true;
+    QTest::newRow("stored of the wrong form") << "V-1" << "" << false << true << int(R::Refused)
+                                              << "Open Door - Invalid Door Code - Tessaline" << false;
+    QTest::newRow("entered, Save, taken") << "" << "V" << true << true << int(R::Ready) << "" << true;
+    QTest::newRow("entered, Save, refused") << "" << "V" << true << false << int(R::Ready) << "" << false;
+    QTest::newRow("entered, no Save, taken") << "" << "V" << false << true << int(R::Ready) << "" << false;
+    QTest::newRow("entered of the wrong form") << "" << "V-1" << true << true << int(R::Refused)
+                                               << "Open Door - Invalid Door Code - Tessaline" << false;
+    QTest::newRow("cancelled") << "" << QString() << true << true << int(R::Canceled) << "" << false;
+  }
+  void obtain() {
+    QFETCH(QString, stored);
+    QFETCH(QString, entry);
+    QFETCH(bool, save);
+    QFETCH(bool, accepted);
+    QFETCH(int, result);
+    QFETCH(QString, boxTitle);
+    QFETCH(bool, storedAfter);
+    const QString value = MadeUpDigits(4);
+    auto expand = [&](const QString& p) { return p.isNull() ? p : p == "V" ? value : p == "V-1" ? value.left(3) : p; };
+    if (!stored.isEmpty()) QVERIFY(clsSecretsFile(Path()).Save("Section", "Code", expand(stored)));
+    clsScriptedDialogService dialogs;
+    dialogs.secretReplies << IDialogService::SecretReply{entry.isNull(), expand(entry), save};
+    QStringList log;
+    const auto sink = [&log](const QString& t) { log << t; };
+    clsSecretEntry e(TestSpec(), Path());
+    QCOMPARE(int(e.Obtain(nullptr, sink)), result);
+    QCOMPARE(dialogs.secretPrompts.size(), stored.isEmpty() ? 1 : 0);
+    if (stored.isEmpty()) {
+      QCOMPARE(dialogs.secretPrompts[0].title, QString("Open Door - Enter Door Code - Tessaline - Norvane Devices, Inc."));
+      QCOMPARE(dialogs.secretPrompts[0].label, QString("Door Code:"));
+      QVERIFY(dialogs.secretPrompts[0].instructions.contains("four digits"));
+    }
+    if (result == int(clsSecretEntry::Result::Ready)) {
+      QCOMPARE(e.Value(), value);
+      QCOMPARE(e.Entered(), stored.isEmpty());
+      if (accepted) e.Accepted(nullptr, sink);
+    }
+    QStringList titles;
+    for (const auto& b : dialogs.boxes) titles << b.title;
+    QCOMPARE(titles, boxTitle.isEmpty() ? QStringList() : QStringList{boxTitle});
+    if (stored == "V-1") QVERIFY(dialogs.boxes[0].text.contains(Path()));
+    QCOMPARE(clsSecretsFile(Path()).Get("Section", "Code") == value, storedAfter);
+    if (entry.isNull()) QCOMPARE(log, QStringList{"Door Code prompt cancelled; nothing was sent"});
+    for (const QString& secret : {value, value.left(3)}) {
+      QVERIFY(!log.join('\n').contains(secret));
+      for (const auto& b : dialogs.boxes) QVERIFY(!b.text.contains(secret) && !b.title.contains(secret));
+    }
+  }
+
+  // A file that cannot be written: the command goes on, the log and a box
+  // say the value was not kept, and neither shows it.
+  void aFailedSaveIsReported() {
+    QVERIFY(QFile(m_dir.filePath("plain")).open(QIODevice::WriteOnly));
+    const QString path = m_dir.filePath("plain/below/Secrets.ini");
+    const QString value = MadeUpDigits(4);
+    clsScriptedDialogService dialogs;
+    dialogs.secretReplies << IDialogService::SecretReply{false, value, true};
+    QStringList log;
+    clsSecretEntry e(TestSpec(), path);
+    QCOMPARE(int(e.Obtain(nullptr, [&log](const QString& t) { log << t; })), int(clsSecretEntry::Result::Ready));
+    e.Accepted(nullptr, [&log](const QString& t) { log << t; });
+    QCOMPARE(dialogs.boxes.size(), 1);
+    QCOMPARE(dialogs.boxes[0].title, QString("Open Door - Door Code Not Saved - Tessaline"));
+    QCOMPARE(log, QStringList{"Door Code could not be saved in " + path});
+    QVERIFY(!dialogs.boxes[0].text.contains(value));
+    // Accepted a second time writes nothing more.
+    e.Accepted(nullptr, [&log](const QString& t) { log << t; });
+    QCOMPARE(dialogs.boxes.size(), 1);
+  }
+};
+
+QTEST_GUILESS_MAIN(tst_clsSecretEntry)
+#include "tst_clsSecretEntry.moc"
