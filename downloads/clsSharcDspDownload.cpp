@@ -5,6 +5,7 @@
 #include "common/modClock.h"
 #include "common/modDialogs.h"
 #include "common/modProgram.h"
+#include "common/modSteps.h"
 #include "downloads/clsSecretsFile.h"
 #include "downloads/modIntelHex.h"
 #include "io/IIOChannel.h"
@@ -299,6 +300,7 @@ void clsSharcDspDownload::frmProgress_Update() {
   try {
     frmProgress->setValue(objVexaHostLoader->DownloadBytesSent());
   } catch (...) {
+    Log(QStringLiteral("frmProgress_Update - ") + modSteps::CaughtReason());
   }
 }
 

@@ -2,6 +2,7 @@
 
 #include "common/clsXTimer.h"
 #include "common/modDialogs.h"
+#include "common/modSteps.h"
 #include "pyrance/clsPyrancePanel.h"
 
 #include <QLocale>
@@ -17,15 +18,6 @@ bool ShowsPower(const QString& caption) {
   bool ok = false;
   const float watts = QLocale::c().toFloat(caption.trimmed(), &ok);
   return ok && watts >= 1.0f;
-}
-
-// Each step of the set-up runs even when an earlier one failed.
-template <typename F>
-void Step(F&& f) {
-  try {
-    f();
-  } catch (const std::exception&) {
-  }
 }
 
 }  // namespace
@@ -65,6 +57,10 @@ void clsPyranceCycleTest::SetListIndex(const QString& array, int index, int posi
 }
 
 void clsPyranceCycleTest::mnuToolsTestMORLAN129_Click() {
+  // Each step of the set-up runs even when an earlier one failed.
+  auto Step = [this](const auto& f, const std::source_location& where = std::source_location::current()) {
+    modSteps::Run(m_panel.ErrorLog(), QStringLiteral("frmPyranceWorkStation"), f, where);
+  };
   clsXTimer* timer = m_panel.tmrTimer(4);
   const bool checked = !m_panel.MenuChecked(MenuItem);
   m_panel.SetMenuChecked(MenuItem, checked);

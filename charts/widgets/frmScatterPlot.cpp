@@ -12,6 +12,7 @@
 #include "common/modMain.h"
 #include "common/modProgram.h"
 #include "common/modSettings.h"
+#include "common/modSteps.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -449,6 +450,7 @@ QList<clsCommandSurface::Item> frmScatterPlot::CommandTable() {
 void frmScatterPlot::BuildCommands() {
   m_commands = new clsCommandSurface(this);
   m_commands->setEvents(m_events);
+  m_commands->setErrorLog(m_traits.strFormName, [this]() -> clsErrorLog& { return m_log.Get(); });
   m_commands->Build(this, CommandTable());
   setMenuBar(m_commands->MenuBar());
   // The toolbar stands in the client area, as the layout's 420 twips.
@@ -471,14 +473,10 @@ void frmScatterPlot::SetZephrelPortStatus(const IIOChannel& objIOChannel, const 
 
 void frmScatterPlot::SetSaveGraphAsEnabled(bool enabled) {
   // Each step on its own: the event goes out even if one fails.
-  try {
-    m_commands->setEnabled(QStringLiteral("mnuFileSaveGraphAs"), enabled);
-  } catch (...) {
-  }
-  try {
-    m_commands->setButtonEnabled(QStringLiteral("savegraphas"), enabled);
-  } catch (...) {
-  }
+  modSteps::Run(m_log.Get(), m_traits.strFormName,
+                [&] { m_commands->setEnabled(QStringLiteral("mnuFileSaveGraphAs"), enabled); });
+  modSteps::Run(m_log.Get(), m_traits.strFormName,
+                [&] { m_commands->setButtonEnabled(QStringLiteral("savegraphas"), enabled); });
   emit SaveGraphAsEnabledChange();
 }
 
@@ -509,6 +507,8 @@ void frmScatterPlot::SaveSetting(const QString& key, const QString& value) {
   try {
     modSettings::SaveSetting(m_section, key, value);
   } catch (...) {
+    m_log.LogError(m_traits.strFormName + QStringLiteral(": SaveSetting - ") + key + QStringLiteral(": ") +
+                   modSteps::CaughtReason());
   }
 }
 
@@ -1062,6 +1062,7 @@ bool frmScatterPlot::eventFilter(QObject* watched, QEvent* event) {
           }
     }
   } catch (...) {
+    m_log.LogError(m_traits.strFormName + QStringLiteral(": eventFilter - ") + modSteps::CaughtReason());
   }
   return QMainWindow::eventFilter(watched, event);
 }
