@@ -188,7 +188,7 @@ class frmVexaWorkStation : public IVexaWorkStation,
   // The Show entry (with its button) and the clearing entry of the
   // pulse-edge plot or the Smith chart, while the unit has their items.
   void EnableChildCommands(int intIndex, bool boolEnabled);
-  // Runs a child's own command with failures ignored.
+  // Runs a child's own command as a step: a failure is logged and skipped.
   void RunChildCommand(int intIndex, VexaChildCommand c);
 
   // ---- Child-window relays (frmVexaWorkStationRelays.cpp) ----
