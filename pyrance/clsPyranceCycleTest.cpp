@@ -56,11 +56,11 @@ void clsPyranceCycleTest::SetListIndex(const QString& array, int index, int posi
   if (id >= 0) m_panel.Controls().SetListIndex(id, position);
 }
 
+void clsPyranceCycleTest::Step(const std::function<void()>& step, const std::source_location& where) {
+  modSteps::Run(m_panel.ErrorLog(), QStringLiteral("frmPyranceWorkStation"), step, where);
+}
+
 void clsPyranceCycleTest::mnuToolsTestMORLAN129_Click() {
-  // Each step of the set-up runs even when an earlier one failed.
-  auto Step = [this](const auto& f, const std::source_location& where = std::source_location::current()) {
-    modSteps::Run(m_panel.ErrorLog(), QStringLiteral("frmPyranceWorkStation"), f, where);
-  };
   clsXTimer* timer = m_panel.tmrTimer(4);
   const bool checked = !m_panel.MenuChecked(MenuItem);
   m_panel.SetMenuChecked(MenuItem, checked);

@@ -412,6 +412,7 @@ class tst_frmArvelleWorkStation : public QObject {
     QFETCH(bool, byReturn);
     QFETCH(QString, function);
     Station st;
+    st.s.EnableControls(true);  // as a connected station has them
     clsArvelleStationWindow* w = st.s.StationWindow();
     {
       clsFailingBoxes failing;
