@@ -1,6 +1,7 @@
 #include "arvelle/clsArvellePoll.h"
 
 #include "common/clsXTimer.h"
+#include "common/modSteps.h"
 #include "protocols/clsQclHost.h"
 
 #include <exception>
@@ -131,6 +132,7 @@ void clsArvellePoll::objQclHost_CommandFinished(const QString& strCommand, bool 
     try {
       modArvelleStatus::ShowStatusUnknown(*m_site);
     } catch (...) {
+      Log(QStringLiteral("objQclHost_CommandFinished - ") + modSteps::CaughtReason());
     }
     StartPoll();
   }

@@ -12,6 +12,7 @@
 #include "common/modDialogs.h"
 #include "common/modNumeric.h"
 #include "common/modProgram.h"
+#include "common/modSteps.h"
 #include "datalog/widgets/frmDataLogging.h"
 #include "framectl/Panelry.h"
 #include "io/IIOChannel.h"
@@ -36,14 +37,6 @@ using I = clsCommandSurface::Item;
 using modArvelleCommands::Entry;
 
 namespace {
-// Runs one step of a handler; a failing step is skipped.
-void Step(const std::function<void()>& f) {
-  try {
-    f();
-  } catch (...) {
-  }
-}
-
 // The requests the strip chart and the data logging window raise that the
 // station passes on as its own.
 constexpr std::initializer_list<E> RelayedChildEvents = {
@@ -78,6 +71,10 @@ frmArvelleWorkStation::frmArvelleWorkStation()
                           {E::SetBaudRate, [this](int a) { emit SetBaudRate(a); }},
                           {E::ShowTerminal, [this](int) { emit ShowTerminal(); }},
                           {E::ShowArvelleWorkStation, [this](int) { emit ShowArvelleWorkStation(); }}});
+}
+
+bool frmArvelleWorkStation::Step(const std::function<void()>& step, const std::source_location& where) {
+  return modSteps::Run(m_log.Get(), QStringLiteral("frmArvelleWorkStation"), step, where);
 }
 
 frmArvelleWorkStation::~frmArvelleWorkStation() {
@@ -302,6 +299,7 @@ void frmArvelleWorkStation::BuildCommands() {
                    [this] { mnuPopupControlAddToRecipe_Click(); });
   clsCommandSurface& c = m_window->Commands();
   c.setEvents(&m_events);
+  c.setErrorLog(QStringLiteral("frmArvelleWorkStation"), [this]() -> clsErrorLog& { return m_log.Get(); });
   c.Build(m_window.get(), rows);
   m_window->PlaceCommands();
   for (const char* k : {"portopen", "portclose"}) c.setButtonEnabled(QString::fromLatin1(k), false);

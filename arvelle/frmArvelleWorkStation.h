@@ -22,7 +22,9 @@
 #include "terminal/IArvelleWorkStation.h"
 
 #include <QPointer>
+#include <functional>
 #include <memory>
+#include <source_location>
 
 class QPushButton;
 class clsArvelleFpgaDownload;
@@ -169,6 +171,10 @@ class frmArvelleWorkStation : public IArvelleWorkStation, public IArvellePollSit
   void StopCommand(bool boolRaiseCommandFinished) override;
 
  private:
+  // One step of a handler: a failing step is skipped with a debug-log line
+  // naming the line it was written on.
+  bool Step(const std::function<void()>& step,
+            const std::source_location& where = std::source_location::current());
   void BuildCommands();
   void LoadStripChart();
   void LoadDataLogging();

@@ -1,7 +1,9 @@
 #include "common/clsXTimer.h"
 
 #include "common/modClock.h"
+#include "common/modSteps.h"
 
+#include <QDebug>
 #include <QPointer>
 #include <QTimer>
 
@@ -67,6 +69,10 @@ void clsXTimer::SystemTick(uint64_t run) {
     emit Tick();
   } catch (...) {
     failed = true;
+    // The owner holds no log here; the stop is written where Qt's warnings go.
+    qWarning().noquote() << QStringLiteral("clsXTimer: %1 - Tick Failed, Timer Stopped: %2")
+                                .arg(objectName().isEmpty() ? QStringLiteral("(unnamed)") : objectName(),
+                                     modSteps::CaughtReason());
   }
   if (!self) return;
   if (m_busyRun == run) m_busyRun = outer;

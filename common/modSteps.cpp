@@ -21,4 +21,15 @@ void LogSkipped(clsErrorLog& log, const QString& owner, const std::source_locati
                (reason.isEmpty() ? QStringLiteral("Unknown Failure") : reason));
 }
 
+QString CaughtReason() {
+  try {
+    throw;
+  } catch (const std::exception& e) {
+    const QString what = QString::fromLocal8Bit(e.what());
+    return what.isEmpty() ? QStringLiteral("Unknown Failure") : what;
+  } catch (...) {
+    return QStringLiteral("Unknown Failure");
+  }
+}
+
 }  // namespace modSteps

@@ -22,6 +22,9 @@ namespace modSteps {
 QString FunctionName(const char* signature);
 // Writes the skipped step's line; an empty reason reads "Unknown Failure".
 void LogSkipped(clsErrorLog& log, const QString& owner, const std::source_location& where, const QString& reason);
+// Called inside a catch block: the text of the exception being handled,
+// "Unknown Failure" for one that is not a std::exception.
+QString CaughtReason();
 
 // True when the step ran through.
 template <typename F>
@@ -30,10 +33,8 @@ bool Run(clsErrorLog& log, const QString& owner, F&& step,
   try {
     std::forward<F>(step)();
     return true;
-  } catch (const std::exception& e) {
-    LogSkipped(log, owner, where, QString::fromLocal8Bit(e.what()));
   } catch (...) {
-    LogSkipped(log, owner, where, QString());
+    LogSkipped(log, owner, where, CaughtReason());
   }
   return false;
 }

@@ -5,6 +5,7 @@
 #include "common/modClock.h"
 #include "common/modDialogs.h"
 #include "common/modProgram.h"
+#include "common/modSteps.h"
 #include "downloads/clsSecretEntry.h"
 #include "downloads/modIntelHex.h"
 #include "io/IIOChannel.h"
@@ -298,6 +299,7 @@ void clsSharcDspDownload::frmProgress_Update() {
   try {
     frmProgress->setValue(objVexaHostLoader->DownloadBytesSent());
   } catch (...) {
+    Log(QStringLiteral("frmProgress_Update - ") + modSteps::CaughtReason());
   }
 }
 

@@ -1,6 +1,7 @@
 #include "protocols/clsVexaHost.h"
 
 #include "common/clsXTimer.h"
+#include "common/modSteps.h"
 #include "io/IIOChannel.h"
 #include "protocols/modVexa.h"
 
@@ -422,6 +423,7 @@ void clsVexaHost::EmitFinished(const Slot& s, bool boolSuccess) {
     }
   } catch (...) {
     // A failing handler is the owner's business; the queue goes on.
+    Log(QStringLiteral("EmitFinished - ") + modSteps::CaughtReason());
   }
 }
 

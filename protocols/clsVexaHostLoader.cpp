@@ -2,6 +2,7 @@
 
 #include "common/clsXTimer.h"
 #include "common/modNumeric.h"
+#include "common/modSteps.h"
 #include "io/IIOChannel.h"
 #include "protocols/modVexa.h"
 
@@ -161,6 +162,7 @@ void clsVexaHostLoader::RaiseFinished(bool boolSuccess) {
       emit UploadFinished(boolSuccess, m_upload);
   } catch (...) {
     // the owner's handler failed; the loader still ends
+    Log(QStringLiteral("RaiseFinished - ") + modSteps::CaughtReason());
   }
   if (!self) return;
   m_finishing = false;

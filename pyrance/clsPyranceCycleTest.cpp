@@ -2,6 +2,7 @@
 
 #include "common/clsXTimer.h"
 #include "common/modDialogs.h"
+#include "common/modSteps.h"
 #include "pyrance/clsPyrancePanel.h"
 
 #include <QLocale>
@@ -17,15 +18,6 @@ bool ShowsPower(const QString& caption) {
   bool ok = false;
   const float watts = QLocale::c().toFloat(caption.trimmed(), &ok);
   return ok && watts >= 1.0f;
-}
-
-// Each step of the set-up runs even when an earlier one failed.
-template <typename F>
-void Step(F&& f) {
-  try {
-    f();
-  } catch (const std::exception&) {
-  }
 }
 
 }  // namespace
@@ -62,6 +54,10 @@ void clsPyranceCycleTest::Press(const QString& array, int index) {
 void clsPyranceCycleTest::SetListIndex(const QString& array, int index, int position) {
   const int id = m_panel.Controls().Find(array, index);
   if (id >= 0) m_panel.Controls().SetListIndex(id, position);
+}
+
+void clsPyranceCycleTest::Step(const std::function<void()>& step, const std::source_location& where) {
+  modSteps::Run(m_panel.ErrorLog(), QStringLiteral("frmPyranceWorkStation"), step, where);
 }
 
 void clsPyranceCycleTest::mnuToolsTestMORLAN129_Click() {

@@ -10,6 +10,8 @@
 // misbehaves is never left energised; a forward power that does not read
 // as a number counts as a failed check of that power.
 #include <QString>
+#include <functional>
+#include <source_location>
 
 class clsPyrancePanel;
 
@@ -33,6 +35,9 @@ class clsPyranceCycleTest {
   // false after the failure box of a check that did not pass.
   bool Check(bool passed, const QString& text);
   void Fail(const QString& text);
+  // Each step runs even when an earlier one failed; a failing one is logged.
+  void Step(const std::function<void()>& step,
+            const std::source_location& where = std::source_location::current());
 
   clsPyrancePanel& m_panel;
 };

@@ -5,6 +5,7 @@
 #include "common/modNumeric.h"
 #include "common/modNumericText.h"
 #include "common/modSettings.h"
+#include "common/modSteps.h"
 #include "pyrance/clsPyranceBinding.h"
 #include "pyrance/clsPyranceCommands.h"
 #include "pyrance/clsPyranceCycleTest.h"
@@ -562,18 +563,15 @@ void clsPyrancePanel::FaultsWarningsTabEnabled(bool boolFaultsEnabled, bool bool
 void clsPyrancePanel::AutoInterfaceEnable(bool boolAutoEnable) {
   boolControlEventsEnabled = false;
   // Each step is skipped on failure; the flag is set again whatever happened.
-  try {
-    SetMenuChecked(QStringLiteral("mnuControl(6)"), boolAutoEnable);
-  } catch (const std::exception&) {
-  }
-  try {
+  modSteps::Run(m_errorLog.Get(), QStringLiteral("frmPyranceWorkStation"),
+                [&] { SetMenuChecked(QStringLiteral("mnuControl(6)"), boolAutoEnable); });
+  modSteps::Run(m_errorLog.Get(), QStringLiteral("frmPyranceWorkStation"), [&] {
     const int id = m_controls.Find(QStringLiteral("chkControl"), 6);
     if (id >= 0 && m_controls.At(id).checked != boolAutoEnable) {
       m_controls.SetChecked(id, boolAutoEnable);
       // The box's click runs for the change and finds the events off.
       PressButton(id);
     }
-  } catch (const std::exception&) {
-  }
+  });
   boolControlEventsEnabled = true;
 }

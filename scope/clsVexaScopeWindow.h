@@ -21,7 +21,8 @@ class clsVexaScopeWindow : public IVexaScopeWindow {
   clsChildWindowEvents* Events() override;
   clsChildWindowNotices* Notices() override { return &m_notices; }
   // ScopeOpen, ScopeSaveAs, ScopeSaveAll and ScopePrint run the window's
-  // File commands, failures ignored; the other commands do nothing.
+  // File commands (a failing one is logged by the window's command
+  // surface); the other commands do nothing.
   void RunCommand(VexaChildCommand c) override;
   // The enabled state of the command's File menu item.
   bool CommandEnabled(VexaChildCommand c) const override;

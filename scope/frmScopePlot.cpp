@@ -8,6 +8,7 @@
 #include "common/modColor.h"
 #include "common/modMain.h"
 #include "common/modNumeric.h"
+#include "common/modSteps.h"
 #include "scope/clsScopeLine.h"
 #include "scope/core/modScopeColours.h"
 #include "scope/core/modScopeReadout.h"
@@ -33,6 +34,9 @@
 #include <stdexcept>
 
 namespace {
+
+// The owner's name in the debug log's lines.
+const QString kOwner = QStringLiteral("frmScope");
 
 using modScopeLayout::Layout;
 namespace Colours = modScopeColours;
@@ -360,14 +364,8 @@ void frmScopePlot::LogError(const QString& procedure, const QString& text) {
 }
 
 template <typename F>
-void frmScopePlot::LoadStep(F&& step) {
-  try {
-    step();
-  } catch (const std::exception& e) {
-    LogError(QStringLiteral("Form_Load"), QString::fromLocal8Bit(e.what()));
-  } catch (...) {
-    LogError(QStringLiteral("Form_Load"), QStringLiteral("Unknown Failure"));
-  }
+void frmScopePlot::LoadStep(F&& step, const std::source_location& where) {
+  modSteps::Run(m_log.Get(), kOwner, std::forward<F>(step), where);
 }
 
 void frmScopePlot::Form_Load() {
@@ -520,11 +518,10 @@ void frmScopePlot::Form_Unload() {
   tmrButtonScroll->setEnabled(false);
   tmrBlinkScopeWorking->setEnabled(false);
   m_view.StopPlot();
-  try {
+  modSteps::Run(m_log.Get(), kOwner, [&] {
     m_stored = UnloadSettings();
     modScopeSettings::Store(m_section, m_stored);
-  } catch (...) {
-  }
+  });
 }
 
 void frmScopePlot::Restore() {
@@ -716,11 +713,8 @@ void frmScopePlot::cboNumberOfGraphs_Click() {
 
 void frmScopePlot::cboScopeTriggerSource_Click() {
   // Each step on its own: a failing one is skipped.
-  auto step = [](const auto& f) {
-    try {
-      f();
-    } catch (...) {
-    }
+  auto step = [this](const auto& f, const std::source_location& where = std::source_location::current()) {
+    modSteps::Run(m_log.Get(), kOwner, f, where);
   };
   const QString source = cboScopeTriggerSource->currentText();
   step([&] { UpdateTriggerControls(); });

@@ -35,6 +35,7 @@
 #include <complex>
 #include <functional>
 #include <memory>
+#include <source_location>
 
 class QCheckBox;
 class QComboBox;
@@ -235,7 +236,7 @@ class frmScopePlot : public QWidget {
   void LogError(const QString& procedure, const QString& text);
   // A load step: a failure is logged and the load goes on.
   template <typename F>
-  void LoadStep(F&& step);
+  void LoadStep(F&& step, const std::source_location& where = std::source_location::current());
   bool HandleKey(QKeyEvent* key);
   void ApplyLayout();
   // Shows the view's time window: X labels, markers, the step text.

@@ -85,6 +85,7 @@ void frmScopePlot::BuildCommands() {
 
   m_commands = new clsCommandSurface(this);
   m_commands->setEvents(&m_events);
+  m_commands->setErrorLog(QStringLiteral("frmScope"), [this]() -> clsErrorLog& { return m_log.Get(); });
   m_commands->Build(this, t);
   // The toolbar is the client area's top strip and keeps the desktop's
   // colours whatever the background scheme.

@@ -141,7 +141,8 @@ bool clsHistoryPane::eventFilter(QObject* watched, QEvent* event) {
               m_commands->ShowRecipeBuilder();
             else if (a == enmKeyAction::ResetTimerTick)
               m_commands->ResetTimerTick();
-          } catch (const std::exception&) {
+          } catch (const std::exception& e) {
+            m_errorLog.LogError(QStringLiteral("frmTerminal: txtHistory_KeyDown - ") + QString::fromLocal8Bit(e.what()));
           }
         }
         return true;

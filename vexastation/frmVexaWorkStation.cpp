@@ -146,7 +146,9 @@ QWidget* frmVexaWorkStation::Window() { return m_window.get(); }
 
 clsErrorLog& frmVexaWorkStation::Log() { return m_log.Get(); }
 
-bool frmVexaWorkStation::Step(const std::function<void()>& step) { return modSteps::Run(Log(), kOwner, step); }
+bool frmVexaWorkStation::Step(const std::function<void()>& step, const std::source_location& where) {
+  return modSteps::Run(Log(), kOwner, step, where);
+}
 
 void frmVexaWorkStation::setVirtualScreenSource(std::function<S::Screen()> source) {
   if (source) m_screenSource = std::move(source);

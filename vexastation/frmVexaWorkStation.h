@@ -36,6 +36,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <source_location>
 
 class QAction;
 class QCheckBox;
@@ -187,7 +188,7 @@ class frmVexaWorkStation : public IVexaWorkStation,
   // The Show entry (with its button) and the clearing entry of the
   // pulse-edge plot or the Smith chart, while the unit has their items.
   void EnableChildCommands(int intIndex, bool boolEnabled);
-  // Runs a child's own command with failures ignored.
+  // Runs a child's own command as a step: a failure is logged and skipped.
   void RunChildCommand(int intIndex, VexaChildCommand c);
 
   // ---- Child-window relays (frmVexaWorkStationRelays.cpp) ----
@@ -442,7 +443,8 @@ class frmVexaWorkStation : public IVexaWorkStation,
   void ApplyLayout();
   modVexaDocking::Input DockingInput() const;
   void ShowChild(int intIndex);
-  bool Step(const std::function<void()>& step);
+  bool Step(const std::function<void()>& step,
+            const std::source_location& where = std::source_location::current());
   clsErrorLog& Log();
   int WindowStateValue() const;
 
@@ -560,5 +562,6 @@ class frmVexaWorkStation : public IVexaWorkStation,
  private:
   // Runs one call to a chart; a failure is logged and only that call lost.
   template <typename R, typename F>
-  R ChartCall(R fallback, F&& call) const;
+  R ChartCall(R fallback, F&& call,
+              const std::source_location& where = std::source_location::current()) const;
 };

@@ -14,10 +14,10 @@ const QString kOwner = QStringLiteral("frmVexaWorkStation");
 }  // namespace
 
 template <typename R, typename F>
-R frmVexaWorkStation::ChartCall(R fallback, F&& call) const {
+R frmVexaWorkStation::ChartCall(R fallback, F&& call, const std::source_location& where) const {
   R result = fallback;
   auto* self = const_cast<frmVexaWorkStation*>(this);
-  modSteps::Run(self->Log(), kOwner, [&] { result = call(); });
+  modSteps::Run(self->Log(), kOwner, [&] { result = call(); }, where);
   return result;
 }
 

@@ -249,6 +249,7 @@ void frmVexaWorkStation::BuildMenus() {
   m_commands = new clsCommandSurface(this);
   m_commands->setObjectName(QStringLiteral("objCommands"));
   m_commands->setEvents(&m_stationEvents);
+  m_commands->setErrorLog(QStringLiteral("frmVexaWorkStation"), [this]() -> clsErrorLog& { return Log(); });
   m_commands->Build(m_window.get(), t);
   m_window->setMenuBar(m_commands->MenuBar());
   tbrToolbar = m_commands->ToolBar();

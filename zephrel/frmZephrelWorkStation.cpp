@@ -217,6 +217,7 @@ void frmZephrelWorkStation::BuildCommands() {
   using I = clsCommandSurface::Item;
   auto run = [this](void (frmZephrelWorkStation::*f)()) { return [this, f] { (this->*f)(); }; };
   using F = frmZephrelWorkStation;
+  m_commands.setErrorLog(Owner, [this]() -> clsErrorLog& { return m_log.Get(); });
   m_commands.Build(
       m_window.get(),
       {I::Menu("mnuFile", "&File"),

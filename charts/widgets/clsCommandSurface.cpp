@@ -1,4 +1,5 @@
 #include "charts/widgets/clsCommandSurface.h"
+#include "common/modSteps.h"
 
 #include <QAction>
 #include <QDebug>
@@ -231,12 +232,22 @@ clsCommandSurface::~clsCommandSurface() = default;
 
 void clsCommandSurface::Warn(const QString& text) const { qWarning().noquote() << "clsCommandSurface:" << text; }
 
+void clsCommandSurface::LogAbandoned(const Row& row, const QString& reason) const {
+  const QString line =
+      m_owner + QStringLiteral(": ") + ArrayName(row.item.Name, row.item.Index) + QStringLiteral(" - Command Abandoned: ") + reason;
+  if (m_log)
+    m_log().LogError(line);
+  else
+    qWarning().noquote() << line;
+}
+
 void clsCommandSurface::Build(QWidget* window, const QList<Item>& items) {
   if (m_menuBar) {
     Warn(QStringLiteral("Build called twice"));
     return;
   }
   m_items = items;
+  if (m_owner.isEmpty() && window) m_owner = QString::fromLatin1(window->metaObject()->className());
   m_menuBar = new QMenuBar(window);
   m_menuBar->setObjectName(QStringLiteral("mnuBar"));
   m_toolBar = new QToolBar(window);
@@ -489,7 +500,7 @@ void clsCommandSurface::Execute(const Row& row, QAction* from) {
       m_events->Raise(*it.Event, arg);
     }
   } catch (...) {
-    // A failing command is abandoned; the window goes on.
+    LogAbandoned(row, modSteps::CaughtReason());
   }
   emit Ran(it.Name, it.Index);
 }

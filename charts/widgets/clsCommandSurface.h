@@ -21,9 +21,11 @@
 // entry of a control array is "name(index)"), so owners and tests address
 // them as the window's controls. A toolbar click is dispatched by comparing
 // the button's key exactly with the keys of the table; an unknown key does
-// nothing. Commands run with failures ignored: a command that throws is
-// abandoned and the surface goes on.
+// nothing. A command that throws is abandoned and the surface goes on, with
+// one line in the owner's debug log naming the window, the entry and the
+// reason: "<owner>: <entry> - Command Abandoned: <reason>".
 #include "common/clsChildWindowEvents.h"
+#include "common/clsErrorLog.h"
 
 #include <QHash>
 #include <QList>
@@ -118,6 +120,13 @@ class clsCommandSurface : public QObject {
   // Where Raise rows raise their events; nullptr raises nothing.
   void setEvents(clsChildWindowEvents* objEvents) { m_events = objEvents; }
   clsChildWindowEvents* Events() const { return m_events; }
+  // Where a failing command is logged, under the owner's name; the log is
+  // asked for at the failure, so a log the owner is given later is used.
+  // Without one the line goes to the Qt warning output.
+  void setErrorLog(const QString& owner, std::function<clsErrorLog&()> log) {
+    m_owner = owner;
+    m_log = std::move(log);
+  }
 
   // Makes the menu bar, the pop-up menus and the toolbar, children of
   // `window`. Call once. A row naming a parent that is not a menu of the
@@ -182,8 +191,11 @@ class clsCommandSurface : public QObject {
   const Row* Find(const QString& name, int index) const;
   void Execute(const Row& row, QAction* from);
   void Warn(const QString& text) const;
+  void LogAbandoned(const Row& row, const QString& reason) const;
 
   QPointer<clsChildWindowEvents> m_events;
+  QString m_owner;
+  std::function<clsErrorLog&()> m_log;
   QList<Item> m_items;
   std::vector<Row> m_rows;
   QHash<QString, int> m_byName;  // ArrayName -> row

@@ -13,6 +13,7 @@
 #include "common/modMain.h"
 #include "common/modProgram.h"
 #include "common/modSettings.h"
+#include "common/modSteps.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -450,6 +451,7 @@ QList<clsCommandSurface::Item> frmScatterPlot::CommandTable() {
 void frmScatterPlot::BuildCommands() {
   m_commands = new clsCommandSurface(this);
   m_commands->setEvents(m_events);
+  m_commands->setErrorLog(m_traits.strFormName, [this]() -> clsErrorLog& { return m_log.Get(); });
   m_commands->Build(this, CommandTable());
   // The port buttons' descriptions name the port first; every other
   // button's description is its tooltip's text.
@@ -480,14 +482,10 @@ void frmScatterPlot::SetZephrelPortStatus(const IIOChannel& objIOChannel, const 
 
 void frmScatterPlot::SetSaveGraphAsEnabled(bool enabled) {
   // Each step on its own: the event goes out even if one fails.
-  try {
-    m_commands->setEnabled(QStringLiteral("mnuFileSaveGraphAs"), enabled);
-  } catch (...) {
-  }
-  try {
-    m_commands->setButtonEnabled(QStringLiteral("savegraphas"), enabled);
-  } catch (...) {
-  }
+  modSteps::Run(m_log.Get(), m_traits.strFormName,
+                [&] { m_commands->setEnabled(QStringLiteral("mnuFileSaveGraphAs"), enabled); });
+  modSteps::Run(m_log.Get(), m_traits.strFormName,
+                [&] { m_commands->setButtonEnabled(QStringLiteral("savegraphas"), enabled); });
   emit SaveGraphAsEnabledChange();
 }
 
@@ -518,6 +516,8 @@ void frmScatterPlot::SaveSetting(const QString& key, const QString& value) {
   try {
     modSettings::SaveSetting(m_section, key, value);
   } catch (...) {
+    m_log.LogError(m_traits.strFormName + QStringLiteral(": SaveSetting - ") + key + QStringLiteral(": ") +
+                   modSteps::CaughtReason());
   }
 }
 
@@ -1064,6 +1064,7 @@ bool frmScatterPlot::eventFilter(QObject* watched, QEvent* event) {
           }
     }
   } catch (...) {
+    m_log.LogError(m_traits.strFormName + QStringLiteral(": eventFilter - ") + modSteps::CaughtReason());
   }
   return QMainWindow::eventFilter(watched, event);
 }

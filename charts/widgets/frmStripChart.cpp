@@ -13,6 +13,7 @@
 #include "common/modMain.h"
 #include "common/modProgram.h"
 #include "common/modSettings.h"
+#include "common/modSteps.h"
 #include "io/modPortMenus.h"
 
 #include <QAction>
@@ -435,6 +436,7 @@ void frmStripChart::BuildCommands() {
        << I::Entry("mnuPopup", "mnuPopupAutoFitAll", "&Auto-Fit All Axes", {}, [this] { m_model.AutoFitAll(); })
        << I::Entry("mnuPopup", "mnuPopupResetYAxisAutoFitRanges", "&Reset Y-Axis Auto-Fit Ranges", {},
                    run(&frmStripChart::mnuViewResetYAxisAutoFitRanges_Click));
+  m_commands.setErrorLog(QStringLiteral("frmStripChart"), [this]() -> clsErrorLog& { return m_log.Get(); });
   m_commands.Build(this, rows);
   setMenuBar(m_commands.MenuBar());
   m_commands.ToolBar()->setParent(m_client);
@@ -627,10 +629,7 @@ void frmStripChart::LoadSettings() {
 void frmStripChart::Unload() {
   if (!m_loaded || m_unloaded) return;
   m_unloaded = true;
-  try {
-    m_files->tmrSave->setEnabled(false);
-  } catch (...) {
-  }
+  modSteps::Run(m_log.Get(), QStringLiteral("frmStripChart"), [&] { m_files->tmrSave->setEnabled(false); });
   m_model.Planner().Stop();
   SaveSettings();
   if (frmXAxisTimeRange) frmXAxisTimeRange->hide();
@@ -726,6 +725,7 @@ void frmStripChart::mnuFileClose_Click() {
   try {
     m_events.Raise(E::Closing);
   } catch (...) {
+    LogError(QStringLiteral("mnuFileClose_Click - ") + modSteps::CaughtReason());
   }
   hide();
 }
@@ -1135,6 +1135,7 @@ void frmStripChart::FocusWindowChanged(QWindow* now) {
     try {
       m_events.Raise(E::Activated);
     } catch (...) {
+      LogError(QStringLiteral("FocusWindowChanged - ") + modSteps::CaughtReason());
     }
   }
   // Remembered as "ours": the next activation of the chart comes from

@@ -87,7 +87,9 @@ frmDataLogging::~frmDataLogging() {
   if (m_loaded && !m_unloaded) Form_Unload();
 }
 
-bool frmDataLogging::Step(const std::function<void()>& step) { return modSteps::Run(m_log.Get(), kOwner, step); }
+bool frmDataLogging::Step(const std::function<void()>& step, const std::source_location& where) {
+  return modSteps::Run(m_log.Get(), kOwner, step, where);
+}
 
 // ---------------------------------------------------------------- building
 
@@ -217,6 +219,7 @@ void frmDataLogging::BuildMenus() {
             frmAbout about(this);
             about.exec();
           });
+  m_commands.setErrorLog(kOwner, [this]() -> clsErrorLog& { return m_log.Get(); });
   m_commands.Build(this, rows);
   setMenuBar(m_commands.MenuBar());
 }

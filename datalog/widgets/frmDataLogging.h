@@ -24,6 +24,7 @@
 #include <QMainWindow>
 #include <QPixmap>
 #include <memory>
+#include <source_location>
 
 class IIOChannel;
 class QFrame;
@@ -126,7 +127,8 @@ class frmDataLogging : public QMainWindow {
   // Copies the engine's outputs into the controls.
   void ShowEngine();
   void tmrUpdateTimeUntilSample_Timer();
-  bool Step(const std::function<void()>& step);
+  bool Step(const std::function<void()>& step,
+            const std::source_location& where = std::source_location::current());
   void LogError(const QString& text) { m_log.LogError(QStringLiteral("frmDataLogging: ") + text); }
 
   clsErrorLogRef m_log;

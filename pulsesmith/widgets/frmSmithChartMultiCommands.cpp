@@ -105,6 +105,7 @@ void frmSmithChartMulti::BuildCommands() {
                    [this] { mnuHelpClearDebugLog_Click(); })
        << I::Separator("mnuHelp")
        << I::Entry("mnuHelp", "mnuHelpAbout", "&About Tessaline", {}, [this] { mnuHelpAbout_Click(); });
+  m_commands.setErrorLog(QStringLiteral("frmSmithChartMulti"), [this]() -> clsErrorLog& { return DebugLog(); });
   m_commands.Build(this, rows);
   setMenuBar(m_commands.MenuBar());
   tbrToolbar = m_commands.ToolBar();

@@ -216,6 +216,7 @@ void frmPyranceWorkStation::BuildCommands() {
   for (int position : {3, 7, 9, 14, 17, 20, 23, 26}) rows << I::ToolbarSeparator(position);
 
   m_commands.setEvents(m_events);
+  m_commands.setErrorLog(QStringLiteral("frmPyranceWorkStation"), [this]() -> clsErrorLog& { return m_panel->ErrorLog(); });
   m_commands.Build(this, rows);
   setMenuBar(m_commands.MenuBar());
   addToolBar(m_commands.ToolBar());

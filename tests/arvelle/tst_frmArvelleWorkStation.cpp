@@ -21,7 +21,9 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QtTest>
+#include <stdexcept>
 
 using E = ChildWindowEvent;
 using modArvelleStatus::Lamp;
@@ -32,6 +34,14 @@ const QString Unknown = QStringLiteral(
     "Build revision : ?\nSoftware memory core revision : ?\nSoftware interface core revision : ?");
 
 using Station = ArvelleStationFixture;
+
+// A service whose boxes cannot be shown.
+class clsFailingBoxes : public clsScriptedDialogService {
+ public:
+  Result MessageBox(QWidget*, Icon, const QString&, const QString&, Buttons) override {
+    throw std::runtime_error("No Display");
+  }
+};
 }  // namespace
 
 class tst_frmArvelleWorkStation : public QObject {
@@ -435,6 +445,36 @@ class tst_frmArvelleWorkStation : public QObject {
     QCOMPARE(st.s.RecipeBuilder()->Model().Steps().at(0).SendText, QString("n"));
     QVERIFY(!st.s.RecipeBuilder()->chkAddTextAppendCarriageReturn->isChecked());
     QVERIFY(st.channel.sent.isEmpty());
+  }
+
+  // A control's handler whose step fails (here the box that refuses a
+  // value cannot be shown) is skipped with one debug-log line naming the
+  // function the step is written in; the station goes on.
+  void aFailingHandlerStepIsLogged_data() {
+    QTest::addColumn<bool>("byReturn");
+    QTest::addColumn<QString>("function");
+    QTest::newRow("Send button") << false << "WireControls";
+    QTest::newRow("Return in the entry") << true << "eventFilter";
+  }
+  void aFailingHandlerStepIsLogged() {
+    QFETCH(bool, byReturn);
+    QFETCH(QString, function);
+    Station st;
+    st.s.EnableControls(true);  // as a connected station has them
+    clsArvelleStationWindow* w = st.s.StationWindow();
+    {
+      clsFailingBoxes failing;
+      w->txtControlEntry[0]->setText("abc");
+      if (byReturn)
+        QTest::keyClick(w->txtControlEntry[0], Qt::Key_Return);
+      else
+        w->cmdControlSend[0]->click();
+    }
+    const QRegularExpression line(QStringLiteral("frmArvelleWorkStation: ") + function +
+                                  QStringLiteral(" - Step Skipped \\(Line \\d+\\): No Display\r\n"));
+    const QString log = st.log->GetErrorLog();
+    QVERIFY2(log.count(line) == 1, qPrintable(log));
+    QCOMPARE(log.count(QStringLiteral("Step Skipped")), 1);
   }
 };
 

@@ -3,7 +3,11 @@
 // toolbar buttons by key and by position, and every row runs its command or
 // raises its child-window event.
 #include "charts/widgets/clsCommandSurface.h"
+#include "charts/widgets/frmScatterPlot.h"
+#include "charts/widgets/frmStripChart.h"
 #include "common/clsChildWindowEvents.h"
+#include "common/clsErrorLog.h"
+#include "common/frmErrorLog.h"
 
 #include <QAction>
 #include <QMainWindow>
@@ -12,6 +16,8 @@
 #include <QSignalSpy>
 #include <QToolBar>
 #include <QtTest>
+#include <memory>
+#include <stdexcept>
 
 using I = clsCommandSurface::Item;
 using E = ChildWindowEvent;
@@ -48,6 +54,23 @@ struct Rig {
     window.addToolBar(commands.ToolBar());
   }
 };
+
+// The debug log's viewer fails while it is installed; the program's viewer
+// comes back at the end.
+struct FailingViewer {
+  FailingViewer() {
+    clsErrorLog::SetViewer([](clsErrorLog&) { throw std::runtime_error("Viewer Gone"); });
+  }
+  ~FailingViewer() { clsErrorLog::SetViewer(&frmErrorLog::ShowLog); }
+};
+
+// The log's lines without their dates.
+QStringList LoggedTexts(const clsErrorLog& log) {
+  QStringList out;
+  for (const QString& line : log.GetErrorLog().split(QStringLiteral("\r\n"), Qt::SkipEmptyParts))
+    out << line.section(QStringLiteral(", "), 1);
+  return out;
+}
 
 QStringList Titles(const QList<QAction*>& actions) {
   QStringList out;
@@ -284,9 +307,77 @@ class tst_clsCommandSurface : public QObject {
     int after = 0;
     c.Build(&w, {I::Menu("m", "M"), I::Entry("m", "bad", "Bad", {}, [] { throw std::runtime_error("x"); }),
                  I::Entry("m", "good", "Good", {}, [&] { ++after; })});
+    // With no log given, the line names the window's class.
+    QTest::ignoreMessage(QtWarningMsg, "QMainWindow: bad - Command Abandoned: x");
     c.Action("bad")->trigger();
     c.Action("good")->trigger();
     QCOMPARE(after, 1);
+  }
+
+  // Whichever way a failing row runs, the owner's log gets one line naming
+  // the window, the entry and the reason, and the surface goes on.
+  void aThrowingCommandIsLogged_data() {
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<QString>("line");
+    QTest::newRow("menu click, standard exception") << "click" << "frmSample: mnuFileBad - Command Abandoned: Disk Full";
+    QTest::newRow("by name, control array, anything thrown")
+        << "run" << "frmSample: mnuPortValue(3) - Command Abandoned: Unknown Failure";
+    QTest::newRow("toolbar-only button") << "button" << "frmSample: badbutton - Command Abandoned: No Printer";
+  }
+  void aThrowingCommandIsLogged() {
+    QFETCH(QString, how);
+    QFETCH(QString, line);
+    QMainWindow w;
+    clsCommandSurface c;
+    QStringList ran;
+    connect(&c, &clsCommandSurface::Ran, &c, [&](const QString& name, int) { ran << name; });
+    c.Build(&w, {I::Menu("mnuFile", "File"),
+                 I::Entry("mnuFile", "mnuFileBad", "Bad", {}, [] { throw std::runtime_error("Disk Full"); }),
+                 I::Entry("mnuFile", "mnuPortValue", "Three", {}, [] { throw 3; }).Indexed(3),
+                 I::Button("badbutton", 1, "Bad", [] { throw std::logic_error("No Printer"); })});
+    // The log is asked for at the failure: one set after the build counts.
+    clsErrorLog log;
+    c.setErrorLog(QStringLiteral("frmSample"), [&]() -> clsErrorLog& { return log; });
+    if (how == "click")
+      c.Action("mnuFileBad")->trigger();
+    else if (how == "run")
+      QVERIFY(c.Run("mnuPortValue", 3));
+    else
+      QVERIFY(c.ButtonClick("badbutton"));
+    QCOMPARE(LoggedTexts(log), QStringList{line});
+    QCOMPARE(ran.size(), 1);
+  }
+
+  // The chart windows' own commands: one that fails leaves one line naming
+  // the window and the entry.
+  void aChartWindowsFailingCommandIsLogged_data() {
+    QTest::addColumn<int>("window");
+    QTest::addColumn<QString>("owner");
+    QTest::newRow("strip chart") << 0 << "frmStripChart";
+    QTest::newRow("scatter plot") << 1 << "frmScatterPlot";
+  }
+  void aChartWindowsFailingCommandIsLogged() {
+    QFETCH(int, window);
+    QFETCH(QString, owner);
+    auto log = std::make_shared<clsErrorLog>();
+    std::unique_ptr<QMainWindow> w;
+    clsCommandSurface* commands = nullptr;
+    if (window == 0) {
+      auto strip = std::make_unique<frmStripChart>();
+      strip->setErrorLogObj(log);
+      commands = &strip->Commands();
+      w = std::move(strip);
+    } else {
+      auto plot = std::make_unique<frmScatterPlot>();
+      plot->setErrorLogObj(log);
+      commands = &plot->Commands();
+      w = std::move(plot);
+    }
+    {
+      FailingViewer failing;
+      QVERIFY(commands->Run(QStringLiteral("mnuHelpShowDebugLog")));
+    }
+    QCOMPARE(LoggedTexts(*log), QStringList{owner + ": mnuHelpShowDebugLog - Command Abandoned: Viewer Gone"});
   }
 
   void shortcutRunsTheEntry() {

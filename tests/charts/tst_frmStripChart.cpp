@@ -31,6 +31,7 @@
 #include <QStandardPaths>
 #include <QtTest>
 #include <cmath>
+#include <stdexcept>
 
 using E = ChildWindowEvent;
 
@@ -347,6 +348,21 @@ class tst_frmStripChart : public QObject {
     QCOMPARE(closing.count(), 1);
     QVERIFY(r.w->isHidden());
     QVERIFY(r.w->IsLoaded());
+  }
+
+  // An owner whose Closing handler fails: the chart still hides, and the
+  // failure is logged once.
+  void aFailingClosingHandlerIsLoggedAndTheChartHides() {
+    Rig r;
+    auto log = std::make_shared<clsErrorLog>();
+    r.w->setErrorLogObj(log);
+    r.Show();
+    QObject::connect(&r.w->Events(), &clsChildWindowEvents::Closing, r.w.get(),
+                     [] { throw std::runtime_error("Owner Gone"); });
+    QVERIFY(r.C().Run(QStringLiteral("mnuFileClose")));
+    QVERIFY(r.w->isHidden());
+    QCOMPARE(log->GetErrorLog().count(QStringLiteral("frmStripChart: mnuFileClose_Click - Owner Gone\r\n")), 1);
+    QCOMPARE(log->GetErrorLog().count(QStringLiteral("Command Abandoned")), 0);
   }
 
   void closeBoxHidesAndKeepsTheData() {

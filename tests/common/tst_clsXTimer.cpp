@@ -92,6 +92,7 @@ class tst_clsXTimer : public QObject {
   void failingHandlerStopsForGood() {
     clsTestClock clock;
     clsXTimer t;
+    t.setObjectName(QStringLiteral("tmrSample"));
     int ticks = 0;
     connect(&t, &clsXTimer::Tick, [&] {
       ++ticks;
@@ -99,6 +100,8 @@ class tst_clsXTimer : public QObject {
     });
     t.setInterval(10);
     t.setEnabled(true);
+    // The stop is not silent.
+    QTest::ignoreMessage(QtWarningMsg, "clsXTimer: tmrSample - Tick Failed, Timer Stopped: handler failed");
     clock.Advance(100);
     QCOMPARE(ticks, 1);
     // Stopped, and it says so: arming it again really restarts it.

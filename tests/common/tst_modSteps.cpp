@@ -63,6 +63,27 @@ class tst_modSteps : public QObject {
     QVERIFY(!modSteps::Run(log, QStringLiteral("x"), [] { throw std::logic_error("no"); }));
   }
 
+  void caughtReasonNamesWhatWasThrown_data() {
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("standard exception") << 1 << "Disk Full";
+    QTest::newRow("anything else thrown") << 2 << "Unknown Failure";
+    QTest::newRow("exception without a text") << 3 << "Unknown Failure";
+  }
+  void caughtReasonNamesWhatWasThrown() {
+    QFETCH(int, kind);
+    QFETCH(QString, reason);
+    QString caught;
+    try {
+      if (kind == 1) throw std::runtime_error("Disk Full");
+      if (kind == 2) throw 42;
+      throw std::runtime_error("");
+    } catch (...) {
+      caught = modSteps::CaughtReason();
+    }
+    QCOMPARE(caught, reason);
+  }
+
   void functionNameOfTheCallSite_data() {
     QTest::addColumn<QString>("signature");
     QTest::addColumn<QString>("name");

@@ -3,6 +3,7 @@
 
 #include <QRandomGenerator>
 #include <QtTest>
+#include <stdexcept>
 
 using namespace modVexa;
 
@@ -540,6 +541,24 @@ class tst_clsVexaHost : public QObject {
     r.clock.Advance(50);
     QCOMPARE(r.events.size(), 2);  // the waiting get 6 was dropped with the queue
     QCOMPARE(r.requests.size(), 2);
+    QCOMPARE(r.host->CommandQueueSize(), qint16(0));
+  }
+
+  // An owner's handler that fails is logged with its reason; the queue
+  // goes on with the next command.
+  void aFailingHandlerIsLoggedAndTheQueueGoesOn() {
+    HostRig r;
+    r.ScriptUnit();
+    r.onEvent = [](const HostEvent& e) {
+      if (e.index == 5) throw std::runtime_error("Handler Failed");
+    };
+    r.host->GetSingle(5, 2);
+    r.host->GetSingle(6, 2);
+    r.clock.Advance(20);
+    QCOMPARE(r.events.size(), 2);
+    QCOMPARE(r.events[1].index, qint16(6));
+    QVERIFY(r.events[1].ok);
+    QCOMPARE(r.LogCount(QStringLiteral("clsVexaHost: EmitFinished - Handler Failed\r\n")), 1);
     QCOMPARE(r.host->CommandQueueSize(), qint16(0));
   }
 

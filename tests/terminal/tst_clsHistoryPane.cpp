@@ -67,6 +67,12 @@ struct Rig {
   }
   void Feed(const QByteArray& b) { ::Feed(engine, channel, b); }
 };
+
+// Commands whose Open Recipe fails.
+class clsFailingOpenRecipe : public clsRecordingCommands {
+ public:
+  void OpenRecipe() override { throw std::runtime_error("Recipe Folder Gone"); }
+};
 }  // namespace
 
 class tst_clsHistoryPane : public QObject {
@@ -190,6 +196,21 @@ class tst_clsHistoryPane : public QObject {
                                             QStringLiteral("resettick")}));
     QTest::keyClick(r.pane->TextBox(), Qt::Key_End);
     QCOMPARE(r.pane->TextBox()->textCursor().position(), 3);  // navigation works here
+  }
+
+  // A key's command that fails is logged; the key is still swallowed and
+  // the next key's command runs.
+  void aFailingKeyCommandIsLogged() {
+    clsFailingOpenRecipe failing;
+    Rig r;
+    r.pane->setCommands(&failing);
+    QVERIFY(r.Show());
+    r.pane->SetTextAndCaret(QStringLiteral("abc"), 0);
+    QTest::keyClick(r.pane->TextBox(), Qt::Key_E, Qt::ControlModifier);
+    QTest::keyClick(r.pane->TextBox(), Qt::Key_R, Qt::ControlModifier);
+    QCOMPARE(r.log->GetErrorLog().count(QStringLiteral("frmTerminal: txtHistory_KeyDown - Recipe Folder Gone\r\n")), 1);
+    QCOMPARE(failing.calls, QStringList{QStringLiteral("recipebuilder")});
+    QCOMPARE(r.pane->Text(), QStringLiteral("abc"));
   }
 
   void rightReleaseAsksForThePopup() {

@@ -17,11 +17,13 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QFrame>
 #include <QLabel>
 #include <QListWidget>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTabBar>
 #include <QTest>
@@ -127,6 +129,27 @@ class tst_frmVexaWorkStation : public QObject {
     QVERIFY(f.Station->frmDisconnectCancel());
     QCOMPARE(f.Station->ConnectState(), 26);
     QVERIFY(f.Station->tmrConnect);
+  }
+
+  // The skipped step's line names the function and the line the step was
+  // written on, not those of the station's step runner.
+  void aFailingStepNamesTheLineItWasWrittenOn() {
+    auto journal = std::make_shared<QStringList>();
+    clsVexaStationChildren c = FakeChildren(journal);
+    c.CreateStripChart = [journal]() -> std::unique_ptr<IVexaStripChartWindow> {
+      return std::make_unique<clsFailingChart>(QStringLiteral("StripChart"), journal);
+    };
+    VexaStationFixture f(true, std::move(c));
+    const QRegularExpression skipped(
+        QStringLiteral("frmVexaWorkStation: LoadChild - Step Skipped \\(Line (\\d+)\\): chart load failed\r\n"));
+    const QString log = f.Log->GetErrorLog();
+    QCOMPARE(log.count(skipped), 1);
+    const int line = skipped.match(log).captured(1).toInt();
+    QFile source(qEnvironmentVariable("TESSALINE_SOURCE_DIR") + QStringLiteral("/vexastation/frmVexaWorkStation.cpp"));
+    QVERIFY2(source.open(QIODevice::ReadOnly | QIODevice::Text), qPrintable(source.fileName()));
+    const QStringList lines = QString::fromUtf8(source.readAll()).split(QLatin1Char('\n'));
+    QVERIFY(line >= 1 && line <= lines.size());
+    QVERIFY2(lines[line - 1].contains(QStringLiteral("Step([&] { c->Load(); });")), qPrintable(lines[line - 1]));
   }
 
   void errorLogSetAfterLoadReachesAllTwelve() {

@@ -5,6 +5,7 @@
 #include "common/clsXTimer.h"
 #include "common/modMain.h"
 #include "common/modProgram.h"
+#include "common/modSteps.h"
 #include "io/IIOChannel.h"
 #include "protocols/Variant.h"
 #include "protocols/clsVexaCommandTable.h"
@@ -176,6 +177,7 @@ void clsVexaConnection::RunVexaHost() {
   try {
     m_host->objVexaTimer_Tick();
   } catch (...) {
+    Log(QStringLiteral("RunVexaHost - ") + modSteps::CaughtReason());
   }
 }
 
@@ -227,6 +229,7 @@ void clsVexaConnection::frmDisconnectCancel_Canceled() {
   try {
     SetConnectState(24, 1, true);
   } catch (...) {
+    Log(QStringLiteral("frmDisconnectCancel_Canceled - ") + modSteps::CaughtReason());
   }
 }
 
@@ -601,11 +604,8 @@ void clsVexaConnection::objVexaHost_PutSingleFinished(bool boolSuccess, qint16 i
     return;
   }
   // A step that fails is skipped.
-  auto step = [](const auto& f) {
-    try {
-      f();
-    } catch (...) {
-    }
+  auto step = [this](const auto& f, const std::source_location& where = std::source_location::current()) {
+    modSteps::Run(m_log.Get(), QStringLiteral("frmVexaWorkStation"), f, where);
   };
   if (intCommandIndex == m_lastControlPutIndex) {
     step([&] {

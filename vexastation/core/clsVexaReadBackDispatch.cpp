@@ -5,6 +5,7 @@
 
 #include "common/clsXTimer.h"
 #include "common/modMain.h"
+#include "common/modSteps.h"
 #include "protocols/Variant.h"
 #include "protocols/clsVexaCommandTable.h"
 #include "protocols/clsVexaParser.h"
@@ -241,6 +242,7 @@ void clsVexaReadBackDispatch::tmrListsPerSecond_Timer() {
                                   QString::number(m_loop.intListCount) + QStringLiteral(", Items Per List: ") +
                                   QString::number(m_engine.VexaParser().GetListSize(0)));
   } catch (...) {
+    Log(QStringLiteral("tmrListsPerSecond_Timer - ") + modSteps::CaughtReason());
   }
   m_loop.intListCount = 0;
   t.setEnabled(true);
