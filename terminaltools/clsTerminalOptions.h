@@ -126,6 +126,8 @@ class clsTerminalOptions : public QObject {
   // The Single as the store and the box show it ("5.5", "10").
   static QString SingleText(float value);
   static int FontSizeIndex(qint32 size);
+  // At least one of the terminal, the RF and the VEXA work station.
+  static bool HasMainStartupWindow(const std::array<bool, StartupCount>& startup);
 
  signals:
   // A new set of applied values (at load and after each successful check).
