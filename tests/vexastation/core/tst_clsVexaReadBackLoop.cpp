@@ -399,6 +399,13 @@ class tst_clsVexaReadBackLoop : public QObject {
     QTest::newRow("ending with CR LF: no empty line") << QByteArray("Arc Count\r\n") << "" << QStringList{"Arc Count"}
                                                       << QStringList{} << 0;
     QTest::newRow("a stale line") << QByteArray("Gone\r\nArc Count\r\n") << "" << QStringList{"Arc Count"} << QStringList{} << 1;
+    {
+      // Blank lines say nothing; unknown ones are named a few at a time.
+      QByteArray damaged = QByteArray("\r\n").repeated(3000);
+      for (int i = 0; i < 300; ++i) damaged += "Gone " + QByteArray::number(i) + "\r\n";
+      QTest::newRow("blank and unknown lines") << (damaged + "Arc Count\r\n") << "" << QStringList{"Arc Count"}
+                                               << QStringList{} << 20;
+    }
     QTest::newRow("a tick the filter hides is shown")
         << QByteArray("Arc Count\r\n") << "power" << QStringList{"Arc Count"}
         << QStringList{"Forward Power", "Arc Count"} << 0;
@@ -425,6 +432,7 @@ class tst_clsVexaReadBackLoop : public QObject {
       QVERIFY(r.engine.lstCollectionListFiltered().last().Checked);
     }
     QCOMPARE(r.log->GetErrorLog().count("OpenCollectionList - Item Not Found: "), notFound);
+    QCOMPARE(r.Logged("OpenCollectionList - Items Not Found: 300 Lines In All"), notFound == 20);
     QVERIFY(!r.Logged("LoadCollectionListFromTable - OpenCollectionList Error"));
   }
 
