@@ -61,6 +61,13 @@ const std::array<clsTerminalOptions::LineFeedItem, 15> clsTerminalOptions::LineF
 
 clsTerminalOptions::clsTerminalOptions(QObject* parent) : QObject(parent) {}
 
+clsTerminalOptions::Failure clsTerminalOptions::StoreNotWritten(const QString& strReason) {
+  // 75: the path/file access error of the platform's numbering.
+  return Failure{-1, Icon::Warning, WarnTitle("Terminal Options Error - "),
+                 QStringLiteral("There was an error applying the terminal options.\r\n\r\n75: ") + strReason,
+                 Focus::None};
+}
+
 qint32 clsTerminalOptions::LineHeaderModeFor(bool date, bool time, bool tick) {
   if (date && time && tick) return 7;
   if (time && tick) return 6;

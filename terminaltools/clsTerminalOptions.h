@@ -94,6 +94,8 @@ class clsTerminalOptions : public QObject {
   };
 
   explicit clsTerminalOptions(QObject* parent = nullptr);
+  // The box for a save the settings store did not take.
+  static Failure StoreNotWritten(const QString& strReason);
 
   void setWinRegistrySection(const QString& strWinRegSection) { m_section = strWinRegSection; }
   QString WinRegistrySection() const { return m_section; }

@@ -41,6 +41,39 @@ class tst_modSettingsWrites : public QObject {
     QCOMPARE(m_reports.size(), 1);
     m_fs->Empty();
   }
+
+  // Each sync answers for itself: false with the reason while the disk is
+  // full or read-only, true again once the store can be written.
+  void aSyncSaysWhetherItWrote_data() {
+    QTest::addColumn<bool>("readOnly");
+    QTest::newRow("full disk") << false;
+    QTest::newRow("read-only disk") << true;
+  }
+  void aSyncSaysWhetherItWrote() {
+    QFETCH(bool, readOnly);
+    const QString value = QStringLiteral("v%1").arg(readOnly);
+    modSettings::SaveSetting(QStringLiteral("Probe"), QStringLiteral("Big"), QString(64 * 1024, u'w'));
+    modSettings::SaveSetting(QStringLiteral("Probe"), QStringLiteral("Kept"), value);
+    if (readOnly)
+      QVERIFY(m_fs->MakeReadOnly(true));
+    else
+      m_fs->Fill();
+    QString error;
+    QVERIFY(!modSettings::Sync(&error));
+    QVERIFY2(error.startsWith(QStringLiteral("modSettings: Sync - The settings could not be written to ")),
+             qPrintable(error));
+    if (readOnly)
+      QVERIFY(m_fs->MakeReadOnly(false));
+    else
+      m_fs->Empty();
+    modSettings::DeleteSetting(QStringLiteral("Probe"), QStringLiteral("Big"));
+    error.clear();
+    QVERIFY2(modSettings::Sync(&error), qPrintable(error));
+    QSettings onDisk(modSettings::FilePath(), QSettings::IniFormat);
+    QCOMPARE(onDisk.value(QStringLiteral("Probe/Kept")).toString(), value);
+    QCOMPARE(onDisk.value(QStringLiteral("Probe/Key")).toString(), QStringLiteral("first"));
+    QVERIFY(!onDisk.contains(QStringLiteral("Probe/Big")));
+  }
 };
 
 QTEST_GUILESS_MAIN(tst_modSettingsWrites)
