@@ -1,9 +1,6 @@
 # Shared build helpers. Every subsystem folder is one static library made
 # from all of its sources; every tests/<folder>/tst_*.cpp is one test.
 
-# No precompiled headers: under the sanitizers each one is some 400 MB, which
-# costs more disk and cache than it saves on a two-core build.
-
 # tessaline_library(<name> [WIDGETS | HEADLESS] [ONLY <files...>] [EXCLUDE <files...>]
 #                   LINK <libs...>)
 # ONLY takes the named files of the folder instead of all of them. A
@@ -87,37 +84,62 @@ function(tessaline_check_headless name)
   endforeach()
 endfunction()
 
-# tessaline_tests(LINK <libs...> [ENV <VAR=value>...] [TIMEOUT <s>])
-# Registers one CTest test per tst_*.cpp in the current folder. Each test
-# gets an isolated HOME and XDG folders and runs on the offscreen platform.
+# tessaline_tests(LINK <libs...> [ENV <VAR=value>...] [TIMEOUT <s>] [COMPILE_OPTIONS <opts...>])
+# Builds every tst_*.cpp of the current folder into one executable,
+# tst_<folder>, and registers one CTest test per file, <folder>_tst_<name>,
+# which runs that file's test class alone ("tst_<folder> tst_<name>", further
+# arguments go to QTest). Each test gets an isolated HOME and XDG folders and
+# runs on the offscreen platform. The tests share one precompiled header.
 function(tessaline_tests)
-  cmake_parse_arguments(A "" "TIMEOUT" "LINK;ENV" ${ARGN})
+  cmake_parse_arguments(A "" "TIMEOUT" "LINK;ENV;COMPILE_OPTIONS" ${ARGN})
   if(NOT A_TIMEOUT)
     set(A_TIMEOUT 300)
   endif()
   get_filename_component(folder ${CMAKE_CURRENT_SOURCE_DIR} NAME)
   file(GLOB tsts CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tst_*.cpp)
+  if(NOT tsts)
+    return()
+  endif()
+  set(exe tst_${folder})
+  add_executable(${exe} ${tsts} $<TARGET_OBJECTS:tessaline_testmain>)
+  target_link_libraries(${exe} PRIVATE tessaline_test_qt tessaline_testsupport ${A_LINK})
+  # Extra sanitizer checks leave the shared header usable (GCC says so
+  # with -Winvalid-pch where a flag does not).
+  target_compile_options(${exe} PRIVATE ${A_COMPILE_OPTIONS})
+  target_precompile_headers(${exe} REUSE_FROM tessaline_test_pch)
   foreach(t ${tsts})
     get_filename_component(n ${t} NAME_WE)
-    set(exe ${folder}_${n})
-    add_executable(${exe} ${t})
-    target_link_libraries(${exe} PRIVATE Qt6::Test tessaline_testsupport ${A_LINK})
-    set(home ${CMAKE_BINARY_DIR}/testhome/${exe})
+    set(test ${folder}_${n})
+    set(home ${CMAKE_BINARY_DIR}/testhome/${test})
     file(MAKE_DIRECTORY ${home} ${home}/config ${home}/data ${home}/runtime)
     # Qt takes a runtime folder only when it is private to its owner.
     file(CHMOD ${home}/runtime DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE)
-    add_test(NAME ${exe} COMMAND ${exe})
-    set_tests_properties(${exe} PROPERTIES
+    add_test(NAME ${test} COMMAND ${exe} ${n})
+    set_property(GLOBAL PROPERTY TESSALINE_TEST_EXE_${test} ${exe})
+    set_property(GLOBAL PROPERTY TESSALINE_TEST_CLASS_${test} ${n})
+    set_tests_properties(${test} PROPERTIES
       TIMEOUT ${A_TIMEOUT}
       ENVIRONMENT "QT_QPA_PLATFORM=offscreen;HOME=${home};XDG_CONFIG_HOME=${home}/config;XDG_DATA_HOME=${home}/data;XDG_RUNTIME_DIR=${home}/runtime;TESSALINE_SOURCE_DIR=${PROJECT_SOURCE_DIR};TESSALINE_PEERS=${PROJECT_SOURCE_DIR}/tests/peers;TESSALINE_BUILD_DIR=${CMAKE_BINARY_DIR};TESSALINE_TEST_OUTPUT=${CMAKE_BINARY_DIR}/test-output;${A_ENV}")
   endforeach()
 endfunction()
 
-# tessaline_xvfb_test(<test name> <test executable target> <test function>...)
-# Runs test functions of a test executable once more on a real X server
+# tessaline_test_command(<test name> <out>)
+# The command line that runs one registered test class, for a further CTest
+# entry of the same class (another locale, a real X server).
+function(tessaline_test_command test out)
+  get_property(exe GLOBAL PROPERTY TESSALINE_TEST_EXE_${test})
+  get_property(cls GLOBAL PROPERTY TESSALINE_TEST_CLASS_${test})
+  if(NOT exe)
+    message(FATAL_ERROR "No test ${test} is registered")
+  endif()
+  set(${out} $<TARGET_FILE:${exe}> ${cls} PARENT_SCOPE)
+endfunction()
+
+# tessaline_xvfb_test(<test name> <registered test> <test function>...)
+# Runs test functions of a registered test once more on a real X server
 # (Xvfb), where fonts and widgets are drawn by the xcb platform as on a
 # desktop; pictures go to test-output/xvfb. Nothing when xvfb-run is missing.
-function(tessaline_xvfb_test name exe)
+function(tessaline_xvfb_test name test)
   find_program(XVFB_RUN xvfb-run)
   if(NOT XVFB_RUN)
     return()
@@ -125,8 +147,9 @@ function(tessaline_xvfb_test name exe)
   set(xhome ${CMAKE_BINARY_DIR}/testhome/${name})
   file(MAKE_DIRECTORY ${xhome} ${xhome}/config ${xhome}/data ${xhome}/runtime)
   file(CHMOD ${xhome}/runtime DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE)
+  tessaline_test_command(${test} cmd)
   add_test(NAME ${name}
-           COMMAND ${XVFB_RUN} -a -s "-screen 0 1280x1024x24" $<TARGET_FILE:${exe}> ${ARGN})
+           COMMAND ${XVFB_RUN} -a -s "-screen 0 1280x1024x24" ${cmd} ${ARGN})
   set_tests_properties(${name} PROPERTIES
     TIMEOUT 120
     ENVIRONMENT "QT_QPA_PLATFORM=xcb;HOME=${xhome};XDG_CONFIG_HOME=${xhome}/config;XDG_DATA_HOME=${xhome}/data;XDG_RUNTIME_DIR=${xhome}/runtime;TESSALINE_SOURCE_DIR=${PROJECT_SOURCE_DIR};TESSALINE_PEERS=${PROJECT_SOURCE_DIR}/tests/peers;TESSALINE_BUILD_DIR=${CMAKE_BINARY_DIR};TESSALINE_TEST_OUTPUT=${CMAKE_BINARY_DIR}/test-output/xvfb")

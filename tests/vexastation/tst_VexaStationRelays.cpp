@@ -514,8 +514,7 @@ class tst_VexaStationPyrancePuts : public QObject {
   }
 };
 
-int main(int argc, char** argv) {
-  QApplication app(argc, argv);
+int RunRelayClasses(int argc, char** argv) {
   int status = 0;
   {
     tst_VexaStationRelays t;
@@ -527,4 +526,5 @@ int main(int argc, char** argv) {
   }
   return status;
 }
+TESSALINE_TEST_MAIN_FUNCTION(Widgets, RunRelayClasses)
 #include "tst_VexaStationRelays.moc"
