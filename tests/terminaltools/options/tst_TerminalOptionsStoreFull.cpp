@@ -5,28 +5,24 @@
 #include "common/modDialogs.h"
 #include "common/modSettings.h"
 #include "terminaltools/options/frmTerminalOptions.h"
-#include "tests/support/SmallFileSystem.h"
+#include "tests/support/SettingsOnSmallDisk.h"
 
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QtTest>
-#include <memory>
 
 class tst_TerminalOptionsStoreFull : public QObject {
   Q_OBJECT
-  std::unique_ptr<SmallFileSystem> m_fs;
-  QStringList m_reports;
+  SettingsOnSmallDisk m_store;
+  QStringList& m_reports = m_store.reports;
+  SmallFileSystem* m_fs = nullptr;
 
  private slots:
   void initTestCase() {
-    m_fs = std::make_unique<SmallFileSystem>(256);
-    if (!m_fs->why().isEmpty()) QSKIP(qPrintable(m_fs->why()));
-    qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_fs->root()));
-    modSettings::SetWriteFailureReport([this](const QString& line) { m_reports << line; });
-    modSettings::SaveSetting(QStringLiteral("Probe"), QStringLiteral("Key"), QStringLiteral("first"));
-    QVERIFY(modSettings::Sync());
-    QVERIFY2(modSettings::FilePath().startsWith(m_fs->root()), qPrintable(modSettings::FilePath()));
+    const QString why = m_store.Start();
+    if (!why.isEmpty()) QSKIP(qPrintable(why));
+    m_fs = &m_store.fs();
   }
 
   void okOnAFullDiskShowsABox() {
