@@ -2,6 +2,9 @@
 
 #include "common/modNumericText.h"
 
+#include <cmath>
+#include <limits>
+
 namespace modArvelleStatus {
 namespace {
 const QString NoFaults = QStringLiteral("0000000000000000");
@@ -20,9 +23,12 @@ class Fields {
     return m_values.at(i);
   }
   // A label's text read back as a single-precision number.
+  // A number beyond the single range fails as the conversion would, not
+  // as an infinity on the charts and in the log.
   float Single(const QString& text) const {
     double v = 0;
-    if (!modNumericText::ParseNumber(text, v)) throw ArvelleDecodeError(TypeMismatch, UBound());
+    if (!modNumericText::ParseNumber(text, v) || !(std::fabs(v) <= double(std::numeric_limits<float>::max())))
+      throw ArvelleDecodeError(TypeMismatch, UBound());
     return float(v);
   }
   // The field's digits as a hexadecimal whole number.

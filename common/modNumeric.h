@@ -59,4 +59,14 @@ inline constexpr int TwipsPerPixel = 15;
 inline int TwipsToPixels(double twips) { return static_cast<int>(std::lround(twips / TwipsPerPixel)); }
 inline int PixelsToTwips(int pixels) { return pixels * TwipsPerPixel; }
 
+// The largest window side a stored size may give: a few screens (10000
+// pixels), twips.
+inline constexpr double MaxStoredWindowTwips = 150000;
+// A window side read from the store, in twips: taken from the window's
+// smallest size up to a few screens; a side that is missing, not a number
+// or outside that range gives the default.
+inline double StoredWindowSide(std::optional<double> twips, double minimumTwips, double defaultTwips) {
+  return twips && *twips >= minimumTwips && *twips <= MaxStoredWindowTwips ? *twips : defaultTwips;
+}
+
 }  // namespace modNumeric

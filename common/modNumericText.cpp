@@ -34,9 +34,10 @@ bool ParseNumber(const QString& text, double& value) {
   return true;
 }
 
-QString SingleText(float value) {
+namespace {
+QString GText(float value, int digits) {
   if (value == 0) return QStringLiteral("0");
-  QString s = QString::number(double(value), 'g', 7);
+  QString s = QString::number(double(value), 'g', digits);
   if (s.contains(QLatin1Char('e'))) {
     // Small and huge values keep the exponent form, without padding zeros.
     return s;
@@ -46,6 +47,20 @@ QString SingleText(float value) {
     if (s.endsWith(QLatin1Char('.'))) s.chop(1);
   }
   return s;
+}
+}  // namespace
+
+QString SingleText(float value) { return GText(value, 7); }
+
+QString SingleExactText(float value) {
+  // Nine significant digits always come back as the same single; fewer
+  // often do and read better.
+  for (int digits = 7; digits < 9; ++digits) {
+    const QString s = GText(value, digits);
+    bool ok = false;
+    if (QLocale::c().toFloat(s, &ok) == value && ok) return s;
+  }
+  return GText(value, 9);
 }
 
 }  // namespace modNumericText

@@ -19,4 +19,7 @@ inline bool IsNumeric(const QString& text) {
 // digits, no exponent for ordinary sizes, no trailing zeros ("55", "0.25",
 // "1.05").
 QString SingleText(float value);
+// The shortest such text (seven to nine significant digits) that reads
+// back as exactly this single, for values handed back to a unit.
+QString SingleExactText(float value);
 }  // namespace modNumericText

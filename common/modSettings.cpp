@@ -3,16 +3,22 @@
 #include "common/modProgram.h"
 
 #include <QFileInfo>
+#include <QSet>
 #include <QSettings>
 #include <QStorageInfo>
+#include <memory>
 
 namespace {
-QSettings& Store() {
+std::unique_ptr<QSettings> NewStore() {
+  return std::make_unique<QSettings>(QSettings::IniFormat, QSettings::UserScope, modProgram::ProgramTitle,
+                                     modProgram::ProgramTitle);
+}
+std::unique_ptr<QSettings>& Holder() {
   // One object for the program: QSettings caches and syncs itself.
-  static QSettings s(QSettings::IniFormat, QSettings::UserScope, modProgram::ProgramTitle,
-                     modProgram::ProgramTitle);
+  static std::unique_ptr<QSettings> s = NewStore();
   return s;
 }
+QSettings& Store() { return *Holder(); }
 QString Path(const QString& section, const QString& key) { return section + QLatin1Char('/') + key; }
 
 std::function<void(const QString&)> g_report;
@@ -21,11 +27,7 @@ bool g_reported = false;
 // QSettings writes later and only keeps a status, so every use of the store
 // looks at it: the first failure is reported once, with what the system
 // says about the file's folder and disk.
-void CheckStatus(const char* operation) {
-  const QSettings::Status status = Store().status();
-  if (status == QSettings::NoError || g_reported) return;
-  g_reported = true;
-  if (!g_report) return;
+QString FailureText(const char* operation, QSettings::Status status) {
   const QString file = Store().fileName();
   const QString folder = QFileInfo(file).absolutePath();
   const QStorageInfo disk(folder);
@@ -38,7 +40,14 @@ void CheckStatus(const char* operation) {
   }
   if (QFileInfo::exists(folder) && !QFileInfo(folder).isWritable())
     text += QStringLiteral(", The Folder Is Not Writable");
-  g_report(text);
+  return text;
+}
+
+void CheckStatus(const char* operation) {
+  const QSettings::Status status = Store().status();
+  if (status == QSettings::NoError || g_reported) return;
+  g_reported = true;
+  if (g_report) g_report(FailureText(operation, status));
 }
 }  // namespace
 
@@ -71,9 +80,27 @@ QStringList Keys(const QString& section) {
 }
 
 QString FilePath() { return Store().fileName(); }
-void Sync() {
+bool Sync(QString* errorText) {
   Store().sync();
   CheckStatus("Sync");
+  if (Store().status() == QSettings::NoError) return true;
+  // QSettings keeps its first error for good. A fresh store given every
+  // value tries once more, so a store that can be written again (space
+  // freed, file made writable) says so and takes over.
+  auto fresh = NewStore();
+  const QStringList keys = Store().allKeys();
+  const QSet<QString> kept(keys.cbegin(), keys.cend());
+  for (const QString& k : fresh->allKeys())
+    if (!kept.contains(k)) fresh->remove(k);
+  for (const QString& k : keys) fresh->setValue(k, Store().value(k));
+  fresh->sync();
+  const QSettings::Status status = fresh->status();
+  if (status == QSettings::NoError) {
+    Holder() = std::move(fresh);
+    return true;
+  }
+  if (errorText) *errorText = FailureText("Sync", status);
+  return false;
 }
 
 void SetWriteFailureReport(std::function<void(const QString&)> report) {

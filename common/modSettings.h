@@ -12,8 +12,10 @@ void DeleteSetting(const QString& section, const QString& key = QString());
 QStringList Keys(const QString& section);
 // The INI file in use (tests point HOME/XDG_CONFIG_HOME elsewhere).
 QString FilePath();
-// Writes pending changes to disk now.
-void Sync();
+// Writes pending changes to disk now. False when the store could not be
+// written, with the reason in errorText (for a box where the user asked
+// for the save); the debug log has its one line already.
+bool Sync(QString* errorText = nullptr);
 // Where a failed write of the store is reported (the program's debug log):
 // once, at the first use of the store after the failure and at Sync.
 void SetWriteFailureReport(std::function<void(const QString&)> report);

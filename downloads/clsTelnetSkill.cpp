@@ -39,7 +39,7 @@ int clsTelnetSkill::TelnetFind(const QString& strFind1, const QString& strFind2)
       Log(QStringLiteral("TelnetFind - ") +
           (canceled ? QStringLiteral("Canceled By User") : QStringLiteral("Timed Out")) +
           QStringLiteral(", Find1: ") + strFind1 + QStringLiteral(", Find2: ") + strFind2 + QStringLiteral(", Data: ") +
-          modPyranceDownload::Masked(collected, {m_password, m_user}));
+          ReceivedForLog(collected));
       result = canceled ? 0 : -1;
     }
     clsHighResTimer pause;
@@ -49,6 +49,13 @@ int clsTelnetSkill::TelnetFind(const QString& strFind1, const QString& strFind2)
     Log(QStringLiteral("TelnetFind - ") + QString::fromLocal8Bit(e.what()));
     return -3;
   }
+}
+
+QString clsTelnetSkill::ReceivedForLog(const QString& strCollected) const {
+  // Once the password is on its way the unit may echo any part of it,
+  // split over reads: only the length is logged.
+  if (m_passwordSent) return QStringLiteral("[%1 Characters, Masked]").arg(strCollected.size());
+  return modPyranceDownload::Masked(strCollected, {m_password, m_user});
 }
 
 bool clsTelnetSkill::Wait(const QString& strStatus, const QString& strFind, const QString& strFind2,
@@ -72,6 +79,7 @@ bool clsTelnetSkill::Send(const QString& strStatus, const QString& strLine, cons
 
 bool clsTelnetSkill::SkillMonitorApp(const QString& strAddress, int lngPort) {
   bool result = false;
+  m_passwordSent = false;
   try {
     m_channel.setPort(lngPort);
     m_channel.setSettings(strAddress);
@@ -87,6 +95,7 @@ bool clsTelnetSkill::SkillMonitorApp(const QString& strAddress, int lngPort) {
       Send(QStringLiteral("Sending The Telnet Username"), m_user, QStringLiteral("SkillMonitorApp - Send Username Error"));
       Wait(QStringLiteral("Finding The Telnet Password Prompt"), QStringLiteral("Password:"), QString(),
            QStringLiteral("SkillMonitorApp - TelnetFind Error For Password Prompt"));
+      m_passwordSent = true;
       Send(QStringLiteral("Sending The Telnet Password"), m_password,
            QStringLiteral("SkillMonitorApp - Send Password Error"));
       Wait(QStringLiteral("Finding The Telnet Console Prompt"), ConsolePrompt, QString(),

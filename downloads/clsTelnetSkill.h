@@ -6,7 +6,8 @@
 // sets while the waits let events run.
 //
 // Every line sent ends in LF alone. The user name and password are sent,
-// never logged: the received text that a failed wait logs is masked.
+// never logged: the received text that a failed wait logs is masked, and
+// after the password only its length is logged.
 #include <QString>
 #include <functional>
 
@@ -44,6 +45,7 @@ class clsTelnetSkill {
   bool Wait(const QString& strStatus, const QString& strFind, const QString& strFind2, const QString& strError,
             bool boolAlways = false);
   bool Send(const QString& strStatus, const QString& strLine, const QString& strError);
+  QString ReceivedForLog(const QString& strCollected) const;
 
   IIOChannel& m_channel;
   clsErrorLogRef& m_log;
@@ -51,5 +53,6 @@ class clsTelnetSkill {
   Limits m_limits;
   QString m_user;
   QString m_password;
+  bool m_passwordSent = false;  // from the password's send on, received text is logged by length only
   std::function<void(const QString&)> m_status;
 };

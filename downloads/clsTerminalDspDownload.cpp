@@ -278,7 +278,7 @@ void clsTerminalDspDownload::RunDownload() {
     if (!SendQclCommandAndWait(QStringLiteral("NVD"))) return;
     for (int i = 0; i < 4; ++i)
       if (m_cal[i] && *m_cal[i] >= 0.0f &&
-          !SendQclCommandAndWait(CalCommands[i] + QLatin1Char('=') + modNumericText::SingleText(*m_cal[i])))
+          !SendQclCommandAndWait(CalCommands[i] + QLatin1Char('=') + modNumericText::SingleExactText(*m_cal[i])))
         return;
     const std::pair<const char*, const std::optional<QString>*> texts[] = {{"WHO=", &m_who}, {"SER=", &m_ser}};
     for (const auto& [name, saved] : texts) {

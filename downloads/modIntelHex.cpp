@@ -75,26 +75,37 @@ bool ReadImage(const QByteArray& bytText, QByteArray& bytImage, QString& strErro
   return true;
 }
 
-bool ReadImageFile(const QString& strPath, QByteArray& bytImage, QString& strError) {
-  bytImage.clear();
+bool ReadFileText(const QString& strPath, QByteArray& bytText, QString& strError) {
+  bytText.clear();
   QFile f(strPath);
   if (!f.open(QIODevice::ReadOnly)) {
     strError = QStringLiteral("Cannot Open File: ") + f.errorString();
     return false;
   }
-  if (f.size() > MaxFileBytes) {
+  const qint64 size = f.size();
+  if (size > MaxFileBytes) {
     strError = QStringLiteral("File Too Large");
     return false;
   }
-  const QByteArray text = f.read(MaxFileBytes + 1);
-  if (f.error() != QFileDevice::NoError) {
+  // A buffer of the file's own size, not of the largest file allowed.
+  QByteArray text(size, Qt::Uninitialized);
+  const qint64 got = size > 0 ? f.read(text.data(), size) : 0;
+  if (got != size || f.error() != QFileDevice::NoError) {
     strError = QStringLiteral("Cannot Read File: ") + f.errorString();
     return false;
   }
-  if (text.size() > MaxFileBytes) {
+  // Grown since its size was taken: what is there beyond it is not read.
+  if (!f.atEnd()) {
     strError = QStringLiteral("File Too Large");
     return false;
   }
-  return ReadImage(text, bytImage, strError);
+  bytText = std::move(text);
+  return true;
+}
+
+bool ReadImageFile(const QString& strPath, QByteArray& bytImage, QString& strError) {
+  bytImage.clear();
+  QByteArray text;
+  return ReadFileText(strPath, text, strError) && ReadImage(text, bytImage, strError);
 }
 }  // namespace modIntelHex

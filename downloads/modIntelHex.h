@@ -21,6 +21,9 @@ inline constexpr qint64 MaxFileBytes = 64 * 1024 * 1024;
 // failing line and why) when a record is bad or the file holds no data
 // bytes; the image is then left empty.
 bool ReadImage(const QByteArray& bytText, QByteArray& bytImage, QString& strError);
+// A file's whole text in a buffer of its size; False with strError when it
+// is missing, unreadable or larger than MaxFileBytes.
+bool ReadFileText(const QString& strPath, QByteArray& bytText, QString& strError);
 // The same for a file; a missing, unreadable or oversized file fails too.
 bool ReadImageFile(const QString& strPath, QByteArray& bytImage, QString& strError);
 }  // namespace modIntelHex

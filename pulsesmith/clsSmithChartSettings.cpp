@@ -62,8 +62,11 @@ void SmithChartSettings::Load(const QString& section) {
     BackgroundColor = *b == 1 ? 1 : 0;
   if (const auto o = Flag(get(QStringLiteral("OptionsVisible")))) OptionsVisible = *o;
   if (const auto h = Whole(get(QStringLiteral("HideMouseHoverLocations")), 0, 1)) HideMouseHoverLocations = *h == 1;
-  if (const auto fh = Number(get(QStringLiteral("FormHeight")))) FormHeight = float(*fh);
-  if (const auto fw = Number(get(QStringLiteral("FormWidth")))) FormWidth = float(*fw);
+  // Sizes it would not write, or beyond a few screens, give the initial ones.
+  if (const auto fh = Number(get(QStringLiteral("FormHeight"))))
+    FormHeight = float(modNumeric::StoredWindowSide(*fh, SizeThreshold, InitialFormHeight));
+  if (const auto fw = Number(get(QStringLiteral("FormWidth"))))
+    FormWidth = float(modNumeric::StoredWindowSide(*fw, SizeThreshold, InitialFormWidth));
 }
 
 void SmithChartSettings::Save(const QString& section, bool normalState) const {

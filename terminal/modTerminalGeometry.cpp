@@ -45,8 +45,14 @@ StartGeometry ReadStartGeometry(int count, const ScreenRect& s, float w0, float 
   const auto top = ReadNumber(QStringLiteral("WindowTop"), NumberText(DefaultPosition));
   g.Left = CorrectCoordinate(left ? *left + off : 0.0f, s.X, s.W, s.Valid);
   g.Top = CorrectCoordinate(top ? *top + off : 0.0f, s.Y, s.H, s.Valid);
-  g.Width = ReadNumber(QStringLiteral("WindowWidth"), NumberText(w0));
-  g.Height = ReadNumber(QStringLiteral("WindowHeight"), NumberText(h0));
+  // A size out of range gives the initial one; only one that is not a
+  // number leaves the window where it is.
+  const auto side = [](std::optional<float> v, float initial) -> std::optional<float> {
+    if (!v) return std::nullopt;
+    return float(modNumeric::StoredWindowSide(double(*v), MinimumStoredSize, double(initial)));
+  };
+  g.Width = side(ReadNumber(QStringLiteral("WindowWidth"), NumberText(w0)), w0);
+  g.Height = side(ReadNumber(QStringLiteral("WindowHeight"), NumberText(h0)), h0);
   bool ok = false;
   const double st = QLocale::c().toDouble(
       modSettings::GetSetting(Section, QStringLiteral("WindowState"), QStringLiteral("0")).trimmed(), &ok);

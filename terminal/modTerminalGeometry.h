@@ -13,6 +13,7 @@ inline constexpr float MinimumOnScreen = 990.0f;   // twips that must stay on sc
 inline constexpr float DefaultWidth = 9270.0f;
 inline constexpr float DefaultHeight = 7890.0f;
 inline constexpr float DefaultHistoryHeight = 800.0f;
+inline constexpr float MinimumStoredSize = 1500.0f;  // a stored side below this gives the initial one
 enum WindowStateValue { StateNormal = 0, StateMinimized = 1, StateMaximized = 2 };
 
 // The instance count: 0 with no other instance running ("AppInstanceCount"

@@ -61,6 +61,13 @@ const std::array<clsTerminalOptions::LineFeedItem, 15> clsTerminalOptions::LineF
 
 clsTerminalOptions::clsTerminalOptions(QObject* parent) : QObject(parent) {}
 
+clsTerminalOptions::Failure clsTerminalOptions::StoreNotWritten(const QString& strReason) {
+  // 75: the path/file access error of the platform's numbering.
+  return Failure{-1, Icon::Warning, WarnTitle("Terminal Options Error - "),
+                 QStringLiteral("There was an error applying the terminal options.\r\n\r\n75: ") + strReason,
+                 Focus::None};
+}
+
 qint32 clsTerminalOptions::LineHeaderModeFor(bool date, bool time, bool tick) {
   if (date && time && tick) return 7;
   if (time && tick) return 6;
@@ -79,6 +86,10 @@ bool clsTerminalOptions::IsLineFeedText(const QString& text) {
 
 QString clsTerminalOptions::SingleText(float value) {
   return QLocale::c().toString(double(value), 'g', 7);
+}
+
+bool clsTerminalOptions::HasMainStartupWindow(const std::array<bool, StartupCount>& startup) {
+  return startup[Terminal] || startup[RfWorkStation] || startup[VexaWorkStation];
 }
 
 int clsTerminalOptions::FontSizeIndex(qint32 size) {
@@ -133,6 +144,12 @@ void clsTerminalOptions::Load() {
     c.fontColor = 0x0000FFFF;
   }
   for (int i = 0; i < StartupCount; ++i) c.startup[size_t(i)] = flag(StartupKeys[size_t(i)], i == Terminal);
+  // The dialog's own rule: with no main window to start, nothing would lead
+  // back to the options, so the terminal starts.
+  if (!HasMainStartupWindow(c.startup)) {
+    m_log.LogError(QStringLiteral("clsTerminalOptions: Load - No Main Startup Window Stored, Showing The Terminal"));
+    c.startup[Terminal] = true;
+  }
   c.disablePrintModes = flag("DisableCharPrintMode", true);
   c.terminalMode = qint32(whole("TerminalCharPrintMode", 0, 0, 2));
   c.historyMode = qint32(whole("HistoryCharPrintMode", 0, 0, 2));
@@ -170,7 +187,9 @@ void clsTerminalOptions::Load() {
   {
     const QString s = text("FontSize", QStringLiteral("8"));
     const auto n = Number(s);
-    if (n && *n == std::trunc(*n) && FontSizeIndex(qint32(*n)) >= 0) {
+    // The range first: a huge stored number does not fit an int.
+    if (n && *n == std::trunc(*n) && *n >= FontSizes.front() && *n <= FontSizes.back() &&
+        FontSizeIndex(qint32(*n)) >= 0) {
       c.fontSizeText = QString::number(qint32(*n));
     } else {
       LogLoad(QStringLiteral("FontSize"), s, QStringLiteral("8"));
@@ -283,7 +302,7 @@ std::optional<clsTerminalOptions::Failure> clsTerminalOptions::ValidateAndSave()
     c.timeoutText = SingleText(f);
   }
   // 5. One of the main windows shows at start-up.
-  if (!c.startup[Terminal] && !c.startup[RfWorkStation] && !c.startup[VexaWorkStation])
+  if (!HasMainStartupWindow(c.startup))
     return Failure{2, Icon::Warning, WarnTitle("Invalid Startup Window Option - "),
                    QStringList{QStringLiteral("At least one of the main program windows must be selected to "
                                               "show on startup.  These windows include:"),

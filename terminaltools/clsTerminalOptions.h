@@ -94,6 +94,8 @@ class clsTerminalOptions : public QObject {
   };
 
   explicit clsTerminalOptions(QObject* parent = nullptr);
+  // The box for a save the settings store did not take.
+  static Failure StoreNotWritten(const QString& strReason);
 
   void setWinRegistrySection(const QString& strWinRegSection) { m_section = strWinRegSection; }
   QString WinRegistrySection() const { return m_section; }
@@ -126,6 +128,8 @@ class clsTerminalOptions : public QObject {
   // The Single as the store and the box show it ("5.5", "10").
   static QString SingleText(float value);
   static int FontSizeIndex(qint32 size);
+  // At least one of the terminal, the RF and the VEXA work station.
+  static bool HasMainStartupWindow(const std::array<bool, StartupCount>& startup);
 
  signals:
   // A new set of applied values (at load and after each successful check).

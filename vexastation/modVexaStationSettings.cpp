@@ -71,8 +71,8 @@ Point RestoreWindowPosition(const QString& leftKey, const QString& topKey, doubl
 
 Loaded Read() {
   Loaded l;
-  l.Width = ReadNumber(QStringLiteral("FormWidth"), DefaultWidth);
-  l.Height = ReadNumber(QStringLiteral("FormHeight"), DefaultHeight);
+  l.Width = modNumeric::StoredWindowSide(StoredNumber(QStringLiteral("FormWidth")), MinimumStoredSize, DefaultWidth);
+  l.Height = modNumeric::StoredWindowSide(StoredNumber(QStringLiteral("FormHeight")), MinimumStoredSize, DefaultHeight);
   l.WindowState = ReadWholeNumber(QStringLiteral("WindowState"), StateNormal, StateNormal, StateMaximized);
   if (l.WindowState == StateMinimized) l.WindowState = StateNormal;
   l.LastTab = ReadWholeNumber(QStringLiteral("LastTab"), 1, 0, 3);

@@ -11,6 +11,7 @@
 #include "common/frmColorChooser.h"
 #include "common/modLook.h"
 #include "common/modMain.h"
+#include "common/modNumeric.h"
 #include "common/modProgram.h"
 #include "common/modSettings.h"
 #include "common/modSteps.h"
@@ -575,8 +576,12 @@ void frmScatterPlot::Load() {
     sr.AutoFit = ReadBool(s, "AutoFit" + k, true);
     sr.DrawLines = ReadBool(s, "DrawLines" + k, false);
   }
-  const float height = ReadSingle(s, "FormHeight", DefaultHeight);
-  const float width = ReadSingle(s, "FormWidth", DefaultWidth);
+  // From the smallest size it writes to a few screens, else the default.
+  const auto side = [&](const QString& key, float def) {
+    return float(modNumeric::StoredWindowSide(ReadSingle(s, key, def), 4000, def));
+  };
+  const float height = side(QStringLiteral("FormHeight"), DefaultHeight);
+  const float width = side(QStringLiteral("FormWidth"), DefaultWidth);
   const QSize frame = OuterSize() - size();
   resize(std::max(1, int(std::lround(width / Twip)) - frame.width()),
          std::max(1, int(std::lround(height / Twip)) - frame.height()));

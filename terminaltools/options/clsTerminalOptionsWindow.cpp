@@ -5,6 +5,7 @@
 #include "common/modDialogs.h"
 #include "common/modMain.h"
 #include "common/modProgram.h"
+#include "common/modSettings.h"
 #include "framectl/modFrames.h"
 
 #include <QButtonGroup>
@@ -433,10 +434,23 @@ void clsTerminalOptionsWindow::SetFontSizeText(const QString& text) {
 bool clsTerminalOptionsWindow::ResetTimerTickEnabled() const { return cmdResetTimerTick->isEnabled(); }
 
 void clsTerminalOptionsWindow::cmdOK_Click() {
-  if (ValidateAndSaveOptions()) hide();
+  if (!ValidateAndSaveOptions()) return;
+  ReportUnsavedStore();
+  hide();
 }
 
-void clsTerminalOptionsWindow::cmdApply_Click() { ValidateAndSaveOptions(); }
+void clsTerminalOptionsWindow::cmdApply_Click() {
+  if (ValidateAndSaveOptions()) ReportUnsavedStore();
+}
+
+void clsTerminalOptionsWindow::ReportUnsavedStore() {
+  // The user asked for the save: a store that cannot be written gets a box
+  // (the options stay applied for this run).
+  QString error;
+  if (modSettings::Sync(&error)) return;
+  const O::Failure f = O::StoreNotWritten(error);
+  modDialogs::Service().MessageBox(this, IDialogService::Icon::Warning, f.title, f.text);
+}
 
 void clsTerminalOptionsWindow::cmdCancel_Click() {
   m_model->Restore();

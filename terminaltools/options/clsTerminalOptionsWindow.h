@@ -51,6 +51,7 @@ class clsTerminalOptionsWindow : public clsSmallDialog {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  void ReportUnsavedStore();
   void Build();
   QWidget* BuildDataDisplay();
   QWidget* BuildDataTransmission();

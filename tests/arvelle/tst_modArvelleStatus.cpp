@@ -196,6 +196,9 @@ class tst_modArvelleStatus : public QObject {
     QTest::newRow("forward empty") << 4 << "" << 4;
     QTest::newRow("pulse not hex") << 9 << "XYZ" << 15;
     QTest::newRow("pulse empty") << 10 << "" << 16;
+    // Beyond the single range: no infinity reaches the chart or the log.
+    QTest::newRow("setpoint beyond single") << 1 << "1e39" << 1;
+    QTest::newRow("reflected beyond single") << 5 << "-4e38" << 5;
   }
   void unreadableNumbersFailAfterTheirLabel() {
     QFETCH(int, field);

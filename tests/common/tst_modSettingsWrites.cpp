@@ -2,27 +2,22 @@
 // system says about its folder and disk. The store lives on a small tmpfs
 // of its own, so this test runs in a process of its own.
 #include "common/modSettings.h"
-#include "tests/support/SmallFileSystem.h"
+#include "tests/support/SettingsOnSmallDisk.h"
 
 #include <QDir>
 #include <QtTest>
-#include <memory>
 
 class tst_modSettingsWrites : public QObject {
   Q_OBJECT
-  std::unique_ptr<SmallFileSystem> m_fs;
-  QStringList m_reports;
+  SettingsOnSmallDisk m_store;
+  QStringList& m_reports = m_store.reports;
+  SmallFileSystem* m_fs = nullptr;
 
  private slots:
   void initTestCase() {
-    m_fs = std::make_unique<SmallFileSystem>(256);
-    if (!m_fs->why().isEmpty()) QSKIP(qPrintable(m_fs->why()));
-    // Before the store's first use: it takes its file from here.
-    qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_fs->root()));
-    modSettings::SetWriteFailureReport([this](const QString& line) { m_reports << line; });
-    modSettings::SaveSetting(QStringLiteral("Probe"), QStringLiteral("Key"), QStringLiteral("first"));
-    modSettings::Sync();
-    QVERIFY2(modSettings::FilePath().startsWith(m_fs->root()), qPrintable(modSettings::FilePath()));
+    const QString why = m_store.Start();
+    if (!why.isEmpty()) QSKIP(qPrintable(why));
+    m_fs = &m_store.fs();
     QVERIFY(m_reports.isEmpty());
   }
 
@@ -40,6 +35,39 @@ class tst_modSettingsWrites : public QObject {
     modSettings::Sync();
     QCOMPARE(m_reports.size(), 1);
     m_fs->Empty();
+  }
+
+  // Each sync answers for itself: false with the reason while the disk is
+  // full or read-only, true again once the store can be written.
+  void aSyncSaysWhetherItWrote_data() {
+    QTest::addColumn<bool>("readOnly");
+    QTest::newRow("full disk") << false;
+    QTest::newRow("read-only disk") << true;
+  }
+  void aSyncSaysWhetherItWrote() {
+    QFETCH(bool, readOnly);
+    const QString value = QStringLiteral("v%1").arg(readOnly);
+    modSettings::SaveSetting(QStringLiteral("Probe"), QStringLiteral("Big"), QString(64 * 1024, u'w'));
+    modSettings::SaveSetting(QStringLiteral("Probe"), QStringLiteral("Kept"), value);
+    if (readOnly)
+      QVERIFY(m_fs->MakeReadOnly(true));
+    else
+      m_fs->Fill();
+    QString error;
+    QVERIFY(!modSettings::Sync(&error));
+    QVERIFY2(error.startsWith(QStringLiteral("modSettings: Sync - The settings could not be written to ")),
+             qPrintable(error));
+    if (readOnly)
+      QVERIFY(m_fs->MakeReadOnly(false));
+    else
+      m_fs->Empty();
+    modSettings::DeleteSetting(QStringLiteral("Probe"), QStringLiteral("Big"));
+    error.clear();
+    QVERIFY2(modSettings::Sync(&error), qPrintable(error));
+    QSettings onDisk(modSettings::FilePath(), QSettings::IniFormat);
+    QCOMPARE(onDisk.value(QStringLiteral("Probe/Kept")).toString(), value);
+    QCOMPARE(onDisk.value(QStringLiteral("Probe/Key")).toString(), QStringLiteral("first"));
+    QVERIFY(!onDisk.contains(QStringLiteral("Probe/Big")));
   }
 };
 

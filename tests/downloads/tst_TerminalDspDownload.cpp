@@ -225,6 +225,14 @@ class tst_TerminalDspDownload : public QObject {
                             << QStringList{"Download Successful!\r\nNVD - Success: True\r\nCAL1=12.5 - Success: True",
                                            "SER=SN 000042 - Success: True\r\n"}
                             << QStringList{};
+    // Values that seven digits would change come back as the unit gave them.
+    QTest::newRow("values beyond seven digits")
+        << QStringList{"--reply", "CAL1=CAL1 = 1.0000001", "--reply", "CAL4=CAL4 = 0.12345678", "--reply",
+                       "CAL7=CAL7 = 16777216", "--reply", "CALA=CALA = 0.1"}
+        << false << false << false << SuccessTitle
+        << QStringList{"NVD", "CAL1=1.0000001", "CAL4=0.12345678", "CAL7=16777216", "CALA=0.1",
+                       "WHO=Arvelle 1200 Simulated Unit", "SER=SN 000042"}
+        << true << QStringList{"CAL4=0.12345678 - Success: True"} << QStringList{};
     QTest::newRow("refused LOD, power cycle")
         << (values + QStringList{"--lod-refuse"}) << 1 << false << false << SuccessTitle << allWrites << true
         << QStringList{"CALA=0 - Success: True"} << QStringList{};

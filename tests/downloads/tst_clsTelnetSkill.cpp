@@ -147,8 +147,7 @@ class tst_clsTelnetSkill : public QObject {
                           << QStringList();
     QTest::newRow("wrong password")
         << "wrong password" << false << QByteArray("tuser91\nPw0rd7Xq2z\n")
-        << QStringList{"clsPyranceDownload: TelnetFind - Timed Out, Find1: #, Find2: , Data: \r\nLogin incorrect\r\n"
-                       "localhost login: ",
+        << QStringList{"clsPyranceDownload: TelnetFind - Timed Out, Find1: #, Find2: , Data: [36 Characters, Masked]",
                        "clsPyranceDownload: SkillMonitorApp - TelnetFind Error For Console Prompt 1"};
     QTest::newRow("other kernel")
         << "other kernel" << false << QByteArray()
@@ -157,8 +156,12 @@ class tst_clsTelnetSkill : public QObject {
                        "clsPyranceDownload: SkillMonitorApp - TelnetFind Error For Login Prompt"};
     QTest::newRow("echoes the login")
         << "echo" << false << QByteArray("tuser91\nPw0rd7Xq2z\n")
-        << QStringList{"clsPyranceDownload: TelnetFind - Timed Out, Find1: #, Find2: , Data: ********\r\n"
-                       "******** is not a command\r\n",
+        << QStringList{"clsPyranceDownload: TelnetFind - Timed Out, Find1: #, Find2: , Data: [38 Characters, Masked]",
+                       "clsPyranceDownload: SkillMonitorApp - TelnetFind Error For Console Prompt 1"};
+    // An echo cut short: no piece of the password reaches the log either.
+    QTest::newRow("echoes part of the login")
+        << "partial echo" << false << QByteArray("tuser91\nPw0rd7Xq2z\n")
+        << QStringList{"clsPyranceDownload: TelnetFind - Timed Out, Find1: #, Find2: , Data: [9 Characters, Masked]",
                        "clsPyranceDownload: SkillMonitorApp - TelnetFind Error For Console Prompt 1"};
     QTest::newRow("closed after the banner")
         << "closes" << false << QByteArray()
@@ -191,6 +194,8 @@ class tst_clsTelnetSkill : public QObject {
         ch.arrivals.append({at, "\r\nPassword: "});
       } else if (bytes == "Pw0rd7Xq2z\n") {
         if (kind == "wrong password") ch.arrivals.append({at, "\r\nLogin incorrect\r\nlocalhost login: "});
+        else if (kind == "partial echo")
+          ch.arrivals.append({at, "Pw0rd7X\r\n"});
         else if (kind == "echo")
           ch.arrivals.append({at, "Pw0rd7Xq2z\r\ntuser91 is not a command\r\n"});
         else
@@ -222,6 +227,9 @@ class tst_clsTelnetSkill : public QObject {
                                     "Finding The Telnet Console Prompt"}));
     QVERIFY(!errorLog.log->GetErrorLog().contains("Pw0rd7Xq2z"));
     QVERIFY(!errorLog.log->GetErrorLog().contains("tuser91"));
+    const QString password = QStringLiteral("Pw0rd7Xq2z");
+    for (qsizetype i = 0; i + 3 <= password.size(); ++i)
+      QVERIFY2(!errorLog.log->GetErrorLog().contains(password.mid(i, 3)), qPrintable(password.mid(i, 3)));
     QCOMPARE(abort, !result);
   }
 

@@ -101,6 +101,40 @@ class tst_modIntelHex : public QObject {
     QVERIFY(!error.isEmpty());
   }
 
+  // A small file is read into a buffer of its own size, not of the largest
+  // file allowed; a sparse file over the limit is refused unread.
+  void fileTextBufferFitsTheFile_data() {
+    QTest::addColumn<qint64>("size");
+    QTest::addColumn<bool>("ok");
+    QTest::newRow("32 bytes") << qint64(32) << true;
+    QTest::newRow("empty") << qint64(0) << true;
+    QTest::newRow("one byte over the limit") << modIntelHex::MaxFileBytes + 1 << false;
+  }
+  void fileTextBufferFitsTheFile() {
+    QFETCH(qint64, size);
+    QFETCH(bool, ok);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("image.mcs");
+    {
+      QFile f(path);
+      QVERIFY(f.open(QIODevice::WriteOnly));
+      if (size <= 1024)
+        f.write(QByteArray(size, ':'));
+      else
+        QVERIFY(f.resize(size));
+    }
+    QByteArray text;
+    QString error;
+    QCOMPARE(modIntelHex::ReadFileText(path, text, error), ok);
+    if (ok) {
+      QCOMPARE(text.size(), size);
+      QVERIFY2(text.capacity() <= size + 16, qPrintable(QString::number(text.capacity())));
+    } else {
+      QCOMPARE(error, QStringLiteral("File Too Large"));
+      QVERIFY(text.isEmpty());
+    }
+  }
+
   // Images that srec_cat writes as Intel hex read back as srec_cat's own
   // binary of them.
   void matchesSrecCat_data() {

@@ -214,6 +214,9 @@ class tst_frmPulseEdgePlot : public QObject {
     QTest::newRow("UserYEnd") << "UserYEnd1" << "x";
     QTest::newRow("AutoFit") << "AutoFit3" << "Yes";
     QTest::newRow("FormHeight") << "FormHeight" << "tall";
+    QTest::newRow("FormHeight 1e12") << "FormHeight" << "1e12";
+    QTest::newRow("FormHeight -3000") << "FormHeight" << "-3000";
+    QTest::newRow("FormHeight 15") << "FormHeight" << "15";
     QTest::newRow("OptionsVisible") << "OptionsVisible" << "-1x";
     QTest::newRow("PointSize 7") << "PointSize" << "7";
     QTest::newRow("UseMaxAxis text") << "UseMaxAxis" << "on";

@@ -124,6 +124,10 @@ class tst_modSmithLayout : public QObject {
     QTest::newRow("hide 1") << "HideMouseHoverLocations" << "1" << "hide" << qint64(1);
     QTest::newRow("form height") << "FormHeight" << "5000" << "height" << qint64(5000);
     QTest::newRow("form height junk: initial") << "FormHeight" << "tall" << "height" << qint64(11130);
+    QTest::newRow("form height 1e300: initial") << "FormHeight" << "1e300" << "height" << qint64(11130);
+    QTest::newRow("form height -3000: initial") << "FormHeight" << "-3000" << "height" << qint64(11130);
+    QTest::newRow("form height 15: initial") << "FormHeight" << "15" << "height" << qint64(11130);
+    QTest::newRow("form width 1e12: initial") << "FormWidth" << "1e12" << "width" << qint64(10560);
   }
   void settingsLoad() {
     QFETCH(QString, key);
@@ -142,7 +146,8 @@ class tst_modSmithLayout : public QObject {
                                     {"lines0", s.DrawLines[0]},
                                     {"options", s.OptionsVisible},
                                     {"hide", s.HideMouseHoverLocations},
-                                    {"height", qint64(s.FormHeight)}};
+                                    {"height", qint64(s.FormHeight)},
+                                    {"width", qint64(s.FormWidth)}};
     QCOMPARE(got.value(field), expected);
   }
 };

@@ -119,6 +119,29 @@ class tst_modTerminalGeometry : public QObject {
     QCOMPARE(g.WindowState, wantState);
   }
 
+  // A size outside the window's smallest and a few screens gives the
+  // initial size; one within stays.
+  void storedSizeRange_data() {
+    QTest::addColumn<QString>("width");
+    QTest::addColumn<float>("want");
+    QTest::newRow("1e12") << "1e12" << 9270.f;
+    QTest::newRow("-3000") << "-3000" << 9270.f;
+    QTest::newRow("1e300") << "1e300" << 9270.f;
+    QTest::newRow("a pixel") << "15" << 9270.f;
+    QTest::newRow("small but usable") << "1500" << 1500.f;
+    QTest::newRow("a few screens") << "150000" << 150000.f;
+  }
+  void storedSizeRange() {
+    QFETCH(QString, width);
+    Set("WindowWidth", width);
+    Set("WindowHeight", width);
+    const G::StartGeometry g = G::ReadStartGeometry(0, Primary(), 9270, 7890);
+    QVERIFY(g.Width && g.Height);
+    QFETCH(float, want);
+    QCOMPARE(*g.Width, want);
+    QCOMPARE(*g.Height, want == 9270.f ? 7890.f : want);
+  }
+
   void saveRules_data() {
     QTest::addColumn<int>("state");
     QTest::addColumn<QStringList>("want");  // left, top, width, height, state

@@ -72,6 +72,10 @@ class tst_modVexaStationSettings : public QObject {
     QTest::newRow("FormWidth stored") << "FormWidth" << "12000" << 0 << 1 << 1 << true << 12000.0;
     QTest::newRow("FormWidth not a number") << "FormWidth" << "wide" << 0 << 1 << 1 << true << 9750.0;
     QTest::newRow("FormWidth infinite") << "FormWidth" << "inf" << 0 << 1 << 1 << true << 9750.0;
+    QTest::newRow("FormWidth 1e12") << "FormWidth" << "1e12" << 0 << 1 << 1 << true << 9750.0;
+    QTest::newRow("FormWidth -3000") << "FormWidth" << "-3000" << 0 << 1 << 1 << true << 9750.0;
+    QTest::newRow("FormWidth 15 (a pixel)") << "FormWidth" << "15" << 0 << 1 << 1 << true << 9750.0;
+    QTest::newRow("FormWidth a few screens") << "FormWidth" << "150000" << 0 << 1 << 1 << true << 150000.0;
   }
   void storedValues() {
     QFETCH(QString, key);

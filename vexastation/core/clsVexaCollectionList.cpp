@@ -4,6 +4,9 @@
 
 #include "protocols/clsVexaCommandTable.h"
 
+#include <QHash>
+#include <QSet>
+
 bool clsVexaCollectionList::Collectable(const QString& d) {
   return !(d.isEmpty() || d == QLatin1String("End of List") || d == QLatin1String("Extension Jump") ||
            d == QLatin1String("Get Last Entry") || d.startsWith(QLatin1String("Upload ")));
@@ -77,23 +80,85 @@ int clsVexaCollectionList::FindCollectionListIndex(const QString& strText) const
   return -1;
 }
 
-bool clsVexaCollectionList::OpenText(const QString& strText, QStringList& notFound, bool& boolEmpty) {
+QList<int> clsVexaCollectionList::Match(const QString& strText, VexaCollectionOpen& r) const {
+  QList<int> out;
   QStringList lines = strText.split(QStringLiteral("\r\n"));
   if (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast();
-  boolEmpty = lines.isEmpty();
-  if (boolEmpty) return false;
-  DeselectCollectionList();
-  bool matched = false;
-  for (const QString& line : lines) {
-    const int i = FindCollectionListIndex(line);
-    if (i < 0) {
-      notFound.append(line);
+  r.Empty = lines.isEmpty();
+  if (r.Empty) return out;
+  // One pass over the entries: each description to its records in list
+  // order, and the descriptions that hold a line end by their first line.
+  QHash<QString, QList<int>> records;
+  QHash<QString, QStringList> multiLine;
+  for (qsizetype i = 0; i < m_entries.size(); ++i) {
+    const QString& d = m_entries.at(i).Description;
+    QList<int>& at = records[d];
+    if (at.isEmpty() && d.contains(QStringLiteral("\r\n")))
+      multiLine[d.section(QStringLiteral("\r\n"), 0, 0)].append(d);
+    at.append(int(i));
+  }
+  // The n-th line naming a description ticks its n-th record.
+  QHash<QString, int> used;
+  auto unused = [&](const QString& d) { return used.value(d) < records.value(d).size(); };
+  QSet<QString> named;
+  int looked = 0;
+  for (qsizetype k = 0; k < lines.size(); ++k) {
+    // Blank lines name nothing: no collectable entry is empty.
+    if (lines.at(k).isEmpty()) continue;
+    if (++looked > MaxLines) {
+      r.LinesBeyondCap = int(lines.size() - k);
+      break;
+    }
+    // A description over several lines, the longest that still has a
+    // record to tick, before the line on its own.
+    QString text = lines.at(k);
+    qsizetype span = 1;
+    for (const QString& d : multiLine.value(text)) {
+      const qsizetype n = d.count(QStringLiteral("\r\n")) + 1;
+      if (n > span && k + n <= lines.size() && unused(d) && lines.mid(k, n).join(QStringLiteral("\r\n")) == d) {
+        text = d;
+        span = n;
+      }
+    }
+    k += span - 1;
+    const auto it = records.constFind(text);
+    const bool known = it != records.constEnd();
+    int& n = used[text];
+    if (known && n < it->size()) {
+      out.append(it->at(n++));
       continue;
     }
-    Tick(i);
-    matched = true;
+    int& lineCount = known ? r.SurplusLines : r.NotFoundLines;
+    QStringList& names = known ? r.Surplus : r.NotFound;
+    ++lineCount;
+    if (names.size() < MaxNotFoundNamed && !named.contains(text)) {
+      named.insert(text);
+      names.append(text);
+    }
   }
-  return matched;
+  return out;
+}
+
+VexaCollectionOpen clsVexaCollectionList::OpenText(const QString& strText) {
+  VexaCollectionOpen r;
+  const QList<int> named = Match(strText, r);
+  if (r.Empty) return r;
+  DeselectCollectionList();
+  for (int i : named) Tick(i);
+  r.Matched = !named.isEmpty();
+  return r;
+}
+
+QStringList clsVexaCollectionList::TicksReopenedElsewhere() const {
+  VexaCollectionOpen r;
+  const QList<int> back = Match(SavedText(), r);
+  const QSet<int> reopened(back.cbegin(), back.cend());
+  QStringList out;
+  for (qsizetype i = 0; i < m_entries.size(); ++i) {
+    const VexaCollectionEntry& e = m_entries.at(i);
+    if (e.Checked && !reopened.contains(int(i)) && !out.contains(e.Description)) out.append(e.Description);
+  }
+  return out;
 }
 
 QString clsVexaCollectionList::SavedText() const {

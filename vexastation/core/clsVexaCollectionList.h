@@ -18,6 +18,20 @@ struct VexaCollectionEntry {
   bool Checked = false;
 };
 
+// What opening a collection-list text found.
+struct VexaCollectionOpen {
+  bool Empty = false;    // no line at all
+  bool Matched = false;  // at least one line ticked an entry
+  // The distinct lines that name no entry, the first MaxNotFoundNamed in
+  // file order, and how many such lines there were in all.
+  QStringList NotFound;
+  int NotFoundLines = 0;
+  // Likewise the descriptions named on more lines than they have records.
+  QStringList Surplus;
+  int SurplusLines = 0;
+  int LinesBeyondCap = 0;  // lines left unread after MaxLines
+};
+
 class clsVexaCollectionList {
  public:
   // Refills both views from the table, all unticked. While the advanced
@@ -39,9 +53,17 @@ class clsVexaCollectionList {
   int FindCollectionListIndex(const QString& strText) const;
   // Ticks the entries a collection-list text names, one description a
   // line (CR LF between lines; a last line without one counts, the empty
-  // piece after the final CR LF does not). False when the text names no
-  // line or no line matched; the lines that matched nothing are listed.
-  bool OpenText(const QString& strText, QStringList& notFound, bool& boolEmpty);
+  // piece after the final CR LF does not). The n-th line of a description
+  // ticks its n-th record; a description that holds CR LF is matched over
+  // its lines. Blank lines are skipped; at most MaxLines others are looked
+  // up, in time linear in the text.
+  static constexpr int MaxLines = 65536;
+  static constexpr int MaxNotFoundNamed = 20;
+  VexaCollectionOpen OpenText(const QString& strText);
+  // Descriptions of ticked records the saved text would not bring back (a
+  // later record of a name while an earlier one is unticked, a description
+  // over several lines whose pieces are entries too).
+  QStringList TicksReopenedElsewhere() const;
   // The ticked descriptions, each followed by CR LF.
   QString SavedText() const;
   QList<VexaCollectionEntry> Ticked() const;
@@ -53,6 +75,9 @@ class clsVexaCollectionList {
   void Clear();
 
  private:
+  // The full-list records a text names, in text order, with the report.
+  QList<int> Match(const QString& strText, VexaCollectionOpen& r) const;
+
   QList<VexaCollectionEntry> m_entries;
   QList<VexaFilteredEntry> m_filtered;
   int m_faultVector = -1;

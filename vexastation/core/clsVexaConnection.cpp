@@ -669,15 +669,27 @@ bool clsVexaConnection::OpenCollectionList(const QString& strFileName) {
     Log(QStringLiteral("OpenCollectionList - ") + error);
     return false;
   }
-  QStringList notFound;
-  bool empty = false;
-  const bool matched = m_collection.OpenText(text, notFound, empty);
-  if (empty) {
+  const VexaCollectionOpen r = m_collection.OpenText(text);
+  if (r.Empty) {
     Log(QStringLiteral("OpenCollectionList - ReadFile Empty: ") + strFileName);
     return false;
   }
-  for (const QString& line : notFound) Log(QStringLiteral("OpenCollectionList - Item Not Found: ") + line);
+  // Each unknown line once, the first few by name and the rest counted: a
+  // list from another unit must not flood the log at every connect.
+  for (const QString& line : r.NotFound) Log(QStringLiteral("OpenCollectionList - Item Not Found: ") + line);
+  if (r.NotFoundLines > r.NotFound.size())
+    Log(QStringLiteral("OpenCollectionList - Items Not Found: ") + QString::number(r.NotFoundLines) +
+        QStringLiteral(" Lines In All"));
+  for (const QString& line : r.Surplus)
+    Log(QStringLiteral("OpenCollectionList - More Lines Than Items: ") + line);
+  if (r.SurplusLines > r.Surplus.size())
+    Log(QStringLiteral("OpenCollectionList - More Lines Than Items: ") + QString::number(r.SurplusLines) +
+        QStringLiteral(" Lines In All"));
+  if (r.LinesBeyondCap > 0)
+    Log(QStringLiteral("OpenCollectionList - Lines Not Read: ") + QString::number(r.LinesBeyondCap) +
+        QStringLiteral(", After ") + QString::number(clsVexaCollectionList::MaxLines));
   ShowCollectionList();
+  const bool matched = r.Matched;
   if (!matched) Log(QStringLiteral("OpenCollectionList - No Matching Items: ") + strFileName);
   return matched;
 }

@@ -362,8 +362,16 @@ bool clsVexaReadBackLoop::WriteListFile(const QString& path, const QString& text
 }
 
 bool clsVexaReadBackLoop::SaveCollectionList(const QString& strFileName, QString* strFailure) {
-  return WriteListFile(strFileName, m_engine.CollectionList().SavedText(), QStringLiteral("SaveCollectionList"),
-                       strFailure);
+  const clsVexaCollectionList& list = m_engine.CollectionList();
+  // A file of descriptions cannot tell a later record from an earlier one
+  // of the same name left unticked; said once per change.
+  const QStringList elsewhere = list.TicksReopenedElsewhere();
+  if (elsewhere != m_ticksReopenedElsewhere) {
+    m_ticksReopenedElsewhere = elsewhere;
+    for (const QString& d : elsewhere)
+      Log(QStringLiteral("SaveCollectionList - Reopens As An Earlier Item Of Its Name: ") + d);
+  }
+  return WriteListFile(strFileName, list.SavedText(), QStringLiteral("SaveCollectionList"), strFailure);
 }
 
 void clsVexaReadBackLoop::SaveList() {

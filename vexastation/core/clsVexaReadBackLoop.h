@@ -113,6 +113,7 @@ class clsVexaReadBackLoop : public QObject {
   QVector<VexaReadBackRow> m_rows;
   bool m_disconnectPending = false;
   QSet<QString> m_failedWrites;
+  QStringList m_ticksReopenedElsewhere;  // last logged by SaveCollectionList
   QHash<quint32, int> m_rowOf;
   QHash<qint16, int> m_rowsOf;
   QHash<quint32, int> m_itemOf;

@@ -84,6 +84,9 @@ class tst_clsTerminalOptions : public QObject {
     QTest::newRow("print mode -1") << "HistoryCharPrintMode" << "-1";
     QTest::newRow("font size 11") << "FontSize" << "11";
     QTest::newRow("font size letters") << "FontSize" << "big";
+    QTest::newRow("font size beyond int") << "FontSize" << "3000000000";
+    QTest::newRow("font size 2^32 + 8") << "FontSize" << "4294967304";
+    QTest::newRow("font size -1e300") << "FontSize" << "-1e300";
     QTest::newRow("delay too long") << "TransmitDelayMsec" << "3600001";
     QTest::newRow("delay letters") << "TransmitDelayMsec" << "x";
     QTest::newRow("chunk 0") << "TransmitDelayBytes" << "0";
@@ -326,6 +329,33 @@ class tst_clsTerminalOptions : public QObject {
     QFETCH(bool, valid);
     QCOMPARE(!f, valid);
     if (f) QCOMPARE(f->focus, O::Focus::StartupTerminal);
+  }
+
+  // A file the dialog would refuse (no main window at start-up) still
+  // starts the terminal, and says so; a main window stored alone stays.
+  void storedStartupWindows_data() {
+    QTest::addColumn<QString>("flags");  // the nine stored flags in key order
+    QTest::addColumn<QString>("want");
+    QTest::addColumn<int>("logLines");
+    QTest::newRow("all zero") << "000000000" << "100000000" << 1;
+    QTest::newRow("only children") << "000111111" << "100111111" << 1;
+    QTest::newRow("RF alone") << "010000000" << "010000000" << 0;
+    QTest::newRow("VEXA alone") << "001100000" << "001100000" << 0;
+  }
+  void storedStartupWindows() {
+    QFETCH(QString, flags);
+    for (int i = 0; i < O::StartupCount; ++i) Store(QLatin1String(O::StartupKeys[size_t(i)]), flags.mid(i, 1));
+    Loaded l;
+    QString got;
+    for (bool b : l.o.AppliedValues().startup) got += b ? u'1' : u'0';
+    QFETCH(QString, want);
+    QCOMPARE(got, want);
+    QFETCH(int, logLines);
+    const QStringList lines = l.log->GetErrorLog().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QCOMPARE(lines.size(), logLines);
+    if (logLines) QVERIFY2(lines[0].contains(QStringLiteral("Load - ")), qPrintable(lines[0]));
+    // What the load gave passes the dialog's own check.
+    QVERIFY(!l.o.ValidateAndSave());
   }
 
   void laterFailureKeepsEarlierNormalisation() {

@@ -180,6 +180,34 @@ class tst_clsVexaReadBackLoop : public QObject {
     QCOMPARE(r.model.FindListIndexFromDescription("Temperature", 0), r.model.FindListIndex(26, 0));
   }
 
+  // Both records of one description ticked come back after the tables
+  // are read again; the second alone cannot, and the save says so once.
+  void duplicateDescriptionsInTheSavedList() {
+    ReadBackRig r;
+    r.UseFixture();
+    QVERIFY(r.ConnectFully());
+    QVERIFY(r.RunToState(2));
+    r.TickAndReprogram({"Temperature"});
+    QVERIFY(r.RunToState(2));
+    QCOMPARE(ReadFile(r.dataFolder + "CollectionList.txt"), QByteArray("Temperature\r\nTemperature\r\n"));
+    r.engine.ReloadGetPutTables();
+    QList<qint16> ticked;
+    for (const auto& e : r.engine.lstCollectionList())
+      if (e.Checked) ticked.append(e.CommandIndex);
+    QCOMPARE(ticked, (QList<qint16>{26, 27}));
+
+    int first = -1;
+    for (int i = 0; i < r.engine.lstCollectionList().size() && first < 0; ++i)
+      if (r.engine.lstCollectionList().at(i).CommandIndex == 26) first = i;
+    QVERIFY(first >= 0);
+    QCOMPARE(r.engine.lstCollectionList().at(first + 1).CommandIndex, qint16(27));
+    r.engine.CollectionList().DeselectCollectionList();
+    r.engine.CollectionList().Tick(first + 1);
+    r.loop.RebuildStatusTab();
+    r.loop.RebuildStatusTab();
+    QCOMPARE(r.log->GetErrorLog().count("SaveCollectionList - Reopens As An Earlier Item Of Its Name: Temperature"), 1);
+  }
+
   void pulseEdgeHeldBackUntilShown() {
     ReadBackRig r;
     r.UseFixture();
@@ -399,6 +427,13 @@ class tst_clsVexaReadBackLoop : public QObject {
     QTest::newRow("ending with CR LF: no empty line") << QByteArray("Arc Count\r\n") << "" << QStringList{"Arc Count"}
                                                       << QStringList{} << 0;
     QTest::newRow("a stale line") << QByteArray("Gone\r\nArc Count\r\n") << "" << QStringList{"Arc Count"} << QStringList{} << 1;
+    {
+      // Blank lines say nothing; unknown ones are named a few at a time.
+      QByteArray damaged = QByteArray("\r\n").repeated(3000);
+      for (int i = 0; i < 300; ++i) damaged += "Gone " + QByteArray::number(i) + "\r\n";
+      QTest::newRow("blank and unknown lines") << (damaged + "Arc Count\r\n") << "" << QStringList{"Arc Count"}
+                                               << QStringList{} << 20;
+    }
     QTest::newRow("a tick the filter hides is shown")
         << QByteArray("Arc Count\r\n") << "power" << QStringList{"Arc Count"}
         << QStringList{"Forward Power", "Arc Count"} << 0;
@@ -425,6 +460,7 @@ class tst_clsVexaReadBackLoop : public QObject {
       QVERIFY(r.engine.lstCollectionListFiltered().last().Checked);
     }
     QCOMPARE(r.log->GetErrorLog().count("OpenCollectionList - Item Not Found: "), notFound);
+    QCOMPARE(r.Logged("OpenCollectionList - Items Not Found: 300 Lines In All"), notFound == 20);
     QVERIFY(!r.Logged("LoadCollectionListFromTable - OpenCollectionList Error"));
   }
 

@@ -1,0 +1,60 @@
+// OK in the options dialog while the settings store cannot be written: the
+// user who asked for the save gets a box, the options still apply, and a
+// store that can be written again saves without one. The store lives on a
+// small tmpfs of its own, so this test runs in a process of its own.
+#include "common/modDialogs.h"
+#include "common/modSettings.h"
+#include "terminaltools/options/frmTerminalOptions.h"
+#include "tests/support/SettingsOnSmallDisk.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QtTest>
+
+class tst_TerminalOptionsStoreFull : public QObject {
+  Q_OBJECT
+  SettingsOnSmallDisk m_store;
+  QStringList& m_reports = m_store.reports;
+  SmallFileSystem* m_fs = nullptr;
+
+ private slots:
+  void initTestCase() {
+    const QString why = m_store.Start();
+    if (!why.isEmpty()) QSKIP(qPrintable(why));
+    m_fs = &m_store.fs();
+  }
+
+  void okOnAFullDiskShowsABox() {
+    clsScriptedDialogService boxes;
+    frmTerminalOptions dlg;
+    dlg.Load();
+    QSignalSpy apply(&dlg, &ITerminalOptionsDialog::Apply);
+    // Enough text that the store's file cannot be written.
+    modSettings::SaveSetting(QStringLiteral("Probe"), QStringLiteral("Big"), QString(64 * 1024, u'v'));
+    m_fs->Fill();
+    dlg.Window()->findChild<QLineEdit*>(QStringLiteral("txtTransmitDelayMsec"))->setText(QStringLiteral("25"));
+    dlg.Window()->findChild<QPushButton*>(QStringLiteral("cmdOK"))->click();
+    QCOMPARE(boxes.boxes.size(), 1);
+    QCOMPARE(boxes.boxes[0].title, QStringLiteral("Terminal Options Error - Tessaline"));
+    QVERIFY2(boxes.boxes[0].text.startsWith(QStringLiteral("There was an error applying the terminal options.\r\n\r\n"
+                                                           "75: modSettings: Sync - The settings could not be "
+                                                           "written to ")),
+             qPrintable(boxes.boxes[0].text));
+    // Applied for this run all the same, and logged once.
+    QCOMPARE(apply.count(), 1);
+    QCOMPARE(dlg.TransmitDelayMsec(), 25);
+    QCOMPARE(m_reports.size(), 1);
+
+    // Space again: the next OK saves without a box.
+    m_fs->Empty();
+    modSettings::DeleteSetting(QStringLiteral("Probe"), QStringLiteral("Big"));
+    dlg.Window()->findChild<QPushButton*>(QStringLiteral("cmdOK"))->click();
+    QCOMPARE(boxes.boxes.size(), 1);
+    QSettings onDisk(modSettings::FilePath(), QSettings::IniFormat);
+    QCOMPARE(onDisk.value(QStringLiteral("TerminalOptions/TransmitDelayMsec")).toString(), QStringLiteral("25"));
+  }
+};
+
+QTEST_MAIN(tst_TerminalOptionsStoreFull)
+#include "tst_TerminalOptionsStoreFull.moc"
