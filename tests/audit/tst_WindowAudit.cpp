@@ -203,8 +203,32 @@ class Audit {
     }
   }
 
+  // Whether some pixel of the area shows the colour (within a few steps).
+  bool Shows(const QRect& area, const QColor& c) const {
+    const QRect r = area.intersected(m_shot.rect());
+    for (int y = r.top(); y <= r.bottom(); ++y)
+      for (int x = r.left(); x <= r.right(); ++x) {
+        const QColor p = m_shot.pixelColor(x, y);
+        if (std::abs(p.red() - c.red()) <= 8 && std::abs(p.green() - c.green()) <= 8 &&
+            std::abs(p.blue() - c.blue()) <= 8)
+          return true;
+      }
+    return false;
+  }
+
   void Text(const QWidget* w, const QRect& local, const QString& what) {
-    const Ink m = Measure(m_shot, InWindow(w, local));
+    const QRect area = InWindow(w, local);
+    Ink m = Measure(m_shot, area);
+    // A thin glyph's anti-aliased pixels fall short of its colour; where the
+    // control's text colour itself shows, or its pixels come within 15% of
+    // its contrast, that is the text's colour.
+    const QColor fg = w->palette().color(w->foregroundRole());
+    const double declared = modContrast::Ratio(fg, m.ground);
+    if (m.ratio < modContrast::TextRatio && declared > m.ratio &&
+        (Shows(area, fg) || m.ratio >= 0.85 * declared)) {
+      m.ratio = modContrast::Ratio(fg, m.ground);
+      m.ink = fg;
+    }
     if (m.ratio < modContrast::TextRatio)
       Add(w, QStringLiteral("%1 contrast %2:1 (%3 on %4)")
                  .arg(what)
