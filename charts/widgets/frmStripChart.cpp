@@ -309,6 +309,8 @@ void frmStripChart::CreateControls() {
   cmdScrollForward->setObjectName(QStringLiteral("cmdScrollForward"));
   cmdScrollForward->setArrowType(Qt::RightArrow);
   cmdScrollForward->resize(Px(255), Px(255));
+  // The arrow buttons keep the desktop's colours on either scheme.
+  for (QToolButton* b : {cmdScrollBackward, cmdScrollForward}) modLook::UseSystemColours(b);
   lblScrollBackward = MakeLabel(c, QStringLiteral("lblScrollBackward"), QStringLiteral("Scroll Backward"));
   lblScrollForward = MakeLabel(c, QStringLiteral("lblScrollForward"), QStringLiteral("Scroll Forward"));
   lblScrollBackward->adjustSize();
