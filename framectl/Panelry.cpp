@@ -279,16 +279,17 @@ void Panelry::changeEvent(QEvent* event) {
 void Panelry::pvSyncGround() {
   if (m_syncingGround) return;
   m_syncingGround = true;
+  if (m_transparent) {
+    // Nothing of its own: the container's colours pass straight through.
+    setPalette(QPalette());
+    m_syncingGround = false;
+    return;
+  }
   const QPalette outer = parentWidget() ? parentWidget()->palette() : QApplication::palette();
   QPalette pal = palette();
   const QColor fill = pvTranslateColor(m_backColor, outer);
   for (const auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
     const QColor text = outer.color(group, QPalette::WindowText);
-    if (m_transparent) {
-      pal.setColor(group, QPalette::Window, outer.color(group, QPalette::Window));
-      pal.setColor(group, QPalette::WindowText, text);
-      continue;
-    }
     pal.setColor(group, QPalette::Window, fill);
     // Greyed text of a disabled control need only stand out from the fill.
     const bool disabled = group == QPalette::Disabled;
