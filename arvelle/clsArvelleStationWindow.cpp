@@ -3,8 +3,10 @@
 #include "common/modColor.h"
 #include "common/modLook.h"
 #include "framectl/Panelry.h"
+#include "framectl/modFrames.h"
 
 #include <QCloseEvent>
+#include <algorithm>
 #include <QEvent>
 #include <QFrame>
 #include <QLabel>
@@ -17,7 +19,8 @@
 using namespace modArvelleStatus;
 
 namespace {
-constexpr int ToolbarHeight = 30;
+// Room for the toolbar's row of 24-pixel buttons with the style's margins.
+constexpr int ToolbarHeight = 40;
 
 QPushButton* MakeButton(QWidget* parent, const QString& name, const QString& caption, const QRect& r) {
   auto* b = new QPushButton(caption, parent);
@@ -35,6 +38,7 @@ QLabel* MakeLabel(QWidget* parent, const QString& name, const QString& caption, 
 
 Panelry* MakeFrame(QWidget* parent, const QString& name, const QString& caption, const QRect& r) {
   auto* f = new Panelry(parent, name);
+  modFrames::ApplyStandardLook(f);
   f->setCaption(caption);
   f->setGeometry(r);
   return f;
@@ -88,9 +92,10 @@ void clsArvelleStationWindow::CreateControls() {
   const auto pair = [&](Panelry*& frame, const char* name, const char* caption, int y, QPushButton*& a,
                         const char* aName, const char* aCaption, QPushButton*& b, const char* bName,
                         const char* bCaption) {
-    frame = MakeFrame(fmeControl, QString::fromLatin1(name), QString::fromLatin1(caption), QRect(10, y, 190, 60));
-    a = MakeButton(frame, QString::fromLatin1(aName), QString::fromLatin1(aCaption), QRect(8, 24, 84, 26));
-    b = MakeButton(frame, QString::fromLatin1(bName), QString::fromLatin1(bCaption), QRect(98, 24, 84, 26));
+    // Wide enough for "Interface Disable" and the like on a button.
+    frame = MakeFrame(fmeControl, QString::fromLatin1(name), QString::fromLatin1(caption), QRect(10, y, 250, 60));
+    a = MakeButton(frame, QString::fromLatin1(aName), QString::fromLatin1(aCaption), QRect(8, 24, 113, 26));
+    b = MakeButton(frame, QString::fromLatin1(bName), QString::fromLatin1(bCaption), QRect(129, 24, 113, 26));
   };
   pair(fmeControlRS232InterfaceEnable, "fmeControlRS232InterfaceEnable", "RS-232 Interface", 196,
        cmdControlRS232InterfaceEnable, "cmdControlRS232InterfaceEnable", "Interface Enable",
@@ -103,19 +108,19 @@ void clsArvelleStationWindow::CreateControls() {
   pair(fmeControlCexEnable, "fmeControlCexEnable", "CEX", 394, cmdControlCexEnable, "cmdControlCexEnable",
        "CEX Enable", cmdControlCexDisable, "cmdControlCexDisable", "CEX Disable");
   fmeControlLevelingMode = MakeFrame(fmeControl, QStringLiteral("fmeControlLevelingMode"),
-                                     QStringLiteral("Power Leveling Mode"), QRect(210, 196, 200, 161));
+                                     QStringLiteral("Power Leveling Mode"), QRect(270, 196, 140, 161));
   cmdControlLevelingModeForward = MakeButton(fmeControlLevelingMode, QStringLiteral("cmdControlLevelingModeForward"),
-                                             QStringLiteral("Forward Leveling"), QRect(10, 24, 180, 26));
+                                             QStringLiteral("Forward Leveling"), QRect(8, 24, 124, 26));
   cmdControlLevelingModeLoad = MakeButton(fmeControlLevelingMode, QStringLiteral("cmdControlLevelingModeLoad"),
-                                          QStringLiteral("Load Leveling"), QRect(10, 56, 180, 26));
+                                          QStringLiteral("Load Leveling"), QRect(8, 56, 124, 26));
   cmdControlLevelingModeExternal = MakeButton(fmeControlLevelingMode, QStringLiteral("cmdControlLevelingModeExternal"),
-                                              QStringLiteral("External Leveling"), QRect(10, 88, 180, 26));
+                                              QStringLiteral("External Leveling"), QRect(8, 88, 124, 26));
   cmdControlLevelingModeOpenLoop = MakeButton(fmeControlLevelingMode, QStringLiteral("cmdControlLevelingModeOpenLoop"),
-                                              QStringLiteral("Open Loop"), QRect(10, 120, 180, 26));
+                                              QStringLiteral("Open Loop"), QRect(8, 120, 124, 26));
   // Open Loop is one of the advanced options.
   cmdControlLevelingModeOpenLoop->hide();
   cmdControlSaveConfig = MakeButton(fmeControl, QStringLiteral("cmdControlSaveConfig"),
-                                    QStringLiteral("Save Configuration"), QRect(220, 410, 180, 26));
+                                    QStringLiteral("Save Configuration"), QRect(270, 410, 140, 26));
 
   fmeStatus = MakeFrame(client, QStringLiteral("fmeStatus"), QStringLiteral("Status"), QRect(432, top, 360, 470));
   static const char* const lampNames[LampCount] = {"RfOn",       "CexEnabled",      "PulsingEnabled", "InterlockNotOk",
@@ -174,6 +179,9 @@ void clsArvelleStationWindow::CreateControls() {
     statusBar()->addWidget(m_panels[size_t(i)], i == 0 ? 2 : 1);
   }
   statusBar()->setObjectName(QStringLiteral("sbrStatus"));
+  // The client holds the frames and the Close button below them whatever
+  // the menu and status bars take of the window.
+  client->setMinimumSize(800, top + 478 + 26 + 8);
   resize(800, top + 540);
 }
 
@@ -181,7 +189,7 @@ void clsArvelleStationWindow::PlaceCommands() {
   if (m_commands.MenuBar()) setMenuBar(m_commands.MenuBar());
   if (QToolBar* t = m_commands.ToolBar()) {
     t->setParent(centralWidget());
-    t->move(0, 0);
+    t->setGeometry(0, 0, std::max(centralWidget()->width(), centralWidget()->minimumWidth()), ToolbarHeight);
     t->show();
   }
 }

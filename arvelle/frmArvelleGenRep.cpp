@@ -8,6 +8,7 @@
 #include "common/modProgram.h"
 #include "common/modSettings.h"
 #include "framectl/Panelry.h"
+#include "framectl/modFrames.h"
 #include "protocols/clsQclHost.h"
 
 #include <QCloseEvent>
@@ -69,7 +70,7 @@ frmArvelleGenRep::frmArvelleGenRep(QWidget* parent)
   cmdRunGenRep = MakeButton(this, "cmdRunGenRep", QStringLiteral("Run Gen Rep..."), QRect(332, 32, 180, 28));
 
   fmeGenRepReport = new Panelry(this, QStringLiteral("fmeGenRepReport"));
-  fmeGenRepReport->setFrameStyle(Border::Windows_7);
+  modFrames::ApplyStandardLook(fmeGenRepReport);
   fmeGenRepReport->setCaption(QStringLiteral("Gen Rep Report"));
   fmeGenRepReport->setGeometry(8, 70, 504, 392);
   txtGenRepReport = new QPlainTextEdit(fmeGenRepReport);

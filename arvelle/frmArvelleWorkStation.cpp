@@ -105,6 +105,8 @@ void frmArvelleWorkStation::Load() {
   m_items.LoadDefaults();
   WireChildren();
   WireControls();
+  // Stop Recipe starts as the builder's Stop button stands: nothing runs.
+  m_window->Commands().setEnabled(QStringLiteral("mnuToolsRecipeStop"), frmRecipe->cmdRecipeStop->isEnabled());
   frmStrip->LoadList(m_items.ItemDescriptions(), m_items.ItemIsBoolean(), m_items.ItemCannotBeGraphed());
   // Ticking the axes makes the chart tell which item each one shows.
   for (QCheckBox* c : frmStrip->chkYActive)

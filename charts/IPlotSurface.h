@@ -9,6 +9,11 @@ class IPlotSurface {
  public:
   virtual ~IPlotSurface() = default;
   virtual void ClearGraph() = 0;
+  // While held, the surface goes on showing the last picture it showed and
+  // the drawing goes on unseen; the release shows what was drawn. A picture
+  // redrawn from scratch over many ticks then never shows blank or half
+  // drawn. Surfaces without a screen ignore it.
+  virtual void HoldPicture(bool) {}
   // A round dot pointSize pixels wide; colour as 0x00BBGGRR.
   virtual void PlotDot(QPointF at, int pointSize, uint32_t colour) = 0;
   // A line one pixel wide.

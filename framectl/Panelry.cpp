@@ -1,5 +1,6 @@
 #include "framectl/Panelry.h"
 
+#include "common/modContrast.h"
 #include "framectl/clsPropertyBag.h"
 
 #include <QApplication>
@@ -103,6 +104,7 @@ Panelry::Panelry(QWidget* parent, const QString& name) : QWidget(parent) {
   // code, and one that waited for stored state would never draw.
   setAttribute(Qt::WA_OpaquePaintEvent, true);
   setCaption(name);
+  pvSyncGround();
 }
 
 Panelry::~Panelry() { --g_liveFrames; }
@@ -118,11 +120,13 @@ void Panelry::setTransparent(bool v) {
   m_transparent = v;
   // See-through frames leave the container's picture under them.
   setAttribute(Qt::WA_OpaquePaintEvent, !v);
+  pvSyncGround();
   pvChanged(QStringLiteral("Transparent"));
 }
 
 void Panelry::setBackColor(uint32_t v) {
   m_backColor = v;
+  pvSyncGround();
   pvChanged(QStringLiteral("BackColor"));
 }
 
@@ -257,6 +261,7 @@ void Panelry::WriteProperties(clsPropertyBag& bag) const {
 
 void Panelry::changeEvent(QEvent* event) {
   if (event->type() == QEvent::FontChange || event->type() == QEvent::PaletteChange) update();
+  if (event->type() == QEvent::PaletteChange || event->type() == QEvent::ParentChange) pvSyncGround();
   // Code holding the frame as a plain QWidget enables it through the base
   // class; the frame's own state follows. A disabled parent leaves it alone.
   if (event->type() == QEvent::EnabledChange && testAttribute(Qt::WA_ForceDisabled) == m_enabled) {
@@ -266,11 +271,43 @@ void Panelry::changeEvent(QEvent* event) {
   QWidget::changeEvent(event);
 }
 
-QColor Panelry::pvTranslateColor(uint32_t color) const {
+// The controls inside a frame are drawn on its fill, not on the container's
+// ground, so the palette they inherit names the fill as their ground and a
+// text colour that reads on it: the container's own text colour where it
+// does, else black or white. A see-through frame passes the container's
+// ground and text on unchanged.
+void Panelry::pvSyncGround() {
+  if (m_syncingGround) return;
+  m_syncingGround = true;
+  if (m_transparent) {
+    // Nothing of its own: the container's colours pass straight through.
+    setPalette(QPalette());
+    m_syncingGround = false;
+    return;
+  }
+  const QPalette outer = parentWidget() ? parentWidget()->palette() : QApplication::palette();
+  QPalette pal = palette();
+  const QColor fill = pvTranslateColor(m_backColor, outer);
+  for (const auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+    const QColor text = outer.color(group, QPalette::WindowText);
+    pal.setColor(group, QPalette::Window, fill);
+    // Greyed text of a disabled control need only stand out from the fill.
+    const bool disabled = group == QPalette::Disabled;
+    pal.setColor(group, QPalette::WindowText,
+                 disabled && modContrast::Ratio(text, fill) >= modContrast::IndicatorRatio
+                     ? text
+                     : modContrast::ReadableOn(fill, text));
+  }
+  setPalette(pal);
+  m_syncingGround = false;
+}
+
+QColor Panelry::pvTranslateColor(uint32_t color) const { return pvTranslateColor(color, palette()); }
+
+QColor Panelry::pvTranslateColor(uint32_t color, const QPalette& pal) const {
   if ((color >> 8) == 0x800000u) {
     // System colours by their classic index, taken from the palette. The
     // active group is used so a disabled frame keeps its fill.
-    const QPalette& pal = palette();
     auto c = [&](QPalette::ColorRole role) { return pal.color(QPalette::Active, role); };
     switch (color & 0xFFu) {
       case 5: return c(QPalette::Base);              // window background

@@ -97,6 +97,8 @@ class PANELRY_EXPORT Panelry : public QWidget {
  private:
   QFont AmbientFont() const;
   QColor pvTranslateColor(uint32_t color) const;
+  QColor pvTranslateColor(uint32_t color, const QPalette& pal) const;
+  void pvSyncGround();
   void pvDrawLine(QPainter& p, uint32_t color, int x1, int y1, int x2, int y2) const;
   void pvDrawEdge(QPainter& p, const QRect& r, int edge) const;
   void pvPaint(QPainter& p) const;
@@ -110,4 +112,5 @@ class PANELRY_EXPORT Panelry : public QWidget {
   QString m_caption;
   bool m_enabled = true;
   bool m_transparent = false;
+  bool m_syncingGround = false;
 };

@@ -6,6 +6,7 @@
 #include "charts/widgets/clsPlotCanvas.h"
 #include "common/clsXTimer.h"
 #include "common/modColor.h"
+#include "common/modLook.h"
 #include "common/modMain.h"
 #include "common/modNumeric.h"
 #include "common/modSteps.h"
@@ -159,7 +160,7 @@ void frmScopePlot::CreateControls() {
   sbrStatus->setObjectName(QStringLiteral("sbrStatus"));
   sbrStatus->setSizeGripEnabled(false);
   sbrStatus->setAutoFillBackground(true);
-  sbrStatus->setPalette(QApplication::palette());
+  modLook::UseSystemColours(sbrStatus);
   for (int i = 0; i < 3; ++i) {
     m_panels[size_t(i)] = new QLabel(sbrStatus);
     m_panels[size_t(i)]->setObjectName(QStringLiteral("sbrStatusPanel%1").arg(i + 1));
@@ -662,8 +663,8 @@ void frmScopePlot::optBackgroundColor_Click(int Index) {
     }
   }
   // The buttons, toolbar and status bar keep the desktop's colours.
-  for (QWidget* w : findChildren<QPushButton*>()) w->setPalette(QApplication::palette());
-  for (auto* lb : m_panels) lb->setPalette(QApplication::palette());
+  for (QWidget* w : findChildren<QPushButton*>()) modLook::UseSystemColours(w);
+  for (auto* lb : m_panels) modLook::UseSystemColours(lb);
   SetLampFill(Colours::LampDark(lngBackgroundColor));
   QPalette lamp = shpScopeWorking->palette();
   lamp.setColor(QPalette::WindowText, fore);

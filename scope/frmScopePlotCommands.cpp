@@ -5,6 +5,7 @@
 #include "charts/widgets/clsPlotCanvas.h"
 #include "charts/widgets/clsPortStatusMirror.h"
 #include "common/about/frmAbout.h"
+#include "common/modLook.h"
 #include "common/modMain.h"
 #include "common/modProgram.h"
 #include "scope/frmScopePlot.h"
@@ -92,10 +93,10 @@ void frmScopePlot::BuildCommands() {
   QToolBar* bar = m_commands->ToolBar();
   bar->setParent(picClient);
   bar->setAutoFillBackground(true);
-  bar->setPalette(QApplication::palette());
+  modLook::UseSystemColours(bar);
   bar->show();
   tbrToolbar = bar;
-  m_commands->MenuBar()->setPalette(QApplication::palette());
+  modLook::UseSystemColours(m_commands->MenuBar());
   // As created: Save As and Show Options disabled.
   m_commands->setEnabled(SaveAsItem, false);
   m_commands->setEnabled(ShowOptionsItem, false);

@@ -18,6 +18,12 @@ class clsPanelStatusBar : public QStatusBar {
   QString PanelText(int intPanel) const;
   QLabel* Panel(int intPanel) const;
 
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
+
  private:
+  void FitPanels();
+
+  static constexpr int MinimumPanelWidth = 40;
   QList<QLabel*> m_panels;
 };

@@ -1,5 +1,7 @@
 #include "terminal/clsTerminalToolbar.h"
 
+#include "common/modLook.h"
+
 #include <QAction>
 #include <QFont>
 #include <QIcon>
@@ -112,6 +114,7 @@ clsTerminalToolbar::clsTerminalToolbar(QWidget* parent) : QToolBar(parent) {
   setFloatable(false);
   setIconSize(QSize(24, 24));
   setToolButtonStyle(Qt::ToolButtonIconOnly);
+  modLook::FitToolbarIcons(this);
   for (const ButtonDef& d : Layout()) {
     if (d.Key.isEmpty()) {
       addSeparator();

@@ -225,7 +225,9 @@ void clsTerminalUi::SetHistoryVisible(bool boolShow) {
   Step([&] {
     if (m_frm->ScreenEngine()) m_frm->ScreenEngine()->RefreshHistory(true);
   });
-  if (!boolShow) Step([&] { txtTerminal->setFocus(); });
+  // Showing or hiding the pane moves the layout under the caret; typing
+  // goes on in the terminal pane either way.
+  Step([&] { txtTerminal->setFocus(); });
 }
 
 void clsTerminalUi::UpdateHistoryLabel() {

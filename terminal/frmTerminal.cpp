@@ -4,6 +4,7 @@
 #include "common/clsXTimer.h"
 #include "common/frmWaitCancelProgress.h"
 #include "common/modColor.h"
+#include "common/modLook.h"
 #include "common/modDialogs.h"
 #include "common/modMain.h"
 #include "common/modNumeric.h"
@@ -589,6 +590,8 @@ void frmTerminal::Form_Resize() {
 void frmTerminal::changeEvent(QEvent* event) {
   QMainWindow::changeEvent(event);
   if (event->type() == QEvent::ActivationChange && isActiveWindow() && !boolUnloading) {
+    // Typed keys belong in the terminal pane whenever the window comes back.
+    if (txtTerminal && txtTerminal->isVisible()) txtTerminal->setFocus(Qt::ActiveWindowFocusReason);
     m_handOver->Form_Activate();
   } else if (event->type() == QEvent::WindowStateChange && !isMinimized()) {
     m_lastState = isMaximized() ? G::StateMaximized : G::StateNormal;
@@ -957,6 +960,8 @@ void frmTerminal::frmAddMacroButtons_ButtonAdded() {
   auto* label = new QLabel(modMacroBar::LabelText(n), fraMacro);
   label->setObjectName(QStringLiteral("lblMacro%1").arg(n));
   label->setAlignment(Qt::AlignCenter);
+  // Its text on the window colour, whatever lies behind the bar.
+  modLook::ApplyDialogLook(label);
   label->setFont(QFont(QStringLiteral("Arial"), 8));
   label->installEventFilter(this);
   auto* button = new QPushButton(fraMacro);

@@ -23,9 +23,10 @@ Result Compute(const Input& in) {
   r.MacroScrollTop = h - TwipsToPixels(MacroScrollTopFromBottomTwips);
   r.MacroScrollWidth = w;
 
-  // The terminal bar sits two bar heights up, 10 pixels wider than the
-  // window so its size grip stays out of sight; the VEXA bar below it.
-  r.TerminalStatus = QRect(0, h - 2 * in.StatusBarHeight, w + 10, in.StatusBarHeight);
+  // The terminal bar sits two bar heights up, 10 twips wider than the
+  // window (a pixel: more would cut its last panel's text); the VEXA bar
+  // below it.
+  r.TerminalStatus = QRect(0, h - 2 * in.StatusBarHeight, w + TwipsToPixels(StatusBarOverhangTwips), in.StatusBarHeight);
   const int vexaHeight = in.VexaStatusBarHeight > 0 ? in.VexaStatusBarHeight : in.StatusBarHeight;
   r.VexaStatus = QRect(0, h - vexaHeight, w, vexaHeight);
 

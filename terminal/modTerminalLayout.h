@@ -12,6 +12,8 @@ namespace modTerminalLayout {
 inline constexpr int TwipsPerPixel = 15;
 // Below this the history pane is made HistoryGrownTwips high.
 inline constexpr int HistoryMinimumTwips = 800;
+// How far the terminal status bar reaches past the window's right edge.
+inline constexpr int StatusBarOverhangTwips = 10;
 inline constexpr int HistoryGrownTwips = 1000;
 // Offsets from the bottom of the client area.
 inline constexpr int MacroButtonTopFromBottomTwips = 1200;

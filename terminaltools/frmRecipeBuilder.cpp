@@ -175,7 +175,8 @@ frmRecipeBuilder::frmRecipeBuilder(QWidget* parent)
   lblAddDelayInstructions = Place(new QLabel(T("Range: 0.001 to 36000 seconds"), this), "lblAddDelayInstructions",
                                   4320, 1110, 2895, 255);
   cmdAddDelay = Place(new QPushButton(T("Add Delay Step"), this), "cmdAddDelay", 7320, 1080, 2055, 375);
-  lblAddByte = Place(new QLabel(T("Byte Step (hex): 0x"), this), "lblAddByte", 120, 1590, 1455, 255);
+  // The caption reaches up to its box, so its text shows whole in any font.
+  lblAddByte = Place(new QLabel(T("Byte Step (hex): 0x"), this), "lblAddByte", 120, 1590, 1665, 255);
   cboAddByte = Place(new QComboBox(this), "cboAddByte", 1800, 1560, 2415, 360);
   cboAddByte->setEditable(true);
   cboAddByte->setInsertPolicy(QComboBox::NoInsert);

@@ -39,7 +39,9 @@
 #include <QListWidget>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QScrollBar>
+#include <QStyle>
 #include <QTabBar>
 #include <QToolBar>
 #include <QWindow>
@@ -214,7 +216,7 @@ void frmVexaWorkStation::BuildWindow() {
   for (clsPanelStatusBar* s : {sbrStatus, sbrVexaStatus, sbrUnitStatus}) {
     s->setSizeGripEnabled(false);
     s->setAutoFillBackground(true);
-    s->setPalette(QApplication::palette());
+    modLook::UseSystemColours(s);
   }
 
   w->QueryUnload = [this](bool user) { return Form_QueryUnload(user); };
@@ -301,7 +303,17 @@ void frmVexaWorkStation::BuildPages() {
        "lblWarning");
   ConnectRowScrollBars();
 
-  QFrame* p4 = picTab.at(L::ControlPage);
+  scrControlView = new QScrollArea(picTab.at(L::ControlPage));
+  scrControlView->setObjectName(QStringLiteral("scrControlView"));
+  scrControlView->setFrameShape(QFrame::NoFrame);
+  scrControlView->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  scrControlView->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  picControlView = new QWidget;
+  picControlView->setObjectName(QStringLiteral("picControlView"));
+  scrControlView->setWidget(picControlView);
+  scrControlView->viewport()->setAutoFillBackground(false);
+  picControlView->setAutoFillBackground(false);
+  QWidget* p4 = picControlView;
   txtFilter = new QLineEdit(p4);
   txtFilter->setObjectName(QStringLiteral("txtFilter"));
   Place(txtFilter, 1080, 120, 3135, 315);
@@ -921,6 +933,49 @@ void frmVexaWorkStation::mnuViewShowControl_Click() {
 
 // ---------------------------------------------------------------- layout
 
+// The two control frames: their buttons side by side where the frame is
+// wide enough for both, else one above the other, the check box below them.
+namespace {
+struct ControlFramePlan {
+  bool Stacked = false;
+  double ButtonWidth = 1335;
+  double InterfaceHeight = 975, RfHeight = 735;
+  // Where the frames start: below the put panel's lowest shown row.
+  double Top = 0;
+  // The bottom of the control view's content, a margin below the RF frame.
+  double ContentBottom = 0;
+};
+
+constexpr double ControlFrameGap = 105;
+
+ControlFramePlan PlanControlFrames(double frameWidth, double top) {
+  ControlFramePlan p;
+  p.Top = top;
+  p.Stacked = frameWidth < 120 + 1335 + 105 + 1335 + 120;
+  if (p.Stacked) {
+    p.ButtonWidth = std::max(300.0, std::min(1335.0, frameWidth - 240));
+    p.InterfaceHeight = 240 + 315 + 60 + 315 + 60 + 255 + 90;
+    p.RfHeight = 240 + 315 + 60 + 315 + 105;
+  }
+  p.ContentBottom = top + p.InterfaceHeight + ControlFrameGap + p.RfHeight + 120;
+  return p;
+}
+}  // namespace
+
+double frmVexaWorkStation::ControlFramesTop() const {
+  // Below Send, or below the lowest value row the put panel shows.
+  double bottom = 2400 + 375;
+  for (int r = 0; r < ControlRowCount; ++r)
+    if (!txtControl.at(r)->isHidden() || !cboControl.at(r)->isHidden()) bottom = 2880 + 480 * r + 375;
+  return bottom + ControlFrameGap;
+}
+
+bool frmVexaWorkStation::ControlViewScrolls() const {
+  return m_layout.ControlViewShown &&
+         PlanControlFrames(m_layout.Send.Width, ControlFramesTop()).ContentBottom >
+             L::InnerHeight(m_layout, L::ControlPage);
+}
+
 void frmVexaWorkStation::Form_Resize() {
   QWidget* client = m_window->centralWidget();
   if (!client) return;
@@ -937,7 +992,14 @@ void frmVexaWorkStation::Form_Resize() {
   m_layout.ControlLabelWidth = Twips(lblControl.at(0)->width());
   m_layout.ControlUpDownVisible = !cmdControlDown.at(0)->isHidden();
   m_layout.ControlDownWidth = Twips(cmdControlDown.at(0)->width());
+  m_layout.ControlViewScrollBar = 0;
   L::Layout(m_layout);
+  // Content taller than the page scrolls; the columns then leave room for
+  // the scroll bar.
+  if (ControlViewScrolls()) {
+    m_layout.ControlViewScrollBar = Twips(scrControlView->style()->pixelMetric(QStyle::PM_ScrollBarExtent));
+    L::Layout(m_layout);
+  }
   ApplyLayout();
   Step([&] {
     QVector<QWidget*> r(txtReadBack.begin(), txtReadBack.end());
@@ -997,11 +1059,38 @@ void frmVexaWorkStation::ApplyLayout() {
   fmeRfOnOff->move(Px(s.FrameLeft), fmeRfOnOff->y());
   fmeInterfaceEnable->resize(Px(s.Send.Width), fmeInterfaceEnable->height());
   fmeRfOnOff->resize(Px(s.Send.Width), fmeRfOnOff->height());
+  ArrangeControlFrames();
   for (QFrame* f : {shpStatusRfOn, shpStatusFault, shpStatusWarning, shpStatusInterfaceHasControl})
     f->move(f->x(), Px(s.LampTop));
   for (QLabel* l : {lblStatusRfOn, lblStatusFault, lblStatusWarning, lblStatusInterfaceHasControl})
     l->move(l->x(), Px(s.LampLabelTop));
   tbrToolbar->raise();
+}
+
+void frmVexaWorkStation::ArrangeControlFrames() {
+  const ControlFramePlan plan = PlanControlFrames(m_layout.Send.Width, ControlFramesTop());
+  const double rfTop = plan.Top + plan.InterfaceHeight + ControlFrameGap;
+  fmeInterfaceEnable->setGeometry(fmeInterfaceEnable->x(), Px(plan.Top), fmeInterfaceEnable->width(),
+                                  Px(plan.InterfaceHeight));
+  fmeRfOnOff->setGeometry(fmeRfOnOff->x(), Px(rfTop), fmeRfOnOff->width(), Px(plan.RfHeight));
+  const double second = plan.Stacked ? 120 : 1560;
+  const double secondTop = plan.Stacked ? 240 + 315 + 60 : 240;
+  Place(cmdControlInterfaceEnable, 120, 240, plan.ButtonWidth, 315);
+  Place(cmdControlInterfaceDisable, second, secondTop, plan.ButtonWidth, 315);
+  Place(cmdControlRfOn, 120, 240, plan.ButtonWidth, 315);
+  Place(cmdControlRfOff, second, secondTop, plan.ButtonWidth, 315);
+  Place(chkAutoInterfaceEnable, 120, plan.Stacked ? secondTop + 315 + 60 : 600,
+        std::max(300.0, m_layout.Send.Width - 240), 255);
+
+  // The view fills page 4 inside its border; its content is as wide as the
+  // view leaves and as tall as the controls need.
+  QFrame* page = picTab.at(L::ControlPage);
+  scrControlView->setGeometry(page->contentsRect());
+  const bool scrolls = m_layout.ControlViewScrollBar > 0;
+  scrControlView->setVerticalScrollBarPolicy(scrolls ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+  const int bar = scrolls ? scrControlView->style()->pixelMetric(QStyle::PM_ScrollBarExtent) : 0;
+  const QSize view = page->contentsRect().size();
+  picControlView->resize(std::max(1, view.width() - bar), std::max(view.height(), Px(plan.ContentBottom)));
 }
 
 void frmVexaWorkStation::UpdateScrollBar(const QVector<QWidget*>& rows, QScrollBar* vsb) {

@@ -44,6 +44,7 @@ class QComboBox;
 class QDialog;
 class QWindow;
 class QFrame;
+class QScrollArea;
 class QLabel;
 class QLineEdit;
 class QListWidget;
@@ -307,6 +308,10 @@ class frmVexaWorkStation : public IVexaWorkStation,
   QWidget* tabData = nullptr;
   QTabBar* tabDataTabs = nullptr;
   std::array<QFrame*, modVexaLayout::PageCount> picTab{};
+  // The control view's controls scroll inside page 4 when the page is
+  // shorter than they need.
+  QScrollArea* scrControlView = nullptr;
+  QWidget* picControlView = nullptr;
   QPushButton* cmdShowControl = nullptr;
   QPushButton* cmdHideControl = nullptr;
   QScrollBar* vsbScrollReadBacks = nullptr;
@@ -441,6 +446,13 @@ class frmVexaWorkStation : public IVexaWorkStation,
   void LoadChild(int intIndex);
   void RestoreWindowPosition(QWidget* window, int intIndex);
   void ApplyLayout();
+  // Places the control frames' buttons for the frames' width, the frames
+  // one below the other, and sizes the control view's scrolling content.
+  void ArrangeControlFrames();
+  // The control frames' top in twips, and whether the control view's
+  // content is taller than the page.
+  double ControlFramesTop() const;
+  bool ControlViewScrolls() const;
   modVexaDocking::Input DockingInput() const;
   void ShowChild(int intIndex);
   bool Step(const std::function<void()>& step,

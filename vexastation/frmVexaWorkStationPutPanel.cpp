@@ -15,6 +15,7 @@
 #include "vexastation/core/clsVexaConnection.h"
 #include "vexastation/frmVexaWorkStation.h"
 
+#include <QScopeGuard>
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
@@ -299,6 +300,14 @@ void frmVexaWorkStation::lstPutList_Click() {
     if (r >= ControlRowCount) throw std::out_of_range(QStringLiteral("No Editor Row %1").arg(r).toStdString());
     return r;
   };
+  // The frames follow the rows shown, whichever way this ends; the view
+  // scrolls once they need it.
+  const auto followRows = qScopeGuard([this] {
+    if (ControlViewScrolls() != (m_layout.ControlViewScrollBar > 0))
+      Form_Resize();
+    else
+      ArrangeControlFrames();
+  });
   const int selected = lstPutList->currentRow();
   if (selected < 0 || !lstPutList->currentItem()) {
     cmdSend->setEnabled(false);
@@ -350,7 +359,8 @@ void frmVexaWorkStation::lstPutList_Click() {
       int width = comboWidth;
       QString tip;
       if (info) {
-        const double inner = Twips(picTab.at(modVexaLayout::ControlPage)->contentsRect().width());
+        const double inner =
+            Twips(picTab.at(modVexaLayout::ControlPage)->contentsRect().width()) - m_layout.ControlViewScrollBar;
         const double w = std::round(inner - 1410 - Twips(txtControl.at(0)->x()) + Twips(lblControl.at(0)->width()));
         width = Px(std::max(300.0, w));
         tip = d + QStringLiteral(" by ") + (info->Step ? M::FormatNumber(*info->Step, info->Type) : QString());

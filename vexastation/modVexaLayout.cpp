@@ -113,7 +113,7 @@ void Layout(StationLayout& s) {
 
   // 10. Control panel columns.
   {
-    const double P = InnerWidth(s, ControlPage);
+    const double P = InnerWidth(s, ControlPage) - s.ControlViewScrollBar;
     if (P < FixedColumnsFrom) {
       const double x = Rounded(P * ColumnFactor);
       const double w = std::max(Rounded(P - 1410 - x), MinimumValueWidth);

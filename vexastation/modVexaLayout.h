@@ -36,6 +36,9 @@ struct StationLayout {
   double ControlLabelWidth = 255;    // lblControl 0
   bool ControlUpDownVisible = true;  // cmdControlDown 0
   double ControlDownWidth = 375;     // cmdControlDown 0
+  // Room the control view's columns leave at its right edge for the view's
+  // own scroll bar, while its content is taller than the page.
+  double ControlViewScrollBar = 0;
 
   // ---- Places, read and written ----
   Box Tab{0, 420, 0, 0};

@@ -1,6 +1,8 @@
 #include "charts/widgets/clsCommandSurface.h"
 #include "common/modSteps.h"
 
+#include "common/modLook.h"
+
 #include <QAction>
 #include <QDebug>
 #include <QIcon>
@@ -250,12 +252,15 @@ void clsCommandSurface::Build(QWidget* window, const QList<Item>& items) {
   if (m_owner.isEmpty() && window) m_owner = QString::fromLatin1(window->metaObject()->className());
   m_menuBar = new QMenuBar(window);
   m_menuBar->setObjectName(QStringLiteral("mnuBar"));
+  // Menus keep the desktop's colours whatever ground the window takes.
+  modLook::UseSystemColours(m_menuBar);
   m_toolBar = new QToolBar(window);
   m_toolBar->setObjectName(QStringLiteral("tbrToolbar"));
   m_toolBar->setMovable(false);
   m_toolBar->setFloatable(false);
   m_toolBar->setIconSize(QSize(24, 24));
   m_toolBar->setToolButtonStyle(Qt::ToolButtonIconOnly);
+  modLook::FitToolbarIcons(m_toolBar);
 
   m_rows.reserve(size_t(items.size()));
   std::vector<std::pair<int, QAction*>> placed;
@@ -374,6 +379,9 @@ void clsCommandSurface::Build(QWidget* window, const QList<Item>& items) {
     m_positions.push_back(b);
     ++next;
   }
+  // A window without buttons never places its toolbar; left shown, the
+  // empty bar would sit over the menu bar and swallow its clicks.
+  if (placed.empty()) m_toolBar->hide();
 }
 
 clsCommandSurface::Row* clsCommandSurface::Find(const QString& name, int index) {

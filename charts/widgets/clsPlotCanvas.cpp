@@ -34,6 +34,9 @@ void clsPlotCanvas::AttachPlanner(clsReplotPlanner* planner) {
 }
 
 void clsPlotCanvas::SetPictureSize(QSize size) {
+  // A held picture of the old size would be drawn out of place.
+  m_holding = false;
+  m_shown = QImage();
   m_image = QImage(size.expandedTo(QSize(1, 1)), QImage::Format_RGB32);
   m_image.fill(modColor::ToQColor(m_back));
 }
@@ -59,6 +62,14 @@ QImage clsPlotCanvas::BackingImage() const { return m_image; }
 void clsPlotCanvas::ClearGraph() {
   m_image.fill(modColor::ToQColor(m_back));
   Touch();
+}
+
+void clsPlotCanvas::HoldPicture(bool hold) {
+  if (hold == m_holding) return;
+  m_holding = hold;
+  // The images share their pixels until the drawing changes the backing one.
+  m_shown = hold ? m_image : QImage();
+  if (!hold) update();
 }
 
 void clsPlotCanvas::Touch() {
@@ -249,7 +260,7 @@ void clsPlotCanvas::paintEvent(QPaintEvent* event) {
   m_repaintPending = false;
   m_sincePaint.start();
   QPainter p(this);
-  p.drawImage(event->rect(), m_image, event->rect());
+  p.drawImage(event->rect(), m_holding ? m_shown : m_image, event->rect());
   PaintOver(p);
 }
 

@@ -52,6 +52,8 @@ class clsPlotCanvas : public QWidget, public IPlotSurface, public IReplotTimer {
 
   // IPlotSurface
   void ClearGraph() override;
+  void HoldPicture(bool hold) override;
+  bool PictureHeld() const { return m_holding; }
   void PlotDot(QPointF at, int pointSize, uint32_t colour) override;
   void PlotLine(QPointF from, QPointF to, uint32_t colour) override;
   void ShowZoomBox(QPointF corner1, QPointF corner2) override;
@@ -112,6 +114,8 @@ class clsPlotCanvas : public QWidget, public IPlotSurface, public IReplotTimer {
   const QList<QPoint>& DotShape(int size);
 
   QImage m_image;
+  QImage m_shown;  // the picture on screen while one is held
+  bool m_holding = false;
   bool m_repaintPending = false;
   uint32_t m_lastColour = 0xFFFFFFFFu;
   QRgb m_lastRgb = 0;

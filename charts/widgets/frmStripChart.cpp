@@ -10,6 +10,7 @@
 #include "common/frmColorChooser.h"
 #include "common/modColor.h"
 #include "common/modDialogs.h"
+#include "common/modLook.h"
 #include "common/modMain.h"
 #include "common/modProgram.h"
 #include "common/modSettings.h"
@@ -85,23 +86,18 @@ QString BooleanText(bool b) { return b ? QStringLiteral("True") : QStringLiteral
 // lists and edit fields take them inside too.
 void Colour(QWidget* w, uint32_t back, std::optional<uint32_t> text) {
   if (!w) return;
-  QPalette pal = w->palette();
   const QColor b = modColor::ToQColor(back);
-  const bool inside = qobject_cast<QComboBox*>(w) != nullptr;
-  pal.setColor(QPalette::Window, b);
-  if (inside) {
-    pal.setColor(QPalette::Base, b);
-    pal.setColor(QPalette::Button, b);
+  std::optional<QColor> t;
+  if (text) t = modColor::ToQColor(*text);
+  modLook::SetControlColours(w, b, t);
+  if (!qobject_cast<QComboBox*>(w)) return;
+  QPalette pal = w->palette();
+  pal.setColor(QPalette::Base, b);
+  pal.setColor(QPalette::Button, b);
+  if (t) {
+    pal.setColor(QPalette::Text, *t);
+    pal.setColor(QPalette::ButtonText, *t);
   }
-  if (text) {
-    const QColor t = modColor::ToQColor(*text);
-    pal.setColor(QPalette::WindowText, t);
-    if (inside) {
-      pal.setColor(QPalette::Text, t);
-      pal.setColor(QPalette::ButtonText, t);
-    }
-  }
-  w->setAutoFillBackground(true);
   w->setPalette(pal);
 }
 
@@ -316,6 +312,8 @@ void frmStripChart::CreateControls() {
   cmdScrollForward->setObjectName(QStringLiteral("cmdScrollForward"));
   cmdScrollForward->setArrowType(Qt::RightArrow);
   cmdScrollForward->resize(Px(255), Px(255));
+  // The arrow buttons keep the desktop's colours on either scheme.
+  for (QToolButton* b : {cmdScrollBackward, cmdScrollForward}) modLook::UseSystemColours(b);
   lblScrollBackward = MakeLabel(c, QStringLiteral("lblScrollBackward"), QStringLiteral("Scroll Backward"));
   lblScrollForward = MakeLabel(c, QStringLiteral("lblScrollForward"), QStringLiteral("Scroll Forward"));
   lblScrollBackward->adjustSize();

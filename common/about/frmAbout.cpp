@@ -150,7 +150,7 @@ frmAbout::frmAbout(QWidget* parent) : QDialog(parent) {
   cmdRefresh->setDefault(true);
   cmdRefresh->hide();
   // Buttons keep the ordinary button look on the coloured window.
-  for (QPushButton* b : {cmdClose, cmdRefresh}) b->setPalette(QApplication::palette());
+  for (QPushButton* b : {cmdClose, cmdRefresh}) modLook::UseSystemColours(b);
   connect(cmdClose, &QPushButton::clicked, this, &frmAbout::cmdClose_Click);
   connect(cmdRefresh, &QPushButton::clicked, this, &frmAbout::cmdRefresh_Click);
 

@@ -46,10 +46,7 @@ int ButtonNumber(Qt::MouseButton b) {
 }
 
 void SetBase(QWidget* w, uint32_t color) {
-  QPalette pal = w->palette();
-  pal.setColor(QPalette::Base, modColor::ToQColor(color & 0x80FFFFFFu));
-  pal.setColor(QPalette::Text, Qt::black);
-  w->setPalette(pal);
+  modLook::SetEntryColours(w, modColor::ToQColor(color & 0x80FFFFFFu), Qt::black);
 }
 
 }  // namespace

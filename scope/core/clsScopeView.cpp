@@ -253,11 +253,14 @@ void clsScopeView::SetDrawOptions(int pointSize, bool drawLines, int graphCountI
 
 bool clsScopeView::PlotScopeData(QString* statusText) {
   if (m_reader.Loading()) return m_running;
+  // The old capture stays on screen until the new one is drawn whole.
+  HoldPictures(true);
   for (IPlotSurface* s : m_graphs)
     if (s) s->ClearGraph();
   if (m_smith) m_smith->ClearGraph();
   if (m_reader.Points() <= 0) {
     m_running = false;
+    HoldPictures(false);
     return false;
   }
   lngPlotPoint = lngStartPoint;
@@ -281,11 +284,20 @@ void clsScopeView::DrawPoint(IPlotSurface* s, float x, float y, uint32_t colour,
   if (m_drawLines && !boolFirstPoint) s->PlotLine(QPointF(lastX, lastY), QPointF(x, y), colour);
 }
 
+void clsScopeView::HoldPictures(bool hold) {
+  for (IPlotSurface* s : m_graphs)
+    if (s) s->HoldPicture(hold);
+  if (m_smith) m_smith->HoldPicture(hold);
+}
+
 bool clsScopeView::PlotTick() {
   if (!m_running) return false;
   m_running = false;
   const int32_t points = m_reader.Points();
-  if (points < 1) return false;
+  if (points < 1) {
+    HoldPictures(false);
+    return false;
+  }
   const int32_t last = std::min(lngEndPoint, points - 1);
   const int lastGraph = std::min(m_graphCountIndex, Graphs - 1);
   int n = 0;
@@ -323,6 +335,7 @@ bool clsScopeView::PlotTick() {
     lngPlotPoint = p + 1;
   }
   m_running = lngPlotPoint <= last;
+  if (!m_running) HoldPictures(false);
   return m_running;
 }
 

@@ -131,6 +131,7 @@ class clsScopeView {
                            int32_t lngBackgroundColor);
 
  private:
+  void HoldPictures(bool hold);
   void DrawPoint(IPlotSurface* s, float x, float y, uint32_t colour, float lastX, float lastY);
 
   clsSbfReader& m_reader;

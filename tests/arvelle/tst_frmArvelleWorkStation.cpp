@@ -216,8 +216,10 @@ class tst_frmArvelleWorkStation : public QObject {
     Station st;
     clsCommandSurface& c = st.s.StationWindow()->Commands();
     QCOMPARE(c.ButtonCount(), 20);
-    for (const char* k : {"portopen", "portclose", "reciperun"})
+    for (const char* k : {"portopen", "portclose", "reciperun", "recipestop"})
       QVERIFY2(!c.isButtonEnabled(k), k);
+    // Nothing runs, so there is nothing to stop.
+    QVERIFY(!c.isEnabled("mnuToolsRecipeStop"));
     // Start follows the logging window's button, which the ticked items
     // enabled when the list was loaded.
     QCOMPARE(c.isButtonEnabled("startlogging"), st.s.DataLogging()->cmdStartLogging->isEnabled());

@@ -174,6 +174,30 @@ class tst_clsCommandSurface : public QObject {
     QVERIFY(!c.ButtonAt(2)->isVisible());
   }
 
+  // A window with menus and no buttons (the data logging window) never
+  // places its toolbar: a click on each menu title opens that menu.
+  void menuBarOfWindowWithoutButtonsTakesClicks() {
+    QMainWindow w;
+    clsCommandSurface c;
+    c.Build(&w, {I::Menu("mnuFile", "&File"), I::Entry("mnuFile", "mnuFileClose", "&Close", {}, {}),
+                 I::Menu("mnuEdit", "&Edit"), I::Entry("mnuEdit", "mnuEditCopy", "&Copy", {}, {})});
+    w.setMenuBar(c.MenuBar());
+    w.setCentralWidget(new QWidget);
+    w.resize(400, 200);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QVERIFY(c.ToolBar()->isHidden());
+    for (const char* name : {"mnuFile", "mnuEdit"}) {
+      QMenu* menu = c.Menu(QString::fromLatin1(name));
+      const QRect r = c.MenuBar()->actionGeometry(menu->menuAction());
+      const QPoint centre = c.MenuBar()->mapTo(&w, r.center());
+      QCOMPARE(w.childAt(centre), c.MenuBar());
+      QTest::mouseClick(c.MenuBar(), Qt::LeftButton, {}, r.center());
+      QTRY_VERIFY(menu->isVisible());
+      menu->hide();
+    }
+  }
+
   void unknownParentIsLeftOut() {
     QMainWindow w;
     clsCommandSurface c;

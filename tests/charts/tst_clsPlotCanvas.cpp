@@ -187,6 +187,27 @@ class tst_clsPlotCanvas : public QObject {
     QCOMPARE(up.at(0).at(3).toDouble(), 0.0);
   }
 
+  // A held canvas goes on showing its last picture through a clear and a
+  // redraw; the release shows the new picture.
+  void heldPictureShowsUntilReleased() {
+    clsPlotCanvas canvas;
+    canvas.resize(60, 40);
+    canvas.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&canvas));
+    canvas.PlotDot(QPointF(0.5, 0.5), 9, 0x0000FF);
+    const QImage old = canvas.grab().toImage();
+    QVERIFY(CountColour(old, qRgb(255, 0, 0)) > 0);
+    canvas.HoldPicture(true);
+    canvas.ClearGraph();
+    QCOMPARE(DifferentPixels(canvas.grab().toImage(), old), 0);
+    canvas.PlotDot(QPointF(0.25, 0.5), 9, 0x00FF00);
+    QCOMPARE(DifferentPixels(canvas.grab().toImage(), old), 0);
+    canvas.HoldPicture(false);
+    const QImage now = canvas.grab().toImage();
+    QCOMPARE(CountColour(now, qRgb(255, 0, 0)), 0);
+    QVERIFY(CountColour(now, qRgb(0, 255, 0)) > 0);
+  }
+
   void resizeClearsAndAsksForAReplot() {
     clsPlotCanvas canvas;
     QSignalSpy resized(&canvas, &clsPlotCanvas::GraphResized);

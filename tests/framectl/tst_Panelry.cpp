@@ -1,11 +1,13 @@
 #include "framectl/Panelry.h"
 #include "framectl/clsPropertyBag.h"
 #include "framectl/modFrames.h"
+#include "common/modContrast.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFontMetrics>
 #include <QImage>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
@@ -654,6 +656,46 @@ class tst_Panelry : public QObject {
     }
     sp.end();
     QVERIFY(sheet.save(QDir(out).filePath(QStringLiteral("panelry_all_styles.png"))));
+  }
+
+  // A label inside a frame is drawn on the frame's fill, so the text colour
+  // it inherits reads there, whatever the container's text colour is; a
+  // see-through frame passes the container's on.
+  void controlsInsideInheritAReadablePair_data() {
+    QTest::addColumn<uint>("back");
+    QTest::addColumn<bool>("transparent");
+    QTest::addColumn<QColor>("text");
+    QTest::newRow("button face under white text") << 0x8000000Fu << false << QColor(Qt::black);
+    QTest::newRow("window blue keeps white") << 0x02885400u << false << QColor(Qt::white);
+    QTest::newRow("white fill") << 0x00FFFFFFu << false << QColor(Qt::black);
+    QTest::newRow("see-through keeps the host's") << 0x8000000Fu << true << QColor(Qt::white);
+  }
+  void controlsInsideInheritAReadablePair() {
+    QFETCH(uint, back);
+    QFETCH(bool, transparent);
+    QFETCH(QColor, text);
+    QWidget host;
+    QPalette pal = host.palette();
+    pal.setColor(QPalette::Window, QColor(0x00, 0x54, 0x88));
+    pal.setColor(QPalette::WindowText, Qt::white);
+    host.setPalette(pal);
+    auto* frame = new Panelry(&host, QStringLiteral("fmeTest"));
+    frame->setBackColor(back);
+    frame->setTransparent(transparent);
+    auto* label = new QLabel(QStringLiteral("Setpoint (W):"), frame);
+    QCOMPARE(label->palette().color(QPalette::WindowText), text);
+    if (!transparent) {
+      const QColor fill = frame->palette().color(QPalette::Window);
+      QVERIFY(modContrast::Ratio(label->palette().color(QPalette::WindowText), fill) >= modContrast::TextRatio);
+    }
+    // A later change of the host's colours is followed.
+    pal.setColor(QPalette::WindowText, Qt::black);
+    host.setPalette(pal);
+    if (!transparent)
+      QVERIFY(modContrast::Ratio(label->palette().color(QPalette::WindowText), frame->palette().color(QPalette::Window)) >=
+              modContrast::TextRatio);
+    else
+      QCOMPARE(label->palette().color(QPalette::WindowText), QColor(Qt::black));
   }
 };
 

@@ -250,6 +250,25 @@ class tst_frmPyranceWorkStation : public QObject {
     QCOMPARE(f.w.Panel().CurrentTab(), 2);
   }
 
+  // A box of a command the unit lacks is disabled and shows so: the greyed
+  // ground, not the white of a box that takes input.
+  void disabledBoxLooksDisabled() {
+    Window f;
+    clsPyranceControls& r = f.w.Controls();
+    f.w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&f.w));
+    auto* box = qobject_cast<QLineEdit*>(f.widget("txtControl", 99));
+    QVERIFY(box);
+    r.SetEnabled(r.Find("txtControl", 99), true);
+    QVERIFY(box->isEnabled());
+    const QColor entry = box->grab().toImage().pixelColor(box->width() - 4, box->height() / 2);
+    r.SetEnabled(r.Find("txtControl", 99), false);
+    QVERIFY(!box->isEnabled());
+    const QColor greyed = box->grab().toImage().pixelColor(box->width() - 4, box->height() / 2);
+    QCOMPARE(greyed, QApplication::palette().color(QPalette::Disabled, QPalette::Window));
+    QVERIFY(greyed != entry);
+  }
+
   void escAndTitleBarCloseHide() {
     Window f;
     QSignalSpy closing(f.w.Events(), &clsChildWindowEvents::Closing);

@@ -43,8 +43,14 @@ struct Recorder : IPlotSurface {
   QVector<Dot> dots;
   int lines = 0;
   int clears = 0;
+  bool held = false;
+  // Whether the surface was held at each clear: a clear while shown is a
+  // blank frame on screen.
+  QVector<bool> heldAtClear;
+  void HoldPicture(bool hold) override { held = hold; }
   void ClearGraph() override {
     ++clears;
+    heldAtClear.push_back(held);
     dots.clear();
     lines = 0;
   }

@@ -364,13 +364,17 @@ class tst_clsScopeView : public QObject {
     QList<int> firsts;
     int ticks = 0;
     bool again = true;
+    // The previous picture stays on screen from the clear to the last slice.
+    for (Recorder* g : {&g0, &g1, &g2, &smith}) QCOMPARE(g->heldAtClear, QVector<bool>{true});
     while (again && ticks < 10) {
+      for (Recorder* g : {&g0, &g1, &g2, &smith}) QVERIFY(g->held);
       const int before = g0.dots.size();
       firsts << v.PlotPoint();
       again = v.PlotTick();
       drawn << g0.dots.size() - before;
       ++ticks;
     }
+    for (Recorder* g : {&g0, &g1, &g2, &smith}) QVERIFY(!g->held);
     QCOMPARE(ticks, 3);
     QCOMPARE(firsts, (QList<int>{0, 1000, 2000}));
     QCOMPARE(drawn, (QList<int>{1001, 1001, 500}));
@@ -425,6 +429,9 @@ class tst_clsScopeView : public QObject {
     QVERIFY(!v.PlotScopeData());
     QCOMPARE(g2.clears, 1);
     QCOMPARE(smith.clears, 1);
+    // Nothing to draw: the cleared picture shows at once.
+    QVERIFY(!g2.held);
+    QVERIFY(!smith.held);
     QVERIFY(!v.PlotTick());
   }
 

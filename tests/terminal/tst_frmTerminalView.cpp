@@ -192,6 +192,33 @@ class tst_frmTerminalView : public QObject {
     QVERIFY(!Ui(f)->Toolbar()->ButtonEnabled("hidehistory"));
   }
 
+  // Typed keys go to the terminal pane after Show History and whenever the
+  // window becomes active again, wherever the focus was before.
+  void terminalPaneTakesTheFocusBack() {
+    TerminalFixture f;
+    f.Load();
+    f.w->show();
+    f.w->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(f.w.get()));
+    QWidget* pane = f.w->TerminalPane();
+    pane->clearFocus();
+    QVERIFY(!pane->hasFocus());
+    Act(f, "mnuViewShowHistory")->trigger();
+    QVERIFY(!Ui(f)->HistoryPane()->isHidden());
+    QTRY_VERIFY(pane->hasFocus());
+
+    f.w->HistoryPane()->setFocus();
+    QTRY_VERIFY(f.w->HistoryPane()->hasFocus());
+    QWidget other;
+    other.setWindowTitle(QStringLiteral("other"));
+    other.show();
+    other.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&other));
+    f.w->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(f.w.get()));
+    QTRY_COMPARE(QApplication::focusWidget(), pane);
+  }
+
   void viewMenuPrintModesReachTheOptions() {
     TerminalFixture f;
     f.options = [](clsTerminalOptionsFake& o) { o.Values.boolAsciiPrintModesEnabled = true; };

@@ -138,7 +138,8 @@ class tst_modTerminalView : public QObject {
     QCOMPARE(r.CloseButton, QRect(578, 30, 22, 22));
     QCOMPARE(r.History, QRect(0, 52, 600, 100));
     QCOMPARE(r.Terminal, QRect(0, 152, 600, 500 - 40 - 152));
-    QCOMPARE(r.TerminalStatus, QRect(0, 460, 610, 20));
+    // 10 twips past the right edge: one pixel.
+    QCOMPARE(r.TerminalStatus, QRect(0, 460, 601, 20));
     QCOMPARE(r.VexaStatus, QRect(0, 480, 600, 20));
     QCOMPARE(r.LineCount, 308 / 10 - 3);
     QCOMPARE(r.MacroButtonTop, 500 - 80);
