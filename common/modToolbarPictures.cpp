@@ -3,9 +3,11 @@
 #include <QDebug>
 #include <QFile>
 #include <QFont>
+#include <QGuiApplication>
 #include <QHash>
 #include <QPainter>
 #include <QPixmap>
+#include <QWidget>
 
 namespace modToolbarPictures {
 namespace {
@@ -177,8 +179,10 @@ QIcon Tile(const QString& key, const QString& mark) {
   return QIcon(pm);
 }
 
-// The base picture at each size with the badge in its lower right corner,
-// the base cut away around the badge so the two never run together.
+// The base picture at each size with the badge in its lower left corner,
+// the base cut away around the badge so the two never run together. The
+// themes draw what tells a picture from its kin (the cross of a
+// disconnect, the pen of a Save As) on the right, so the left is free.
 QIcon Compose(const QIcon& base, const QIcon& badge) {
   QIcon out;
   for (int n : kSizes) {
@@ -188,12 +192,12 @@ QIcon Compose(const QIcon& base, const QIcon& badge) {
     QPainter p(&canvas);
     p.setRenderHint(QPainter::Antialiasing);
     p.drawPixmap((n - b.width()) / 2, (n - b.height()) / 2, b);
-    const int side = (n * 5 + 4) / 8;
-    const QRect r(n - side, n - side, side, side);
+    const int side = (n * 7 + 6) / 12;
+    const QRect r(0, n - side, side, side);
     p.setCompositionMode(QPainter::CompositionMode_Clear);
     p.setPen(Qt::NoPen);
     p.setBrush(Qt::black);
-    p.drawRoundedRect(QRectF(r).adjusted(-1.5, -1.5, 0, 0), 2, 2);
+    p.drawRoundedRect(QRectF(r).adjusted(0, -1.5, 1.5, 0), 2, 2);
     p.setCompositionMode(QPainter::CompositionMode_SourceOver);
     const QPixmap m = badge.pixmap(r.size(), 1.0);
     p.drawPixmap(r.x() + (side - m.width()) / 2, r.y() + (side - m.height()) / 2, m);
@@ -286,6 +290,21 @@ QIcon WindowIcon(const QString& strResource) {
   for (const WindowPicture& w : kWindows)
     if (strResource == QLatin1String(w.Resource)) return Named(QLatin1String(w.Icon));
   return {};
+}
+
+void UseSystemGround(QWidget* toolbar) {
+  if (!toolbar) return;
+  // Every role set on its own, so a window's palette does not reach
+  // through to the toolbar.
+  const QPalette system = QGuiApplication::palette();
+  QPalette own = system;
+  for (int g = 0; g < QPalette::NColorGroups; ++g)
+    for (int r = 0; r < QPalette::NColorRoles; ++r)
+      if (r != QPalette::NoRole)
+        own.setBrush(QPalette::ColorGroup(g), QPalette::ColorRole(r),
+                     system.brush(QPalette::ColorGroup(g), QPalette::ColorRole(r)));
+  toolbar->setPalette(own);
+  toolbar->setAutoFillBackground(true);
 }
 
 void SetErrorLogObj(ErrorLogPtr objErrorLog) {

@@ -6,7 +6,7 @@
 // Pictures come from the desktop icon theme "breeze" (freedesktop names),
 // looked up in the system's icon folders that the program adds itself, so
 // they show without a desktop session too. A picture may carry a badge in
-// its lower right corner that tells buttons of one kind apart (the port a
+// its lower left corner that tells buttons of one kind apart (the port a
 // connect button opens, the chart a Save As saves). The work stations and
 // the Smith chart, which no theme draws, have SVGs of their own in the
 // program's resources (":/icons/tessaline-*.svg").
@@ -22,12 +22,14 @@
 #include <QString>
 #include <QStringList>
 
+class QWidget;
+
 namespace modToolbarPictures {
 
 struct Picture {
   const char* Key;    // the toolbar button's key
   const char* Icon;   // a theme name, or "tessaline-..." of our own
-  const char* Badge;  // drawn small in the lower right corner; empty for none
+  const char* Badge;  // drawn small in the lower left corner; empty for none
   const char* Mark;   // the tile's mark when no picture can be drawn
 };
 
@@ -58,6 +60,12 @@ bool HasPicture(const QString& strKey);
 // "TS_VEXA", "TS_PYRANCE", "TS_ARVELLE", "TS_ZEPHREL" the work stations);
 // null for other names or when the picture cannot be drawn.
 QIcon WindowIcon(const QString& strResource);
+
+// Gives a toolbar the system's own colours (as toolbars have on every
+// desktop), whatever its window's ground: the theme's pictures are drawn
+// for a light ground and stand out on it, and the disabled look is made
+// against the same colours.
+void UseSystemGround(QWidget* toolbar);
 
 // Where the missing-theme note goes; before one is set it waits and goes
 // to the first log set (and to the warning output at once).

@@ -51,6 +51,7 @@ clsTerminalToolbar::clsTerminalToolbar(QWidget* parent) : QToolBar(parent) {
   setFloatable(false);
   setIconSize(QSize(24, 24));
   setToolButtonStyle(Qt::ToolButtonIconOnly);
+  modToolbarPictures::UseSystemGround(this);
   for (const ButtonDef& d : Layout()) {
     if (d.Key.isEmpty()) {
       addSeparator();

@@ -205,6 +205,7 @@ void clsCommandSurface::Build(QWidget* window, const QList<Item>& items) {
   m_toolBar->setFloatable(false);
   m_toolBar->setIconSize(QSize(24, 24));
   m_toolBar->setToolButtonStyle(Qt::ToolButtonIconOnly);
+  modToolbarPictures::UseSystemGround(m_toolBar);
 
   m_rows.reserve(size_t(items.size()));
   std::vector<std::pair<int, QAction*>> placed;
