@@ -2,6 +2,7 @@
 
 #include "common/modColor.h"
 #include "common/modLook.h"
+#include "common/modMain.h"
 #include "framectl/Panelry.h"
 #include "framectl/modFrames.h"
 
@@ -54,6 +55,7 @@ void PaintLamp(QFrame* f, quint32 colour) {
 clsArvelleStationWindow::clsArvelleStationWindow(QWidget* parent) : QMainWindow(parent) {
   setObjectName(QStringLiteral("frmArvelleWorkStation"));
   setAttribute(Qt::WA_QuitOnClose, false);
+  modMain::SetWindowIcon(this, QStringLiteral("TS_ARVELLE"), true, true, false);
   m_lampColors.fill(LampOff);
   CreateControls();
 }

@@ -179,23 +179,19 @@ void frmArvelleWorkStation::BuildCommands() {
       I::Menu("mnuFile", "&File"),
       I::Entry("mnuFile", "mnuFileStartDataLogging", "&Start Data Logging", "Ctrl+S",
                run(&frmArvelleWorkStation::mnuFileStartDataLogging_Click))
-          .OnToolbar("startlogging", 7, "Start Data Logging    Ctrl+S")
-          .WithIcon("L+"),
+          .OnToolbar("startlogging", 7, "Start Data Logging    Ctrl+S"),
       I::Entry("mnuFile", "mnuFileStopDataLogging", "Stop Data &Logging", "Ctrl+L",
                run(&frmArvelleWorkStation::mnuFileStopDataLogging_Click))
-          .OnToolbar("stoplogging", 8, "Stop Data Logging    Ctrl+L")
-          .WithIcon("L-"),
+          .OnToolbar("stoplogging", 8, "Stop Data Logging    Ctrl+L"),
       I::Separator("mnuFile"),
       I::Entry("mnuFile", "mnuFileSaveStripChartGraphAs", "Save Strip C&hart As...", "Ctrl+H",
                run(&frmArvelleWorkStation::mnuFileSaveStripChartGraphAs_Click))
-          .OnToolbar("stripchartsaveas", 13, "Save Strip Chart As...    Ctrl+H")
-          .WithIcon("Sv"),
+          .OnToolbar("stripchartsaveas", 13, "Save Strip Chart As...    Ctrl+H"),
       I::Entry("mnuFile", "mnuFilePrintStripChartGraph", "&Print Strip Chart...", {},
                run(&frmArvelleWorkStation::mnuFilePrintStripChartGraph_Click)),
       I::Separator("mnuFile"),
       I::Entry("mnuFile", "mnuFileOpenRecipe", "Op&en Recipe...", {}, run(&frmArvelleWorkStation::mnuFileOpenRecipe_Click))
-          .OnToolbar("recipeopen", 18, "Open Recipe...    Ctrl+E")
-          .WithIcon("RO"),
+          .OnToolbar("recipeopen", 18, "Open Recipe...    Ctrl+E"),
       I::Separator("mnuFile"),
       I::Entry("mnuFile", "mnuFileClose", "&Close", {}, run(&frmArvelleWorkStation::mnuFileClose_Click)),
       I::Menu("mnuEdit", "&Edit"),
@@ -234,34 +230,27 @@ void frmArvelleWorkStation::BuildCommands() {
   rows << I::Menu("mnuWorkStation", "W&ork Station")
        << I::Raise("mnuWorkStation", "mnuWorkStationTerminal", "Show Terminal", "Ctrl+J", E::ShowTerminal)
               .OnToolbar("terminal", 1, "Show Terminal    Ctrl+J")
-              .WithIcon("Tm")
        << I::ToolbarSeparator(2)
        << I::Menu("mnuTools", "&Tools")
        << I::Entry("mnuTools", "mnuToolsDataLogging", "Show &Data Logging", "Ctrl+D",
                    run(&frmArvelleWorkStation::mnuToolsDataLogging_Click))
               .OnToolbar("datalogging", 9, "Show Data Logging    Ctrl+D")
-              .WithIcon("DL")
        << I::Entry("mnuTools", "mnuToolsDataLoggingOptions", "Data Logging &Options...", "Ctrl+O",
                    run(&frmArvelleWorkStation::mnuToolsDataLoggingOptions_Click))
               .OnToolbar("dataloggingsettings", 10, "Data Logging Options...    Ctrl+O")
-              .WithIcon("DO")
        << I::Separator("mnuTools")
        << I::Entry("mnuTools", "mnuToolsStripChart", "Show S&trip Chart", "Ctrl+T",
                    run(&frmArvelleWorkStation::mnuToolsStripChart_Click))
               .OnToolbar("stripchart", 12, "Show Strip Chart    Ctrl+T")
-              .WithIcon("SC")
        << I::Separator("mnuTools")
        << I::Entry("mnuTools", "mnuToolsRecipeRun", "Run Reci&pe", "F11", run(&frmArvelleWorkStation::mnuToolsRecipeRun_Click))
               .OnToolbar("reciperun", 15, "Run Recipe    F11")
-              .WithIcon("R>")
        << I::Entry("mnuTools", "mnuToolsRecipeStop", "&Stop Recipe", "Shift+F11",
                    run(&frmArvelleWorkStation::mnuToolsRecipeStop_Click))
               .OnToolbar("recipestop", 16, "Stop Recipe    Shift+F11")
-              .WithIcon("R#")
        << I::Entry("mnuTools", "mnuToolsRecipeBuilder", "Show &Recipe Builder", "Ctrl+R",
                    run(&frmArvelleWorkStation::mnuToolsRecipeBuilder_Click))
               .OnToolbar("recipebuilder", 17, "Show Recipe Builder    Ctrl+R")
-              .WithIcon("RB")
        << I::Separator("mnuTools")
        << I::Entry("mnuTools", "mnuToolsShowAdvancedOptions", "Show &Advanced Options...", "F8",
                    run(&frmArvelleWorkStation::mnuToolsShowAdvancedOptions_Click))
@@ -274,21 +263,17 @@ void frmArvelleWorkStation::BuildCommands() {
                      if (m_window->Commands().isVisible(QStringLiteral("mnuToolsGenRep"))) mnuToolsGenRep_Click();
                    })
               .OnToolbar("genrep", 20, "Show Gen Rep    Ctrl+G")
-              .WithIcon("GR")
        << I::Entry("mnuTools", "mnuToolsDownloadFpgaSoftware", "Do&wnload Fpga Software...", "Ctrl+Z",
                    run(&frmArvelleWorkStation::mnuToolsDownloadFpgaSoftware_Click))
        << I::Menu("mnuTerminalPort", "Te&rminal Port")
        << I::Raise("mnuTerminalPort", "mnuTerminalPortOpen", "&Open Port", "F5", E::OpenPort)
               .OnToolbar("portopen", 3, "Open Terminal Port    F5")
-              .WithIcon("T+")
        << I::Raise("mnuTerminalPort", "mnuTerminalPortClose", "C&lose Port", "Shift+F5", E::ClosePort)
               .OnToolbar("portclose", 4, "Close Terminal Port    Shift+F5")
-              .WithIcon("T-")
        << I::Separator("mnuTerminalPort");
   rows << clsCommandSurface::PortSubmenus("mnuTerminalPort", "mnuTerminalPort", 0, "F12", "Ctrl+");
   rows << I::Raise("mnuTerminalPort", "mnuTerminalPortSettings", "Port &Settings...", "F6", E::ShowPortSettings)
               .OnToolbar("portsettings", 5, "Terminal Port Settings...    F6")
-              .WithIcon("T?")
        << I::ToolbarSeparator(6) << I::ToolbarSeparator(11) << I::ToolbarSeparator(14) << I::ToolbarSeparator(19)
        << I::Menu("mnuHelp", "&Help")
        << I::Entry("mnuHelp", "mnuHelpDebugLog", "Show &Debug Log", "F9", [this] { m_log.Get().PrintMessageBoxErrorLog(); })

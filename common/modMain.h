@@ -94,6 +94,8 @@ int32_t CountDelimiters(const QString& text, const QString& delimiter);
 // ---- Windows and screens ----
 // Sets the named icon ("APPICON", "TS_DEBUG", ...) as the window's small
 // (16 px) and/or large (32 px) icon; with owner also on its top-most owner.
+// The terminal's and the work stations' names draw their toolbar pictures
+// (modToolbarPictures::WindowIcon), the others their images.
 void SetWindowIcon(QWidget* window, const QString& name, bool small, bool large, bool owner);
 // The named icon at the given size, null for an unknown name.
 bool HasIconResource(const QString& name);

@@ -2,6 +2,7 @@
 #include "common/modColor.h"
 #include "common/modMain.h"
 #include "common/modNumeric.h"
+#include "common/modToolbarPictures.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -137,11 +138,22 @@ bool HasIconResource(const QString& name) {
 }
 
 void SetWindowIcon(QWidget* window, const QString& name, bool small, bool large, bool owner) {
-  if (!window || !HasIconResource(name)) return;
-  const QPixmap image(QStringLiteral(":/icons/") + name + QStringLiteral(".png"));
+  if (!window) return;
+  // The terminal and the work stations show their toolbar pictures; the
+  // other names (and those, without the icon theme) their own images.
+  const QIcon picture = modToolbarPictures::WindowIcon(name);
+  QPixmap image;
+  if (picture.isNull()) {
+    if (!HasIconResource(name)) return;
+    image = QPixmap(QStringLiteral(":/icons/") + name + QStringLiteral(".png"));
+  }
+  auto sized = [&](int side) {
+    return picture.isNull() ? image.scaled(side, side, Qt::KeepAspectRatio, Qt::SmoothTransformation)
+                            : picture.pixmap(QSize(side, side), 1.0);
+  };
   QIcon icon;
-  if (large) icon.addPixmap(image.scaled(32, 32, Qt::KeepAspectRatio, Qt::SmoothTransformation));
-  if (small) icon.addPixmap(image.scaled(16, 16, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+  if (large) icon.addPixmap(sized(32));
+  if (small) icon.addPixmap(sized(16));
   if (icon.isNull()) return;
   if (owner) {
     QWidget* top = window->window();

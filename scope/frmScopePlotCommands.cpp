@@ -30,15 +30,12 @@ void frmScopePlot::BuildCommands() {
   QList<I> t{
       I::Menu("mnuFile", "&File"),
       I::Entry("mnuFile", OpenItem, "&Open Scope File...", "Ctrl+O", [this] { mnuFileScopeOpen_Click(); })
-          .OnToolbar("opengraph", 9)
-          .WithIcon("Op"),
+          .OnToolbar("opengraph", 9),
       I::Entry("mnuFile", SaveAsItem, "S&ave Scope As...", "Ctrl+S", [this] { mnuFileScopeSaveAs_Click(); })
-          .OnToolbar("savegraphas", 10)
-          .WithIcon("Sv"),
+          .OnToolbar("savegraphas", 10),
       I::Entry("mnuFile", "mnuFileScopeSaveAll", "&Save All Cached Scope Files To...", "Ctrl+H",
                [this] { mnuFileScopeSaveAll_Click(); })
-          .OnToolbar("saveallfiles", 11)
-          .WithIcon("All"),
+          .OnToolbar("saveallfiles", 11),
       I::Entry("mnuFile", "mnuFileScopePrint", "&Print Scope...", "Ctrl+P", [this] { mnuFileScopePrint_Click(); }),
       I::Separator("mnuFile"),
       I::Entry("mnuFile", "mnuFileClose", "&Close", {}, [this] { mnuFileClose_Click(); }),
@@ -47,35 +44,27 @@ void frmScopePlot::BuildCommands() {
       I::Entry("mnuEdit", "mnuEditPaste", "&Paste", "Ctrl+V", [this] { mnuEditPaste_Click(); }),
       I::Menu("mnuView", "&View"),
       I::Entry("mnuView", ShowOptionsItem, "&Show Options", "F8", [this] { mnuViewShowOptions_Click(); })
-          .OnToolbar("optionsshow", 13)
-          .WithIcon("O+"),
+          .OnToolbar("optionsshow", 13),
       I::Entry("mnuView", HideOptionsItem, "&Hide Options", "Shift+F8", [this] { mnuViewHideOptions_Click(); })
-          .OnToolbar("optionshide", 14)
-          .WithIcon("O-"),
+          .OnToolbar("optionshide", 14),
       I::Menu("mnuWorkStation", "&Work Station"),
       I::Raise("mnuWorkStation", "mnuWorkStationTerminal", "Show &Terminal", "Ctrl+J", E::ShowTerminal)
-          .OnToolbar("showterminal", 1)
-          .WithIcon("Tm"),
+          .OnToolbar("showterminal", 1),
       I::Raise("mnuWorkStation", "mnuWorkStationPyrance", "Show &RF Work Station", "Ctrl+W", E::ShowPyranceWorkStation)
-          .OnToolbar("showpyranceworkstation", 2)
-          .WithIcon("RF"),
+          .OnToolbar("showpyranceworkstation", 2),
       I::Raise("mnuWorkStation", "mnuWorkStationVexa", "Show &VEXA Work Station", "Ctrl+G", E::ShowVexaWorkStation)
-          .OnToolbar("showvexaworkstation", 3)
-          .WithIcon("Vx"),
+          .OnToolbar("showvexaworkstation", 3),
       I::ToolbarSeparator(4),
       I::Menu("mnuVexaPort", "&VEXA Port"),
       I::Raise("mnuVexaPort", "mnuVexaPortOpen", "&Open Port", "F7", E::OpenPort)
-          .OnToolbar("vexaportopen", 5, "Open VEXA Port    F7")
-          .WithIcon("|>"),
+          .OnToolbar("vexaportopen", 5, "Open VEXA Port    F7"),
       I::Raise("mnuVexaPort", "mnuVexaPortClose", "C&lose Port", "Shift+F7", E::ClosePort)
-          .OnToolbar("vexaportclose", 6, "Close VEXA Port    Shift+F7")
-          .WithIcon("[]"),
+          .OnToolbar("vexaportclose", 6, "Close VEXA Port    Shift+F7"),
       I::Separator("mnuVexaPort"),
   };
   t << clsCommandSurface::PortSubmenus("mnuVexaPort", "mnuVexaPort", 1, "Shift+F12", "Ctrl+Shift+");
   t << I::Raise("mnuVexaPort", "mnuVexaPortSettings", "Port &Settings...", "F6", E::ShowPortSettings)
            .OnToolbar("vexaportsettings", 7, "VEXA Port Settings...    F6")
-          .WithIcon("Set")
     << I::ToolbarSeparator(8) << I::ToolbarSeparator(12);
   t << I::Menu("mnuHelp", "&Help")
     << I::Entry("mnuHelp", "mnuHelpShowDebugLog", "Show &Debug Log", "F9", [this] { mnuHelpShowDebugLog_Click(); })

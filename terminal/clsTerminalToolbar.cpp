@@ -1,71 +1,9 @@
 #include "terminal/clsTerminalToolbar.h"
 
 #include "common/modLook.h"
+#include "common/modToolbarPictures.h"
 
 #include <QAction>
-#include <QFont>
-#include <QIcon>
-#include <QPainter>
-#include <QPixmap>
-
-namespace {
-// The button pictures: a small coloured tile with a short mark, one colour
-// per group of commands.
-struct Picture {
-  const char* key;
-  const char* mark;
-  QRgb color;
-};
-
-const Picture kPictures[] = {
-    {"arvelleworkstation", "Ar", 0x7a4fa0}, {"pyranceworkstation", "RF", 0x7a4fa0},
-    {"vexaworkstation", "Vx", 0x7a4fa0},    {"zephrelworkstation", "Ze", 0x7a4fa0},
-    {"terminalportopen", "T+", 0x2e8b3a},   {"terminalportclose", "T-", 0xb03a2e},
-    {"terminalportsettings", "T?", 0x3a6ea5}, {"vexaportopen", "V+", 0x2e8b3a},
-    {"vexaportclose", "V-", 0xb03a2e},      {"vexaportsettings", "V?", 0x3a6ea5},
-    {"terminalportclear", "Clr", 0x8a6d1f}, {"options", "Opt", 0x555555},
-    {"terminalstartlogging", "L+", 0x2e8b3a}, {"terminalstoplogging", "L-", 0xb03a2e},
-    {"sendtextfile", "Txt", 0x3a6ea5},      {"showhistory", "H+", 0x1f7a8a},
-    {"hidehistory", "H-", 0x1f7a8a},        {"addmacro", "M+", 0xa0522d},
-    {"reciperun", "R>", 0x2e8b3a},          {"recipestop", "R#", 0xb03a2e},
-    {"recipebuilder", "RB", 0xa0522d},      {"recipeopen", "RO", 0xa0522d},
-};
-
-QIcon MakeIcon(const QString& key) {
-  QString mark = QStringLiteral("?");
-  QColor color(Qt::gray);
-  for (const Picture& p : kPictures) {
-    if (key == QLatin1String(p.key)) {
-      mark = QString::fromLatin1(p.mark);
-      color = QColor::fromRgb(p.color);
-    }
-  }
-  QPixmap pm(24, 24);
-  pm.fill(Qt::transparent);
-  QPainter g(&pm);
-  g.setRenderHint(QPainter::Antialiasing);
-  g.setPen(color.darker(140));
-  g.setBrush(color);
-  g.drawRoundedRect(QRectF(1.5, 1.5, 21, 21), 4, 4);
-  QFont f = g.font();
-  f.setBold(true);
-  f.setPixelSize(mark.size() > 2 ? 9 : 11);
-  g.setFont(f);
-  g.setPen(Qt::white);
-  g.drawText(QRect(0, 0, 24, 24), Qt::AlignCenter, mark);
-  g.end();
-  QIcon icon(pm);
-  // The disabled look: the same tile in grey.
-  QPixmap grey(24, 24);
-  grey.fill(Qt::transparent);
-  QPainter d(&grey);
-  d.setOpacity(0.35);
-  d.drawPixmap(0, 0, pm);
-  d.end();
-  icon.addPixmap(grey, QIcon::Disabled);
-  return icon;
-}
-}  // namespace
 
 const QList<clsTerminalToolbar::ButtonDef>& clsTerminalToolbar::Layout() {
   static const QList<ButtonDef> defs{
@@ -115,12 +53,13 @@ clsTerminalToolbar::clsTerminalToolbar(QWidget* parent) : QToolBar(parent) {
   setIconSize(QSize(24, 24));
   setToolButtonStyle(Qt::ToolButtonIconOnly);
   modLook::FitToolbarIcons(this);
+  modToolbarPictures::UseSystemGround(this);
   for (const ButtonDef& d : Layout()) {
     if (d.Key.isEmpty()) {
       addSeparator();
       continue;
     }
-    QAction* a = addAction(MakeIcon(d.Key), Description(d.ToolTip));
+    QAction* a = addAction(modToolbarPictures::ButtonIcon(d.Key), Description(d.ToolTip));
     a->setObjectName(d.Key);
     a->setToolTip(d.ToolTip);
     const QString key = d.Key;

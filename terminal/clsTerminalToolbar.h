@@ -1,8 +1,9 @@
 #pragma once
 // The terminal window's toolbar: 22 buttons along the top edge, each with
 // a key, a description and a tooltip (the description, four blanks and the
-// shortcut). A click raises ButtonClick with the key; the window runs the
-// command the key names. Owners enable buttons by key.
+// shortcut) and the picture of its key (modToolbarPictures). A click
+// raises ButtonClick with the key; the window runs the command the key
+// names. Owners enable buttons by key.
 #include <QHash>
 #include <QList>
 #include <QString>

@@ -10,6 +10,7 @@
 #include "common/modNumeric.h"
 #include "common/modProgram.h"
 #include "common/modSettings.h"
+#include "common/modToolbarPictures.h"
 #include "io/IIOChannel.h"
 #include "io/frmDualPortSettings.h"
 #include "terminal/clsTerminalFileMenu.h"
@@ -286,6 +287,8 @@ void frmTerminal::Form_Load() {
   m_engine->setErrorLogObj(log);
 
   Step([&] { modMain::SetWindowIcon(this, QStringLiteral("APPICON"), true, true, true); });
+  // A toolbar picture the icon theme could not give is noted in this log.
+  modToolbarPictures::SetErrorLogObj(log);
 
   // Every work station gets the debug log before it loads, so failures of
   // its load reach the shared log.

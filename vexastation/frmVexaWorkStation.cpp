@@ -177,6 +177,7 @@ void frmVexaWorkStation::BuildWindow() {
   clsVexaStationWindow* w = m_window.get();
   w->setObjectName(QStringLiteral("frmVexaWorkStation"));
   w->setWindowTitle(modProgram::Caption(QStringLiteral("VEXA Work Station")));
+  modMain::SetWindowIcon(w, QStringLiteral("TS_VEXA"), true, true, false);
   auto* central = new QWidget(w);
   central->setObjectName(QStringLiteral("frmVexaWorkStationClient"));
   modLook::ApplyDialogLook(central);

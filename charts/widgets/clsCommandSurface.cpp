@@ -3,14 +3,13 @@
 
 #include "common/modLook.h"
 
+#include "common/modToolbarPictures.h"
+
 #include <QAction>
 #include <QDebug>
-#include <QIcon>
 #include <QKeySequence>
 #include <QMenu>
 #include <QMenuBar>
-#include <QPainter>
-#include <QPixmap>
 #include <QSignalBlocker>
 #include <QToolBar>
 #include <QWidget>
@@ -19,40 +18,6 @@
 namespace {
 using Item = clsCommandSurface::Item;
 using Kind = clsCommandSurface::Kind;
-
-// A button picture: a rounded tile in a colour chosen from the key, with a
-// short mark; the disabled look is the same tile faded.
-QIcon ButtonIcon(const QString& key, const QString& mark) {
-  static const QRgb palette[] = {0x2e8b3a, 0xb03a2e, 0x3a6ea5, 0x7a4fa0, 0x8a6d1f, 0x1f7a8a, 0x555555};
-  QString text = mark;
-  if (text.isEmpty()) text = key.left(2).toUpper();
-  const QColor colour = QColor::fromRgb(palette[qHash(key) % (sizeof palette / sizeof palette[0])]);
-  QPixmap pm(24, 24);
-  pm.fill(Qt::transparent);
-  {
-    QPainter g(&pm);
-    g.setRenderHint(QPainter::Antialiasing);
-    g.setPen(colour.darker(140));
-    g.setBrush(colour);
-    g.drawRoundedRect(QRectF(1.5, 1.5, 21, 21), 4, 4);
-    QFont f = g.font();
-    f.setBold(true);
-    f.setPixelSize(text.size() > 2 ? 9 : 11);
-    g.setFont(f);
-    g.setPen(Qt::white);
-    g.drawText(QRect(0, 0, 24, 24), Qt::AlignCenter, text);
-  }
-  QIcon icon(pm);
-  QPixmap faded(24, 24);
-  faded.fill(Qt::transparent);
-  {
-    QPainter d(&faded);
-    d.setOpacity(0.35);
-    d.drawPixmap(0, 0, pm);
-  }
-  icon.addPixmap(faded, QIcon::Disabled);
-  return icon;
-}
 }  // namespace
 
 // ---- Item ----
@@ -133,11 +98,6 @@ Item& Item::Indexed(int index) {
 
 Item& Item::WithTag(const QVariant& tag) {
   Tag = tag;
-  return *this;
-}
-
-Item& Item::WithIcon(const QString& mark) {
-  IconMark = mark;
   return *this;
 }
 
@@ -261,6 +221,7 @@ void clsCommandSurface::Build(QWidget* window, const QList<Item>& items) {
   m_toolBar->setIconSize(QSize(24, 24));
   m_toolBar->setToolButtonStyle(Qt::ToolButtonIconOnly);
   modLook::FitToolbarIcons(m_toolBar);
+  modToolbarPictures::UseSystemGround(m_toolBar);
 
   m_rows.reserve(size_t(items.size()));
   std::vector<std::pair<int, QAction*>> placed;
@@ -334,7 +295,7 @@ void clsCommandSurface::Build(QWidget* window, const QList<Item>& items) {
         b->setSeparator(true);
       } else if (!it.ToolbarKey.isEmpty() && !m_buttons.contains(it.ToolbarKey)) {
         const QString tip = it.ToolTip.isEmpty() ? ToolTipOf(it.Caption, it.Shortcut) : it.ToolTip;
-        b = new QAction(ButtonIcon(it.ToolbarKey, it.IconMark), tip.section(QStringLiteral("    "), 0, 0), m_toolBar);
+        b = new QAction(modToolbarPictures::ButtonIcon(it.ToolbarKey), tip.section(QStringLiteral("    "), 0, 0), m_toolBar);
         b->setObjectName(it.ToolbarKey);
         b->setToolTip(tip);
         b->setData(it.ToolbarKey);

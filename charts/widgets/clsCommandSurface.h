@@ -19,11 +19,13 @@
 //
 // Entries are found by name (the object name of the entry's QAction; an
 // entry of a control array is "name(index)"), so owners and tests address
-// them as the window's controls. A toolbar click is dispatched by comparing
-// the button's key exactly with the keys of the table; an unknown key does
-// nothing. A command that throws is abandoned and the surface goes on, with
-// one line in the owner's debug log naming the window, the entry and the
-// reason: "<owner>: <entry> - Command Abandoned: <reason>".
+// them as the window's controls. A button shows the picture of its key
+// (modToolbarPictures), the same in every window. A toolbar click is
+// dispatched by comparing the button's key exactly with the keys of the
+// table; an unknown key does nothing. A command that throws is abandoned and
+// the surface goes on, with one line in the owner's debug log naming the
+// window, the entry and the reason: "<owner>: <entry> - Command Abandoned:
+// <reason>".
 #include "common/clsChildWindowEvents.h"
 #include "common/clsErrorLog.h"
 
@@ -66,7 +68,6 @@ class clsCommandSurface : public QObject {
     QString ToolbarKey;
     int ToolbarPosition = 0;  // 1-based, separators counted; 0 not on the toolbar
     QString ToolTip;          // empty: made from the caption and shortcut
-    QString IconMark;         // a short mark drawn on the button's picture
     std::function<void()> Command;
     std::optional<ChildWindowEvent> Event;
     int EventArgument = 0;
@@ -91,7 +92,6 @@ class clsCommandSurface : public QObject {
     Item& OnToolbar(const QString& key, int position, const QString& toolTip = {});
     Item& Indexed(int index);
     Item& WithTag(const QVariant& tag);
-    Item& WithIcon(const QString& mark);
     Item& TickedByOwner();
     // A tick that a click moves, as a plain on/off entry.
     Item& MakeCheckable();

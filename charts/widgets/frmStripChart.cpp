@@ -331,8 +331,7 @@ void frmStripChart::BuildCommands() {
       I::Menu("mnuFile", "&File"),
       I::Entry("mnuFile", "mnuFileSaveGraphAs", "&Save Strip Chart As...", "Ctrl+H",
                run(&frmStripChart::mnuFileSaveGraphAs_Click))
-          .OnToolbar("savegraphas", 18, "Save Strip Chart As...    Ctrl+H")
-          .WithIcon("Sv"),
+          .OnToolbar("savegraphas", 18, "Save Strip Chart As...    Ctrl+H"),
       I::Entry("mnuFile", "mnuFilePrintGraph", "&Print Strip Chart...", "Ctrl+P",
                run(&frmStripChart::mnuFilePrintGraph_Click)),
       I::Separator("mnuFile"),
@@ -342,11 +341,9 @@ void frmStripChart::BuildCommands() {
       I::Entry("mnuEdit", "mnuEditPaste", "&Paste", "Ctrl+V", [] { modMain::PasteActiveControl(); }),
       I::Menu("mnuView", "&View"),
       I::Entry("mnuView", "mnuViewShowOptions", "&Show Options", "F8", [this] { ShowOptions(true); })
-          .OnToolbar("optionsshow", 22, "Show Options    F8")
-          .WithIcon("O+"),
+          .OnToolbar("optionsshow", 22, "Show Options    F8"),
       I::Entry("mnuView", "mnuViewHideOptions", "&Hide Options", "Shift+F8", [this] { ShowOptions(false); })
-          .OnToolbar("optionshide", 23, "Hide Options    Shift+F8")
-          .WithIcon("O-"),
+          .OnToolbar("optionshide", 23, "Hide Options    Shift+F8"),
       I::Separator("mnuView"),
       I::Entry("mnuView", "mnuViewSetTimeScrollingAutoFit", "S&et Time, Scrolling, and Auto-Fit", "F2",
                run(&frmStripChart::mnuViewSetTimeScrollingAutoFit_Click)),
@@ -357,64 +354,50 @@ void frmStripChart::BuildCommands() {
       I::Entry("mnuView", "mnuViewFixed", "&Fixed Time Axis", "Shift+F3", selectScrolling(0)),
       I::Separator("mnuView"),
       I::Entry("mnuView", "mnuViewClearAllAxes", "&Clear All Axes", "F4", run(&frmStripChart::mnuViewClearAllAxes_Click))
-          .OnToolbar("clearallaxes", 20, "Clear All Axes    F4")
-          .WithIcon("Clr"),
+          .OnToolbar("clearallaxes", 20, "Clear All Axes    F4"),
       I::Separator("mnuView"),
       I::Entry("mnuView", "mnuViewAutoFitAll", "&Auto-Fit All Axes", "Ctrl+A", [this] { m_model.AutoFitAll(); }),
       I::Entry("mnuView", "mnuViewResetYAxisAutoFitRanges", "&Reset Y-Axis Auto-Fit Ranges", "Ctrl+R",
                run(&frmStripChart::mnuViewResetYAxisAutoFitRanges_Click)),
       I::Menu("mnuWorkStation", "&Work Station"),
       I::Raise("mnuWorkStation", "mnuWorkStationTerminal", "Show &Terminal", "Ctrl+J", E::ShowTerminal)
-          .OnToolbar("showterminal", 1, "Show Terminal    Ctrl+J")
-          .WithIcon("Tm"),
+          .OnToolbar("showterminal", 1, "Show Terminal    Ctrl+J"),
       I::Raise("mnuWorkStation", "mnuWorkStationArvelle", "Show Ar&velle Work Station", "Ctrl+I",
                E::ShowArvelleWorkStation)
-          .OnToolbar("showarvelleworkstation", 2, "Show Arvelle Work Station    Ctrl+I")
-          .WithIcon("Ar"),
+          .OnToolbar("showarvelleworkstation", 2, "Show Arvelle Work Station    Ctrl+I"),
       I::Raise("mnuWorkStation", "mnuWorkStationPyrance", "Show &RF Work Station", "Ctrl+W",
                E::ShowPyranceWorkStation)
-          .OnToolbar("showpyranceworkstation", 3, "Show RF Work Station    Ctrl+W")
-          .WithIcon("RF"),
+          .OnToolbar("showpyranceworkstation", 3, "Show RF Work Station    Ctrl+W"),
       I::Raise("mnuWorkStation", "mnuWorkStationVexa", "Show &VEXA Work Station", "Ctrl+G", E::ShowVexaWorkStation)
-          .OnToolbar("showvexaworkstation", 4, "Show VEXA Work Station    Ctrl+G")
-          .WithIcon("Vx"),
+          .OnToolbar("showvexaworkstation", 4, "Show VEXA Work Station    Ctrl+G"),
       I::Raise("mnuWorkStation", "mnuWorkStationZephrel", "Show &Zephrel Work Station", "Ctrl+U",
                E::ShowZephrelWorkStation)
-          .OnToolbar("showzephrelworkstation", 5, "Show Zephrel Work Station    Ctrl+U")
-          .WithIcon("Ze"),
+          .OnToolbar("showzephrelworkstation", 5, "Show Zephrel Work Station    Ctrl+U"),
       I::ToolbarSeparator(6),
       I::Menu("mnuTerminalPort", "Te&rminal Port"),
       I::Raise("mnuTerminalPort", "mnuTerminalPortOpen", "&Open Port", "F5", E::OpenPort)
-          .OnToolbar("terminalportopen", 7, "Open Terminal Port    F5")
-          .WithIcon("T+"),
+          .OnToolbar("terminalportopen", 7, "Open Terminal Port    F5"),
       I::Raise("mnuTerminalPort", "mnuTerminalPortClose", "C&lose Port", "Shift+F5", E::ClosePort)
-          .OnToolbar("terminalportclose", 8, "Close Terminal Port    Shift+F5")
-          .WithIcon("T-"),
+          .OnToolbar("terminalportclose", 8, "Close Terminal Port    Shift+F5"),
       I::Separator("mnuTerminalPort"),
   };
   rows << clsCommandSurface::PortSubmenus("mnuTerminalPort", "mnuTerminalPort", 0, "F12", "Ctrl+");
   rows << I::Raise("mnuTerminalPort", "mnuTerminalPortSettings", "Port &Settings...", "F6", E::ShowPortSettings)
               .OnToolbar("terminalportsettings", 9, "Terminal Port Settings...    F6")
-              .WithIcon("T?")
        << I::ToolbarSeparator(10) << I::Menu("mnuVexaPort", "&VEXA Port")
        << I::Raise("mnuVexaPort", "mnuVexaPortOpen", "&Open Port", "F7", E::OpenPort)
               .OnToolbar("vexaportopen", 11, "Open VEXA Port    F7")
-              .WithIcon("V+")
        << I::Raise("mnuVexaPort", "mnuVexaPortClose", "C&lose Port", "Shift+F7", E::ClosePort)
               .OnToolbar("vexaportclose", 12, "Close VEXA Port    Shift+F7")
-              .WithIcon("V-")
        << I::Separator("mnuVexaPort");
   rows << clsCommandSurface::PortSubmenus("mnuVexaPort", "mnuVexaPort", 1, "Shift+F12", "Ctrl+Shift+");
   rows << I::Raise("mnuVexaPort", "mnuVexaPortSettings", "Port &Settings...", "Shift+F6", E::ShowPortSettings)
               .OnToolbar("vexaportsettings", 13, "VEXA Port Settings...    Shift+F6")
-              .WithIcon("V?")
        << I::ToolbarSeparator(14) << I::Menu("mnuZephrelPort", "&Zephrel Port")
        << I::Raise("mnuZephrelPort", "mnuZephrelPortOpen", "&Open Port", {}, E::OpenPort)
               .OnToolbar("zephrelportopen", 15, "Open Zephrel Port")
-              .WithIcon("Z+")
        << I::Raise("mnuZephrelPort", "mnuZephrelPortClose", "C&lose Port", {}, E::ClosePort)
               .OnToolbar("zephrelportclose", 16, "Close Zephrel Port")
-              .WithIcon("Z-")
        << I::ToolbarSeparator(17) << I::ToolbarSeparator(19) << I::ToolbarSeparator(21)
        << I::Menu("mnuHelp", "&Help")
        << I::Entry("mnuHelp", "mnuHelpShowDebugLog", "Show &Debug Log", "F9", run(&frmStripChart::mnuHelpShowDebugLog_Click))

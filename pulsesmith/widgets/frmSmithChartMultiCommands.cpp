@@ -26,8 +26,7 @@ void frmSmithChartMulti::BuildCommands() {
       I::Menu("mnuFile", "&File"),
       I::Entry("mnuFile", "mnuFileSaveGraphAs", "&Save Smith Chart As...", "Ctrl+H",
                [this] { mnuFileSaveGraphAs_Click(); })
-          .OnToolbar("savegraphas", 13, "Save Smith Chart As...    Ctrl+H")
-          .WithIcon("Sv"),
+          .OnToolbar("savegraphas", 13, "Save Smith Chart As...    Ctrl+H"),
       I::Entry("mnuFile", "mnuFilePrintGraph", "&Print Smith Chart...", "Ctrl+P",
                [this] { mnuFilePrintGraph_Click(); }),
       I::Separator("mnuFile"),
@@ -39,37 +38,28 @@ void frmSmithChartMulti::BuildCommands() {
       I::Entry("mnuEdit", "mnuEditSelectAll", "Select &All", "Ctrl+A", [] { modMain::SelectAllActiveControl(); }),
       I::Menu("mnuView", "&View"),
       I::Entry("mnuView", "mnuViewShowOptions", "&Show Options", "F8", [this] { ShowOptions(true); })
-          .OnToolbar("optionsshow", 20, "Show Options    F8")
-          .WithIcon("O+"),
+          .OnToolbar("optionsshow", 20, "Show Options    F8"),
       I::Entry("mnuView", "mnuViewHideOptions", "&Hide Options", "Shift+F8", [this] { ShowOptions(false); })
-          .OnToolbar("optionshide", 21, "Hide Options    Shift+F8")
-          .WithIcon("O-"),
+          .OnToolbar("optionshide", 21, "Hide Options    Shift+F8"),
       I::Separator("mnuView"),
       I::Entry("mnuView", "mnuViewReplay", "Replay", "F3", [this] { mnuViewReplay_Click(); })
-          .OnToolbar("replaystart", 15, "Replay    F3")
-          .WithIcon("|>"),
+          .OnToolbar("replaystart", 15, "Replay    F3"),
       I::Entry("mnuView", "mnuViewReplayStop", "Stop Replay", "Shift+F3", [this] { mnuViewReplayStop_Click(); })
-          .OnToolbar("replaystop", 16, "Replay Stop    Shift+F3")
-          .WithIcon("[]"),
+          .OnToolbar("replaystop", 16, "Replay Stop    Shift+F3"),
       I::Separator("mnuView"),
       I::Entry("mnuView", "mnuViewClearAllChannels", "&Clear All Channels", "F4",
                [this] { mnuViewClearAllChannels_Click(); })
-          .OnToolbar("clearallchannels", 18, "Clear All Channels    F4")
-          .WithIcon("Clr"),
+          .OnToolbar("clearallchannels", 18, "Clear All Channels    F4"),
       I::Menu("mnuWorkStation", "&Work Station"),
       I::Raise("mnuWorkStation", "mnuWorkStationTerminal", "Show &Terminal", "Ctrl+J", E::ShowTerminal)
-          .OnToolbar("showterminal", 1, "Show Terminal    Ctrl+J")
-          .WithIcon("Tm"),
+          .OnToolbar("showterminal", 1, "Show Terminal    Ctrl+J"),
       I::Raise("mnuWorkStation", "mnuWorkStationPyrance", "Show &RF Work Station", "Ctrl+W", E::ShowPyranceWorkStation)
-          .OnToolbar("showpyranceworkstation", 2, "Show RF Work Station    Ctrl+W")
-          .WithIcon("RF"),
+          .OnToolbar("showpyranceworkstation", 2, "Show RF Work Station    Ctrl+W"),
       I::Raise("mnuWorkStation", "mnuWorkStationVexa", "Show &VEXA Work Station", "Ctrl+G", E::ShowVexaWorkStation)
-          .OnToolbar("showvexaworkstation", 3, "Show VEXA Work Station    Ctrl+G")
-          .WithIcon("Vx"),
+          .OnToolbar("showvexaworkstation", 3, "Show VEXA Work Station    Ctrl+G"),
       I::Raise("mnuWorkStation", "mnuWorkStationZephrel", "Show &Zephrel Work Station", "Ctrl+U",
                E::ShowZephrelWorkStation)
-          .OnToolbar("showzephrelworkstation", 4, "Show Zephrel Work Station    Ctrl+U")
-          .WithIcon("Ze"),
+          .OnToolbar("showzephrelworkstation", 4, "Show Zephrel Work Station    Ctrl+U"),
       I::ToolbarSeparator(5),
       I::Menu("mnuTerminalPort", "Te&rminal Port"),
       I::Raise("mnuTerminalPort", "mnuTerminalPortOpen", "&Open Port", "F5", E::OpenPort),
@@ -81,23 +71,18 @@ void frmSmithChartMulti::BuildCommands() {
        << I::Menu("mnuVexaPort", "&VEXA Port")
        << I::Raise("mnuVexaPort", "mnuVexaPortOpen", "&Open Port", "F7", E::OpenPort)
               .OnToolbar("portopen", 6, "Open VEXA Port    F7")
-              .WithIcon("V+")
        << I::Raise("mnuVexaPort", "mnuVexaPortClose", "C&lose Port", "Shift+F7", E::ClosePort)
               .OnToolbar("portclose", 7, "Close VEXA Port    Shift+F7")
-              .WithIcon("V-")
        << I::Separator("mnuVexaPort");
   rows << clsCommandSurface::PortSubmenus("mnuVexaPort", "mnuVexaPort", 1, "Shift+F12", "Ctrl+Shift+");
   // The button's tooltip names the menu's own shortcut, Shift+F6.
   rows << I::Raise("mnuVexaPort", "mnuVexaPortSettings", "Port &Settings...", "Shift+F6", E::ShowPortSettings)
               .OnToolbar("portsettings", 8, "VEXA Port Settings...    Shift+F6")
-              .WithIcon("V?")
        << I::ToolbarSeparator(9) << I::Menu("mnuZephrelPort", "&Zephrel Port")
        << I::Raise("mnuZephrelPort", "mnuZephrelPortOpen", "&Open Port", {}, E::OpenPort)
               .OnToolbar("zephrelportopen", 10, "Open Zephrel Port")
-              .WithIcon("Z+")
        << I::Raise("mnuZephrelPort", "mnuZephrelPortClose", "C&lose Port", {}, E::ClosePort)
               .OnToolbar("zephrelportclose", 11, "Close Zephrel Port")
-              .WithIcon("Z-")
        << I::ToolbarSeparator(12) << I::ToolbarSeparator(14) << I::ToolbarSeparator(17) << I::ToolbarSeparator(19)
        << I::Menu("mnuHelp", "&Help")
        << I::Entry("mnuHelp", "mnuHelpShowDebugLog", "Show &Debug Log", "F9", [this] { mnuHelpShowDebugLog_Click(); })

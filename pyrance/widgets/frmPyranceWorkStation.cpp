@@ -56,6 +56,7 @@ frmPyranceWorkStation::frmPyranceWorkStation(QWidget* parent) : QMainWindow(pare
   setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                  Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
   setWindowTitle(modProgram::Caption(QStringLiteral("RF Work Station")));
+  modMain::SetWindowIcon(this, QStringLiteral("TS_PYRANCE"), true, true, false);
   m_panel = new clsPyrancePanel(this);
   m_events = new clsChildWindowEvents(this);
   m_panel->setDialogParent(this);

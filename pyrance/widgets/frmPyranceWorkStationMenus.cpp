@@ -55,31 +55,24 @@ void frmPyranceWorkStation::BuildCommands() {
   rows << I::Menu("mnuFile", "&File")
        << ask("mnuFile", "mnuFileStartDataLogging", "&Start Data Logging", "Ctrl+S", R::DataLoggingStart)
               .OnToolbar("startlogging", 10)
-              .WithIcon("Go")
        << ask("mnuFile", "mnuFileStopDataLogging", "Stop Data &Logging", "Ctrl+L", R::DataLoggingStop)
               .OnToolbar("stoplogging", 11)
-              .WithIcon("St")
        << I::Separator("mnuFile")
        << ask("mnuFile", "mnuFileSaveStripChartGraphAs", "Save Strip C&hart As...", "Ctrl+H",
               R::StripChartSaveGraphAs)
               .OnToolbar("stripchartsaveas", 16)
-              .WithIcon("SS")
        << ask("mnuFile", "mnuFilePrintStripChartGraph", "&Print Strip Chart...", {}, R::StripChartPrintGraph)
        << I::Separator("mnuFile")
        << ask("mnuFile", "mnuFileScatterPlotSaveAs", "Save Sc&atter Plot As...", {}, R::ScatterPlotSaveAs)
               .OnToolbar("scatterplotsaveas", 19)
-              .WithIcon("XS")
        << ask("mnuFile", "mnuFileScatterPlotPrint", "Print Sca&tter Plot...", {}, R::ScatterPlotPrint)
        << I::Separator("mnuFile")
        << ask("mnuFile", "mnuFileScopeOpen", "Open Scope File...", {}, R::ScopeOpenFile)
               .OnToolbar("scopeopen", 28)
-              .WithIcon("SO")
        << ask("mnuFile", "mnuFileScopeSaveAs", "Sa&ve Scope As...", {}, R::ScopeSaveAs)
               .OnToolbar("scopesaveas", 29)
-              .WithIcon("SV")
        << ask("mnuFile", "mnuFileScopeSaveAll", "Save All Cached Scope Files To...", {}, R::ScopeSaveAll)
               .OnToolbar("scopesaveall", 30)
-              .WithIcon("SA")
        << ask("mnuFile", "mnuFileScopePrint", "Print Scope...", {}, R::ScopePrint)
        << I::Separator("mnuFile")
        << I::Entry("mnuFile", "mnuFileClose", "&Close", {}, [this] { mnuFileClose_Click(); });
@@ -131,33 +124,25 @@ void frmPyranceWorkStation::BuildCommands() {
   rows << I::Menu("mnuWorkStation", "W&ork Station")
        << ask("mnuWorkStation", "mnuWorkStationTerminal", "Show &Terminal", "Ctrl+J", R::ShowTerminal)
               .OnToolbar("showterminal", 1)
-              .WithIcon("T")
        << ask("mnuWorkStation", "mnuWorkStationVexa", "Show &VEXA Work Station", "Ctrl+G", R::ShowVexaWorkStation)
-              .OnToolbar("showvexaworkstation", 2)
-              .WithIcon("V");
+              .OnToolbar("showvexaworkstation", 2);
 
   rows << I::Menu("mnuTools", "&Tools")
        << ask("mnuTools", "mnuToolsDataLogging", "Show &Data Logging", "Ctrl+D", R::ShowDataLogging)
               .OnToolbar("datalogging", 12)
-              .WithIcon("DL")
        << ask("mnuTools", "mnuToolsDataLoggingOptions", "Data &Logging Options...", "Ctrl+F",
               R::ShowDataLoggingOptions)
               .OnToolbar("dataloggingoptions", 13)
-              .WithIcon("LO")
        << I::Separator("mnuTools")
        << ask("mnuTools", "mnuToolsStripChart", "Show S&trip Chart", "Ctrl+T", R::ShowStripChart)
               .OnToolbar("stripchart", 15)
-              .WithIcon("SC")
        << ask("mnuTools", "mnuToolsScatterPlot", "Show S&catter Plot", "Ctrl+K", R::ShowScatterPlot)
               .OnToolbar("scatterplot", 18)
-              .WithIcon("XY")
        << ask("mnuTools", "mnuToolsPulseEdgePlot", "Show P&ulse Edge Plot", "Ctrl+U", R::ShowPulseEdgePlot)
               .OnToolbar("pulseedgeplot", 21)
-              .WithIcon("PE")
        << ask("mnuTools", "mnuToolsSmithChart", "Show S&mith Chart", "Ctrl+M", R::ShowSmithChart)
               .OnToolbar("smithchart", 24)
-              .WithIcon("Sm")
-       << ask("mnuTools", "mnuToolsScope", "Show Sco&pe", "Ctrl+P", R::ShowScope).OnToolbar("scopeshow", 27).WithIcon("Sc")
+       << ask("mnuTools", "mnuToolsScope", "Show Sco&pe", "Ctrl+P", R::ShowScope).OnToolbar("scopeshow", 27)
        << NamedSeparator("mnuTools", "mnuToolsDash2")
        << ask("mnuTools", "mnuToolsSmithChartTest", "Test Smith Chart Using &Random Data", {},
               R::SmithChartToggleTesting)
@@ -168,7 +153,6 @@ void frmPyranceWorkStation::BuildCommands() {
        << I::Separator("mnuTools")
        << ask("mnuTools", "mnuToolsOptions", "&Options", "Ctrl+O", R::ShowTerminalOptions)
               .OnToolbar("terminaloptions", 8, "Options...    Ctrl+O")
-              .WithIcon("O")
        << I::Separator("mnuTools")
        << I::Entry("mnuTools", "mnuToolsShowAdvancedOptions", "Show &Advanced Options...", "F8",
                    [this] { Request(R::ShowAdvancedOptions, true); })
@@ -188,15 +172,12 @@ void frmPyranceWorkStation::BuildCommands() {
   rows << I::Menu("mnuVexaPort", "&VEXA Port")
        << I::Raise("mnuVexaPort", "mnuVexaPortOpen", "&Open Port", "F7", E::OpenPort)
               .OnToolbar("portopen", 4, "Open VEXA Port    F7")
-              .WithIcon("Op")
        << I::Raise("mnuVexaPort", "mnuVexaPortClose", "C&lose Port", "Shift+F7", E::ClosePort)
               .OnToolbar("portclose", 5, "Close VEXA Port    Shift+F7")
-              .WithIcon("Cl")
        << I::Separator("mnuVexaPort")
        << clsCommandSurface::PortSubmenus("mnuVexaPort", "mnuVexaPort", 1, "F12", "Ctrl+")
        << I::Raise("mnuVexaPort", "mnuVexaPortSettings", "Port &Settings...", "F6", E::ShowPortSettings)
-              .OnToolbar("portsettings", 6, "VEXA Port Settings...    F6")
-              .WithIcon("PS");
+              .OnToolbar("portsettings", 6, "VEXA Port Settings...    F6");
 
   rows << I::Menu("mnuHelp", "&Help")
        << I::Entry("mnuHelp", "mnuHelpDebugLog", "Show &Debug Log", "F9",
@@ -210,9 +191,7 @@ void frmPyranceWorkStation::BuildCommands() {
   // the toolbar's nine groups.
   rows << I::Button("pulseedgeplotsaveas", 22, "Save Pulse Edge Plot As...",
                     [this] { Request(R::PulseEdgePlotSaveGraphAs); })
-              .WithIcon("PS")
-       << I::Button("smithchartsaveas", 25, "Save Smith Chart As...", [this] { Request(R::SmithChartSaveGraphAs); })
-              .WithIcon("MS");
+       << I::Button("smithchartsaveas", 25, "Save Smith Chart As...", [this] { Request(R::SmithChartSaveGraphAs); });
   for (int position : {3, 7, 9, 14, 17, 20, 23, 26}) rows << I::ToolbarSeparator(position);
 
   m_commands.setEvents(m_events);
