@@ -1,5 +1,6 @@
 #include "common/modToolbarPictures.h"
 
+#include <QCoreApplication>
 #include <QDebug>
 #include <QFile>
 #include <QFont>
@@ -119,7 +120,9 @@ struct State {
   bool ThemeSet = false;
   bool Noted = false;
   QString Pending;  // the note, until a log is set
-  ErrorLogPtr Log;
+  // Not an owner: the log (and the window it may show) must go with the
+  // program's windows, never from this store's static destruction.
+  std::weak_ptr<clsErrorLog> Log;
   QHash<QString, QIcon> Named;    // name -> picture (null: cannot be drawn)
   QHash<QString, QIcon> Buttons;  // key -> button picture
 };
@@ -133,6 +136,12 @@ void EnsureTheme() {
   State& s = S();
   if (s.ThemeSet) return;
   s.ThemeSet = true;
+  // The pictures are the application's: dropped when it goes, not at exit.
+  qAddPostRoutine([] {
+    S().Named.clear();
+    S().Buttons.clear();
+    S().ThemeSet = false;
+  });
   // The system's icon folders, whatever XDG_DATA_DIRS says (tests and
   // bare X sessions run without the desktop's).
   QStringList paths = QIcon::themeSearchPaths();
@@ -148,8 +157,8 @@ void Note(const QString& text) {
   if (s.Noted) return;
   s.Noted = true;
   qWarning().noquote() << text;
-  if (s.Log)
-    s.Log->LogError(text);
+  if (const ErrorLogPtr log = s.Log.lock())
+    log->LogError(text);
   else
     s.Pending = text;
 }
@@ -309,9 +318,9 @@ void UseSystemGround(QWidget* toolbar) {
 
 void SetErrorLogObj(ErrorLogPtr objErrorLog) {
   State& s = S();
-  s.Log = std::move(objErrorLog);
-  if (s.Log && !s.Pending.isEmpty()) {
-    s.Log->LogError(s.Pending);
+  s.Log = objErrorLog;
+  if (objErrorLog && !s.Pending.isEmpty()) {
+    objErrorLog->LogError(s.Pending);
     s.Pending.clear();
   }
 }

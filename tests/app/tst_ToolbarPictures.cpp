@@ -141,8 +141,9 @@ class tst_ToolbarPictures : public QObject {
       QVERIFY2(modToolbarPictures::HasPicture(KeyOf(a)), qPrintable(KeyOf(a) + " has no picture of the theme"));
       const QImage image = Drawn(a, size, QIcon::Normal);
       QCOMPARE(image.size(), size);
-      // Not an empty square: even the thinnest picture ("list-add") inks more.
-      QVERIFY2(Inked(image) >= 24, qPrintable(KeyOf(a)));
+      // Not an empty square: even the thinnest picture ("list-add") inks
+      // more, at whatever size the toolbar fits its pictures to.
+      QVERIFY2(Inked(image) >= 24 * size.width() * size.height() / (24 * 24), qPrintable(KeyOf(a)));
       drawn << image;
     }
     for (int i = 0; i < drawn.size(); ++i)

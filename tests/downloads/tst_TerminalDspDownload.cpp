@@ -229,7 +229,7 @@ class tst_TerminalDspDownload : public QObject {
     QTest::newRow("values beyond seven digits")
         << QStringList{"--reply", "CAL1=CAL1 = 1.0000001", "--reply", "CAL4=CAL4 = 0.12345678", "--reply",
                        "CAL7=CAL7 = 16777216", "--reply", "CALA=CALA = 0.1"}
-        << false << false << false << SuccessTitle
+        << 0 << false << false << SuccessTitle
         << QStringList{"NVD", "CAL1=1.0000001", "CAL4=0.12345678", "CAL7=16777216", "CALA=0.1",
                        "WHO=Arvelle 1200 Simulated Unit", "SER=SN 000042"}
         << true << QStringList{"CAL4=0.12345678 - Success: True"} << QStringList{};

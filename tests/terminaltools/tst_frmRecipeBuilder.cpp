@@ -118,7 +118,8 @@ class tst_frmRecipeBuilder : public QObject {
     row("txtAddDelay", 1800, 1080, 2415, 360);
     row("lblAddDelayInstructions", 4320, 1110, 2895, 255);
     row("cmdAddDelay", 7320, 1080, 2055, 375);
-    row("lblAddByte", 120, 1590, 1455, 255);
+    // Wider than placed, up to its box, so "Byte Step (hex): 0x" shows whole.
+    row("lblAddByte", 120, 1590, 1665, 255);
     row("cboAddByte", 1800, 1560, 2415, 360);
     row("cmdAddByte", 7320, 1560, 2055, 375);
     row("fmeRecipe", 120, 2040, 9255, 5175);
