@@ -11,6 +11,7 @@
 #include "charts/clsSeriesRing.h"
 #include "charts/modPlotMath.h"
 #include "common/clsErrorLog.h"
+#include "common/modDefaultPalette.h"
 
 #include <QList>
 #include <QObject>
@@ -54,7 +55,7 @@ class clsStripChartModel : public QObject, public IReplotData, public IReplotSin
  public:
   static constexpr int AxisCount = 5;
   // Default axis colours (0x00BBGGRR): red, cyan, yellow, green, magenta.
-  static constexpr std::array<uint32_t, AxisCount> DefaultColours{255u, 16776960u, 65535u, 65280u, 16711935u};
+  static constexpr std::array<uint32_t, AxisCount> DefaultColours = modDefaultPalette::First<AxisCount>();
 
   // An entry of the five item lists: the item's text and its index in the
   // owner's arrays.

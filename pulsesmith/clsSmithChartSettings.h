@@ -5,6 +5,8 @@
 // that does not convert keeps that item's initial state; a stored tail
 // length is kept within 0..3000, a background index other than 0 or 1
 // reads as black.
+#include "common/modDefaultPalette.h"
+
 #include <QString>
 #include <array>
 #include <cstdint>
@@ -15,7 +17,7 @@ struct SmithChartSettings {
   static constexpr float InitialFormWidth = 10560.0f;
   static constexpr float SizeThreshold = 3000.0f;       // not written at or below
 
-  std::array<uint32_t, 4> Color{255u, 16776960u, 65535u, 65280u};
+  std::array<uint32_t, 4> Color = modDefaultPalette::First<4>();
   std::array<bool, 4> Active{true, true, true, true};
   std::array<qint32, 4> TailLength{30, 30, 30, 30};
   std::array<bool, 4> DrawLines{true, true, true, true};

@@ -10,6 +10,7 @@
 // The drawing is the store's sink. It draws on an ISmithTailSurface and
 // knows nothing of widgets; the window hands it the pickers' colours and
 // the background.
+#include "common/modDefaultPalette.h"
 #include "pulsesmith/ISmithChartSink.h"
 #include "pulsesmith/SmithChannel.h"
 
@@ -23,7 +24,7 @@ class clsSmithReplay;
 class clsSmithTailDrawing : public ISmithChartSink {
  public:
   static constexpr int PointWidth = 5;
-  static constexpr uint32_t DefaultColors[4] = {255u, 16776960u, 65535u, 65280u};
+  static constexpr std::array<uint32_t, 4> DefaultColors = modDefaultPalette::First<4>();
 
   explicit clsSmithTailDrawing(clsSmithChartStore& store, ISmithTailSurface* surface = nullptr);
 

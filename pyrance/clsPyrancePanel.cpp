@@ -61,6 +61,12 @@ clsPyrancePanel::clsPyrancePanel(QObject* parent) : QObject(parent) {
     connect(t, &clsXTimer::Tick, this, [this, i] { tmrTimer_Timer(i); });
     m_timers[size_t(i)] = t;
   }
+  m_repeat = std::make_unique<clsHeldRepeat>(
+      *m_timers[0], [this] { return m_doubleClickTime ? m_doubleClickTime() : clsHeldRepeat::FallbackDelayMs; },
+      RepeatFastMs, [this] {
+        PressButton(cmdButtonRepeat);
+        return true;
+      });
   // Member 0 of the colour timers exists in the design; the load adds one
   // per text box and combo box.
   CreateColorTimers();
@@ -395,20 +401,14 @@ bool clsPyrancePanel::PressEnter(int id) {
 }
 
 void clsPyrancePanel::StartButtonRepeat(int intButton, int cmdButton) {
-  if (intButton != 1) return;
-  lngButtonRepeatCount = 0;
+  // Buttons are numbered 1 (left), 2 (right) and 4 (middle) here.
+  if (!m_repeat->Press(intButton == 1 ? Qt::LeftButton : Qt::NoButton)) return;
   cmdButtonRepeat = cmdButton;
-  tmrTimer(0)->setInterval(m_doubleClickTime ? m_doubleClickTime() : 500);
-  tmrTimer(0)->setEnabled(true);
 }
 
-void clsPyrancePanel::StopButtonRepeat() { tmrTimer(0)->setEnabled(false); }
+void clsPyrancePanel::StopButtonRepeat() { m_repeat->Release(); }
 
-void clsPyrancePanel::ButtonRepeatTimer() {
-  ++lngButtonRepeatCount;
-  if (lngButtonRepeatCount == 4) tmrTimer(0)->setInterval(150);
-  PressButton(cmdButtonRepeat);
-}
+void clsPyrancePanel::ButtonRepeatTimer() { m_repeat->Tick(); }
 
 void clsPyrancePanel::ShowEntryWarning(const QString& strTitle, const QString& strText) {
   // The mouse-up of a held button lands on the box, not on the button.

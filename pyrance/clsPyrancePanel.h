@@ -6,6 +6,7 @@
 // step buttons and the RF on-time countdown. frmPyranceWorkStation shows it
 // and feeds it the user's input; tests drive it directly on the test clock.
 #include "common/clsErrorLog.h"
+#include "common/clsHeldRepeat.h"
 #include "common/clsHighResTimer.h"
 #include "pyrance/clsPyranceControls.h"
 
@@ -31,6 +32,8 @@ class clsPyrancePanel : public QObject {
  public:
   static constexpr int TimerCount = 5;
   static constexpr int StepRows = 114;
+  // A held step button repeats this often from its fourth repeat on.
+  static constexpr int RepeatFastMs = 150;
   inline static const QString SettingsSection = QStringLiteral("PyranceWorkStation");
 
   struct StepSize {
@@ -187,7 +190,6 @@ class clsPyrancePanel : public QObject {
   int lngColorTimerCount = 0;
   std::array<StepSize, StepRows> ControlStepSize{};
   double curRfOnTime = 0;
-  int lngButtonRepeatCount = 0;
   int cmdButtonRepeat = -1;  // id of the held step button
   bool boolCycleTestRfOn = false;
 
@@ -220,6 +222,7 @@ class clsPyrancePanel : public QObject {
   QWidget* m_dialogParent = nullptr;
   std::function<int()> m_doubleClickTime;
   std::array<clsXTimer*, TimerCount> m_timers{};
+  std::unique_ptr<clsHeldRepeat> m_repeat;  // on tmrTimer(0)
   std::vector<ColorTimer> m_colorTimers;
   int m_colorInterval = 3000;
   std::unique_ptr<clsHighResTimer> objHighResTimer;

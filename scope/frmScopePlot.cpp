@@ -122,6 +122,14 @@ frmScopePlot::frmScopePlot(QWidget* parent)
   tmrPlotScopeData = new clsXTimer(this);
   tmrPlotScopeData->setInterval(1);
   tmrButtonScroll = new clsXTimer(this);
+  m_scrollRepeat = std::make_unique<clsHeldRepeat>(
+      *tmrButtonScroll, [] { return QGuiApplication::styleHints()->mouseDoubleClickInterval(); }, FastRepeatMs,
+      [this] {
+        if (boolFormUnloaded) return false;
+        if (cmdScrollRepeatButton == cmdScrollForward) cmdScrollForward_Click();
+        if (cmdScrollRepeatButton == cmdScrollBackward) cmdScrollBackward_Click();
+        return true;
+      });
   tmrBlinkScopeWorking = new clsXTimer(this);
   tmrBlinkScopeWorking->setInterval(400);
   connect(tmrPlotScopeData, &clsXTimer::Tick, this, &frmScopePlot::tmrPlotScopeData_Timer);
@@ -378,7 +386,7 @@ void frmScopePlot::Form_Load() {
   LoadStep([&] {
     tmrScopeUpdate->setEnabled(false);
     tmrPlotScopeData->setEnabled(false);
-    tmrButtonScroll->setEnabled(false);
+    m_scrollRepeat->Release();
     tmrBlinkScopeWorking->setEnabled(true);
   });
   // The VEXA Port menu's baud-rate tags are set with the window's menus.
@@ -591,7 +599,7 @@ bool frmScopePlot::eventFilter(QObject* watched, QEvent* event) {
   if ((watched == cmdScrollBackward || watched == cmdScrollForward) && type == QEvent::MouseButtonPress)
     StartButtonRepeat(static_cast<QMouseEvent*>(event)->button(), static_cast<QPushButton*>(watched));
   if ((watched == cmdScrollBackward || watched == cmdScrollForward) && type == QEvent::MouseButtonRelease)
-    tmrButtonScroll->setEnabled(false);
+    m_scrollRepeat->Release();
   if (type == QEvent::MouseMove &&
       (watched == cmdZoomIn || watched == cmdZoomOut || watched == txtZoom || watched == fmeOptions ||
        watched == fmeBackgroundColor || watched == cmdScrollBackward || watched == cmdScrollForward ||
@@ -977,22 +985,11 @@ void frmScopePlot::Scroll(bool forward) {
 }
 
 void frmScopePlot::StartButtonRepeat(Qt::MouseButton Button, QPushButton* ScrollButton) {
-  if (Button != Qt::LeftButton) return;
-  lngScrollRepeatCount = 0;
+  if (!m_scrollRepeat->Press(Button)) return;
   cmdScrollRepeatButton = ScrollButton;
-  tmrButtonScroll->setInterval(QGuiApplication::styleHints()->mouseDoubleClickInterval());
-  tmrButtonScroll->setEnabled(true);
 }
 
-void frmScopePlot::tmrButtonScroll_Timer() {
-  tmrButtonScroll->setEnabled(false);
-  if (boolFormUnloaded) return;
-  ++lngScrollRepeatCount;
-  if (lngScrollRepeatCount == 4) tmrButtonScroll->setInterval(FastRepeatMs);
-  if (cmdScrollRepeatButton == cmdScrollForward) cmdScrollForward_Click();
-  if (cmdScrollRepeatButton == cmdScrollBackward) cmdScrollBackward_Click();
-  tmrButtonScroll->setEnabled(true);
-}
+void frmScopePlot::tmrButtonScroll_Timer() { m_scrollRepeat->Tick(); }
 
 // ---------------------------------------------------------------------------
 // Cursors, read-out and zoom box

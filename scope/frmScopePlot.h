@@ -19,6 +19,7 @@
 // the scope at a simulated unit on 127.0.0.1.
 #include "common/clsChildWindowEvents.h"
 #include "common/clsErrorLog.h"
+#include "common/clsHeldRepeat.h"
 #include "common/modMain.h"
 #include "protocols/Variant.h"
 #include "scope/clsSbfParser.h"
@@ -290,8 +291,8 @@ class frmScopePlot : public QWidget {
   std::complex<double> cpxReferenceImpedance{50.0, 0.0};
   uint32_t m_lampFill = 0x02000000;
   // Scroll auto-repeat.
-  int32_t lngScrollRepeatCount = 0;
   QPushButton* cmdScrollRepeatButton = nullptr;
+  std::unique_ptr<clsHeldRepeat> m_scrollRepeat;  // on tmrButtonScroll
   // Cursor drags and the zoom box.
   std::array<bool, 2> boolXCursorDrag{};
   std::array<std::array<bool, 2>, Graphs> boolYCursorDrag{};

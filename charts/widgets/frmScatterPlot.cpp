@@ -9,6 +9,7 @@
 #include "charts/widgets/modXYAxisLabels.h"
 #include "common/about/frmAbout.h"
 #include "common/frmColorChooser.h"
+#include "common/modDefaultPalette.h"
 #include "common/modLook.h"
 #include "common/modMain.h"
 #include "common/modNumeric.h"
@@ -137,7 +138,7 @@ XYWindowTraits XYWindowTraits::PulseEdge() {
 }
 
 uint32_t frmScatterPlot::DefaultColor(int n) {
-  static constexpr std::array<uint32_t, SeriesCount> c{255u, 16776960u, 65535u, 65280u, 16711935u};
+  static constexpr std::array<uint32_t, SeriesCount> c = modDefaultPalette::First<SeriesCount>();
   return c[size_t(std::clamp(n, 0, SeriesCount - 1))];
 }
 
