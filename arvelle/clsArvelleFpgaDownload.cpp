@@ -1,6 +1,6 @@
 #include "arvelle/clsArvelleFpgaDownload.h"
 
-#include "arvelle/frmArvelleWorkStation.h"
+#include "arvelle/IArvelleFpgaSite.h"
 #include "arvelle/modArvelleFpga.h"
 #include "arvelle/modArvelleGenRep.h"
 #include "common/clsXTimer.h"
@@ -32,7 +32,7 @@ const QString ErrorTitle = QStringLiteral("Download FPGA Software Error - ");
 QString Description(const std::exception& e) { return QString::fromLocal8Bit(e.what()); }
 }  // namespace
 
-clsArvelleFpgaDownload::clsArvelleFpgaDownload(frmArvelleWorkStation& station, frmWaitCancelProgress& progress,
+clsArvelleFpgaDownload::clsArvelleFpgaDownload(IArvelleFpgaSite& station, frmWaitCancelProgress& progress,
                                                modMain::DialogState& dialog)
     : m_station(station), frmSendProgress(progress), cdlFiles(dialog), tmrDownload(new clsXTimer(this)) {
   tmrDownload->setInterval(ReplyInterval);
@@ -69,9 +69,7 @@ void clsArvelleFpgaDownload::mnuToolsDownloadFpgaSoftware_Click() {
   QWidget* owner = m_station.Window();
   IDialogService& boxes = modDialogs::Service();
   try {
-    int flowControl = 0;
-    emit m_station.GetFlowControl(flowControl);
-    if (flowControl != 1) {
+    if (m_station.PortFlowControl() != 1) {
       const auto answer = boxes.MessageBox(
           owner, Icon::Question, QStringLiteral("Invalid Port Flow Control Setting - ") + modProgram::ProgramTitle,
           QStringLiteral("The ports flow control is not set to XOn/XOff.  XOn/XOff flow control is required for "
@@ -81,8 +79,8 @@ void clsArvelleFpgaDownload::mnuToolsDownloadFpgaSoftware_Click() {
               QStringLiteral("Cancel: Exit The Download"),
           IDialogService::Buttons::OkCancel);
       if (answer != IDialogService::Result::Ok) return;
-      emit m_station.SetFlowControlXOnXOff();
-      emit m_station.OpenPort();
+      m_station.RequestFlowControlXOnXOff();
+      m_station.RequestOpenPort();
     }
     IIOChannel* ch = Channel();
     if (!ch || !ch->PortOpen()) {

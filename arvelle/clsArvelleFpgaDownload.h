@@ -33,7 +33,7 @@
 class IIOChannel;
 class clsTextSender;
 class clsXTimer;
-class frmArvelleWorkStation;
+class IArvelleFpgaSite;
 class frmWaitCancelProgress;
 
 class clsArvelleFpgaDownload : public QObject {
@@ -43,7 +43,7 @@ class clsArvelleFpgaDownload : public QObject {
   static constexpr int ReplyInterval = 10;
   static constexpr int VerdictDelay = 1000;
 
-  clsArvelleFpgaDownload(frmArvelleWorkStation& station, frmWaitCancelProgress& progress,
+  clsArvelleFpgaDownload(IArvelleFpgaSite& station, frmWaitCancelProgress& progress,
                          modMain::DialogState& cdlFiles);
   ~clsArvelleFpgaDownload() override;
 
@@ -93,7 +93,7 @@ class clsArvelleFpgaDownload : public QObject {
   IIOChannel* Channel() const;
   void Log(const QString& text) { m_log.LogError(QStringLiteral("frmArvelleWorkStation: ") + text); }
 
-  frmArvelleWorkStation& m_station;
+  IArvelleFpgaSite& m_station;
   frmWaitCancelProgress& frmSendProgress;
   modMain::DialogState& cdlFiles;
   clsErrorLogRef m_log;

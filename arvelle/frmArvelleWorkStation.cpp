@@ -6,6 +6,7 @@
 #include "arvelle/frmArvelleGenRep.h"
 #include "charts/widgets/frmStripChart.h"
 #include "common/about/frmAbout.h"
+#include "common/clsHeldRepeat.h"
 #include "common/clsXTimer.h"
 #include "common/frmPassword.h"
 #include "common/frmWaitCancelProgress.h"
@@ -54,7 +55,21 @@ frmArvelleWorkStation::frmArvelleWorkStation()
       m_poll(std::make_unique<clsArvellePoll>(this, this)) {
   connect(objQclHost.get(), &clsQclHost::CommandFinished, m_poll.get(), &clsArvellePoll::objQclHost_CommandFinished);
   tmrButtonScroll = new clsXTimer(this);
-  tmrButtonScroll->setInterval(100);
+  tmrButtonScroll->setInterval(RepeatFastMs);
+  m_repeat = std::make_unique<clsHeldRepeat>(
+      *tmrButtonScroll,
+      [this] {
+        return m_doubleClickTime >= 0 ? m_doubleClickTime : QGuiApplication::styleHints()->mouseDoubleClickInterval();
+      },
+      RepeatFastMs,
+      [this] {
+        if (!m_repeatButton || !m_repeatButton->isEnabled()) {
+          m_repeatButton = nullptr;
+          return false;
+        }
+        m_repeatButton->click();
+        return true;
+      });
   connect(tmrButtonScroll, &clsXTimer::Tick, this, [this] { Step([this] { tmrButtonScroll_Timer(); }); });
   connect(m_window.get(), &clsArvelleStationWindow::Activated, this, [this] { m_events.Raise(E::Activated); });
   connect(m_window.get(), &clsArvelleStationWindow::CloseRequested, m_window.get(), &QWidget::hide);
@@ -109,8 +124,7 @@ void frmArvelleWorkStation::Load() {
   m_window->Commands().setEnabled(QStringLiteral("mnuToolsRecipeStop"), frmRecipe->cmdRecipeStop->isEnabled());
   frmStrip->LoadList(m_items.ItemDescriptions(), m_items.ItemIsBoolean(), m_items.ItemCannotBeGraphed());
   // Ticking the axes makes the chart tell which item each one shows.
-  for (QCheckBox* c : frmStrip->chkYActive)
-    if (c) c->setChecked(true);
+  for (int k = 0; k < frmStripChart::AxisCount; ++k) frmStrip->SetYAxisActive(k, true);
   frmLogging->LoadList(m_items.ItemDescriptions(), QVector<bool>(m_items.ItemIsBoolean().begin(),
                                                                  m_items.ItemIsBoolean().end()),
                        m_items.ItemCanBeTrigger(), m_items.ItemTicked());
@@ -206,9 +220,9 @@ void frmArvelleWorkStation::BuildCommands() {
                [this] { frmStrip->mnuViewSetTimeScrolling_Click(); }),
       I::Separator("mnuView"),
       I::Entry("mnuView", "mnuViewStripChartScrolling", "Strip Chart - &Scrolling Time Axis", "F3",
-               [this] { frmStrip->optScrolling[1]->click(); }),
+               [this] { frmStrip->ChooseTimeAxisOption(1); }),
       I::Entry("mnuView", "mnuViewStripChartFixed", "Strip Chart - &Fixed Time Axis", "Shift+F3",
-               [this] { frmStrip->optScrolling[0]->click(); }),
+               [this] { frmStrip->ChooseTimeAxisOption(0); }),
       I::Separator("mnuView"),
       I::Entry("mnuView", "mnuViewStripChartClearAllAxes", "Strip Chart - &Clear All Axes", "F4",
                [this] { frmStrip->mnuViewClearAllAxes_Click(); }),
@@ -719,6 +733,16 @@ void frmArvelleWorkStation::QueueControlCommand(const QString& strCommand, const
 
 void frmArvelleWorkStation::StopStatusPoll() { m_poll->StopStatusPoll(); }
 
+int frmArvelleWorkStation::PortFlowControl() {
+  int flowControl = 0;
+  emit GetFlowControl(flowControl);
+  return flowControl;
+}
+
+void frmArvelleWorkStation::RequestFlowControlXOnXOff() { emit SetFlowControlXOnXOff(); }
+
+void frmArvelleWorkStation::RequestOpenPort() { emit OpenPort(); }
+
 void frmArvelleWorkStation::ShowControlPopup(Qt::MouseButton button, const QString& strPopupCommand,
                                              const QPoint& globalPos) {
   if (button != Qt::RightButton) return;
@@ -727,27 +751,16 @@ void frmArvelleWorkStation::ShowControlPopup(Qt::MouseButton button, const QStri
 }
 
 void frmArvelleWorkStation::StartButtonRepeat(Qt::MouseButton button, QPushButton* objStepButton) {
-  if (button != Qt::LeftButton || !objStepButton) return;
-  m_repeatTicks = 0;
+  if (!objStepButton || !m_repeat->Press(button)) return;
   m_repeatButton = objStepButton;
-  const int first = m_doubleClickTime >= 0 ? m_doubleClickTime : QGuiApplication::styleHints()->mouseDoubleClickInterval();
-  tmrButtonScroll->setInterval(first);
-  tmrButtonScroll->setEnabled(true);
 }
 
 void frmArvelleWorkStation::StopButtonRepeat() {
-  tmrButtonScroll->setEnabled(false);
+  m_repeat->Release();
   m_repeatButton = nullptr;
 }
 
-void frmArvelleWorkStation::tmrButtonScroll_Timer() {
-  ++m_repeatTicks;
-  if (m_repeatTicks == 4) tmrButtonScroll->setInterval(100);
-  if (m_repeatButton && m_repeatButton->isEnabled())
-    m_repeatButton->click();
-  else
-    StopButtonRepeat();
-}
+void frmArvelleWorkStation::tmrButtonScroll_Timer() { m_repeat->Tick(); }
 
 bool frmArvelleWorkStation::eventFilter(QObject* watched, QEvent* event) {
   clsArvelleStationWindow* w = m_window.get();

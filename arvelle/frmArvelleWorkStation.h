@@ -11,6 +11,7 @@
 // and carries out its port and show requests. The station never opens or
 // closes a port itself. The child windows' requests reach the terminal
 // through the child-window event family, relayed from one table.
+#include "arvelle/IArvelleFpgaSite.h"
 #include "arvelle/IArvellePollSite.h"
 #include "arvelle/clsArvelleItemList.h"
 #include "arvelle/modArvelleCommands.h"
@@ -29,6 +30,7 @@
 class QPushButton;
 class clsArvelleFpgaDownload;
 class clsArvellePoll;
+class clsHeldRepeat;
 class clsXTimer;
 class clsArvelleStationWindow;
 class clsQclHost;
@@ -39,7 +41,10 @@ class frmRecipeBuilder;
 class frmStripChart;
 class frmWaitCancelProgress;
 
-class frmArvelleWorkStation : public IArvelleWorkStation, public IArvellePollSite, public IArvelleCommandHost {
+class frmArvelleWorkStation : public IArvelleWorkStation,
+                              public IArvellePollSite,
+                              public IArvelleCommandHost,
+                              public IArvelleFpgaSite {
   Q_OBJECT
  public:
   static inline const QString WindowName = QStringLiteral("Arvelle Work Station");
@@ -103,6 +108,8 @@ class frmArvelleWorkStation : public IArvelleWorkStation, public IArvellePollSit
   static constexpr int StripChartOffset = 600;
   static constexpr int RecipeBuilderOffset = 900;
   static constexpr int GenRepButtonPosition = 20;
+  // A held step button repeats this often from its fourth repeat on.
+  static constexpr int RepeatFastMs = 100;
   static constexpr int LevelingFrameHiddenTwips = 1935;
   static constexpr int LevelingFrameShownTwips = 2415;
   // The secrets file of the report tool and the FPGA download.
@@ -120,10 +127,15 @@ class frmArvelleWorkStation : public IArvelleWorkStation, public IArvellePollSit
   // The same check and write-back without step and send; the value, or
   // nothing after the entry's box.
   std::optional<qint64> ValidateEntry(modArvelleCommands::Entry e);
-  void QueueControlCommand(const QString& strCommand, const QString& strFailureText, const QString& strFailureTitle);
-  void StopStatusPoll();
+  void QueueControlCommand(const QString& strCommand, const QString& strFailureText,
+                           const QString& strFailureTitle) override;
+  void StopStatusPoll() override;
   // Starts the poll again after a step that stopped it, while connected.
-  void ResumeStatusPoll();
+  void ResumeStatusPoll() override;
+  // The terminal port's flow control, read and set through the terminal.
+  int PortFlowControl() override;
+  void RequestFlowControlXOnXOff() override;
+  void RequestOpenPort() override;
   // The popup "Add to Recipe" for the right button (code 2), else nothing.
   void ShowControlPopup(Qt::MouseButton button, const QString& strPopupCommand, const QPoint& globalPos);
   // Auto-repeat of a step button held with the left button.
@@ -147,7 +159,7 @@ class frmArvelleWorkStation : public IArvelleWorkStation, public IArvellePollSit
   const clsArvelleItemList& Items() const { return m_items; }
   clsChildWindowEvents& Events() { return m_events; }
   clsErrorLog& ErrorLog() { return m_log.Get(); }
-  IIOChannel* IOChannel() const { return m_channel; }
+  IIOChannel* IOChannel() const override { return m_channel; }
 
   // ---- IArvellePollSite ----
   void SetLamp(modArvelleStatus::Lamp l, quint32 lngColor) override;
@@ -213,7 +225,7 @@ class frmArvelleWorkStation : public IArvelleWorkStation, public IArvellePollSit
   QString m_popupCommand;
   clsXTimer* tmrButtonScroll = nullptr;
   QPointer<QPushButton> m_repeatButton;
-  int m_repeatTicks = 0;
+  std::unique_ptr<clsHeldRepeat> m_repeat;
   int m_doubleClickTime = -1;
   bool m_connected = false;
   bool m_loaded = false;

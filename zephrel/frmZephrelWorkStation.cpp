@@ -376,7 +376,7 @@ void frmZephrelWorkStation::LoadItemList() {
     // Channels 0 to 4 start out on axes 0 to 4 (each tick raises
     // YAxisActivated, which the data path records).
     for (int k = 0; k < frmStripChart::AxisCount; ++k)
-      Step([&] { frmStrip->chkYActive[size_t(k)]->setChecked(true); });
+      Step([&] { frmStrip->SetYAxisActive(k, true); });
   }
   if (frmLogging) Step([&] { frmLogging->LoadList(items, no, yes, yes); });
   Step([&] { frmLogging_LoggingStateChanged(); });
@@ -705,11 +705,11 @@ void frmZephrelWorkStation::mnuViewStripChartSetTimeScrolling_Click() {
 }
 
 void frmZephrelWorkStation::mnuViewStripChartScrolling_Click() {
-  if (frmStrip) Step([&] { frmStrip->optScrolling[1]->setChecked(true); });
+  if (frmStrip) Step([&] { frmStrip->ChooseTimeAxisOption(1); });
 }
 
 void frmZephrelWorkStation::mnuViewStripChartFixed_Click() {
-  if (frmStrip) Step([&] { frmStrip->optScrolling[0]->setChecked(true); });
+  if (frmStrip) Step([&] { frmStrip->ChooseTimeAxisOption(0); });
 }
 
 void frmZephrelWorkStation::mnuViewStripChartClearAllAxes_Click() {

@@ -325,7 +325,7 @@ void frmStripChart::CreateControls() {
 void frmStripChart::BuildCommands() {
   const auto run = [this](void (frmStripChart::*f)()) { return [this, f] { (this->*f)(); }; };
   const auto selectScrolling = [this](int k) {
-    return [this, k] { optScrolling[size_t(k)]->setChecked(true); };
+    return [this, k] { ChooseTimeAxisOption(k); };
   };
   QList<I> rows{
       I::Menu("mnuFile", "&File"),
@@ -667,6 +667,22 @@ void frmStripChart::setScrollingType(int scoScrollingType) {
     optScrolling_Click(scoScrollingType);
   else
     o->setChecked(true);
+}
+
+void frmStripChart::ChooseTimeAxisOption(int intIndex) {
+  if (intIndex != 0 && intIndex != 1)
+    throw std::invalid_argument("the time-axis option is 0 (Fixed) or 1 (Scrolling)");
+  optScrolling[size_t(intIndex)]->setChecked(true);
+}
+
+void frmStripChart::SetYAxisActive(int intYAxisIndex, bool boolActive) {
+  if (intYAxisIndex < 0 || intYAxisIndex >= AxisCount) throw std::out_of_range("no such strip chart axis");
+  chkYActive[size_t(intYAxisIndex)]->setChecked(boolActive);
+}
+
+bool frmStripChart::YAxisActive(int intYAxisIndex) const {
+  if (intYAxisIndex < 0 || intYAxisIndex >= AxisCount) return false;
+  return chkYActive[size_t(intYAxisIndex)]->isChecked();
 }
 
 bool frmStripChart::LoadList(const QStringList& strList, const QList<bool>& boolBooleanDataType,

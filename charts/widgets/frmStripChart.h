@@ -64,6 +64,15 @@ class frmStripChart : public QMainWindow {
   int ScrollingType() const { return m_model.ScrollingType; }
   // 0 Fixed or 1 Scrolling; anything else throws std::invalid_argument.
   void setScrollingType(int scoScrollingType);
+  // Chooses a time-axis option as a click on it does: 0 Fixed or 1
+  // Scrolling (anything else throws std::invalid_argument); the option
+  // already chosen stays as it is, with nothing run again.
+  void ChooseTimeAxisOption(int intIndex);
+  // Ticks or unticks the Active box of axis i as a click does: the chart
+  // then reports the axis by YAxisActivated or YAxisDeactivated, and refuses
+  // an item shown on another active axis with its box.
+  void SetYAxisActive(int intYAxisIndex, bool boolActive);
+  bool YAxisActive(int intYAxisIndex) const;
 
   bool LoadList(const QStringList& strList, const QList<bool>& boolBooleanDataType,
                 const QList<bool>& boolCanNotBeGraphed);

@@ -1,7 +1,10 @@
-// The FPGA download of the Arvelle station over an in-memory channel that
-// plays the unit, with short time-outs: the keys, "DY" and its exact answer,
-// the chunks, the verdicts, the recovery line, Cancel, and the poll that
-// every ending resumes.
+// The Arvelle station's FPGA download over a small fake of the station
+// (the status poll and a QCL host on an in-memory channel that plays the
+// unit), with short time-outs: the keys, "DY" and its exact answer, the
+// chunks, the verdicts, the recovery line, Cancel, and the poll that every
+// ending resumes.
+#include "arvelle/IArvelleFpgaSite.h"
+#include "arvelle/IArvellePollSite.h"
 #include "arvelle/clsArvelleFpgaDownload.h"
 #include "arvelle/clsArvellePoll.h"
 #include "arvelle/modArvelleFpga.h"
@@ -9,15 +12,18 @@
 #include "common/clsXTimer.h"
 #include "common/frmWaitCancelProgress.h"
 #include "common/modDialogs.h"
+#include "common/modProgram.h"
 #include "downloads/clsSecretsFile.h"
 #include "protocols/clsQclHost.h"
-#include "tests/arvelle/ArvelleStationFixture.h"
+#include "tests/protocols/FakeChannel.h"
 #include "tests/support/MadeUpSecrets.h"
 
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QWidget>
 #include <QtTest>
+#include <optional>
 
 namespace {
 // Keys made up for the simulated unit; real units' keys never appear here.
@@ -43,34 +49,122 @@ struct Unit {
   QStringList commands;
 };
 
+// What the download sees of the station: its channel and window, the
+// port's flow control, and a real status poll with its QCL host, which hands
+// the key and data-mode replies to the download as the station does.
+struct FakeFpgaSite final : IArvelleFpgaSite, IArvellePollSite, IArvelleCommandHost {
+  FakeChannel channel;
+  ErrorLogPtr log = std::make_shared<clsErrorLog>();
+  clsQclHost host;
+  clsArvellePoll poll{this, this};
+  QWidget window;
+  frmWaitCancelProgress progress{&window};
+  modMain::DialogState files;
+  clsArvelleFpgaDownload download{*this, progress, files};
+  bool connected = false;
+  int flowControl = 1;
+  int xonxoffRequests = 0;
+  int openRequests = 0;
+  int pollStops = 0;
+  int pollResumes = 0;
+  std::optional<bool> keyAccepted;  // the unit's verdict on the last key
+
+  FakeFpgaSite() {
+    QObject::connect(&host, &clsQclHost::CommandFinished, &poll, &clsArvellePoll::objQclHost_CommandFinished);
+    poll.setErrorLogObj(log);
+    host.setErrorLogObj(log);
+    download.setErrorLogObj(log);
+    host.setIOChannelObj(&channel);
+  }
+  ~FakeFpgaSite() override {
+    download.Abort();
+    poll.StopTimers();
+    host.StopCommand(false);
+  }
+  // As the station connects: ESC, then the poll.
+  void Connect() {
+    connected = true;
+    channel.SendByte(27);
+    channel.ClearReceiveBuffers();
+    poll.StartPoll();
+  }
+
+  // ---- IArvelleFpgaSite ----
+  IIOChannel* IOChannel() const override { return const_cast<FakeChannel*>(&channel); }
+  QWidget* Window() override { return &window; }
+  int PortFlowControl() override { return flowControl; }
+  void RequestFlowControlXOnXOff() override { ++xonxoffRequests; }
+  void RequestOpenPort() override { ++openRequests; }
+  void StopStatusPoll() override {
+    ++pollStops;
+    poll.StopStatusPoll();
+  }
+  void ResumeStatusPoll() override {
+    ++pollResumes;
+    if (connected) poll.StartPoll();
+  }
+  void QueueControlCommand(const QString& strCommand, const QString& strFailureText,
+                           const QString& strFailureTitle) override {
+    poll.QueueControlCommand(strCommand, strFailureText, strFailureTitle);
+  }
+
+  // ---- IArvellePollSite: nothing shown but the replies and the failures ----
+  void SetLamp(modArvelleStatus::Lamp, quint32) override {}
+  void SetValue(modArvelleStatus::Value, const QString&) override {}
+  void SetFaults(const QString&) override {}
+  void AppendBooleanItem(int, bool) override {}
+  void AppendSingleItem(int, float) override {}
+  void LogStringValue(int, const QString&) override {}
+  bool RecipeRunning() const override { return false; }
+  void setRecipeHalt(bool) override {}
+  void ShowCommandFailure(const QString& strTitle, const QString& strText) override {
+    modDialogs::Service().MessageBox(&window, IDialogService::Icon::Warning, strTitle + modProgram::ProgramTitle,
+                                     strText);
+  }
+  bool HandleKeyReply(const QString& strCommand, bool boolSuccess, const QString&, const QString&,
+                      bool& boolStartPoll) override {
+    keyAccepted = boolSuccess;
+    boolStartPoll = !download.KeyReply(strCommand, boolSuccess);
+    return true;
+  }
+  bool HandleDataModeReply(const QString&, bool, const QString&, const QString& strUnstrippedData,
+                           bool& boolStartPoll) override {
+    boolStartPoll = !download.DataModeReply(strUnstrippedData);
+    return true;
+  }
+
+  // ---- IArvelleCommandHost ----
+  bool SendCommand(const QString& strCommand, bool boolAppendCr) override {
+    return host.SendCommand(strCommand, boolAppendCr);
+  }
+  void StopCommand(bool boolRaiseCommandFinished) override { host.StopCommand(boolRaiseCommandFinished); }
+};
+
 struct Rig {
   QTemporaryDir dir;
   QString secrets = dir.filePath("Secrets.ini");
   QString file = dir.filePath("image.mcs");
-  ArvelleStationFixture st;
+  FakeFpgaSite st;
   Unit unit;
-  int flowControl = 1;
-
   explicit Rig(const QByteArray& fileText, bool secondKey = true) {
     clsSecretsFile f(secrets);
     f.Save(modArvelleGenRep::SecretsSection, modArvelleGenRep::ServiceKeyName, QString::fromLatin1(FirstKey));
     if (secondKey)
       f.Save(modArvelleGenRep::SecretsSection, clsArvelleFpgaDownload::SecondServiceKeyName,
              QString::fromLatin1(SecondKey));
-    st.s.setSecretsPath(secrets);
-    st.s.QclHost().setTimeout(0.15);
-    st.s.FpgaDownload().setVerdictDelay(80);
+    st.download.setSecretsPath(secrets);
+    st.host.setTimeout(0.15);
+    st.download.setVerdictDelay(80);
     QFile out(file);
     out.open(QIODevice::WriteOnly);
     out.write(fileText);
     out.close();
     unit.imageSize = int(fileText.size());
-    QObject::connect(&st.s, &IArvelleWorkStation::GetFlowControl, &st.s, [this](int& f) { f = flowControl; });
     st.channel.OnSend = [this](const QByteArray& b) { Receive(b); };
   }
 
   void Later(int ms, const QByteArray& text) {
-    QTimer::singleShot(ms, &st.s, [this, text] { st.channel.Feed(text); });
+    QTimer::singleShot(ms, &st.window, [this, text] { st.channel.Feed(text); });
   }
 
   void Receive(const QByteArray& b) {
@@ -100,11 +194,10 @@ struct Rig {
 
   // Starts the download from a connected station; returns when it ended.
   void Run() {
-    st.s.Connect();
+    st.Connect();
     QTRY_VERIFY(unit.commands.contains("T"));
-    st.s.SetAdvancedOptionsShown(true);
     boxes().fileAnswers << file;
-    st.s.mnuToolsDownloadFpgaSoftware_Click();
+    st.download.mnuToolsDownloadFpgaSoftware_Click();
   }
   static clsScriptedDialogService& boxes() { return *s_boxes; }
   static inline clsScriptedDialogService* s_boxes = nullptr;
@@ -148,10 +241,13 @@ class tst_clsArvelleFpgaDownload : public QObject {
              QString("The FPGA software download completed successfully.  Please AC cycle the unit."));
     QCOMPARE(m_boxes->dialogTitles, QStringList({"Open - Download FPGA Software - Tessaline"}));
     QCOMPARE(r.RecoveryLines(), 0);
-    QVERIFY(!r.st.s.FpgaDownload().Running());
-    QVERIFY(!r.st.s.SendProgress()->isVisible());
-    // The accepted key shows the advanced options; the poll goes on.
-    QVERIFY(r.st.s.AdvancedOptionsShown());
+    QVERIFY(!r.st.download.Running());
+    QVERIFY(!r.st.progress.isVisible());
+    // The unit's "yes" to the second key reached the station; the poll goes
+    // on, resumed once.
+    QCOMPARE(r.st.keyAccepted, std::optional<bool>(true));
+    QCOMPARE(r.st.pollStops, 1);
+    QCOMPARE(r.st.pollResumes, 1);
     const int polls = int(r.unit.commands.count("T"));
     QTRY_VERIFY(r.unit.commands.count("T") > polls);
     // The refused first key went through the log only masked.
@@ -181,7 +277,7 @@ class tst_clsArvelleFpgaDownload : public QObject {
     const int dy = int(r.st.channel.writes.indexOf("DY"));
     QCOMPARE(r.st.channel.writes.mid(dy + 1, 2), QList<QByteArray>({Recovery, Recovery}));
     QCOMPARE(Recovery.size(), 43);
-    QVERIFY(r.st.s.FpgaDownload().DownloadFailed());
+    QVERIFY(r.st.download.DownloadFailed());
     const int polls = int(r.unit.commands.count("T"));
     QTRY_VERIFY(r.unit.commands.count("T") > polls);
   }
@@ -193,7 +289,8 @@ class tst_clsArvelleFpgaDownload : public QObject {
     QCOMPARE(r.Dialogue(), QStringList({"k" + FirstKey, "k" + SecondKey, Recovery, Recovery}));
     QCOMPARE(Titles(), QStringList({"Error Sending Key Command - Tessaline"}));
     QCOMPARE(r.RecoveryLines(), 2);
-    QVERIFY(!r.st.s.AdvancedOptionsShown());
+    QCOMPARE(r.st.keyAccepted, std::optional<bool>(false));
+    QCOMPARE(r.st.pollResumes, 1);
   }
 
   void verdicts_data() {
@@ -244,7 +341,8 @@ class tst_clsArvelleFpgaDownload : public QObject {
     QCOMPARE(r.RecoveryLines(), recovery);
     if (verdict.contains("FAILED") && title.startsWith("Download FPGA Software Error"))
       QVERIFY(r.st.log->GetErrorLog().contains("tmrDownload_Timer - DATA WRITE FAILED was received, Data: \r\n"));
-    QVERIFY(!r.st.s.FpgaDownload().Running());
+    QVERIFY(!r.st.download.Running());
+    QCOMPARE(r.st.pollResumes, 1);
     const int polls = int(r.unit.commands.count("T"));
     QTRY_VERIFY(r.unit.commands.count("T") > polls);
   }
@@ -265,7 +363,7 @@ class tst_clsArvelleFpgaDownload : public QObject {
     r.unit.accepted = FirstKey;
     r.unit.midSendLine = "Erasing\r\nPart";
     QString seen;
-    r.unit.afterChunk2 = [&] { seen = r.st.s.SendProgress()->StatusLine(); };
+    r.unit.afterChunk2 = [&] { seen = r.st.progress.StatusLine(); };
     // The rest of the incomplete line joins the verdict.
     r.unit.verdict = "ly\r\nData written successfully.\r\n*";
     r.Run();
@@ -276,7 +374,7 @@ class tst_clsArvelleFpgaDownload : public QObject {
   void cancelDuringTheSendStopsAfterTheChunk() {
     Rig r(QByteArray(400, 'x'));
     r.unit.accepted = FirstKey;
-    r.unit.afterChunk2 = [&] { r.st.s.SendProgress()->cmdCancel_Click(); };
+    r.unit.afterChunk2 = [&] { r.st.progress.cmdCancel_Click(); };
     r.Run();
     // Two chunks, then the recovery lines, which the unit takes as data.
     QCOMPARE(r.unit.chunks, QList<int>({5, 5, 43, 43}));
@@ -297,7 +395,7 @@ class tst_clsArvelleFpgaDownload : public QObject {
       if (b == "DY" && !asked) {
         asked = true;
         r.unit.commands << "DY";
-        QTimer::singleShot(10, &r.st.s, [&] { r.st.s.SendProgress()->cmdCancel_Click(); });
+        QTimer::singleShot(10, &r.st.window, [&] { r.st.progress.cmdCancel_Click(); });
         r.Later(60, modArvelleFpga::ExpectedDataModeReply.toLatin1());
         return;
       }
@@ -305,17 +403,17 @@ class tst_clsArvelleFpgaDownload : public QObject {
     };
     r.Run();
     QCOMPARE(r.RecoveryLines(), 2);
-    QVERIFY(!r.st.s.FpgaDownload().Running());
+    QVERIFY(!r.st.download.Running());
     // The host ends "DY" by its time-out with the exact answer; the polls
     // refused meanwhile are tried again and reach the unit.
-    QTRY_VERIFY_WITH_TIMEOUT(r.unit.commands.count("T") >= 3 && !r.st.s.QclHost().Busy(), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(r.unit.commands.count("T") >= 3 && !r.st.host.Busy(), 5000);
     QTest::qWait(100);
     const int dy = int(r.st.channel.writes.indexOf("DY"));
     for (const QByteArray& w : r.st.channel.writes.mid(dy + 1))
       QVERIFY2(w == Recovery || w == "T", w.constData());
     QVERIFY(r.unit.image.isEmpty());
     QVERIFY(m_boxes->boxes.isEmpty());
-    QVERIFY(!r.st.s.FpgaDownload().DownloadTimer().Enabled());
+    QVERIFY(!r.st.download.DownloadTimer().Enabled());
   }
 
   void startChecks_data() {
@@ -333,18 +431,19 @@ class tst_clsArvelleFpgaDownload : public QObject {
     QFETCH(int, answer);
     QFETCH(QString, title);
     Rig r("0123456789AB");
-    r.flowControl = flowControl;
-    QSignalSpy xonxoff(&r.st.s, &IArvelleWorkStation::SetFlowControlXOnXOff);
-    r.st.s.Connect();
+    r.st.flowControl = flowControl;
+    r.st.Connect();
     QTRY_VERIFY(r.unit.commands.contains("T"));
     r.st.channel.setPortOpen(portOpen);
     m_boxes->boxAnswers << IDialogService::Result(answer);
-    r.st.s.mnuToolsDownloadFpgaSoftware_Click();
+    r.st.download.mnuToolsDownloadFpgaSoftware_Click();
     QCOMPARE(Titles(), QStringList({title}));
     QVERIFY(m_boxes->dialogTitles.isEmpty());
-    QCOMPARE(xonxoff.size(), 0);
+    QCOMPARE(r.st.xonxoffRequests, 0);
+    QCOMPARE(r.st.openRequests, 0);
     QVERIFY(r.Dialogue().isEmpty());
     // The poll was never stopped.
+    QCOMPARE(r.st.pollStops + r.st.pollResumes, 0);
     r.st.channel.setPortOpen(true);
     const int polls = int(r.unit.commands.count("T"));
     QTRY_VERIFY(r.unit.commands.count("T") > polls);
@@ -352,28 +451,27 @@ class tst_clsArvelleFpgaDownload : public QObject {
 
   void okOnTheFlowControlQuestionSetsItAndGoesOn() {
     Rig r("0123456789AB");
-    r.flowControl = 0;
+    r.st.flowControl = 0;
     r.unit.accepted = FirstKey;
-    QSignalSpy xonxoff(&r.st.s, &IArvelleWorkStation::SetFlowControlXOnXOff);
-    QSignalSpy open(&r.st.s, &IArvelleWorkStation::OpenPort);
     m_boxes->boxAnswers << IDialogService::Result::Ok;
     r.Run();
-    QCOMPARE(xonxoff.size(), 1);
-    QCOMPARE(open.size(), 1);
+    QCOMPARE(r.st.xonxoffRequests, 1);
+    QCOMPARE(r.st.openRequests, 1);
     QCOMPARE(Titles(), QStringList({"Invalid Port Flow Control Setting - Tessaline",
                                     "Download FPGA Software Success - Tessaline"}));
   }
 
   void aCancelledOpenBoxSendsNothingAndThePollRuns() {
     Rig r("0123456789AB");
-    r.st.s.Connect();
+    r.st.Connect();
     QTRY_VERIFY(r.unit.commands.contains("T"));
-    r.st.s.mnuToolsDownloadFpgaSoftware_Click();
+    r.st.download.mnuToolsDownloadFpgaSoftware_Click();
     QCOMPARE(m_boxes->dialogTitles.size(), 1);
     QVERIFY(r.Dialogue().isEmpty());
     QVERIFY(m_boxes->boxes.isEmpty());
     // The station logs nothing (the host may note the poll it dropped).
     QVERIFY(!r.st.log->GetErrorLog().contains("frmArvelleWorkStation"));
+    QCOMPARE(r.st.pollResumes, 1);
     const int polls = int(r.unit.commands.count("T"));
     QTRY_VERIFY(r.unit.commands.count("T") > polls);
   }
@@ -447,7 +545,7 @@ class tst_clsArvelleFpgaDownload : public QObject {
     QCOMPARE(file.Get(modArvelleGenRep::SecretsSection, modArvelleGenRep::ServiceKeyName), value(storedFirst));
     QCOMPARE(file.Get(modArvelleGenRep::SecretsSection, clsArvelleFpgaDownload::SecondServiceKeyName),
              value(storedSecond));
-    QVERIFY(!r.st.s.FpgaDownload().Running());
+    QVERIFY(!r.st.download.Running());
     const QString log = r.st.log->GetErrorLog();
     if (entries.contains("C")) QVERIFY2(log.contains("Service Key prompt cancelled"), qPrintable(log));
     for (const QString& k : {first, second}) {
@@ -463,8 +561,8 @@ class tst_clsArvelleFpgaDownload : public QObject {
     Rig r("0123456789AB");
     QVERIFY(clsSecretsFile(r.secrets).Save(modArvelleGenRep::SecretsSection, modArvelleGenRep::ServiceKeyName,
                                            MadeUpLetters(2) + "\r"));
-    r.st.s.Connect();
-    r.st.s.mnuToolsDownloadFpgaSoftware_Click();
+    r.st.Connect();
+    r.st.download.mnuToolsDownloadFpgaSoftware_Click();
     QCOMPARE(Titles(), QStringList({"Download FPGA Software - Invalid Service Key - Tessaline"}));
     QVERIFY(m_boxes->boxes[0].text.contains(r.secrets));
     QVERIFY(m_boxes->secretPrompts.isEmpty());

@@ -457,6 +457,75 @@ class tst_frmStripChart : public QObject {
     QVERIFY(r.w->cboYs[1]->hasFocus());
   }
 
+  // What an owner drives without the window's controls: the Active box and
+  // the time-axis option, with the events and refusals of the clicks.
+  void ownerSetsAnAxisActive_data() {
+    QTest::addColumn<int>("axis");
+    QTest::addColumn<bool>("sameItemOnY1");  // Y1 is ticked first with the axis's item
+    QTest::addColumn<bool>("active");
+    QTest::addColumn<QStringList>("events");
+    QTest::addColumn<int>("boxes");
+    QTest::newRow("Y3 on") << 2 << false << true << QStringList{"Activated 2 RF On 2 1"} << 0;
+    QTest::newRow("Y5 on") << 4 << false << true << QStringList{"Activated 4 Voltage 4 0"} << 0;
+    QTest::newRow("Y2 on showing Y1's item") << 1 << true << true << QStringList{} << 1;
+    QTest::newRow("Y4 off when off") << 3 << false << false << QStringList{} << 0;
+  }
+  void ownerSetsAnAxisActive() {
+    QFETCH(int, axis);
+    QFETCH(bool, sameItemOnY1);
+    QFETCH(bool, active);
+    QFETCH(QStringList, events);
+    QFETCH(int, boxes);
+    Rig r;
+    r.List();
+    if (sameItemOnY1) {
+      r.w->SetYAxisActive(0, true);
+      r.w->cboYs[size_t(axis)]->setCurrentIndex(0);
+    }
+    r.log.clear();
+    r.w->SetYAxisActive(axis, active);
+    QCOMPARE(r.log, events);
+    QCOMPARE(int(r.boxes.boxes.size()), boxes);
+    const bool on = active && !sameItemOnY1;
+    QCOMPARE(r.w->YAxisActive(axis), on);
+    QCOMPARE(r.w->chkYActive[size_t(axis)]->isChecked(), on);
+    QCOMPARE(r.w->Model().Axis(axis).chkYActive, on);
+    QCOMPARE(r.C().isEnabled("mnuFileSaveGraphAs"), on || sameItemOnY1);
+    if (!on) return;
+    r.log.clear();
+    r.w->SetYAxisActive(axis, false);
+    QCOMPARE(r.log, QStringList{QStringLiteral("Deactivated %1 %1").arg(axis)});
+    QVERIFY(!r.w->YAxisActive(axis));
+    QVERIFY_THROWS_EXCEPTION(std::out_of_range, r.w->SetYAxisActive(frmStripChart::AxisCount, true));
+    QVERIFY(!r.w->YAxisActive(-1));
+  }
+
+  void ownerChoosesTheTimeAxisOption() {
+    Rig r;
+    r.List();
+    r.Tick(0);
+    r.w->ChooseTimeAxisOption(0);
+    QCOMPARE(r.w->ScrollingType(), 0);
+    QVERIFY(r.w->optScrolling[0]->isChecked());
+    // Data beyond the fixed axis's end: Scrolling jumps to the newest point.
+    r.Append(0, 1, 5);
+    r.Append(0, 35, 6);
+    QCOMPARE(r.w->Model().sngXEnd, 20.f);
+    r.w->ChooseTimeAxisOption(1);
+    QCOMPARE(r.w->ScrollingType(), 1);
+    QVERIFY(r.w->optScrolling[1]->isChecked() && !r.w->optScrolling[0]->isChecked());
+    QVERIFY2(r.w->Model().sngXEnd >= 35.f, qPrintable(QString::number(r.w->Model().sngXEnd)));
+    // The option already chosen is left alone: the axis is not moved again.
+    r.w->Model().sngXOrigin = 0.f;
+    r.w->Model().sngXEnd = 20.f;
+    r.w->ChooseTimeAxisOption(1);
+    QCOMPARE(r.w->Model().sngXEnd, 20.f);
+    r.w->ChooseTimeAxisOption(0);
+    QCOMPARE(r.w->ScrollingType(), 0);
+    QVERIFY_THROWS_EXCEPTION(std::invalid_argument, r.w->ChooseTimeAxisOption(2));
+    QCOMPARE(r.w->ScrollingType(), 0);
+  }
+
   void identicalTextsOfTwoItemsAreDuplicates() {
     Rig r;
     r.w->LoadList({"Power", "Power", ""}, {false, false, false}, {false, false, false});
