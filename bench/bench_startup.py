@@ -4,6 +4,13 @@
 # later, median of N alternating runs, each with a fresh HOME. Run by hand on
 # an X display with a window manager:
 #   DISPLAY=:20 python3 bench/bench_startup.py build/release/app/tessaline [N]
+#
+# Figures from a Release build on a shared, busy machine (Dec 2026, Xvfb
+# and openbox, 7 runs): with every work station built in the load and a
+# lock file made for each of the 64 instance slots, 0.42 to 1.59 s against
+# CuteCom's 0.23 to 0.52 s (1.8 to 3.2 x), 26 MB anonymous; with the
+# stations built on first use and only the slots with a file tried, 0.16
+# to 0.35 s against 0.22 to 0.49 s (0.7 to 0.8 x), 6.8 MB (CuteCom 14.7 MB).
 import os
 import statistics
 import subprocess

@@ -20,6 +20,9 @@
 // and file-length checks before each record (a file-system call each),
 // without it to the strip chart's and Smith chart's stores (the Smith
 // store reads the time of day for every point).
+// Later (TZ unset, the zone offset looked up once a minute, load 10):
+// not logging 31 400 packets/s (1.57 x the cap); logging 4 400 (0.22); at
+// load 37 not logging 13 300 (0.67).
 #include "charts/widgets/frmStripChart.h"
 #include "common/modDialogs.h"
 #include "datalog/widgets/frmDataLogging.h"

@@ -1,8 +1,8 @@
 #pragma once
 // What the terminal window needs of the VEXA work station: it creates the
-// station at start-up, lends it the VEXA channel, tells it to connect and
-// disconnect as the port changes hands, and relays its requests (ports,
-// show commands, options) to the objects that carry them out.
+// station when it is first needed, lends it the VEXA channel, tells it to
+// connect and disconnect as the port changes hands, and relays its requests
+// (ports, show commands, options) to the objects that carry them out.
 //
 // The station object owns its top-level window (Window()); closing that
 // window only hides it.

@@ -290,29 +290,7 @@ void frmTerminal::Form_Load() {
   // A toolbar picture the icon theme could not give is noted in this log.
   modToolbarPictures::SetErrorLogObj(log);
 
-  // Every work station gets the debug log before it loads, so failures of
-  // its load reach the shared log.
-  Step([&] {
-    if (!m_neighbours.CreateVexaWorkStation) return;
-    frmVexaStation = m_neighbours.CreateVexaWorkStation();
-    if (!frmVexaStation) return;
-    frmVexaStation->setErrorLogObj(log);
-    frmVexaStation->Load();
-  });
-  Step([&] {
-    if (!m_neighbours.CreateArvelleWorkStation) return;
-    frmArvelleStation = m_neighbours.CreateArvelleWorkStation();
-    if (!frmArvelleStation) return;
-    frmArvelleStation->setErrorLogObj(log);
-    frmArvelleStation->Load();
-  });
-  Step([&] {
-    if (!m_neighbours.CreateZephrelWorkStation) return;
-    frmZephrelStation = m_neighbours.CreateZephrelWorkStation();
-    if (!frmZephrelStation) return;
-    frmZephrelStation->setErrorLogObj(log);
-    frmZephrelStation->Load();
-  });
+  // The work stations are built when first needed (frmTerminalStations.cpp).
   Step([&] {
     frmPortSettings = std::make_unique<frmDualPortSettings>();
     frmPortSettings->setErrorLogObj(log);
@@ -407,66 +385,8 @@ void frmTerminal::WireNeighbours() {
   connect(ps, &M::VexaTcpClientDataAvailable, this, &frmTerminal::frmPortSettings_VexaTcpClientDataAvailable);
   connect(ps, &M::VexaCommPortDataAvailable, this, &frmTerminal::frmPortSettings_VexaCommPortDataAvailable);
 
-  if (IVexaWorkStation* v = frmVexaStation.get()) {
-    using V = IVexaWorkStation;
-    m_handOver->setVexaWorkStation(v);
-    connect(v, &V::Activated, m_handOver, &clsPortHandOver::frmVexaStation_Activated);
-    connect(v, &V::Closing, this, [this] {
-      if (isHidden()) tmrExit->setEnabled(true);
-    });
-    connect(v, &V::OpenPort, this, [this] { PortOpenCommand(M::VexaPortIndex); });
-    connect(v, &V::ClosePort, this, [this] { PortCloseCommand(M::VexaPortIndex); });
-    connect(v, &V::ShowPortSettings, this, [this] { PortSettingsCommand(M::VexaPortIndex); });
-    connect(v, &V::SetPortType, this, [this](int t) { PortTypeCommand(M::VexaPortIndex, t); });
-    connect(v, &V::CyclePortType, this, [this] { PortCycleTypeCommand(M::VexaPortIndex); });
-    connect(v, &V::SetPortNumber, this, [this](int n) {
-      if (frmPortSettings) frmPortSettings->setSerialPortNumber(M::VexaPortIndex, n);
-    });
-    connect(v, &V::SetBaudRate, this, [this](int b) {
-      if (frmPortSettings) frmPortSettings->setBaudRate(M::VexaPortIndex, b);
-    });
-    connect(v, &V::UpdateConnectionStatus, this, &frmTerminal::VexaConnectionStatusChanged);
-    connect(v, &V::ShowVexaWorkStation, this, &frmTerminal::mnuWorkStationVexa_Click);
-    connect(v, &V::ShowTerminal, this, &frmTerminal::ShowTerminalWindow);
-    connect(v, &V::ShowTerminalOptions, this, &frmTerminal::mnuToolsOptions_Click);
-    connect(v, &V::ShowAdvancedOptions, this, [this](bool b) {
-      if (b) {
-        mnuToolsShowAdvancedOptions_Click();
-      } else {
-        mnuToolsHideAdvancedOptions_Click();
-      }
-    });
-    connect(v, &V::SetRetryTimeout, this, [this] {
-      if (frmVexaStation && frmOptions) frmVexaStation->setVexaProtocolTimeout(frmOptions->VexaProtocolTimeout());
-    });
-  }
-  if (IArvelleWorkStation* a = frmArvelleStation.get()) {
-    using A = IArvelleWorkStation;
-    m_handOver->setArvelleWorkStation(a);
-    connect(a, &A::Activated, m_handOver, &clsPortHandOver::frmArvelleStation_Activated);
-    connect(a, &A::OpenPort, this, [this] { PortOpenCommand(M::TerminalPortIndex); });
-    connect(a, &A::ClosePort, this, [this] { PortCloseCommand(M::TerminalPortIndex); });
-    connect(a, &A::ShowPortSettings, this, [this] { PortSettingsCommand(M::TerminalPortIndex); });
-    connect(a, &A::SetPortType, this, [this](int t) { PortTypeCommand(M::TerminalPortIndex, t); });
-    connect(a, &A::CyclePortType, this, [this] { PortCycleTypeCommand(M::TerminalPortIndex); });
-    connect(a, &A::SetPortNumber, this, [this](int n) {
-      if (frmPortSettings) frmPortSettings->setSerialPortNumber(M::TerminalPortIndex, n);
-    });
-    connect(a, &A::SetBaudRate, this, [this](int b) {
-      if (frmPortSettings) frmPortSettings->setBaudRate(M::TerminalPortIndex, b);
-    });
-    connect(a, &A::GetFlowControl, this, [this](int& f) {
-      if (frmPortSettings) f = frmPortSettings->FlowControl(M::TerminalPortIndex);
-    });
-    connect(a, &A::SetFlowControlXOnXOff, this, [this] {
-      if (frmPortSettings) frmPortSettings->setFlowControl(M::TerminalPortIndex, M::FlowControlXOnXOff);
-    });
-    connect(a, &A::ShowTerminal, this, &frmTerminal::ShowTerminalWindow);
-    connect(a, &A::ShowArvelleWorkStation, this, &frmTerminal::mnuWorkStationArvelle_Click);
-  }
-  if (IZephrelWorkStation* z = frmZephrelStation.get()) {
-    connect(z, &IZephrelWorkStation::ShowTerminal, this, &frmTerminal::ShowTerminalWindow);
-  }
+  // A work station is wired as it is built (WireVexaStation,
+  // WireArvelleStation).
 }
 
 void frmTerminal::RestoreGeometry() {
@@ -504,19 +424,22 @@ void frmTerminal::StartupWindows() {
     if (o->StartupWindowVexaWorkStation()) mnuWorkStationVexa_Click();
   });
   boolStartupRfShown = false;
-  IVexaWorkStation* v = frmVexaStation.get();
-  if (!v) return;
+  // A chart asked for at start-up builds the station it belongs to.
   Step([&] {
-    if (o->StartupWindowVexaStripChart()) v->mnuToolsStripChart_Click();
+    if (!o->StartupWindowVexaStripChart()) return;
+    if (IVexaWorkStation* v = VexaStation()) v->mnuToolsStripChart_Click();
   });
   Step([&] {
-    if (o->StartupWindowVexaScatterPlot()) v->mnuToolsScatterPlot_Click();
+    if (!o->StartupWindowVexaScatterPlot()) return;
+    if (IVexaWorkStation* v = VexaStation()) v->mnuToolsScatterPlot_Click();
   });
   Step([&] {
-    if (o->StartupWindowVexaScope()) v->mnuToolsScope_Click();
+    if (!o->StartupWindowVexaScope()) return;
+    if (IVexaWorkStation* v = VexaStation()) v->mnuToolsScope_Click();
   });
   Step([&] {
-    if (o->StartupWindowVexaDataLogging()) v->mnuToolsDataLogging_Click();
+    if (!o->StartupWindowVexaDataLogging()) return;
+    if (IVexaWorkStation* v = VexaStation()) v->mnuToolsDataLogging_Click();
   });
 }
 
@@ -631,7 +554,7 @@ void ShowNormal(QWidget* w) {
 }  // namespace
 
 void frmTerminal::mnuWorkStationArvelle_Click() {
-  if (!frmArvelleStation) return;
+  if (!ArvelleStation()) return;
   Step([&] {
     if (!m_terminalChannel || !m_terminalChannel->PortOpen()) PortOpenCommand(M::TerminalPortIndex);
   });
@@ -644,11 +567,11 @@ void frmTerminal::mnuWorkStationArvelle_Click() {
 }
 
 void frmTerminal::mnuWorkStationPyrance_Click() {
-  if (frmVexaStation) frmVexaStation->mnuWorkStationPyrance_Click();
+  if (IVexaWorkStation* v = VexaStation()) v->mnuWorkStationPyrance_Click();
 }
 
 void frmTerminal::mnuWorkStationVexa_Click() {
-  if (!frmVexaStation) return;
+  if (!VexaStation()) return;
   Step([&] {
     if (!(m_vexaChannel && m_vexaChannel->PortOpen()) && !boolStartupRfShown) PortOpenCommand(M::VexaPortIndex);
   });
@@ -657,7 +580,7 @@ void frmTerminal::mnuWorkStationVexa_Click() {
 }
 
 void frmTerminal::mnuWorkStationZephrel_Click() {
-  if (!frmZephrelStation) return;
+  if (!ZephrelStation()) return;
   Step([&] { frmZephrelStation->mnuZephrelPortOpen_Click(); });
   QWidget* w = frmZephrelStation->Window();
   if (!m_zephrelPlaced && w) {
@@ -869,9 +792,11 @@ void frmTerminal::frmPortSettings_TerminalPortSettingsChanged() { TerminalPortDi
 void frmTerminal::frmPortSettings_VexaPortOpened() {
   VexaPortDisplay();
   Step([&] {
-    if (!frmVexaStation || !frmPortSettings) return;
-    if (frmVexaStation->ActiveForm() || !frmPortSettings->VexaIOIsTerminalIO())
-      frmVexaStation->Connect(frmPortSettings.get());
+    if (!frmPortSettings) return;
+    // On a port of its own the station connects whether it shows or not, so
+    // it is built now; on the shared port only an active (so built) one does.
+    IVexaWorkStation* v = frmPortSettings->VexaIOIsTerminalIO() ? frmVexaStation.get() : VexaStation();
+    if (v && (v->ActiveForm() || !frmPortSettings->VexaIOIsTerminalIO())) v->Connect(frmPortSettings.get());
   });
 }
 
@@ -915,18 +840,7 @@ void frmTerminal::frmOptions_Apply() {
       LogError(QStringLiteral("frmOptions_Apply"), QString::fromLatin1(what));
     }
   };
-  // The station takes the timeout at once (no reconnect), the get-list
-  // economies and its two start-up windows.
-  step("VexaWorkStation", [&] {
-    IVexaWorkStation* v = frmVexaStation.get();
-    if (!v) return;
-    v->setVexaProtocolTimeout(o->VexaProtocolTimeout());
-    v->setProgramPyranceWorkStationOnVisible(o->ProgramPyranceWorkStationOnVisible());
-    v->setProgramPulseEdgePlotOnVisible(o->ProgramPulseEdgePlotOnVisible());
-    v->setProgramSmithChartOnVisible(o->ProgramSmithChartOnVisible());
-    v->setStartupWindowVexaPulseEdgePlot(o->StartupWindowVexaPulseEdgePlot());
-    v->setStartupWindowVexaSmithChart(o->StartupWindowVexaSmithChart());
-  });
+  step("VexaWorkStation", [&] { ApplyOptionsToVexaStation(); });
   step("TerminalFontSize", [&] {
     QFont f = txtTerminal->font();
     f.setPointSize(qMax(1, int(o->TerminalFontSize())));

@@ -82,9 +82,15 @@ class frmTerminal : public QMainWindow,
   clsScreenEngine* ScreenEngine() const { return m_engine; }
   frmDualPortSettings* PortSettings() const { return frmPortSettings.get(); }
   clsPortHandOver* HandOver() const { return m_handOver; }
-  IVexaWorkStation* VexaStation() const { return frmVexaStation.get(); }
-  IArvelleWorkStation* ArvelleStation() const { return frmArvelleStation.get(); }
-  IZephrelWorkStation* ZephrelStation() const { return frmZephrelStation.get(); }
+  // The work stations, each built the first time it is asked for (and only
+  // once the load has begun and before the exit).
+  IVexaWorkStation* VexaStation();
+  IArvelleWorkStation* ArvelleStation();
+  IZephrelWorkStation* ZephrelStation();
+  // Whether a station was built (asking does not build it).
+  bool VexaStationBuilt() const { return frmVexaStation != nullptr; }
+  bool ArvelleStationBuilt() const { return frmArvelleStation != nullptr; }
+  bool ZephrelStationBuilt() const { return frmZephrelStation != nullptr; }
   ITerminalOptionsDialog* Options() const { return frmOptions.get(); }
   IRecipeBuilder* RecipeBuilder() const { return frmRecipe.get(); }
   IAddMacroButton* AddMacroButtons() const { return frmAddMacroButtons.get(); }
@@ -222,6 +228,17 @@ class frmTerminal : public QMainWindow,
   void BuildWindow();
   void BuildMenus();
   void WireNeighbours();
+  // The work stations built on first use (frmTerminalStations.cpp).
+  bool MayBuildStation(bool& boolTried);
+  // Creates a station and loads it with the debug log (nullptr: none).
+  template <typename T>
+  T* CreateStation(const std::function<std::unique_ptr<T>()>& creator, std::unique_ptr<T>& holder);
+  void BuildVexaStation();
+  void BuildArvelleStation();
+  void BuildZephrelStation();
+  void WireVexaStation(IVexaWorkStation& station);
+  void WireArvelleStation(IArvelleWorkStation& station);
+  void ApplyOptionsToVexaStation();
   void Form_Unload();
   void HookWindows();
   void UnhookWindows();
@@ -250,6 +267,9 @@ class frmTerminal : public QMainWindow,
   std::unique_ptr<IVexaWorkStation> frmVexaStation;
   std::unique_ptr<IArvelleWorkStation> frmArvelleStation;
   std::unique_ptr<IZephrelWorkStation> frmZephrelStation;
+  bool m_vexaTried = false;
+  bool m_arvelleTried = false;
+  bool m_zephrelTried = false;
   std::unique_ptr<ITerminalOptionsDialog> frmOptions;
   std::unique_ptr<IRecipeBuilder> frmRecipe;
   std::unique_ptr<IAddMacroButton> frmAddMacroButtons;

@@ -378,6 +378,10 @@ struct Program {
     if (first.startsWith(QLatin1String("PORT ")))
       terminal->setCommandLine(QStringLiteral("/VEXAHOST=127.0.0.1:") + first.mid(5));
     terminal->Form_Load();
+    // The work stations are built on first use: the audit builds them all.
+    terminal->VexaStation();
+    terminal->ArvelleStation();
+    terminal->ZephrelStation();
     QCoreApplication::processEvents();
     auto* about = new frmAbout;
     about->setObjectName(QStringLiteral("frmAbout"));

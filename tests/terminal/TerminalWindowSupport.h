@@ -63,6 +63,9 @@ struct TerminalFixture {
   std::function<std::unique_ptr<IRecipeBuilder>()> recipeBuilder;
   // Set before Load: the VEXA work station to use in place of the fake.
   std::function<std::unique_ptr<IVexaWorkStation>()> vexaStation;
+  // Set before Load: the Arvelle and Zephrel work stations in place of the fakes.
+  std::function<std::unique_ptr<IArvelleWorkStation>()> arvelleStation;
+  std::function<std::unique_ptr<IZephrelWorkStation>()> zephrelStation;
   // Set before Load: the DSP download over the terminal port (none by default).
   std::function<std::unique_ptr<ITerminalDspDownload>()> dspDownload;
 
@@ -86,6 +89,8 @@ struct TerminalFixture {
     if (macroButtons) n.CreateMacroButtons = macroButtons;
     if (recipeBuilder) n.CreateRecipeBuilder = recipeBuilder;
     if (vexaStation) n.CreateVexaWorkStation = vexaStation;
+    if (arvelleStation) n.CreateArvelleWorkStation = arvelleStation;
+    if (zephrelStation) n.CreateZephrelWorkStation = zephrelStation;
     if (dspDownload) n.CreateDspDownload = dspDownload;
     w = std::make_unique<frmTerminal>(std::move(n));
     w->setCommandLine(commandLine);

@@ -27,21 +27,42 @@ class tst_frmTerminalExit : public QObject {
     clsTerminalNeighbours n = modFakeNeighbours::MakeNeighbours();
     n.CreateVexaWorkStation = [] { return std::make_unique<clsVexaWorkStationFake>(); };
     n.CreateArvelleWorkStation = [] { return std::make_unique<clsArvelleWorkStationFake>(); };
-    n.CreateZephrelWorkStation = []() -> std::unique_ptr<IZephrelWorkStation> {
+    n.CreateRecipeBuilder = []() -> std::unique_ptr<IRecipeBuilder> {
+      throw std::runtime_error("Recipe Builder Missing");
+    };
+    int zephrelTries = 0;
+    n.CreateZephrelWorkStation = [&zephrelTries]() -> std::unique_ptr<IZephrelWorkStation> {
+      ++zephrelTries;
       throw std::runtime_error("Zephrel Station Missing");
     };
     frmTerminal w(std::move(n));
     w.Form_Load();
-    const QString log = w.ErrorLogObj()->GetErrorLog();
+    QString log = w.ErrorLogObj()->GetErrorLog();
     QVERIFY2(log.contains(QRegularExpression(
-                 QStringLiteral("frmTerminal: Form_Load - Step Skipped \\(Line \\d+\\): Zephrel Station Missing\r\n"))),
+                 QStringLiteral("frmTerminal: Form_Load - Step Skipped \\(Line \\d+\\): Recipe Builder Missing\r\n"))),
              qPrintable(log));
     QCOMPARE(log.count(QStringLiteral("Step Skipped")), 1);
-    // The steps after it ran: the other stations, the port settings.
+    // The steps after it ran: the QCL host, the channels, the start-up
+    // windows.
+    QVERIFY(!w.RecipeBuilder());
+    QVERIFY(w.QclHost());
+    QVERIFY(w.PortSettings());
+    QVERIFY(w.TerminalIOChannel());
+    QVERIFY(w.isVisible());
+
+    // A station that fails as it is built on first use is logged once and
+    // not tried again; the others are built.
+    QCOMPARE(zephrelTries, 0);
+    w.mnuWorkStationZephrel_Click();
+    QVERIFY(!w.ZephrelStation());
+    QCOMPARE(zephrelTries, 1);
+    log = w.ErrorLogObj()->GetErrorLog();
+    QVERIFY2(log.contains(QRegularExpression(
+                 QStringLiteral("frmTerminal: CreateStation - Step Skipped \\(Line \\d+\\): Zephrel Station Missing\r\n"))),
+             qPrintable(log));
+    QCOMPARE(log.count(QStringLiteral("Step Skipped")), 2);
     QVERIFY(w.VexaStation());
     QVERIFY(w.ArvelleStation());
-    QVERIFY(!w.ZephrelStation());
-    QVERIFY(w.PortSettings());
     QVERIFY(boxes.boxes.isEmpty());
   }
 

@@ -6,8 +6,14 @@
 #include "terminal/clsInstanceLock.h"
 #include "terminal/modTerminalGeometry.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QSysInfo>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <memory>
 
 namespace G = modTerminalGeometry;
 
@@ -182,6 +188,55 @@ class tst_modTerminalGeometry : public QObject {
     // With the first gone too, a new start is alone again.
     clsInstanceLock alone(dir.path());
     QVERIFY(alone.Acquire());  // the first still runs
+  }
+
+  void instanceLockSeesHolderBehindFreeSlots() {
+    // Three starts hold slots 0, 1 and 2; with the first two gone, their
+    // slots have no file, yet a new start (taking slot 0) must still see the
+    // third behind the free slot 1.
+    QTemporaryDir dir;
+    auto first = std::make_unique<clsInstanceLock>(dir.path());
+    QVERIFY(!first->Acquire());
+    auto second = std::make_unique<clsInstanceLock>(dir.path());
+    QVERIFY(second->Acquire());
+    clsInstanceLock third(dir.path());
+    QVERIFY(third.Acquire());
+    first.reset();
+    second.reset();
+    for (const char* free : {"tessaline-instance-0.lock", "tessaline-instance-1.lock"})
+      QVERIFY2(!QFileInfo::exists(dir.filePath(QLatin1String(free))), free);
+    clsInstanceLock next(dir.path());
+    QVERIFY(next.Acquire());
+    QVERIFY(next.Held());
+    // Only the two holders' files are left: no free slot got a file.
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files).size(), 2);
+  }
+
+  void instanceLockTakesOverStaleSlot() {
+    // A lock file left by an instance that died: its process is gone.
+    QProcess gone;
+    gone.start(QStringLiteral("cat"), QStringList());
+    QVERIFY(gone.waitForStarted(10000));
+    const qint64 deadPid = gone.processId();
+    gone.closeWriteChannel();
+    QVERIFY(gone.waitForFinished(10000));
+    QVERIFY(deadPid > 0);
+    QTemporaryDir dir;
+    const QString stale = dir.filePath(QStringLiteral("tessaline-instance-0.lock"));
+    {
+      QFile f(stale);
+      QVERIFY(f.open(QIODevice::WriteOnly));
+      f.write(QStringLiteral("%1\ntessaline\n%2\n")
+                  .arg(deadPid)
+                  .arg(QSysInfo::machineHostName())
+                  .toUtf8());
+    }
+    clsInstanceLock next(dir.path());
+    QVERIFY(!next.Acquire());
+    QVERIFY(next.Held());
+    // It holds that slot now: another start sees it there.
+    clsInstanceLock other(dir.path());
+    QVERIFY(other.Acquire());
   }
 
   void instanceLockAloneAfterAllExited() {
