@@ -182,7 +182,7 @@ class tst_frmVexaWorkStation : public QObject {
     QTest::keyClick(f.Station->txtFilterCollectionList, Qt::Key_Escape);
     QVERIFY(w->isHidden());
     w->show();
-    QTest::keyClick(f.Station->cboControl.at(0), Qt::Key_Escape);
+    QTest::keyClick(f.Station->PutPanel().cboControl.at(0), Qt::Key_Escape);
     QVERIFY(w->isHidden());
     // A row added after the load sees Esc too.
     w->show();
@@ -266,7 +266,7 @@ class tst_frmVexaWorkStation : public QObject {
     QCOMPARE(s.tabDataTabs->currentIndex(), 1);
     QVERIFY(s.mnuViewHideControl->isEnabled());
     QVERIFY(!s.mnuViewShowControl->isEnabled());
-    QCOMPARE(s.chkAutoInterfaceEnable->checkState(), Qt::Checked);
+    QCOMPARE(s.PutPanel().chkAutoInterfaceEnable->checkState(), Qt::Checked);
     QVERIFY(!s.tabDataTabs->isTabEnabled(2));
     QVERIFY(!s.tabDataTabs->isTabEnabled(3));
     for (int i = 0; i < frmVexaWorkStation::ChildCount; ++i) {
@@ -276,14 +276,14 @@ class tst_frmVexaWorkStation : public QObject {
     const double defaults[] = {2100, 600, 900, 1200, 1500, 1800, 300};
     for (int i = 0; i < frmVexaWorkStation::ChildCount; ++i)
       QCOMPARE(s.Child(i)->Window()->pos(), QPoint(Px(defaults[i]), Px(defaults[i])));
-    for (QComboBox* c : s.cboControl) QCOMPARE(c->currentText(), QStringLiteral("False"));
+    for (QComboBox* c : s.PutPanel().cboControl) QCOMPARE(c->currentText(), QStringLiteral("False"));
     QCOMPARE(s.sbrVexaStatus->PanelText(1), QStringLiteral("VEXA: Disconnected"));
     QCOMPARE(f.Pyrance()->ConnectionStatus, QStringLiteral("VEXA: Disconnected"));
     QCOMPARE(f.Pyrance()->UnitPanel1, QStringLiteral("Unit Serial Number: ?"));
     QCOMPARE(s.sbrUnitStatus->PanelText(2), QStringLiteral("Unit Software: ?"));
     QCOMPARE(s.ConnectState(), 26);
     QVERIFY(s.ConnectEnabled());
-    QVERIFY(!s.lstPutList->isEnabled());
+    QVERIFY(!s.PutPanel().lstPutList->isEnabled());
   }
 
   void storedSettingsAreRestored() {
@@ -307,7 +307,7 @@ class tst_frmVexaWorkStation : public QObject {
     QVERIFY(!s.Window()->isMinimized());
     QCOMPARE(s.tabDataTabs->currentIndex(), 0);
     QVERIFY(s.mnuViewShowControl->isEnabled());
-    QCOMPARE(s.chkAutoInterfaceEnable->checkState(), Qt::Unchecked);
+    QCOMPARE(s.PutPanel().chkAutoInterfaceEnable->checkState(), Qt::Unchecked);
     QVERIFY(s.mnuWindowStickLeft.at(5)->isChecked());
     QVERIFY(s.mnuWindowStickRight.at(2)->isChecked());
     QCOMPARE(s.Child(5)->Window()->pos(), QPoint(Px(1800), Px(1800)));
