@@ -12,14 +12,16 @@ IVexaChildWindow* clsVexaChildHost::Child(int i) const {
   return r.Slot ? r.Slot->Child() : nullptr;
 }
 
-void clsVexaChildHost::CreateAll() {
+void clsVexaChildHost::CreateAll(const std::source_location& where) {
   for (const VexaChildRow& r : m_rows)
-    Step([&] {
-      if (r.Slot) r.Slot->Create();
-    });
+    Step(
+        [&] {
+          if (r.Slot) r.Slot->Create();
+        },
+        where);
 }
 
-void clsVexaChildHost::Load(int i) {
+void clsVexaChildHost::LoadChild(int i) {
   IVexaChildWindow* c = Child(i);
   if (!c) return;
   const VexaChildRow& t = Row(i);
@@ -65,24 +67,26 @@ void clsVexaChildHost::Load(int i) {
   m_site.ChildLoaded(i, *c);
 }
 
-bool clsVexaChildHost::Show(int i) {
+bool clsVexaChildHost::Show(int i, const std::source_location& where) {
   IVexaChildWindow* c = Child(i);
   QWidget* w = c ? c->Window() : nullptr;
   if (!w) return false;
-  Step([&] { w->show(); });
-  Step([&] {
-    if (Row(i).RaiseOnShow) {
-      w->setWindowState(w->windowState() & ~(Qt::WindowMinimized | Qt::WindowMaximized));
-      w->raise();
-      w->activateWindow();
-    } else {
-      c->Restore();
-    }
-  });
+  Step([&] { w->show(); }, where);
+  Step(
+      [&] {
+        if (Row(i).RaiseOnShow) {
+          w->setWindowState(w->windowState() & ~(Qt::WindowMinimized | Qt::WindowMaximized));
+          w->raise();
+          w->activateWindow();
+        } else {
+          c->Restore();
+        }
+      },
+      where);
   return true;
 }
 
-void clsVexaChildHost::UnloadAll() {
+void clsVexaChildHost::UnloadAll(const std::source_location& where) {
   std::vector<size_t> order(m_rows.size());
   std::iota(order.begin(), order.end(), size_t(0));
   std::stable_sort(order.begin(), order.end(),
@@ -90,9 +94,11 @@ void clsVexaChildHost::UnloadAll() {
   for (size_t k : order) {
     IVexaChildSlot* s = m_rows[k].Slot;
     if (!s) continue;
-    Step([&] {
-      if (IVexaChildWindow* c = s->Child()) c->Unload();
-    });
-    Step([&] { s->Release(); });
+    Step(
+        [&] {
+          if (IVexaChildWindow* c = s->Child()) c->Unload();
+        },
+        where);
+    Step([&] { s->Release(); }, where);
   }
 }

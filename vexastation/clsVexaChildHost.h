@@ -85,14 +85,15 @@ class clsVexaChildHost {
   // Null when the index has no row or its child was not made.
   IVexaChildWindow* Child(int intIndex) const;
 
-  // Every row's child is made before any of them loads.
-  void CreateAll();
+  // Every row's child is made before any of them loads. A skipped step of
+  // CreateAll, Show or UnloadAll is logged at the caller's place.
+  void CreateAll(const std::source_location& where = std::source_location::current());
   // One child's load steps, in its row's order.
-  void Load(int intIndex);
+  void LoadChild(int intIndex);
   // The window shown and brought forward; false without a window.
-  bool Show(int intIndex);
+  bool Show(int intIndex, const std::source_location& where = std::source_location::current());
   // Each child unloads and is released, in unload order.
-  void UnloadAll();
+  void UnloadAll(const std::source_location& where = std::source_location::current());
 
  private:
   bool Step(const std::function<void()>& step, const std::source_location& where = std::source_location::current()) {

@@ -443,7 +443,7 @@ void frmVexaWorkStation::Form_Load() {
   Step([&] { Form_Resize(); });
 }
 
-void frmVexaWorkStation::LoadChild(int i) { m_children.Load(i); }
+void frmVexaWorkStation::LoadChild(int i) { m_children.LoadChild(i); }
 
 void frmVexaWorkStation::ChildLoading(int i) {
   // The Pyrance station's requests and puts have their handlers before it

@@ -154,7 +154,7 @@ class tst_clsVexaChildHost : public QObject {
     QVERIFY(!host.Child(1));
     QVERIFY(!host.Child(-1));
 
-    host.Load(0);
+    host.LoadChild(0);
     QCOMPARE(*site.Journal,
              (QStringList{"New.setErrorLogObj", "New.setWinRegistrySection VexaNewChild", "site.ChildLoading 0",
                           "New.Load", "New.setCaption VEXA New Child - " + kTail, "site.ChildLoaded 0"}));
@@ -195,7 +195,7 @@ class tst_clsVexaChildHost : public QObject {
     host.AddRow(NewRow(&absent, 0));
     host.CreateAll();
     QVERIFY(!host.Child(2));
-    for (int i = 0; i < host.Count(); ++i) host.Load(i);
+    for (int i = 0; i < host.Count(); ++i) host.LoadChild(i);
     QCOMPARE(*site.Journal,
              (QStringList{"A.setWinRegistrySection VexaNewChild", "A.setErrorLogObj", "site.ChildLoading 0", "A.Load",
                           "site.ChildLoaded 0", "site.ChildLoading 1", "B.Load", "B.setErrorLogObj",
@@ -226,7 +226,7 @@ class tst_clsVexaChildHost : public QObject {
     host.CreateAll();
     QVERIFY(!host.Child(0));
     QVERIFY(host.Child(1));
-    host.Load(1);
+    host.LoadChild(1);
     QVERIFY(site.Journal->contains("Bad.Load"));
     QVERIFY(site.Journal->contains("Bad.setCaption VEXA New Child - " + kTail));
     QVERIFY(site.Journal->contains("site.ChildLoaded 1"));

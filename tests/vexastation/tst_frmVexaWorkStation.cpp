@@ -132,7 +132,8 @@ class tst_frmVexaWorkStation : public QObject {
   }
 
   // The skipped step's line names the function and the line the step was
-  // written on, not those of the station's step runner.
+  // written on (in the child host, which runs a child's load steps), not
+  // those of the station's step runner.
   void aFailingStepNamesTheLineItWasWrittenOn() {
     auto journal = std::make_shared<QStringList>();
     clsVexaStationChildren c = FakeChildren(journal);
@@ -145,7 +146,7 @@ class tst_frmVexaWorkStation : public QObject {
     const QString log = f.Log->GetErrorLog();
     QCOMPARE(log.count(skipped), 1);
     const int line = skipped.match(log).captured(1).toInt();
-    QFile source(qEnvironmentVariable("TESSALINE_SOURCE_DIR") + QStringLiteral("/vexastation/frmVexaWorkStation.cpp"));
+    QFile source(qEnvironmentVariable("TESSALINE_SOURCE_DIR") + QStringLiteral("/vexastation/clsVexaChildHost.cpp"));
     QVERIFY2(source.open(QIODevice::ReadOnly | QIODevice::Text), qPrintable(source.fileName()));
     const QStringList lines = QString::fromUtf8(source.readAll()).split(QLatin1Char('\n'));
     QVERIFY(line >= 1 && line <= lines.size());
