@@ -18,7 +18,7 @@
 #include "protocols/clsVexaParser.h"
 #include "pyrance/clsPyranceBinding.h"
 #include "pyrance/clsPyrancePanel.h"
-#include "vexastation/clsVexaListModel.h"
+#include "vexachildren/clsVexaListModel.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

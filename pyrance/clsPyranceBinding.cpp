@@ -4,7 +4,7 @@
 #include "protocols/clsVexaCommandTable.h"
 #include "protocols/clsVexaParser.h"
 #include "pyrance/clsPyrancePanel.h"
-#include "vexastation/clsVexaListModel.h"
+#include "vexachildren/clsVexaListModel.h"
 
 #include <algorithm>
 #include <exception>

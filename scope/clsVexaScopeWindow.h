@@ -8,7 +8,7 @@
 // itself.
 #include "common/clsChildWindowNotices.h"
 #include "scope/frmScopePlot.h"
-#include "vexastation/IVexaScopeWindow.h"
+#include "vexachildren/IVexaScopeWindow.h"
 
 #include <memory>
 

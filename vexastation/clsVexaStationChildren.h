@@ -1,10 +1,10 @@
 #pragma once
 // The creators of the VEXA work station's seven child windows, filled by
 // the program (and by tests); an empty creator leaves that child out.
-#include "vexastation/IVexaChartWindows.h"
-#include "vexastation/IVexaDataLoggingWindow.h"
-#include "vexastation/IVexaPyranceWindow.h"
-#include "vexastation/IVexaScopeWindow.h"
+#include "vexachildren/IVexaChartWindows.h"
+#include "vexachildren/IVexaDataLoggingWindow.h"
+#include "vexachildren/IVexaPyranceWindow.h"
+#include "vexachildren/IVexaScopeWindow.h"
 #include "vexastation/IVexaSoftwareDownload.h"
 
 #include <functional>

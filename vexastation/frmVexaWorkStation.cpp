@@ -72,31 +72,39 @@ void FillLamp(QFrame* lamp, uint32_t color) {
                           .arg(modColor::ToQColor(color).name()));
 }
 
-// What each child is given while the station loads: its settings section,
-// its caption prefix, the menus and toolbar buttons (from 1) it must not
-// show, and the order of its first steps.
-enum class FirstSteps { SectionLoadLog, SectionLogLoad, LogSectionLoad };
-struct ChildTable {
-  const char* Section;  // nullptr: the child keeps its own
-  const char* Name;     // its window name, for captions and the port status
-  bool SetCaption;      // the station gives it its caption at load
-  std::vector<const char*> HiddenMenus;
-  std::vector<int> HiddenButtons;
-  FirstSteps Order;
-};
-const std::vector<const char*> kFourMenus{"mnuTerminalPort", "mnuZephrelPort", "mnuWorkStationArvelle",
-                                          "mnuWorkStationZephrel"};
-const std::array<ChildTable, frmVexaWorkStation::ChildCount>& Children() {
-  static const std::array<ChildTable, frmVexaWorkStation::ChildCount> t{{
-      {nullptr, "RF Work Station", false, {}, {}, FirstSteps::SectionLoadLog},
-      {"VexaStripChart", "VEXA Strip Chart", true, kFourMenus, {2, 5, 6, 7, 8, 9, 14, 15, 16},
-       FirstSteps::SectionLoadLog},
-      {"VexaScatterPlot", "VEXA Scatter Plot", true, kFourMenus, {4, 10, 11, 12}, FirstSteps::SectionLoadLog},
-      {"VexaPulseEdgePlot", "VEXA Pulse Edge Plot", true, kFourMenus, {4, 10, 11, 12}, FirstSteps::SectionLoadLog},
-      {"VexaSmithChart", "VEXA Smith Chart", true, {"mnuTerminalPort", "mnuZephrelPort", "mnuWorkStationZephrel"},
-       {4, 10, 11, 12}, FirstSteps::SectionLoadLog},
-      {"VexaScope", "VEXA Scope", true, {}, {}, FirstSteps::SectionLogLoad},
-      {"VexaDataLogging", "VEXA Data Logging", true, kFourMenus, {}, FirstSteps::LogSectionLoad},
+// The seven children's rows, in child-index order (their adapters are the
+// station's slots): settings section, window name, caption, the menus and
+// toolbar buttons (from 1) it must not show, the order of its first
+// steps, how it comes forward when shown, and its place in the unload.
+const std::array<VexaChildRow, frmVexaWorkStation::ChildCount>& Children() {
+  using F = VexaChildRow::FirstSteps;
+  auto row = [](const char* section, const char* name, bool caption, QStringList menus, QVector<int> buttons, F order,
+                bool raise, int unloadRank) {
+    VexaChildRow r;
+    r.Section = section ? QLatin1String(section) : QString();
+    r.Name = QLatin1String(name);
+    r.SetCaption = caption;
+    r.HiddenMenus = std::move(menus);
+    r.HiddenButtons = std::move(buttons);
+    r.Order = order;
+    r.RaiseOnShow = raise;
+    r.UnloadRank = unloadRank;
+    return r;
+  };
+  static const QStringList kFourMenus{QStringLiteral("mnuTerminalPort"), QStringLiteral("mnuZephrelPort"),
+                                      QStringLiteral("mnuWorkStationArvelle"), QStringLiteral("mnuWorkStationZephrel")};
+  static const std::array<VexaChildRow, frmVexaWorkStation::ChildCount> t{{
+      row(nullptr, "RF Work Station", false, {}, {}, F::SectionLoadLog, true, 0),
+      row("VexaStripChart", "VEXA Strip Chart", true, kFourMenus, {2, 5, 6, 7, 8, 9, 14, 15, 16}, F::SectionLoadLog,
+          false, 1),
+      row("VexaScatterPlot", "VEXA Scatter Plot", true, kFourMenus, {4, 10, 11, 12}, F::SectionLoadLog, false, 2),
+      row("VexaPulseEdgePlot", "VEXA Pulse Edge Plot", true, kFourMenus, {4, 10, 11, 12}, F::SectionLoadLog, false, 3),
+      row("VexaSmithChart", "VEXA Smith Chart", true,
+          {QStringLiteral("mnuTerminalPort"), QStringLiteral("mnuZephrelPort"),
+           QStringLiteral("mnuWorkStationZephrel")},
+          {4, 10, 11, 12}, F::SectionLoadLog, false, 5),
+      row("VexaScope", "VEXA Scope", true, {}, {}, F::SectionLogLoad, false, 6),
+      row("VexaDataLogging", "VEXA Data Logging", true, kFourMenus, {}, F::LogSectionLoad, true, 4),
   }};
   return t;
 }
@@ -104,7 +112,7 @@ const std::array<ChildTable, frmVexaWorkStation::ChildCount>& Children() {
 }  // namespace
 
 QString frmVexaWorkStation::ChildName(int intIndex) {
-  return intIndex >= 0 && intIndex < ChildCount ? QLatin1String(Children()[size_t(intIndex)].Name) : QString();
+  return intIndex >= 0 && intIndex < ChildCount ? Children()[size_t(intIndex)].Name : QString();
 }
 
 frmVexaWorkStation::frmVexaWorkStation(clsVexaStationChildren children)
@@ -113,14 +121,22 @@ frmVexaWorkStation::frmVexaWorkStation(clsVexaStationChildren children)
     return S::Screen{modMain::GetVirtualScreenLeft(), modMain::GetVirtualScreenTop(),
                      modMain::GetVirtualScreenWidth(), modMain::GetVirtualScreenHeight()};
   };
-  auto timer = [this](const char* name) {
-    auto* t = new clsXTimer(this);
-    t->setObjectName(QLatin1String(name));
-    return t;
-  };
-  tmrFlashHasControl = timer("tmrFlashHasControl");
-  tmrFlashHasControlStop = timer("tmrFlashHasControlStop");
-  tmrButtonScroll = timer("tmrButtonScroll");
+  m_engineSite = std::make_unique<clsVexaStationSite>(*this);
+  m_panel = std::make_unique<clsVexaPutPanel>(static_cast<IVexaPutPanelSite&>(*this), this);
+  m_pyrance = clsVexaChildSlot<IVexaPyranceWindow>(m_creators.CreatePyranceWorkStation);
+  m_strip = clsVexaChildSlot<IVexaStripChartWindow>(m_creators.CreateStripChart);
+  m_scatter = clsVexaChildSlot<IVexaScatterPlotWindow>(m_creators.CreateScatterPlot);
+  m_pulseEdge = clsVexaChildSlot<IVexaPulseEdgePlotWindow>(m_creators.CreatePulseEdgePlot);
+  m_smith = clsVexaChildSlot<IVexaSmithChartWindow>(m_creators.CreateSmithChart);
+  m_scope = clsVexaChildSlot<IVexaScopeWindow>(m_creators.CreateScope);
+  m_logging = clsVexaChildSlot<IVexaDataLoggingWindow>(m_creators.CreateDataLogging);
+  const std::array<IVexaChildSlot*, ChildCount> adapters{&m_pyrance, &m_strip, &m_scatter, &m_pulseEdge,
+                                                         &m_smith,   &m_scope, &m_logging};
+  for (int i = 0; i < ChildCount; ++i) {
+    VexaChildRow r = Children()[size_t(i)];
+    r.Slot = adapters[size_t(i)];
+    m_children.AddRow(std::move(r));
+  }
   m_lampColors.fill(kLampOff);
   // The station's own requests (its menus, toolbar and the children's
   // re-raised ones) reach the terminal as its events.
@@ -158,18 +174,7 @@ void frmVexaWorkStation::setVirtualScreenSource(std::function<S::Screen()> sourc
 
 S::Screen frmVexaWorkStation::VirtualScreen() const { return m_screenSource(); }
 
-IVexaChildWindow* frmVexaWorkStation::Child(int i) const {
-  switch (i) {
-    case Pyrance: return m_pyrance.get();
-    case StripChart: return m_strip.get();
-    case ScatterPlot: return m_scatter.get();
-    case PulseEdgePlot: return m_pulseEdge.get();
-    case SmithChart: return m_smith.get();
-    case Scope: return m_scope.get();
-    case DataLogging: return m_logging.get();
-    default: return nullptr;
-  }
-}
+IVexaChildWindow* frmVexaWorkStation::Child(int i) const { return m_children.Child(i); }
 
 // ---------------------------------------------------------------- building
 
@@ -228,7 +233,7 @@ void frmVexaWorkStation::BuildWindow() {
   w->InstallKeyPreview();
   central->installEventFilter(w);
   w->resize(Px(S::DefaultWidth), Px(S::DefaultHeight));
-  BuildControlPanels();
+  m_panel->Wire();
 }
 
 void frmVexaWorkStation::BuildPages() {
@@ -314,62 +319,8 @@ void frmVexaWorkStation::BuildPages() {
   scrControlView->setWidget(picControlView);
   scrControlView->viewport()->setAutoFillBackground(false);
   picControlView->setAutoFillBackground(false);
-  QWidget* p4 = picControlView;
-  txtFilter = new QLineEdit(p4);
-  txtFilter->setObjectName(QStringLiteral("txtFilter"));
-  Place(txtFilter, 1080, 120, 3135, 315);
-  lstPutList = new QListWidget(p4);
-  lstPutList->setObjectName(QStringLiteral("lstPutList"));
-  cmdSend = new QPushButton(QStringLiteral("Send"), p4);
-  cmdSend->setObjectName(QStringLiteral("cmdSend"));
-  for (int i = 0; i < ControlRowCount; ++i) {
-    const double top = 2880 + 480 * i;
-    lblControl.at(i) = new QLabel(p4);
-    lblControl.at(i)->setObjectName(QStringLiteral("lblControl"));
-    Place(lblControl.at(i), 4560, top + 30, 255, 255);
-    txtControl.at(i) = new QLineEdit(p4);
-    txtControl.at(i)->setObjectName(QStringLiteral("txtControl"));
-    Place(txtControl.at(i), 4800, top, 3495, 375);
-    cboControl.at(i) = new QComboBox(p4);
-    cboControl.at(i)->setObjectName(QStringLiteral("cboControl"));
-    cboControl.at(i)->addItems({QStringLiteral("True"), QStringLiteral("False")});
-    Place(cboControl.at(i), 4800, top, 4455, 360);
-    cmdControlDown.at(i) = new QPushButton(QStringLiteral("-"), p4);
-    cmdControlDown.at(i)->setObjectName(QStringLiteral("cmdControlDown"));
-    Place(cmdControlDown.at(i), 8400, top, 375, 375);
-    cmdControlUp.at(i) = new QPushButton(QStringLiteral("+"), p4);
-    cmdControlUp.at(i)->setObjectName(QStringLiteral("cmdControlUp"));
-    Place(cmdControlUp.at(i), 8880, top, 375, 375);
-    // A row shows once the control panel binds it to a put command.
-    for (QWidget* w : std::initializer_list<QWidget*>{lblControl.at(i), txtControl.at(i), cboControl.at(i),
-                                                      cmdControlDown.at(i), cmdControlUp.at(i)})
-      w->hide();
-  }
-  const double framesTop = 2880 + 480 * ControlRowCount;
-  fmeInterfaceEnable = new Panelry(p4, QStringLiteral("Interface"));
-  fmeInterfaceEnable->setObjectName(QStringLiteral("fmeInterfaceEnable"));
-  modFrames::ApplyStandardLook(fmeInterfaceEnable);
-  fmeRfOnOff = new Panelry(p4, QStringLiteral("RF"));
-  fmeRfOnOff->setObjectName(QStringLiteral("fmeRfOnOff"));
-  modFrames::ApplyStandardLook(fmeRfOnOff);
+  m_panel->Build(picControlView);
   m_layout.Send.Top = 2400;
-  Place(fmeInterfaceEnable, 4800, framesTop, 4455, 975);
-  Place(fmeRfOnOff, 4800, framesTop + 1080, 4455, 735);
-  chkAutoInterfaceEnable = new QCheckBox(QStringLiteral("Auto Enable"), fmeInterfaceEnable);
-  chkAutoInterfaceEnable->setObjectName(QStringLiteral("chkAutoInterfaceEnable"));
-  Place(chkAutoInterfaceEnable, 120, 600, 2400, 255);
-  // The two put buttons of each frame; state 20 of the connection tags them
-  // with their put command's index. Pressing them is the control panel's.
-  auto button = [](QWidget* parent, const char* name, const char* caption, double left) {
-    auto* b = new QPushButton(QLatin1String(caption), parent);
-    b->setObjectName(QLatin1String(name));
-    Place(b, left, 240, 1335, 315);
-    return b;
-  };
-  cmdControlInterfaceEnable = button(fmeInterfaceEnable, "cmdControlInterfaceEnable", "Enable", 120);
-  cmdControlInterfaceDisable = button(fmeInterfaceEnable, "cmdControlInterfaceDisable", "Disable", 1560);
-  cmdControlRfOn = button(fmeRfOnOff, "cmdControlRfOn", "On", 120);
-  cmdControlRfOff = button(fmeRfOnOff, "cmdControlRfOff", "Off", 1560);
 
   cmdShowControl = new QPushButton(QStringLiteral("<"), tabData);
   cmdShowControl->setObjectName(QStringLiteral("cmdShowControl"));
@@ -396,18 +347,7 @@ void frmVexaWorkStation::Form_Load() {
   // Everything is created first, so that a later step that fails leaves no
   // object missing for the calls to come.
   Step([&] { CreateConnection(); });
-  auto create = [this](auto& creator, auto& child) {
-    Step([&] {
-      if (creator) child = creator();
-    });
-  };
-  create(m_creators.CreatePyranceWorkStation, m_pyrance);
-  create(m_creators.CreateStripChart, m_strip);
-  create(m_creators.CreateScatterPlot, m_scatter);
-  create(m_creators.CreatePulseEdgePlot, m_pulseEdge);
-  create(m_creators.CreateSmithChart, m_smith);
-  create(m_creators.CreateScope, m_scope);
-  create(m_creators.CreateDataLogging, m_logging);
+  m_children.CreateAll();
   Step([&] {
     m_disconnectCancel = new frmWaitCancel(m_window.get());
     m_disconnectCancel->setObjectName(QStringLiteral("frmDisconnectCancel"));
@@ -428,7 +368,7 @@ void frmVexaWorkStation::Form_Load() {
   WarningVectorWords = {0};
   // 5.
   Step([&] {
-    for (QComboBox* c : cboControl) c->setCurrentIndex(1);
+    for (QComboBox* c : m_panel->cboControl) c->setCurrentIndex(1);
   });
   // 6.
   const S::Loaded stored = S::Read();
@@ -465,9 +405,9 @@ void frmVexaWorkStation::Form_Load() {
   });
   // 12.
   Step([&] {
-    chkAutoInterfaceEnable->setCheckState(stored.AutoInterfaceEnable == 0   ? Qt::Unchecked
-                                          : stored.AutoInterfaceEnable == 2 ? Qt::PartiallyChecked
-                                                                            : Qt::Checked);
+    m_panel->chkAutoInterfaceEnable->setCheckState(stored.AutoInterfaceEnable == 0   ? Qt::Unchecked
+                                                   : stored.AutoInterfaceEnable == 2 ? Qt::PartiallyChecked
+                                                                                     : Qt::Checked);
   });
   // 13.
   Step([&] {
@@ -493,8 +433,8 @@ void frmVexaWorkStation::Form_Load() {
     tmrReadBacks->setEnabled(false);
   });
   // 18. and 19.
-  Step([&] { LoadPutCommandLastSent(); });
-  Step([&] { tmrButtonScroll->setEnabled(false); });
+  Step([&] { m_panel->LoadPutCommandLastSent(); });
+  Step([&] { m_panel->tmrButtonScroll->setEnabled(false); });
   // 20. and 21.: status, controls off, unit information cleared, state 26.
   Step([&] {
     if (m_connection) m_connection->Load();
@@ -503,39 +443,16 @@ void frmVexaWorkStation::Form_Load() {
   Step([&] { Form_Resize(); });
 }
 
-void frmVexaWorkStation::LoadChild(int i) {
-  IVexaChildWindow* c = Child(i);
-  if (!c) return;
-  const ChildTable& t = Children().at(i);
-  auto section = [&] {
-    Step([&] {
-      if (t.Section) c->setWinRegistrySection(QLatin1String(t.Section));
-    });
-  };
-  auto load = [&] {
-    // The Pyrance station's requests and puts have their handlers before it
-    // loads.
-    if (i == Pyrance) Step([&] { WirePyranceHandlers(); });
-    Step([&] { c->Load(); });
-  };
-  auto log = [&] { Step([&] { c->setErrorLogObj(m_log.Shared()); }); };
-  switch (t.Order) {
-    case FirstSteps::SectionLoadLog: section(); load(); log(); break;
-    case FirstSteps::SectionLogLoad: section(); log(); load(); break;
-    case FirstSteps::LogSectionLoad: log(); section(); load(); break;
-  }
-  Step([&] {
-    if (t.SetCaption)
-      c->setCaption(QLatin1String(t.Name) + QStringLiteral(" - ") + modProgram::ProgramTitle + QStringLiteral(" - ") +
-                    modProgram::CompanyName);
-  });
-  Step([&] {
-    for (const char* m : t.HiddenMenus) c->setMenuVisible(QLatin1String(m), false);
-  });
-  Step([&] {
-    for (int b : t.HiddenButtons) c->setToolbarButtonVisible(b, false);
-  });
-  Step([&] { RestoreWindowPosition(c->Window(), i); });
+void frmVexaWorkStation::LoadChild(int i) { m_children.LoadChild(i); }
+
+void frmVexaWorkStation::ChildLoading(int i) {
+  // The Pyrance station's requests and puts have their handlers before it
+  // loads.
+  if (i == Pyrance) WirePyranceHandlers();
+}
+
+void frmVexaWorkStation::ChildLoaded(int i, IVexaChildWindow& c) {
+  Step([&] { RestoreWindowPosition(c.Window(), i); });
   Step([&] {
     if (i == Scope) ScopeAttach();
   });
@@ -581,9 +498,9 @@ void frmVexaWorkStation::Form_Unload() {
   u.Width = Twips(m_window->width());
   u.Height = Twips(m_window->height());
   u.ControlVisible = mnuViewHideControl->isEnabled();
-  u.AutoInterfaceEnable = chkAutoInterfaceEnable->checkState() == Qt::Unchecked          ? 0
-                          : chkAutoInterfaceEnable->checkState() == Qt::PartiallyChecked ? 2
-                                                                                         : 1;
+  u.AutoInterfaceEnable = m_panel->chkAutoInterfaceEnable->checkState() == Qt::Unchecked          ? 0
+                          : m_panel->chkAutoInterfaceEnable->checkState() == Qt::PartiallyChecked ? 2
+                                                                                                  : 1;
   u.LastTab = tabDataTabs->currentIndex();
   for (int i = 0; i < ChildCount; ++i) {
     IVexaChildWindow* c = Child(i);
@@ -594,7 +511,7 @@ void frmVexaWorkStation::Form_Unload() {
     u.StickRight.at(i) = mnuWindowStickRight.at(i)->isChecked();
   }
 
-  Step([&] { SavePutCommandLastSent(); });
+  Step([&] { m_panel->SavePutCommandLastSent(); });
   Step([&] { S::WriteGeometry(u); });
   Step([&] { S::WriteViewState(u); });
   Step([&] { S::WriteChildPositions(u); });
@@ -607,21 +524,9 @@ void frmVexaWorkStation::Form_Unload() {
     else
       delete m_disconnectCancel.data();
   });
-  auto release = [this](auto& child) {
-    Step([&] {
-      if (child) child->Unload();
-    });
-    Step([&] { child.reset(); });
-  };
-  release(m_pyrance);
-  release(m_strip);
-  release(m_scatter);
-  release(m_pulseEdge);
-  release(m_logging);
-  release(m_smith);
-  release(m_scope);
+  m_children.UnloadAll();
   m_channel = nullptr;
-  for (clsXTimer* t : {tmrFlashHasControl, tmrFlashHasControlStop, tmrButtonScroll})
+  for (clsXTimer* t : {m_panel->tmrFlashHasControl, m_panel->tmrFlashHasControlStop, m_panel->tmrButtonScroll})
     Step([&] { t->setEnabled(false); });
   m_window->hide();
   // The log reference goes last: the steps above may still log.
@@ -678,7 +583,7 @@ void frmVexaWorkStation::setStartupWindowVexaSmithChart(bool b) {
 // Created first in the load: every later step may reach the protocol
 // objects, which the engine owns.
 void frmVexaWorkStation::CreateConnection() {
-  m_connection = std::make_unique<clsVexaConnection>(*this);
+  m_connection = std::make_unique<clsVexaConnection>(*m_engineSite);
   clsVexaConnection* c = m_connection.get();
   c->setObjectName(QStringLiteral("objVexaConnection"));
   c->setErrorLogObj(m_log.Shared());
@@ -699,7 +604,7 @@ void frmVexaWorkStation::CreateConnection() {
   tmrConnect->setObjectName(QStringLiteral("tmrConnect"));
   tmrReadBacks->setObjectName(QStringLiteral("tmrReadBacks"));
   tmrListsPerSecond->setObjectName(QStringLiteral("tmrListsPerSecond"));
-  m_readBacks = std::make_unique<clsVexaReadBackLoop>(*c, *this, ListModel);
+  m_readBacks = std::make_unique<clsVexaReadBackLoop>(*c, *m_engineSite, ListModel);
   m_readBacks->setErrorLogObj(m_log.Shared());
   connect(c, &clsVexaConnection::UpdateConnectionStatus, this, &IVexaWorkStation::UpdateConnectionStatus);
   connect(c, &clsVexaConnection::SetRetryTimeout, this, &IVexaWorkStation::SetRetryTimeout);
@@ -799,12 +704,14 @@ void frmVexaWorkStation::AutoEnableInterface() { AutoEnableInterfaceStep(); }
 
 void frmVexaWorkStation::AutoEnableInterfaceStep() {
   if (!m_connection) return;
-  if (chkAutoInterfaceEnable->checkState() == Qt::Checked && cmdControlInterfaceEnable->isEnabled() &&
+  if (m_panel->chkAutoInterfaceEnable->checkState() == Qt::Checked && m_panel->cmdControlInterfaceEnable->isEnabled() &&
       m_connection->AutoEnableLatch())
-    Step([&] { cmdControlInterfaceEnable_Click(); });
+    Step([&] { m_panel->cmdControlInterfaceEnable_Click(); });
 }
 
-void frmVexaWorkStation::PressInterfaceDisable() { Step([&] { cmdControlInterfaceDisable_Click(); }); }
+void frmVexaWorkStation::PressInterfaceDisable() {
+  Step([&] { m_panel->cmdControlInterfaceDisable_Click(); });
+}
 
 void frmVexaWorkStation::StopDataLogging() { mnuFileStopDataLogging_Click(); }
 
@@ -967,7 +874,7 @@ double frmVexaWorkStation::ControlFramesTop() const {
   // Below Send, or below the lowest value row the put panel shows.
   double bottom = 2400 + 375;
   for (int r = 0; r < ControlRowCount; ++r)
-    if (!txtControl.at(r)->isHidden() || !cboControl.at(r)->isHidden()) bottom = 2880 + 480 * r + 375;
+    if (!m_panel->txtControl.at(r)->isHidden() || !m_panel->cboControl.at(r)->isHidden()) bottom = 2880 + 480 * r + 375;
   return bottom + ControlFrameGap;
 }
 
@@ -990,9 +897,9 @@ void frmVexaWorkStation::Form_Resize() {
   m_layout.PageBorder = Twips(picTab.at(0)->frameWidth());
   m_layout.ShowControl.Width = 255;
   m_layout.HideControl.Width = 255;
-  m_layout.ControlLabelWidth = Twips(lblControl.at(0)->width());
-  m_layout.ControlUpDownVisible = !cmdControlDown.at(0)->isHidden();
-  m_layout.ControlDownWidth = Twips(cmdControlDown.at(0)->width());
+  m_layout.ControlLabelWidth = Twips(m_panel->lblControl.at(0)->width());
+  m_layout.ControlUpDownVisible = !m_panel->cmdControlDown.at(0)->isHidden();
+  m_layout.ControlDownWidth = Twips(m_panel->cmdControlDown.at(0)->width());
   m_layout.ControlViewScrollBar = 0;
   L::Layout(m_layout);
   // Content taller than the page scrolls; the columns then leave room for
@@ -1044,22 +951,22 @@ void frmVexaWorkStation::ApplyLayout() {
   Place(sbrStatus, s.Status);
   for (QLineEdit* t : txtReadBack) t->setGeometry(Px(s.ReadBackLeft), t->y(), Px(s.ReadBackWidth), t->height());
   for (int i = 0; i < ControlRowCount; ++i) {
-    QLabel* l = lblControl.at(i);
+    QLabel* l = m_panel->lblControl.at(i);
     l->move(Px(s.ControlLabelLeft), l->y());
-    QLineEdit* t = txtControl.at(i);
+    QLineEdit* t = m_panel->txtControl.at(i);
     t->setGeometry(Px(s.ControlText.Left), t->y(), Px(s.ControlText.Width), t->height());
-    QComboBox* c = cboControl.at(i);
+    QComboBox* c = m_panel->cboControl.at(i);
     c->setGeometry(Px(s.ControlCombo.Left), c->y(), Px(s.ControlCombo.Width), c->height());
-    cmdControlDown.at(i)->move(Px(s.ControlDownLeft), cmdControlDown.at(i)->y());
-    cmdControlUp.at(i)->move(Px(s.ControlUpLeft), cmdControlUp.at(i)->y());
+    m_panel->cmdControlDown.at(i)->move(Px(s.ControlDownLeft), m_panel->cmdControlDown.at(i)->y());
+    m_panel->cmdControlUp.at(i)->move(Px(s.ControlUpLeft), m_panel->cmdControlUp.at(i)->y());
   }
-  Place(lstPutList, s.PutList);
-  Place(cmdSend, s.Send);
-  Place(txtFilter, s.Filter.Left, s.Filter.Top, s.Filter.Width, 315);
-  fmeInterfaceEnable->move(Px(s.FrameLeft), fmeInterfaceEnable->y());
-  fmeRfOnOff->move(Px(s.FrameLeft), fmeRfOnOff->y());
-  fmeInterfaceEnable->resize(Px(s.Send.Width), fmeInterfaceEnable->height());
-  fmeRfOnOff->resize(Px(s.Send.Width), fmeRfOnOff->height());
+  Place(m_panel->lstPutList, s.PutList);
+  Place(m_panel->cmdSend, s.Send);
+  Place(m_panel->txtFilter, s.Filter.Left, s.Filter.Top, s.Filter.Width, 315);
+  m_panel->fmeInterfaceEnable->move(Px(s.FrameLeft), m_panel->fmeInterfaceEnable->y());
+  m_panel->fmeRfOnOff->move(Px(s.FrameLeft), m_panel->fmeRfOnOff->y());
+  m_panel->fmeInterfaceEnable->resize(Px(s.Send.Width), m_panel->fmeInterfaceEnable->height());
+  m_panel->fmeRfOnOff->resize(Px(s.Send.Width), m_panel->fmeRfOnOff->height());
   ArrangeControlFrames();
   for (QFrame* f : {shpStatusRfOn, shpStatusFault, shpStatusWarning, shpStatusInterfaceHasControl})
     f->move(f->x(), Px(s.LampTop));
@@ -1071,16 +978,17 @@ void frmVexaWorkStation::ApplyLayout() {
 void frmVexaWorkStation::ArrangeControlFrames() {
   const ControlFramePlan plan = PlanControlFrames(m_layout.Send.Width, ControlFramesTop());
   const double rfTop = plan.Top + plan.InterfaceHeight + ControlFrameGap;
-  fmeInterfaceEnable->setGeometry(fmeInterfaceEnable->x(), Px(plan.Top), fmeInterfaceEnable->width(),
-                                  Px(plan.InterfaceHeight));
-  fmeRfOnOff->setGeometry(fmeRfOnOff->x(), Px(rfTop), fmeRfOnOff->width(), Px(plan.RfHeight));
+  m_panel->fmeInterfaceEnable->setGeometry(m_panel->fmeInterfaceEnable->x(), Px(plan.Top),
+                                           m_panel->fmeInterfaceEnable->width(), Px(plan.InterfaceHeight));
+  m_panel->fmeRfOnOff->setGeometry(m_panel->fmeRfOnOff->x(), Px(rfTop), m_panel->fmeRfOnOff->width(),
+                                   Px(plan.RfHeight));
   const double second = plan.Stacked ? 120 : 1560;
   const double secondTop = plan.Stacked ? 240 + 315 + 60 : 240;
-  Place(cmdControlInterfaceEnable, 120, 240, plan.ButtonWidth, 315);
-  Place(cmdControlInterfaceDisable, second, secondTop, plan.ButtonWidth, 315);
-  Place(cmdControlRfOn, 120, 240, plan.ButtonWidth, 315);
-  Place(cmdControlRfOff, second, secondTop, plan.ButtonWidth, 315);
-  Place(chkAutoInterfaceEnable, 120, plan.Stacked ? secondTop + 315 + 60 : 600,
+  Place(m_panel->cmdControlInterfaceEnable, 120, 240, plan.ButtonWidth, 315);
+  Place(m_panel->cmdControlInterfaceDisable, second, secondTop, plan.ButtonWidth, 315);
+  Place(m_panel->cmdControlRfOn, 120, 240, plan.ButtonWidth, 315);
+  Place(m_panel->cmdControlRfOff, second, secondTop, plan.ButtonWidth, 315);
+  Place(m_panel->chkAutoInterfaceEnable, 120, plan.Stacked ? secondTop + 315 + 60 : 600,
         std::max(300.0, m_layout.Send.Width - 240), 255);
 
   // The view fills page 4 inside its border; its content is as wide as the
@@ -1184,22 +1092,10 @@ void frmVexaWorkStation::mnuWindowStickRight_Click(int i) {
 // The six steps of a Show command; each runs even when an earlier one
 // failed.
 void frmVexaWorkStation::ShowChild(int i) {
-  IVexaChildWindow* c = Child(i);
-  QWidget* w = c ? c->Window() : nullptr;
   if (i == Pyrance) Step([&] {
       if (!(m_channel && m_channel->PortOpen())) mnuVexaPortOpen_Click();
     });
-  if (!w) return;
-  Step([&] { w->show(); });
-  Step([&] {
-    if (i == Pyrance || i == DataLogging) {
-      w->setWindowState(w->windowState() & ~(Qt::WindowMinimized | Qt::WindowMaximized));
-      w->raise();
-      w->activateWindow();
-    } else {
-      c->Restore();
-    }
-  });
+  if (!m_children.Show(i)) return;
   Moved();
   CopyPrintState(i);
 }
@@ -1227,7 +1123,7 @@ void frmVexaWorkStation::mnuToolsDataLogging_Click() { ShowChild(DataLogging); }
 
 void frmVexaWorkStation::ClearLists() { ListModel.ClearLists(); }
 
-// LoadPutCommandLastSent and SavePutCommandLastSent: frmVexaWorkStationPutPanel.cpp.
+// LoadPutCommandLastSent and SavePutCommandLastSent: the put panel's (clsVexaPutPanel).
 
 void frmVexaWorkStation::ShowConnectionStatus(const QString& text) {
   if (m_connection) {
@@ -1287,16 +1183,25 @@ void frmVexaWorkStation::CloseDisconnectWait() {
 
 QWidget* frmVexaWorkStation::ControlWidget(VexaControl c) const {
   switch (c) {
-    case VexaControl::cmdControlInterfaceEnable: return cmdControlInterfaceEnable;
-    case VexaControl::cmdControlInterfaceDisable: return cmdControlInterfaceDisable;
-    case VexaControl::cmdControlRfOn: return cmdControlRfOn;
-    case VexaControl::cmdControlRfOff: return cmdControlRfOff;
-    case VexaControl::chkAutoInterfaceEnable: return chkAutoInterfaceEnable;
-    case VexaControl::fmeInterfaceEnable: return fmeInterfaceEnable;
-    case VexaControl::fmeRfOnOff: return fmeRfOnOff;
+    case VexaControl::cmdControlInterfaceEnable:
+      return m_panel->cmdControlInterfaceEnable;
+    case VexaControl::cmdControlInterfaceDisable:
+      return m_panel->cmdControlInterfaceDisable;
+    case VexaControl::cmdControlRfOn:
+      return m_panel->cmdControlRfOn;
+    case VexaControl::cmdControlRfOff:
+      return m_panel->cmdControlRfOff;
+    case VexaControl::chkAutoInterfaceEnable:
+      return m_panel->chkAutoInterfaceEnable;
+    case VexaControl::fmeInterfaceEnable:
+      return m_panel->fmeInterfaceEnable;
+    case VexaControl::fmeRfOnOff:
+      return m_panel->fmeRfOnOff;
     case VexaControl::lstCollectionListFiltered: return lstCollectionListFiltered;
-    case VexaControl::lstPutList: return lstPutList;
-    case VexaControl::cmdSend: return cmdSend;
+    case VexaControl::lstPutList:
+      return m_panel->lstPutList;
+    case VexaControl::cmdSend:
+      return m_panel->cmdSend;
     case VexaControl::lblFault: return lblFault.value(0);
     case VexaControl::lblWarning: return lblWarning.value(0);
     case VexaControl::lblStatusRfOn: return lblStatusRfOn;
@@ -1387,11 +1292,11 @@ void frmVexaWorkStation::SetControlPanelBackColor(quint32 color) {
     p.setColor(QPalette::Button, c);
     w->setPalette(p);
   };
-  for (QLineEdit* t : txtControl) paint(t);
-  for (QComboBox* b : cboControl) paint(b);
+  for (QLineEdit* t : m_panel->txtControl) paint(t);
+  for (QComboBox* b : m_panel->cboControl) paint(b);
 }
 
-int frmVexaWorkStation::PutListIndex() const { return lstPutList->currentRow(); }
+int frmVexaWorkStation::PutListIndex() const { return m_panel->lstPutList->currentRow(); }
 
 void frmVexaWorkStation::ClearReadBackRows() {
   if (!lblReadBack.isEmpty()) lblReadBack.at(0)->hide();
@@ -1452,3 +1357,28 @@ void frmVexaWorkStation::PyranceDisconnect() {
 void frmVexaWorkStation::PyrancePutSingleFinished(bool success, qint16 index) {
   if (m_pyrance) Step([&] { m_pyrance->PutSingleFinished(success, index); });
 }
+
+// ---------------------------------------------------------------- the put panel's site
+
+bool frmVexaWorkStation::InterfaceHasControl() const {
+  return LampFillColor(VexaLamp::shpStatusInterfaceHasControl) == clsVexaConnection::LampGreen;
+}
+
+void frmVexaWorkStation::SetAutoInterfaceEnableTick(bool boolChecked) {
+  mnuControlAutoInterfaceEnable->setChecked(boolChecked);
+}
+
+double frmVexaWorkStation::EditorPageWidth() const {
+  return Twips(picTab.at(L::ControlPage)->contentsRect().width()) - m_layout.ControlViewScrollBar;
+}
+
+void frmVexaWorkStation::ControlRowsChanged() {
+  if (ControlViewScrolls() != (m_layout.ControlViewScrollBar > 0))
+    Form_Resize();
+  else
+    ArrangeControlFrames();
+}
+
+void frmVexaWorkStation::LoadPutCommandInfo() { m_panel->LoadPutCommandInfo(); }
+
+void frmVexaWorkStation::txtFilter_Change() { m_panel->txtFilter_Change(); }

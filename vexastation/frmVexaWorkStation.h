@@ -1,7 +1,8 @@
 #pragma once
 // The VEXA work station window: it owns the VEXA protocol objects and its
 // seven child windows (Pyrance work station, strip chart, scatter plot,
-// pulse-edge plot, Smith chart, scope, data logging), keeps the settings
+// pulse-edge plot, Smith chart, scope, data logging; the rows of its
+// clsVexaChildHost), keeps the settings
 // section "VexaWorkStation", relays its children's activation to the
 // terminal, lays itself out by the arithmetic of modVexaLayout and docks
 // its stuck children by modVexaDocking. Closing it only hides it.
@@ -11,17 +12,22 @@
 // later call meets a missing host, child or wait window.
 //
 // The connection sequence runs in the widget-free engine clsVexaConnection,
-// which the station owns from its load to its unload; the station is the
-// engine's site (status bars, the Pyrance station's status, the modal
-// disconnect wait, the connected-state controls, lamps and the collection
-// lists). The read-back loop and the put panel are not part of this class
-// yet: their members are seams.
+// which the station owns from its load to its unload; its adapter
+// clsVexaStationSite is the engine's and the read-back loop's site (status
+// bars, the Pyrance station's status, the modal disconnect wait, the
+// connected-state controls, lamps, rows and the collection lists), and the
+// owner of the scope's puts. The control panel and the put-command panel
+// are clsVexaPutPanel.
 #include "common/clsErrorLog.h"
 #include "common/frmWaitCancel.h"
 #include "io/IIOChannel.h"
 #include "io/frmDualPortSettings.h"
 #include "terminal/IVexaWorkStation.h"
-#include "vexastation/clsVexaListModel.h"
+#include "vexachildren/clsVexaListModel.h"
+#include "vexastation/IVexaPutPanelSite.h"
+#include "vexastation/clsVexaChildHost.h"
+#include "vexastation/clsVexaStationSite.h"
+#include "vexastation/clsVexaPutPanel.h"
 #include "vexastation/clsVexaStationChildren.h"
 #include "vexastation/modVexaDocking.h"
 #include "vexastation/modVexaLayout.h"
@@ -69,16 +75,13 @@ class clsVexaReadBackLoop;
 class clsVexaStationWindow;
 class clsXTimer;
 
-class frmVexaWorkStation : public IVexaWorkStation,
-                           public IVexaConnectionSite,
-                           public IVexaScopeOwner,
-                           public IVexaReadBackSite {
+class frmVexaWorkStation : public IVexaWorkStation, private IVexaPutPanelSite, private IVexaChildHostSite {
   Q_OBJECT
  public:
   // Child-window indexes (menus, settings keys, docking).
   enum ChildIndex { Pyrance = 0, StripChart, ScatterPlot, PulseEdgePlot, SmithChart, Scope, DataLogging };
   static constexpr int ChildCount = 7;
-  static constexpr int ControlRowCount = 8;
+  static constexpr int ControlRowCount = clsVexaPutPanel::ControlRowCount;
   // The disconnected connect state (Part of the connection sequence).
   static constexpr int StateDisconnected = 26;
   // On this platform the docking always leaves the 70-twip gap beside the
@@ -148,9 +151,6 @@ class frmVexaWorkStation : public IVexaWorkStation,
   void vsbScrollWarnings_Change();
   // Empties the read-back list model and the pulse-edge list.
   void ClearLists();
-  // The put panel's last-sent file (seams).
-  void LoadPutCommandLastSent();
-  void SavePutCommandLastSent();
   // The connection status in its three places: the VEXA status bar, the
   // Pyrance work station and UpdateConnectionStatus.
   void ShowConnectionStatus(const QString& strStatus);
@@ -183,7 +183,6 @@ class frmVexaWorkStation : public IVexaWorkStation,
   void mnuVexaPortOpen_Click();
   // The random-data Smith test is on (its Tools entry ticked).
   bool SmithChartTestOn() const;
-  bool SmithChartTestRandomData() const override { return SmithChartTestOn(); }
   // Shows the About window modal; tests answer it without a loop.
   std::function<void(QDialog&)> ShowModalDialog;
   // The Show entry (with its button) and the clearing entry of the
@@ -203,49 +202,7 @@ class frmVexaWorkStation : public IVexaWorkStation,
   void CopyPrintState(int intIndex);
   void DisablePrintItems(int intIndex);
 
-  // ---- IVexaConnectionSite ----
-  void SetVexaStatusText(const QString& strStatus) override;
-  void SetPyranceConnectionStatus(const QString& strStatus) override;
-  void SetUnitStatusText(int intPanel, const QString& strText) override;
-  void ShowDisconnectWait(const QString& strCaption, const QString& strStatus) override;
-  void CloseDisconnectWait() override;
-  void SetControlEnabled(VexaControl c, bool boolEnabled) override;
-  bool ControlEnabled(VexaControl c) const override;
-  void SetControlTag(VexaControl c, const QString& strTag) override;
-  void SetLampFillColor(VexaLamp l, quint32 lngColor) override;
-  quint32 LampFillColor(VexaLamp l) const override;
-  void SetControlPanelBackColor(quint32 lngColor) override;
-  int PutListIndex() const override;
-  void ClearReadBackRows() override;
-  void SetCollectionListFiltered(const QList<VexaFilteredEntry>& entries) override;
-  QString FilterCollectionListText() const override;
-  void ScopeStop() override;
-  void ScopeDisconnect() override;
-  void ScopePutSingleFinished(qint16 intVexaCommandIndex) override;
-  void ScopePutSingleFinished(qint16 intVexaCommandIndex, bool boolSuccess) override;
-  void ScopeProgramGetList() override;
-  void PyranceDisconnect() override;
-  void PyrancePutSingleFinished(bool boolSuccess, qint16 intVexaCommandIndex) override;
-  bool StationActive() const override { return ActiveForm(); }
-  void tmrReadBacks_Timer() override;
-  void RebuildStatusTab() override;
-
-  // ---- IVexaReadBackSite (frmVexaWorkStationReadBacks.cpp) ----
-  void SetReadBackRows(const QVector<VexaReadBackRow>& rows) override;
-  void ResetRowScrollBars() override;
-  void EnableLampLabel(const QString& strDescription) override;
-  void SetPulseEdgePlotCommandsEnabled(bool boolEnabled) override;
-  void SetSmithChartCommandsEnabled(bool boolEnabled) override;
-  void SetFaultsWarningsTabsEnabled(bool boolFaults, bool boolWarnings) override;
-  bool WindowVisible(VexaReadBackWindow w) const override;
-  void ShowPulseEdgePlot() override { mnuToolsPulseEdgePlot_Click(); }
-  void ShowSmithChart() override { mnuToolsSmithChart_Click(); }
-  void PyranceAddItems(clsVexaParser& parser, int intGetListIndex, clsVexaListModel& model) override;
-  void ShowWarningBox(const QString& strTitle, const QString& strText) override;
-  void SetReadBackRowText(int intRow, const QString& strText) override;
-  void SetStatusLamp(VexaLamp l, quint32 lngColor) override { SetLampFillColor(l, lngColor); }
-  void ShowFaults(const QStringList& texts) override;
-  void ShowWarnings(const QStringList& texts) override;
+  // ---- Read-back rows and panels (frmVexaWorkStationReadBacks.cpp) ----
   // Fills a fault or warning panel: row k's label at 180 + 480 k twips,
   // its lamp at 120 + 480 k; with no text the none text and a green lamp.
   void ShowFaultWarningList(const QStringList& texts, QVector<QLabel*>& labels, QVector<QFrame*>& lamps,
@@ -258,8 +215,6 @@ class frmVexaWorkStation : public IVexaWorkStation,
   bool SmithChartCommandsEnabled() const { return m_smithCommandsEnabled; }
 
   // ---- The scope's puts (frmVexaWorkStationScope.cpp) ----
-  void frmScope_SendVexaPutCommand(qint16 intVexaCommandIndex, const Variant& vntData) override;
-  void frmScope_SendVexaPutCommandDescription(const QString& strVexaDescription, const Variant& vntData) override;
   // The scope's side of the children's load: its puts come to the station.
   void ScopeAttach();
 
@@ -327,21 +282,6 @@ class frmVexaWorkStation : public IVexaWorkStation,
   QVector<QLabel*> lblFault;
   QVector<QFrame*> shpWarning;
   QVector<QLabel*> lblWarning;
-  QLineEdit* txtFilter = nullptr;
-  QListWidget* lstPutList = nullptr;
-  QPushButton* cmdSend = nullptr;
-  std::array<QLabel*, ControlRowCount> lblControl{};
-  std::array<QLineEdit*, ControlRowCount> txtControl{};
-  std::array<QComboBox*, ControlRowCount> cboControl{};
-  std::array<QPushButton*, ControlRowCount> cmdControlDown{};
-  std::array<QPushButton*, ControlRowCount> cmdControlUp{};
-  Panelry* fmeInterfaceEnable = nullptr;
-  Panelry* fmeRfOnOff = nullptr;
-  QPushButton* cmdControlInterfaceEnable = nullptr;
-  QPushButton* cmdControlInterfaceDisable = nullptr;
-  QPushButton* cmdControlRfOn = nullptr;
-  QPushButton* cmdControlRfOff = nullptr;
-  QCheckBox* chkAutoInterfaceEnable = nullptr;
   QFrame* shpStatusRfOn = nullptr;
   QFrame* shpStatusFault = nullptr;
   QFrame* shpStatusWarning = nullptr;
@@ -367,71 +307,25 @@ class frmVexaWorkStation : public IVexaWorkStation,
   std::array<QAction*, 12> mnuVexaPortBaudRateValue{};
 
   // ---- Timers ----
-  // The first three and the colour timer are the engine's (null outside
-  // the load-to-unload span).
+  // The engine's (null outside the load-to-unload span).
   clsXTimer* tmrConnect = nullptr;
   clsXTimer* tmrReadBacks = nullptr;
   clsXTimer* tmrListsPerSecond = nullptr;
-  clsXTimer* tmrFlashHasControl = nullptr;
-  clsXTimer* tmrFlashHasControlStop = nullptr;
-  clsXTimer* tmrButtonScroll = nullptr;
-  clsXTimer* tmrControlColorChange = nullptr;
 
-  // ---- Control panel and put-command panel ----
-  // The station's put routine: flashes "Interface Has Control" when the
-  // interface has no control, returns the host's status (2 queued, 1 port
-  // not open, 0 queue full, -1 not convertible).
-  int SendPutSingle(int intPutIndex, const Variant& vntValue);
-  void cmdControlInterfaceEnable_Click();
-  void cmdControlInterfaceDisable_Click();
-  void cmdControlRfOn_Click();
-  void cmdControlRfOff_Click();
-  void chkAutoInterfaceEnable_Click();
-  void tmrFlashHasControl_Timer();
-  void tmrFlashHasControlStop_Timer();
-  void tmrControlColorChange_Timer();
-  void LoadPutCommandInfo() override;
-  void txtFilter_Change() override;
-  void lstPutList_Click();
-  void cmdSend_Click();
-  int FindPutCommandInfo(int intPutIndex) const { return PutCommands.FindPutCommandInfo(intPutIndex); }
-  void StepControlValue(int intRow, int intLine, bool boolIncrement);
-  // intButton: 1 left, 2 right, 4 middle.
-  void StartButtonScroll(int intButton, QPushButton* button);
-  void tmrButtonScroll_Timer();
-  void StopButtonScroll();
-  int PanelPutIndex() const;
-  void setPanelPutIndex(int intPutIndex);
-  // The panel's put commands: the information table and the last-sent list.
-  clsVexaPutCommands PutCommands;
-  // Where "VexaPutCommandInfo.csv" is read from: "System" beside the program.
-  QString SystemFolder;
-  // The system double-click time in ms (tests give their own).
-  std::function<int()> DoubleClickTime;
+  // ---- Control panel and put-command panel (clsVexaPutPanel) ----
+  clsVexaPutPanel& PutPanel() const { return *m_panel; }
+  // ---- The site of the connection engine, the read-back loop and the
+  // scope's puts (clsVexaStationSite) ----
+  clsVexaStationSite& EngineSite() const { return *m_engineSite; }
 
   // The virtual screen in twips (tests place monitors where they like).
   void setVirtualScreenSource(std::function<modVexaStationSettings::Screen()> source);
   modVexaStationSettings::Screen VirtualScreen() const;
 
   // ---- Data logging (frmVexaWorkStationLogging.cpp) ----
-  // The logging list, the read-back values by list index and the logging
-  // ticks of the graph list file, handed to the data logging window.
-  void DataLoggingLoadList(const QVector<QString>& captions, const QVector<bool>& booleans,
-                           const QVector<bool>& triggers, const QVector<bool>& checked) override;
-  void DataLoggingLogBooleanValue(int lngIndex, bool boolValue) override;
-  void DataLoggingLogSingleValue(int lngIndex, float sngValue) override;
-  void DataLoggingLogStringValue(int lngIndex, const QString& strValue) override;
-  bool DataLoggingItemChecked(int intListIndex) const override;
-  bool SetDataLoggingItemChecked(int intListIndex, bool boolChecked) override;
-  // The end of a disconnection runs Stop Data Logging.
-  void StopDataLogging() override;
   IVexaDataLoggingWindow* frmDataLogging() const { return m_logging.get(); }
 
   // ---- Pyrance work station (frmVexaWorkStationPyrance.cpp) ----
-  // The read-back loop's calls that reach the Pyrance station.
-  void PyranceConnect() override;
-  void PyranceDisplayData(qint16 intVexaCommandIndex, const Variant& vntData) override;
-  void ReplayLastSentPuts(const clsVexaCommandTable& table) override;
   // The station's mirrors of the pulse-edge plot, the Smith chart and the
   // fault and warning tabs on the Pyrance station.
   void PyranceSetPulseEdgePlotEnabled(bool boolEnabled);
@@ -466,14 +360,27 @@ class frmVexaWorkStation : public IVexaWorkStation,
   QAction* ControlAction(VexaControl c) const;
   QFrame* Lamp(VexaLamp l) const;
 
-  // Control panel and put-command panel (their own source file).
-  void BuildControlPanels();
-  void RecordLastSent(const QString& strDescription, const Variant& vntValue, qint32 lngDataType, qint16 intWords);
-  void ReportSendFailure(const QString& strError);
-  void NonNumericBox(QLineEdit* box);
-  int m_scrollTicks = 0;
-  QPointer<QPushButton> m_scrollButton;
-  bool m_panelsBuilt = false;
+  // The control panel and the put-command panel, and what they use of the
+  // station.
+  std::unique_ptr<clsVexaPutPanel> m_panel;
+  QWidget* PanelWindow() override { return Window(); }
+  clsErrorLog& PanelLog() override { return Log(); }
+  bool PanelStep(const std::function<void()>& step, const std::source_location& where) override {
+    return Step(step, where);
+  }
+  clsVexaParser* PanelParser() const override { return Parser(); }
+  clsVexaHost* PanelHost() const override { return objVexaHost(); }
+  std::shared_ptr<clsVexaCommandTable> PanelCommandTable() const override { return CommandTable(); }
+  clsVexaConnection* PanelConnection() const override { return m_connection.get(); }
+  IVexaPyranceWindow* PanelPyrance() const override { return m_pyrance.get(); }
+  bool InterfaceHasControl() const override;
+  QLabel* HasControlLabel() const override { return lblStatusInterfaceHasControl; }
+  void SetPanelBackColor(quint32 lngColor) override { SetControlPanelBackColor(lngColor); }
+  void SetAutoInterfaceEnableTick(bool boolChecked) override;
+  double EditorPageWidth() const override;
+  void ControlRowsChanged() override;
+  void LoadPutCommandInfo();
+  void txtFilter_Change();
   clsVexaStationChildren m_creators;
   std::unique_ptr<clsVexaStationWindow> m_window;
   std::unique_ptr<clsVexaConnection> m_connection;
@@ -484,13 +391,21 @@ class frmVexaWorkStation : public IVexaWorkStation,
   void ConnectRowScrollBars();
   std::array<quint32, 4> m_lampColors{};
   int m_waitDepth = 0;
-  std::unique_ptr<IVexaPyranceWindow> m_pyrance;
-  std::unique_ptr<IVexaStripChartWindow> m_strip;
-  std::unique_ptr<IVexaScatterPlotWindow> m_scatter;
-  std::unique_ptr<IVexaPulseEdgePlotWindow> m_pulseEdge;
-  std::unique_ptr<IVexaSmithChartWindow> m_smith;
-  std::unique_ptr<IVexaScopeWindow> m_scope;
-  std::unique_ptr<IVexaDataLoggingWindow> m_logging;
+  // The children's adapters, and the host whose rows they are.
+  clsVexaChildSlot<IVexaPyranceWindow> m_pyrance;
+  clsVexaChildSlot<IVexaStripChartWindow> m_strip;
+  clsVexaChildSlot<IVexaScatterPlotWindow> m_scatter;
+  clsVexaChildSlot<IVexaPulseEdgePlotWindow> m_pulseEdge;
+  clsVexaChildSlot<IVexaSmithChartWindow> m_smith;
+  clsVexaChildSlot<IVexaScopeWindow> m_scope;
+  clsVexaChildSlot<IVexaDataLoggingWindow> m_logging;
+  clsVexaChildHost m_children{static_cast<IVexaChildHostSite&>(*this)};
+  bool ChildStep(const std::function<void()>& step, const std::source_location& where) override {
+    return Step(step, where);
+  }
+  ErrorLogPtr ChildLog() override { return m_log.Shared(); }
+  void ChildLoading(int intIndex) override;
+  void ChildLoaded(int intIndex, IVexaChildWindow& child) override;
   QPointer<frmWaitCancel> m_disconnectCancel;
   clsErrorLogRef m_log;
   QPointer<IIOChannel> m_channel;
@@ -509,9 +424,9 @@ class frmVexaWorkStation : public IVexaWorkStation,
   void WireChildRelays(int intIndex);
   void WirePyranceHandlers();
   void AutoEnableInterfaceStep();
-  void AutoEnableInterface() override;
-  void AutomaticInterfaceEnable() override;
-  void PressInterfaceDisable() override;
+  void AutoEnableInterface();
+  void AutomaticInterfaceEnable();
+  void PressInterfaceDisable();
   bool InStationFamily(const QWindow* w) const;
   void FocusWindowChanged(QWindow* w);
   clsCommandSurface* m_commands = nullptr;
@@ -542,30 +457,6 @@ class frmVexaWorkStation : public IVexaWorkStation,
 
   // ---- Charts (frmVexaWorkStationCharts.cpp) ----
  public:
-  // The lists the read-back loop hands the charts, the choices the list
-  // files restore and save, and the values its dispatch appends. A chart
-  // that refuses or fails one call costs only that call: it is logged
-  // (a failure) or dropped by the chart's own checks (a value), and the
-  // reply's other values and the polling go on.
-  void StripChartLoadList(const clsVexaListModel& model) override;
-  void ScatterPlotLoadList(const clsVexaListModel& model) override;
-  void PulseEdgePlotLoadList(const QVector<clsVexaPulseEdgeItem>& items) override;
-  bool SetStripChartAxis(int intAxis, const QString& strCaption, bool boolActive) override;
-  bool ScatterSeriesActive(int intSeries) const override;
-  bool ScatterXListIndex(int intSeries, int intListIndex) const override;
-  bool ScatterYListIndex(int intSeries, int intListIndex) const override;
-  bool SetScatterSeriesActive(int intSeries, bool boolActive) override;
-  bool SetScatterXItem(int intSeries, const QString& strCaption) override;
-  bool SetScatterYItem(int intSeries, const QString& strCaption) override;
-  QString PulseEdgeSeriesItem(int intSeries) const override;
-  bool PulseEdgeSeriesActive(int intSeries) const override;
-  bool SetPulseEdgeSeries(int intSeries, const QString& strItem, bool boolActive) override;
-  void StripChartAppendSinglePoint(int intAxis, float sngValue) override;
-  void StripChartAppendBooleanPoint(int intAxis, bool boolValue) override;
-  void ScatterPlotAppendPoint(int intAxis, float sngX, float sngY) override;
-  void PulseEdgePlotAppendPoint(int intAxis, float sngX, float sngY) override;
-  bool PulseEdgeYListIndex(int intAxis, int intIndex) const override;
-  void SmithChartAppendGammaPointDegrees(int intChannel, double dblMagnitude, double dblDegrees) override;
   IVexaStripChartWindow* frmStrip() const { return m_strip.get(); }
   IVexaScatterPlotWindow* frmScatter() const { return m_scatter.get(); }
   IVexaPulseEdgePlotWindow* frmPulseEdge() const { return m_pulseEdge.get(); }
@@ -576,4 +467,92 @@ class frmVexaWorkStation : public IVexaWorkStation,
   template <typename R, typename F>
   R ChartCall(R fallback, F&& call,
               const std::source_location& where = std::source_location::current()) const;
+
+ private:
+  // ---- What the connection engine, the read-back loop and the scope see
+  // of the station, through clsVexaStationSite ----
+  friend class clsVexaStationSite;
+  std::unique_ptr<clsVexaStationSite> m_engineSite;
+  bool SmithChartTestRandomData() const { return SmithChartTestOn(); }
+  void SetVexaStatusText(const QString& strStatus);
+  void SetPyranceConnectionStatus(const QString& strStatus);
+  void SetUnitStatusText(int intPanel, const QString& strText);
+  void ShowDisconnectWait(const QString& strCaption, const QString& strStatus);
+  void CloseDisconnectWait();
+  void SetControlEnabled(VexaControl c, bool boolEnabled);
+  bool ControlEnabled(VexaControl c) const;
+  void SetControlTag(VexaControl c, const QString& strTag);
+  void SetLampFillColor(VexaLamp l, quint32 lngColor);
+  quint32 LampFillColor(VexaLamp l) const;
+  void SetControlPanelBackColor(quint32 lngColor);
+  int PutListIndex() const;
+  void ClearReadBackRows();
+  void SetCollectionListFiltered(const QList<VexaFilteredEntry>& entries);
+  QString FilterCollectionListText() const;
+  void ScopeStop();
+  void ScopeDisconnect();
+  void ScopePutSingleFinished(qint16 intVexaCommandIndex);
+  void ScopePutSingleFinished(qint16 intVexaCommandIndex, bool boolSuccess);
+  void ScopeProgramGetList();
+  void PyranceDisconnect();
+  void PyrancePutSingleFinished(bool boolSuccess, qint16 intVexaCommandIndex);
+  bool StationActive() const { return ActiveForm(); }
+  void tmrReadBacks_Timer();
+  void RebuildStatusTab();
+  void SetReadBackRows(const QVector<VexaReadBackRow>& rows);
+  void ResetRowScrollBars();
+  void EnableLampLabel(const QString& strDescription);
+  void SetPulseEdgePlotCommandsEnabled(bool boolEnabled);
+  void SetSmithChartCommandsEnabled(bool boolEnabled);
+  void SetFaultsWarningsTabsEnabled(bool boolFaults, bool boolWarnings);
+  bool WindowVisible(VexaReadBackWindow w) const;
+  void ShowPulseEdgePlot() { mnuToolsPulseEdgePlot_Click(); }
+  void ShowSmithChart() { mnuToolsSmithChart_Click(); }
+  void PyranceAddItems(clsVexaParser& parser, int intGetListIndex, clsVexaListModel& model);
+  void ShowWarningBox(const QString& strTitle, const QString& strText);
+  void SetReadBackRowText(int intRow, const QString& strText);
+  void SetStatusLamp(VexaLamp l, quint32 lngColor) { SetLampFillColor(l, lngColor); }
+  void ShowFaults(const QStringList& texts);
+  void ShowWarnings(const QStringList& texts);
+  void frmScope_SendVexaPutCommand(qint16 intVexaCommandIndex, const Variant& vntData);
+  void frmScope_SendVexaPutCommandDescription(const QString& strVexaDescription, const Variant& vntData);
+  // The logging list, the read-back values by list index and the logging
+  // ticks of the graph list file, handed to the data logging window.
+  void DataLoggingLoadList(const QVector<QString>& captions, const QVector<bool>& booleans,
+                           const QVector<bool>& triggers, const QVector<bool>& checked);
+  void DataLoggingLogBooleanValue(int lngIndex, bool boolValue);
+  void DataLoggingLogSingleValue(int lngIndex, float sngValue);
+  void DataLoggingLogStringValue(int lngIndex, const QString& strValue);
+  bool DataLoggingItemChecked(int intListIndex) const;
+  bool SetDataLoggingItemChecked(int intListIndex, bool boolChecked);
+  // The end of a disconnection runs Stop Data Logging.
+  void StopDataLogging();
+  // The read-back loop's calls that reach the Pyrance station.
+  void PyranceConnect();
+  void PyranceDisplayData(qint16 intVexaCommandIndex, const Variant& vntData);
+  void ReplayLastSentPuts(const clsVexaCommandTable& table);
+  // The lists the read-back loop hands the charts, the choices the list
+  // files restore and save, and the values its dispatch appends. A chart
+  // that refuses or fails one call costs only that call: it is logged
+  // (a failure) or dropped by the chart's own checks (a value), and the
+  // reply's other values and the polling go on.
+  void StripChartLoadList(const clsVexaListModel& model);
+  void ScatterPlotLoadList(const clsVexaListModel& model);
+  void PulseEdgePlotLoadList(const QVector<clsVexaPulseEdgeItem>& items);
+  bool SetStripChartAxis(int intAxis, const QString& strCaption, bool boolActive);
+  bool ScatterSeriesActive(int intSeries) const;
+  bool ScatterXListIndex(int intSeries, int intListIndex) const;
+  bool ScatterYListIndex(int intSeries, int intListIndex) const;
+  bool SetScatterSeriesActive(int intSeries, bool boolActive);
+  bool SetScatterXItem(int intSeries, const QString& strCaption);
+  bool SetScatterYItem(int intSeries, const QString& strCaption);
+  QString PulseEdgeSeriesItem(int intSeries) const;
+  bool PulseEdgeSeriesActive(int intSeries) const;
+  bool SetPulseEdgeSeries(int intSeries, const QString& strItem, bool boolActive);
+  void StripChartAppendSinglePoint(int intAxis, float sngValue);
+  void StripChartAppendBooleanPoint(int intAxis, bool boolValue);
+  void ScatterPlotAppendPoint(int intAxis, float sngX, float sngY);
+  void PulseEdgePlotAppendPoint(int intAxis, float sngX, float sngY);
+  bool PulseEdgeYListIndex(int intAxis, int intIndex) const;
+  void SmithChartAppendGammaPointDegrees(int intChannel, double dblMagnitude, double dblDegrees);
 };

@@ -68,6 +68,7 @@ void frmVexaWorkStation::BuildMenus() {
   using S = frmVexaWorkStation;
   auto child = [this](int index, C c) { return [this, index, c] { RunChildCommand(index, c); }; };
   auto call = [this](void (S::*f)()) { return [this, f] { Step([&] { (this->*f)(); }); }; };
+  auto panel = [this](void (clsVexaPutPanel::*f)()) { return [this, f] { Step([&] { (m_panel.get()->*f)(); }); }; };
 
   QList<I> t;
   t << I::Menu("mnuFile", "&File")
@@ -147,12 +148,16 @@ void frmVexaWorkStation::BuildMenus() {
                 child(SmithChart, C::ClearAllChannels));
 
   t << I::Menu("mnuControlList", "&Control")
-    << I::Entry("mnuControlList", "mnuControl", "Interface &Enable", "Ctrl+E", call(&S::cmdControlInterfaceEnable_Click))
+    << I::Entry("mnuControlList", "mnuControl", "Interface &Enable", "Ctrl+E",
+                panel(&clsVexaPutPanel::cmdControlInterfaceEnable_Click))
            .Indexed(0)
-    << I::Entry("mnuControlList", "mnuControl", "&Interface Disable", "Ctrl+I", call(&S::cmdControlInterfaceDisable_Click))
+    << I::Entry("mnuControlList", "mnuControl", "&Interface Disable", "Ctrl+I",
+                panel(&clsVexaPutPanel::cmdControlInterfaceDisable_Click))
            .Indexed(1)
-    << I::Entry("mnuControlList", "mnuControl", "RF O&n", "Ctrl+N", call(&S::cmdControlRfOn_Click)).Indexed(2)
-    << I::Entry("mnuControlList", "mnuControl", "RF O&ff", "Ctrl+Q", call(&S::cmdControlRfOff_Click)).Indexed(3)
+    << I::Entry("mnuControlList", "mnuControl", "RF O&n", "Ctrl+N", panel(&clsVexaPutPanel::cmdControlRfOn_Click))
+           .Indexed(2)
+    << I::Entry("mnuControlList", "mnuControl", "RF O&ff", "Ctrl+Q", panel(&clsVexaPutPanel::cmdControlRfOff_Click))
+           .Indexed(3)
     << I::Separator("mnuControlList")
     << I::Entry("mnuControlList", "mnuControlAutoInterfaceEnable", "Auto Interface Enable", {},
                 call(&S::mnuControlAutoInterfaceEnable_Click))
@@ -368,8 +373,8 @@ void frmVexaWorkStation::mnuFileScopeOpen_Click() {
 void frmVexaWorkStation::mnuControlAutoInterfaceEnable_Click() {
   // The box's own change handling ticks the entry and tells the Pyrance
   // station.
-  chkAutoInterfaceEnable->setCheckState(chkAutoInterfaceEnable->checkState() == Qt::Checked ? Qt::Unchecked
-                                                                                           : Qt::Checked);
+  m_panel->chkAutoInterfaceEnable->setCheckState(
+      m_panel->chkAutoInterfaceEnable->checkState() == Qt::Checked ? Qt::Unchecked : Qt::Checked);
 }
 
 void frmVexaWorkStation::mnuToolsSmithChartTest_Click() {

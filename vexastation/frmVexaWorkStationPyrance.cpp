@@ -16,7 +16,7 @@ void frmVexaWorkStation::PyranceDisplayData(qint16 intVexaCommandIndex, const Va
 void frmVexaWorkStation::ReplayLastSentPuts(const clsVexaCommandTable& table) {
   if (!m_pyrance) return;
   // A copy: a value written back must not change the list being walked.
-  const QList<PutCommandLastSent> sent = PutCommands.LastSentList();
+  const QList<PutCommandLastSent> sent = m_panel->PutCommands.LastSentList();
   for (const PutCommandLastSent& e : sent) {
     if (e.Description.isEmpty()) continue;
     Step([&] { m_pyrance->ControlTextDefault(table.SearchPutTableForIndex(e.Description), e.Value()); });

@@ -308,21 +308,21 @@ void frmVexaWorkStation::frmPyrance_SendVexaPutCommand(qint16 index, const Varia
     }
   });
   Step([&] {
-    const QListWidgetItem* row = lstPutList->currentItem();
+    const QListWidgetItem* row = m_panel->lstPutList->currentItem();
     if (!row || description.isEmpty() || row->text() != description) return;
     // A text value shows as itself, never as a number it does not hold.
     if (value.kind() == Variant::Kind::String)
-      txtControl.at(0)->setText(value.toString());
+      m_panel->txtControl.at(0)->setText(value.toString());
     else
-      txtControl.at(0)->setText(value.kind() == Variant::Kind::Single
-                                    ? modMain::FormatEngineering(double(value.toSingle()))
-                                    : QString::number(value.ToWhole(INT32_MIN, INT32_MAX).value_or(0)));
+      m_panel->txtControl.at(0)->setText(value.kind() == Variant::Kind::Single
+                                             ? modMain::FormatEngineering(double(value.toSingle()))
+                                             : QString::number(value.ToWhole(INT32_MIN, INT32_MAX).value_or(0)));
   });
   int status = -1;
-  Step([&] { status = SendPutSingle(index, value); });
+  Step([&] { status = m_panel->SendPutSingle(index, value); });
   if (status != 2) {
     Log().LogError(kPrefix + QStringLiteral("frmPyrance_SendVexaPutCommand - Bad Put Single"));
     return;
   }
-  if (boolSaveLastSent && !description.isEmpty()) Step([&] { RecordLastSent(description, value, type, 0); });
+  if (boolSaveLastSent && !description.isEmpty()) Step([&] { m_panel->RecordLastSent(description, value, type, 0); });
 }

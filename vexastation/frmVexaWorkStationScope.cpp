@@ -44,5 +44,5 @@ void frmVexaWorkStation::ScopeProgramGetList() {
 }
 
 void frmVexaWorkStation::ScopeAttach() {
-  if (m_scope) m_scope->setOwner(this);
+  if (m_scope) m_scope->setOwner(m_engineSite.get());
 }

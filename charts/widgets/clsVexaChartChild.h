@@ -7,7 +7,7 @@
 // members the read-back dispatch feeds.
 #include "common/clsChildWindowEvents.h"
 #include "common/clsChildWindowNotices.h"
-#include "vexastation/IVexaChildWindow.h"
+#include "vexachildren/IVexaChildWindow.h"
 
 #include <QList>
 #include <QString>

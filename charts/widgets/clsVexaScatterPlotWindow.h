@@ -4,7 +4,7 @@
 // clsVexaXYPlotChild).
 #include "charts/widgets/clsVexaXYPlotChild.h"
 #include "charts/widgets/frmScatterPlot.h"
-#include "vexastation/IVexaChartWindows.h"
+#include "vexachildren/IVexaChartWindows.h"
 
 class clsVexaScatterPlotWindow final : public clsVexaXYPlotChild<IVexaScatterPlotWindow, frmScatterPlot> {
  public:

@@ -5,7 +5,7 @@
 // choice by the chooser's text.
 #include "charts/widgets/clsVexaChartChild.h"
 #include "charts/widgets/frmStripChart.h"
-#include "vexastation/IVexaChartWindows.h"
+#include "vexachildren/IVexaChartWindows.h"
 
 class clsVexaStripChartWindow final : public clsVexaChartChild<IVexaStripChartWindow, frmStripChart> {
  public:

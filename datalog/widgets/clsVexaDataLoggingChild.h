@@ -8,7 +8,7 @@
 // one does nothing) and its mirrors read their enabled states.
 #include "common/clsChildWindowNotices.h"
 #include "datalog/widgets/frmDataLogging.h"
-#include "vexastation/IVexaDataLoggingWindow.h"
+#include "vexachildren/IVexaDataLoggingWindow.h"
 
 #include <QObject>
 #include <QPushButton>

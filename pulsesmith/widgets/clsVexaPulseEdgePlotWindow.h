@@ -5,7 +5,7 @@
 // scatter item is offered.
 #include "charts/widgets/clsVexaXYPlotChild.h"
 #include "pulsesmith/widgets/frmPulseEdgePlot.h"
-#include "vexastation/IVexaChartWindows.h"
+#include "vexachildren/IVexaChartWindows.h"
 
 class clsVexaPulseEdgePlotWindow final : public clsVexaXYPlotChild<IVexaPulseEdgePlotWindow, frmPulseEdgePlot> {
  public:

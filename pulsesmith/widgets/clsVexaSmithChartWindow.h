@@ -5,7 +5,7 @@
 // Channels and the gamma pairs of the read-back dispatch.
 #include "charts/widgets/clsVexaChartChild.h"
 #include "pulsesmith/widgets/frmSmithChartMulti.h"
-#include "vexastation/IVexaChartWindows.h"
+#include "vexachildren/IVexaChartWindows.h"
 
 class clsVexaSmithChartWindow final : public clsVexaChartChild<IVexaSmithChartWindow, frmSmithChartMulti> {
  public:

@@ -7,7 +7,7 @@
 // The window keeps its own settings section and its own caption rule
 // ("RF Work Station - ..."), whatever name the owner passes.
 #include "pyrance/widgets/frmPyranceWorkStation.h"
-#include "vexastation/IVexaPyranceWindow.h"
+#include "vexachildren/IVexaPyranceWindow.h"
 
 #include <memory>
 

@@ -15,7 +15,7 @@
 #include "pyrance/clsPyranceBinding.h"
 #include "pyrance/clsPyrancePanel.h"
 #include "pyrance/IPyranceSystemControllerDownload.h"
-#include "vexastation/IVexaPyranceWindow.h"
+#include "vexachildren/IVexaPyranceWindow.h"
 
 #include <QHash>
 #include <QMainWindow>

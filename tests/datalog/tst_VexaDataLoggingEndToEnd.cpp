@@ -255,13 +255,13 @@ class tst_VexaDataLoggingEndToEnd : public QObject {
 
     const int rfOnPut = v->CommandTable()->SearchPutTableForIndex(QStringLiteral("RF On"));
     auto putRfOn = [&](bool on) {
-      const auto found = v->lstPutList->findItems(QStringLiteral("RF On"), Qt::MatchExactly);
+      const auto found = v->PutPanel().lstPutList->findItems(QStringLiteral("RF On"), Qt::MatchExactly);
       if (found.isEmpty()) return false;
-      v->lstPutList->setCurrentItem(found.first());
-      v->cboControl.at(0)->setCurrentText(on ? QStringLiteral("True") : QStringLiteral("False"));
+      v->PutPanel().lstPutList->setCurrentItem(found.first());
+      v->PutPanel().cboControl.at(0)->setCurrentText(on ? QStringLiteral("True") : QStringLiteral("False"));
       const QString line = QStringLiteral("PUT %1 RF On %2").arg(rfOnPut).arg(on ? "a5" : "5a");
       const int before = int(ReadLines(transcript).count(line));
-      v->cmdSend_Click();
+      v->PutPanel().cmdSend_Click();
       return QTest::qWaitFor([&] { return ReadLines(transcript).count(line) > before; }, WaitMs);
     };
     for (int period = 1; period <= 2; ++period) {

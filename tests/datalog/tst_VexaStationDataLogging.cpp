@@ -71,20 +71,20 @@ class tst_VexaStationDataLogging : public QObject {
     connect(c->Notices(), &clsChildWindowNotices::LoggingStateChanged, this, [&](int) { shown << c->StatusText(); });
 
     // One logging item per list item.
-    s.DataLoggingLoadList({"Forward Power", "RF On", "Unit Name"}, {false, true, false}, {true, true, false},
+    s.EngineSite().DataLoggingLoadList({"Forward Power", "RF On", "Unit Name"}, {false, true, false}, {true, true, false},
                           {false, false, false});
     QCOMPARE(w->Options().ListCount(), 3);
     QVERIFY(options.count() > 0);
     QVERIFY(!c->CommandEnabled(VexaChildCommand::StartLogging));
     // The ticks its list file restores, applied at once; none outside.
     options.clear();
-    QVERIFY(s.SetDataLoggingItemChecked(0, true));
-    QVERIFY(s.SetDataLoggingItemChecked(2, true));
-    QVERIFY(!s.SetDataLoggingItemChecked(3, true));
-    QVERIFY(!s.SetDataLoggingItemChecked(-1, true));
+    QVERIFY(s.EngineSite().SetDataLoggingItemChecked(0, true));
+    QVERIFY(s.EngineSite().SetDataLoggingItemChecked(2, true));
+    QVERIFY(!s.EngineSite().SetDataLoggingItemChecked(3, true));
+    QVERIFY(!s.EngineSite().SetDataLoggingItemChecked(-1, true));
     QCOMPARE(options.count(), 2);
-    QVERIFY(s.DataLoggingItemChecked(0) && !s.DataLoggingItemChecked(1) && s.DataLoggingItemChecked(2));
-    QVERIFY(!s.DataLoggingItemChecked(3));
+    QVERIFY(s.EngineSite().DataLoggingItemChecked(0) && !s.EngineSite().DataLoggingItemChecked(1) && s.EngineSite().DataLoggingItemChecked(2));
+    QVERIFY(!s.EngineSite().DataLoggingItemChecked(3));
     QVERIFY(c->CommandEnabled(VexaChildCommand::StartLogging));
     QVERIFY(!c->CommandEnabled(VexaChildCommand::StopLogging));
     QVERIFY(c->CommandEnabled(VexaChildCommand::LoggingOptions));
@@ -102,14 +102,14 @@ class tst_VexaStationDataLogging : public QObject {
     const QString name = QFileInfo(w->Engine().LogFileName()).fileName();
     QCOMPARE(shown, QStringList{QStringLiteral("Logging: ") + name});
     // Values by list index; the unticked item is left out.
-    s.DataLoggingLogSingleValue(0, 12.5f);
-    s.DataLoggingLogBooleanValue(1, true);
-    s.DataLoggingLogStringValue(2, QStringLiteral("a,b"));
+    s.EngineSite().DataLoggingLogSingleValue(0, 12.5f);
+    s.EngineSite().DataLoggingLogBooleanValue(1, true);
+    s.EngineSite().DataLoggingLogStringValue(2, QStringLiteral("a,b"));
     // Another Start while logging does nothing (the button is disabled).
     c->RunCommand(VexaChildCommand::StartLogging);
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files).size(), 1);
     // The end of a disconnection stops logging.
-    s.StopDataLogging();
+    s.EngineSite().StopDataLogging();
     QCOMPARE(w->LoggingState(), dlStopped);
     QCOMPARE(shown.last(), QStringLiteral("Logging Stopped"));
     QCOMPARE(c->StatusText(), QStringLiteral("Logging Stopped"));
@@ -150,11 +150,11 @@ class tst_VexaStationDataLogging : public QObject {
     VexaStationFixture f(true, std::move(children));
     frmVexaWorkStation& s = *f.Station;
     QVERIFY(!s.Child(frmVexaWorkStation::DataLogging));
-    s.DataLoggingLoadList({"A"}, {false}, {true}, {true});
-    s.DataLoggingLogSingleValue(0, 1.0f);
-    s.StopDataLogging();
-    QVERIFY(s.SetDataLoggingItemChecked(0, true));
-    QVERIFY(!s.DataLoggingItemChecked(0));
+    s.EngineSite().DataLoggingLoadList({"A"}, {false}, {true}, {true});
+    s.EngineSite().DataLoggingLogSingleValue(0, 1.0f);
+    s.EngineSite().StopDataLogging();
+    QVERIFY(s.EngineSite().SetDataLoggingItemChecked(0, true));
+    QVERIFY(!s.EngineSite().DataLoggingItemChecked(0));
   }
 };
 

@@ -10,7 +10,7 @@
 #include "protocols/clsVexaParser.h"
 #include "pyrance/clsPyranceBinding.h"
 #include "tests/support/PeerProcess.h"
-#include "vexastation/clsVexaListModel.h"
+#include "vexachildren/clsVexaListModel.h"
 
 #include <QFile>
 #include <QJsonArray>

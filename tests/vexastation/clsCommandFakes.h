@@ -6,7 +6,7 @@
 // the station sets and keeps its request and put handlers.
 #include "io/frmDualPortSettings.h"
 #include "tests/vexastation/clsFakeScope.h"
-#include "vexastation/IVexaDataLoggingWindow.h"
+#include "vexachildren/IVexaDataLoggingWindow.h"
 
 #include <QMap>
 

@@ -3,7 +3,7 @@
 // journals like the other fakes and keeps the logging list, the values and
 // the ticks the station gives it.
 #include "tests/vexastation/clsFakeVexaChild.h"
-#include "vexastation/IVexaDataLoggingWindow.h"
+#include "vexachildren/IVexaDataLoggingWindow.h"
 
 #include <QVariant>
 

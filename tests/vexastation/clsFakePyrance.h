@@ -2,7 +2,7 @@
 // A Pyrance work station double for the VEXA work station's tests: it
 // keeps the connection status, its two unit panels, and counts the
 // station's Disconnect, put feedback and AddItems calls.
-#include "vexastation/IVexaPyranceWindow.h"
+#include "vexachildren/IVexaPyranceWindow.h"
 #include "tests/vexastation/clsFakeVexaChild.h"
 
 #include <QList>

@@ -2,7 +2,7 @@
 // A scope window double for the VEXA work station's tests: it journals
 // like the other fakes and counts Disconnect, put feedback and the
 // Stop presses it is given.
-#include "vexastation/IVexaScopeWindow.h"
+#include "vexachildren/IVexaScopeWindow.h"
 #include "tests/vexastation/clsFakeDataLogging.h"
 #include "tests/vexastation/clsFakePyrance.h"
 #include "tests/vexastation/clsFakeVexaChild.h"

@@ -7,7 +7,7 @@
 #include "common/clsChildWindowEvents.h"
 #include "common/clsChildWindowNotices.h"
 #include "common/modProgram.h"
-#include "vexastation/IVexaChartWindows.h"
+#include "vexachildren/IVexaChartWindows.h"
 
 #include <QCloseEvent>
 #include <QEvent>

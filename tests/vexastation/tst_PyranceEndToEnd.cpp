@@ -107,7 +107,7 @@ struct Live {
     channel->setPortOpen(true);
     if (!channel->PortOpen()) return QStringLiteral("channel did not open");
     f->Station->Load();
-    f->Station->SystemFolder = qEnvironmentVariable("TESSALINE_SOURCE_DIR") + QStringLiteral("/System");
+    f->Station->PutPanel().SystemFolder = qEnvironmentVariable("TESSALINE_SOURCE_DIR") + QStringLiteral("/System");
     frmVexaWorkStation* s = f->Station.get();
     QObject::connect(channel.get(), &IIOChannel::DataAvailable, s, &frmVexaWorkStation::RunVexaHost);
     s->setIOChannelObj(channel.get());

@@ -131,9 +131,9 @@ class tst_VexaStationCharts : public QObject {
   void listsGoToTheCharts() {
     frmVexaWorkStation& s = *f->Station;
     const clsVexaListModel m = Model();
-    s.StripChartLoadList(m);
-    s.ScatterPlotLoadList(m);
-    s.PulseEdgePlotLoadList({{"Scatter A", 7, false}, {"Scatter B", 8, true}});
+    s.EngineSite().StripChartLoadList(m);
+    s.EngineSite().ScatterPlotLoadList(m);
+    s.EngineSite().PulseEdgePlotLoadList({{"Scatter A", 7, false}, {"Scatter B", 8, true}});
     QCOMPARE(strip()->Calls, QStringList{"LoadList Forward Power|RF On|Unit Name 010 001"});
     QCOMPARE(scatter()->Calls, QStringList{"LoadList Forward Power|RF On|Unit Name 010 001"});
     QCOMPARE(pulse()->Calls, QStringList{"LoadList Scatter A|Scatter B 01"});
@@ -141,25 +141,25 @@ class tst_VexaStationCharts : public QObject {
 
   void choicesAndValuesReachTheirChart() {
     frmVexaWorkStation& s = *f->Station;
-    QVERIFY(s.SetStripChartAxis(2, "Forward Power", true));
-    QVERIFY(!s.SetStripChartAxis(2, "refused", true));
-    QVERIFY(s.SetScatterSeriesActive(1, true));
-    QVERIFY(s.SetScatterXItem(1, "RF On"));
-    QVERIFY(!s.SetScatterYItem(1, "RF On"));
-    QVERIFY(s.ScatterSeriesActive(0) && !s.ScatterSeriesActive(1));
-    QVERIFY(s.ScatterXListIndex(1, 4) && !s.ScatterXListIndex(1, 3));
-    QVERIFY(s.ScatterYListIndex(2, 3) && !s.ScatterYListIndex(2, 4));
-    QVERIFY(s.SetPulseEdgeSeries(0, "Scatter A", true));
-    QCOMPARE(s.PulseEdgeSeriesItem(2), QString("Scatter B"));
-    QVERIFY(s.PulseEdgeSeriesActive(2) && !s.PulseEdgeSeriesActive(0));
-    QVERIFY(s.PulseEdgeYListIndex(3, 1) && !s.PulseEdgeYListIndex(3, 0));
-    s.StripChartAppendSinglePoint(2, 1.5f);
-    s.StripChartAppendBooleanPoint(3, true);
-    s.ScatterPlotAppendPoint(4, 1.0f, -2.0f);
-    s.PulseEdgePlotAppendPoint(1, 0.25f, 9.0f);
-    s.SmithChartAppendGammaPointDegrees(1, 0.5, -30.0);
+    QVERIFY(s.EngineSite().SetStripChartAxis(2, "Forward Power", true));
+    QVERIFY(!s.EngineSite().SetStripChartAxis(2, "refused", true));
+    QVERIFY(s.EngineSite().SetScatterSeriesActive(1, true));
+    QVERIFY(s.EngineSite().SetScatterXItem(1, "RF On"));
+    QVERIFY(!s.EngineSite().SetScatterYItem(1, "RF On"));
+    QVERIFY(s.EngineSite().ScatterSeriesActive(0) && !s.EngineSite().ScatterSeriesActive(1));
+    QVERIFY(s.EngineSite().ScatterXListIndex(1, 4) && !s.EngineSite().ScatterXListIndex(1, 3));
+    QVERIFY(s.EngineSite().ScatterYListIndex(2, 3) && !s.EngineSite().ScatterYListIndex(2, 4));
+    QVERIFY(s.EngineSite().SetPulseEdgeSeries(0, "Scatter A", true));
+    QCOMPARE(s.EngineSite().PulseEdgeSeriesItem(2), QString("Scatter B"));
+    QVERIFY(s.EngineSite().PulseEdgeSeriesActive(2) && !s.EngineSite().PulseEdgeSeriesActive(0));
+    QVERIFY(s.EngineSite().PulseEdgeYListIndex(3, 1) && !s.EngineSite().PulseEdgeYListIndex(3, 0));
+    s.EngineSite().StripChartAppendSinglePoint(2, 1.5f);
+    s.EngineSite().StripChartAppendBooleanPoint(3, true);
+    s.EngineSite().ScatterPlotAppendPoint(4, 1.0f, -2.0f);
+    s.EngineSite().PulseEdgePlotAppendPoint(1, 0.25f, 9.0f);
+    s.EngineSite().SmithChartAppendGammaPointDegrees(1, 0.5, -30.0);
     // A pair the chart drops is the chart's to drop: nothing is logged.
-    s.SmithChartAppendGammaPointDegrees(0, std::nan(""), 10.0);
+    s.EngineSite().SmithChartAppendGammaPointDegrees(0, std::nan(""), 10.0);
     QCOMPARE(strip()->Calls, QStringList({"axis 2 Forward Power 1", "axis 2 refused 1", "single 2 1.5", "bool 3 1"}));
     QCOMPARE(scatter()->Calls, QStringList({"tick 1 1", "X 1 RF On", "Y 1 RF On", "point 4 1 -2"}));
     QCOMPARE(pulse()->Calls, QStringList({"series 0 Scatter A 1", "point 1 0.25 9"}));
@@ -171,13 +171,13 @@ class tst_VexaStationCharts : public QObject {
   void aFailingChartCostsOnlyThatCall() {
     frmVexaWorkStation& s = *f->Station;
     strip()->Fail = scatter()->Fail = pulse()->Fail = smith()->Fail = true;
-    s.StripChartAppendSinglePoint(0, 1.0f);
-    s.ScatterPlotAppendPoint(0, 1.0f, 2.0f);
-    s.PulseEdgePlotAppendPoint(0, 1.0f, 2.0f);
-    s.SmithChartAppendGammaPointDegrees(0, 0.5, 1.0);
-    QVERIFY(!s.ScatterXListIndex(1, 4));
-    QVERIFY(!s.SetStripChartAxis(0, "Forward Power", true));
-    s.StripChartLoadList(Model());
+    s.EngineSite().StripChartAppendSinglePoint(0, 1.0f);
+    s.EngineSite().ScatterPlotAppendPoint(0, 1.0f, 2.0f);
+    s.EngineSite().PulseEdgePlotAppendPoint(0, 1.0f, 2.0f);
+    s.EngineSite().SmithChartAppendGammaPointDegrees(0, 0.5, 1.0);
+    QVERIFY(!s.EngineSite().ScatterXListIndex(1, 4));
+    QVERIFY(!s.EngineSite().SetStripChartAxis(0, "Forward Power", true));
+    s.EngineSite().StripChartLoadList(Model());
     const QString log = f->Log->GetErrorLog();
     QCOMPARE(log.count("Step Skipped"), 7);
     QVERIFY(log.contains("chart refused: single 0 1"));
@@ -185,7 +185,7 @@ class tst_VexaStationCharts : public QObject {
     QVERIFY(log.contains("no X"));
     // Once the charts answer again, so does the station.
     strip()->Fail = false;
-    s.StripChartAppendSinglePoint(0, 2.0f);
+    s.EngineSite().StripChartAppendSinglePoint(0, 2.0f);
     QCOMPARE(strip()->Calls, QStringList{"single 0 2"});
   }
 };

@@ -414,9 +414,9 @@ class tst_VexaStationCommands : public QObject {
 
   void smithTestTickIsMirrored() {
     Rig r;
-    QVERIFY(!r.S().SmithChartTestRandomData());
+    QVERIFY(!r.S().EngineSite().SmithChartTestRandomData());
     r.P()->Request(PyranceRequest::SmithChartToggleTesting, false);
-    QVERIFY(r.S().SmithChartTestRandomData());
+    QVERIFY(r.S().EngineSite().SmithChartTestRandomData());
     QVERIFY(r.C().isChecked("mnuToolsSmithChartTest"));
     QCOMPARE(r.P()->Mirrors.value("SmithChartTest"), true);
     r.C().Action("mnuToolsSmithChartTest")->trigger();

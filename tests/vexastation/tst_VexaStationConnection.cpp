@@ -89,15 +89,15 @@ QStringList EnabledUnitControls(frmVexaWorkStation& s) {
     if (a && a->isEnabled()) on << name;
   };
   widget("lstCollectionListFiltered", s.lstCollectionListFiltered);
-  widget("lstPutList", s.lstPutList);
-  widget("cmdSend", s.cmdSend);
-  widget("cmdControlInterfaceEnable", s.cmdControlInterfaceEnable);
-  widget("cmdControlInterfaceDisable", s.cmdControlInterfaceDisable);
-  widget("cmdControlRfOn", s.cmdControlRfOn);
-  widget("cmdControlRfOff", s.cmdControlRfOff);
-  widget("chkAutoInterfaceEnable", s.chkAutoInterfaceEnable);
-  widget("fmeInterfaceEnable", s.fmeInterfaceEnable);
-  widget("fmeRfOnOff", s.fmeRfOnOff);
+  widget("lstPutList", s.PutPanel().lstPutList);
+  widget("cmdSend", s.PutPanel().cmdSend);
+  widget("cmdControlInterfaceEnable", s.PutPanel().cmdControlInterfaceEnable);
+  widget("cmdControlInterfaceDisable", s.PutPanel().cmdControlInterfaceDisable);
+  widget("cmdControlRfOn", s.PutPanel().cmdControlRfOn);
+  widget("cmdControlRfOff", s.PutPanel().cmdControlRfOff);
+  widget("chkAutoInterfaceEnable", s.PutPanel().chkAutoInterfaceEnable);
+  widget("fmeInterfaceEnable", s.PutPanel().fmeInterfaceEnable);
+  widget("fmeRfOnOff", s.PutPanel().fmeRfOnOff);
   for (QLabel* l : s.lblInstructions) widget("lblInstructions", l);
   for (QLabel* l : s.lblReadBack) widget("lblReadBack", l);
   for (QLineEdit* t : s.txtReadBack) widget("txtReadBack", t);
@@ -170,10 +170,10 @@ class tst_VexaStationConnection : public QObject {
                           "mnuControlAutoInterfaceEnable", "lblInstructions", "lblReadBack"})
       QVERIFY2(on.contains(QLatin1String(n)), n);
     QVERIFY(!on.contains("cmdSend"));
-    QVERIFY(s.cmdControlInterfaceEnable->isEnabled());  // the frame is on too
-    QCOMPARE(s.cmdControlInterfaceEnable->property("Tag").toString(),
+    QVERIFY(s.PutPanel().cmdControlInterfaceEnable->isEnabled());  // the frame is on too
+    QCOMPARE(s.PutPanel().cmdControlInterfaceEnable->property("Tag").toString(),
              QString::number(s.CommandTable()->SearchPutTableForIndex("Ifc Enable")));
-    QCOMPARE(s.cmdControlRfOff->property("Tag").toString(),
+    QCOMPARE(s.PutPanel().cmdControlRfOff->property("Tag").toString(),
              QString::number(s.CommandTable()->SearchPutTableForIndex("Gen On|Off")));
     QVERIFY(s.mnuFileSaveVexaGetPutTable->isEnabled());
     QVERIFY(s.mnuFileSaveVexaFaultWarningTable->isEnabled());

@@ -179,7 +179,7 @@ class tst_VexaStationLinkFaults : public QObject {
     if (menu)
       QVERIFY(s->Commands()->Run(QStringLiteral("mnuControl"), 3));
     else
-      s->cmdControlRfOff_Click();
+      s->PutPanel().cmdControlRfOff_Click();
     QVERIFY2(u.Transcribed(QStringLiteral("PUT %1 Gen On|Off 5a").arg(rfPut), from), qPrintable(u.Log()));
     // The list was reprogrammed and polling goes on.
     auto reprogrammedThenPolled = [&] {

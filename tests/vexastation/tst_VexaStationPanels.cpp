@@ -21,9 +21,9 @@ class tst_VexaStationPanels : public QObject {
   void faultPanelRows() {
     VexaStationFixture f;
     frmVexaWorkStation& s = *f.Station;
-    s.ShowFaults({"A", "B", "C", "D", "E"});
+    s.EngineSite().ShowFaults({"A", "B", "C", "D", "E"});
     QCOMPARE(s.lblFault.size(), 5);
-    s.ShowFaults({"A", "B", "C"});
+    s.EngineSite().ShowFaults({"A", "B", "C"});
     QCOMPARE(s.lblFault.size(), 3);
     QCOMPARE(s.shpFault.size(), 3);
     for (int k = 0; k < 3; ++k) {
@@ -32,11 +32,11 @@ class tst_VexaStationPanels : public QObject {
       QCOMPARE(s.shpFault.at(k)->y(), modNumeric::TwipsToPixels(120 + 480.0 * k));
       QVERIFY(s.shpFault.at(k)->styleSheet().contains("#ffff00"));
     }
-    s.ShowFaults({});
+    s.EngineSite().ShowFaults({});
     QCOMPARE(s.lblFault.size(), 1);
     QCOMPARE(s.lblFault.at(0)->text(), QStringLiteral("No Faults Exist"));
     QVERIFY(s.shpFault.at(0)->styleSheet().contains("#00ff00"));
-    s.ShowWarnings({});
+    s.EngineSite().ShowWarnings({});
     QCOMPARE(s.lblWarning.at(0)->text(), QStringLiteral("No Warnings Exist"));
   }
 
@@ -47,12 +47,12 @@ class tst_VexaStationPanels : public QObject {
     frmVexaWorkStation& s = *f.Station;
     clsFakePyrance* p = f.Pyrance();
     QVERIFY(p);
-    s.ShowFaults({"Over Temperature", "Supply Fault"});
+    s.EngineSite().ShowFaults({"Over Temperature", "Supply Fault"});
     QCOMPARE(p->StatusTexts.value(4), QStringLiteral("Over Temperature\r\nSupply Fault\r\n"));
     QVERIFY(!p->StatusTexts.contains(5));
-    s.ShowWarnings({"Low Line"});
+    s.EngineSite().ShowWarnings({"Low Line"});
     QCOMPARE(p->StatusTexts.value(5), QStringLiteral("Low Line\r\n"));
-    s.ShowFaults({});
+    s.EngineSite().ShowFaults({});
     QCOMPARE(p->StatusTexts.value(4), QString());
     QCOMPARE(p->StatusTexts.value(5), QStringLiteral("Low Line\r\n"));
     QCOMPARE(p->StatusTextHistory.size(), 3);
@@ -134,7 +134,7 @@ class tst_VexaStationPanels : public QObject {
     frmVexaWorkStation& s = *f.Station;
     QVector<VexaReadBackRow> rows;
     for (int k = 0; k < 30; ++k) rows.append({qint16(k), 0, QStringLiteral("Row %1").arg(k)});
-    s.SetReadBackRows(rows);
+    s.EngineSite().SetReadBackRows(rows);
     QCOMPARE(s.txtReadBack.size(), 30);
     s.vsbScrollReadBacks->setMaximum(29);
     s.vsbScrollReadBacks->setValue(14);

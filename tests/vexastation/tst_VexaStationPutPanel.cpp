@@ -66,16 +66,16 @@ struct Rig {
   }
   bool Connect() {
     S().Load();
-    S().SystemFolder = system.path();
+    S().PutPanel().SystemFolder = system.path();
     S().setIOChannelObj(&ch);
     pump.start();
     S().Connect(nullptr);
     return Until([&] { return S().ConnectState() == clsVexaConnection::csConnected; });
   }
   void Select(const QString& d) {
-    const auto found = S().lstPutList->findItems(d, Qt::MatchExactly);
+    const auto found = S().PutPanel().lstPutList->findItems(d, Qt::MatchExactly);
     QVERIFY2(!found.isEmpty(), qPrintable(d));
-    S().lstPutList->setCurrentItem(found.first());
+    S().PutPanel().lstPutList->setCurrentItem(found.first());
   }
   // The put lines the unit received from the given count on.
   QStringList PutsSince(int from) const {
@@ -90,7 +90,7 @@ struct Rig {
   bool WaitPut(int from) {
     return Until([&] { return !PutsSince(from).isEmpty() && S().objVexaHost() && PanelIdle(); });
   }
-  bool PanelIdle() { return S().PanelPutIndex() < 0; }
+  bool PanelIdle() { return S().PutPanel().PanelPutIndex() < 0; }
   QString Log() const { return f.Log->GetErrorLog(); }
 };
 
@@ -114,12 +114,13 @@ class tst_VexaStationPutPanel : public QObject {
     Rig r;
     QVERIFY2(r.Connect(), qPrintable(r.Log()));
     QStringList listed;
-    for (int i = 0; i < r.S().lstPutList->count(); ++i) listed << r.S().lstPutList->item(i)->text();
+    for (int i = 0; i < r.S().PutPanel().lstPutList->count(); ++i)
+      listed << r.S().PutPanel().lstPutList->item(i)->text();
     QCOMPARE(listed, (QStringList{"Ifc Enable", "Gen On|Off", "Setpoint", "Frequency", "Offset", "Pulse Times",
                                   "Gains", "Flags", "Name", "Zero", "Nine"}));
-    r.S().txtFilter->setText(QStringLiteral("FREQ"));
-    QCOMPARE(r.S().lstPutList->count(), 1);
-    QVERIFY(!r.S().cmdSend->isEnabled());
+    r.S().PutPanel().txtFilter->setText(QStringLiteral("FREQ"));
+    QCOMPARE(r.S().PutPanel().lstPutList->count(), 1);
+    QVERIFY(!r.S().PutPanel().cmdSend->isEnabled());
   }
 
   void sends_data() {
@@ -158,21 +159,21 @@ class tst_VexaStationPutPanel : public QObject {
     r.Select(command);
     frmVexaWorkStation& s = r.S();
     for (int i = 0; i < values.size(); ++i) {
-      if (s.cboControl.at(i)->isVisibleTo(s.Window()))
-        s.cboControl.at(i)->setCurrentText(values.at(i));
+      if (s.PutPanel().cboControl.at(i)->isVisibleTo(s.Window()))
+        s.PutPanel().cboControl.at(i)->setCurrentText(values.at(i));
       else
-        s.txtControl.at(i)->setText(values.at(i));
+        s.PutPanel().txtControl.at(i)->setText(values.at(i));
     }
     const int from = int(r.unit.transcript.size());
-    s.cmdSend_Click();
+    s.PutPanel().cmdSend_Click();
     if (!put.isEmpty()) {
       QVERIFY(r.WaitPut(from));
       QCOMPARE(r.PutsSince(from), QStringList{put});
-      QVERIFY(s.PutCommands.FindLastSent(command));
+      QVERIFY(s.PutPanel().PutCommands.FindLastSent(command));
     } else {
       // Nothing was queued and nothing recorded.
-      QCOMPARE(s.objVexaHost() ? s.PanelPutIndex() : -1, -1);
-      QVERIFY(!s.PutCommands.FindLastSent(command));
+      QCOMPARE(s.objVexaHost() ? s.PutPanel().PanelPutIndex() : -1, -1);
+      QVERIFY(!s.PutPanel().PutCommands.FindLastSent(command));
     }
     if (box.isEmpty()) {
       QVERIFY(r.boxes.boxes.isEmpty());
@@ -186,12 +187,12 @@ class tst_VexaStationPutPanel : public QObject {
     Rig r;
     QVERIFY(r.Connect());
     r.Select(QStringLiteral("Zero"));
-    for (int i = 0; i < 8; ++i) QVERIFY(!r.S().txtControl.at(i)->isVisibleTo(r.S().Window()));
+    for (int i = 0; i < 8; ++i) QVERIFY(!r.S().PutPanel().txtControl.at(i)->isVisibleTo(r.S().Window()));
     const int from = int(r.unit.transcript.size());
-    r.S().cmdSend_Click();
+    r.S().PutPanel().cmdSend_Click();
     QVERIFY(r.WaitPut(from));
     QCOMPARE(r.PutsSince(from), QStringList{PutLine(10, "Zero", "")});
-    QVERIFY(!r.S().PutCommands.FindLastSent(QStringLiteral("Zero")));
+    QVERIFY(!r.S().PutPanel().PutCommands.FindLastSent(QStringLiteral("Zero")));
   }
 
   void stepsAndEditors() {
@@ -201,55 +202,55 @@ class tst_VexaStationPutPanel : public QObject {
     QWidget* w = s.Window();
     // No information entry: no step buttons, boxes as wide as the combo box.
     r.Select(QStringLiteral("Frequency"));
-    QVERIFY(!s.cmdControlUp.at(0)->isVisibleTo(w));
-    QCOMPARE(s.txtControl.at(0)->width(), s.cboControl.at(0)->width());
+    QVERIFY(!s.PutPanel().cmdControlUp.at(0)->isVisibleTo(w));
+    QCOMPARE(s.PutPanel().txtControl.at(0)->width(), s.PutPanel().cboControl.at(0)->width());
     // 1000 + 0.1 on a Single: the exact stepped number is sent and shown.
     r.Select(QStringLiteral("Setpoint"));
-    QVERIFY(s.cmdControlUp.at(0)->isVisibleTo(w));
-    QCOMPARE(s.cmdControlUp.at(0)->toolTip(), QStringLiteral("Increment Setpoint by 0.1 in W"));
-    s.txtControl.at(0)->setText(QStringLiteral("1000"));
+    QVERIFY(s.PutPanel().cmdControlUp.at(0)->isVisibleTo(w));
+    QCOMPARE(s.PutPanel().cmdControlUp.at(0)->toolTip(), QStringLiteral("Increment Setpoint by 0.1 in W"));
+    s.PutPanel().txtControl.at(0)->setText(QStringLiteral("1000"));
     int from = int(r.unit.transcript.size());
-    s.cmdControlUp.at(0)->click();
+    s.PutPanel().cmdControlUp.at(0)->click();
     QVERIFY(r.WaitPut(from));
-    QCOMPARE(s.txtControl.at(0)->text(), QStringLiteral("1000.1"));
+    QCOMPARE(s.PutPanel().txtControl.at(0)->text(), QStringLiteral("1000.1"));
     QCOMPARE(r.PutsSince(from), QStringList{PutLine(3, "Setpoint", "66067a44")});
     // Stepping at Max resends Max.
     r.Select(QStringLiteral("Offset"));
-    s.txtControl.at(0)->setText(QStringLiteral("5"));
+    s.PutPanel().txtControl.at(0)->setText(QStringLiteral("5"));
     from = int(r.unit.transcript.size());
-    s.cmdControlUp.at(0)->click();
+    s.PutPanel().cmdControlUp.at(0)->click();
     QVERIFY(r.WaitPut(from));
-    QCOMPARE(s.txtControl.at(0)->text(), QStringLiteral("5"));
+    QCOMPARE(s.PutPanel().txtControl.at(0)->text(), QStringLiteral("5"));
     QCOMPARE(r.PutsSince(from), QStringList{PutLine(5, "Offset", "05000000")});
     // A non-numeric box: the step's own box, nothing sent.
-    s.txtControl.at(0)->setText(QStringLiteral("abc"));
+    s.PutPanel().txtControl.at(0)->setText(QStringLiteral("abc"));
     from = int(r.unit.transcript.size());
-    s.cmdControlDown.at(0)->click();
+    s.PutPanel().cmdControlDown.at(0)->click();
     QCOMPARE(r.boxes.boxes.size(), 1);
     QCOMPARE(r.boxes.boxes.first().title, QStringLiteral("Invalid Offset - Tessaline"));
     QCOMPARE(r.boxes.boxes.first().text,
              QStringLiteral("The Offset is not numeric.  Please enter a new Offset try again."));
-    QCOMPARE(s.txtControl.at(0)->selectedText(), QStringLiteral("abc"));
+    QCOMPARE(s.PutPanel().txtControl.at(0)->selectedText(), QStringLiteral("abc"));
     QVERIFY(r.PutsSince(from).isEmpty());
 
     // Pre-fill: a 3-word Multi after an 8-word one shows rows 0-2 with labels.
     r.Select(QStringLiteral("Gains"));
-    for (int i = 0; i < 8; ++i) QVERIFY(s.txtControl.at(i)->isVisibleTo(w));
+    for (int i = 0; i < 8; ++i) QVERIFY(s.PutPanel().txtControl.at(i)->isVisibleTo(w));
     r.Select(QStringLiteral("Pulse Times"));
     for (int i = 0; i < 8; ++i) {
-      QCOMPARE(s.txtControl.at(i)->isVisibleTo(w), i < 3);
-      QCOMPARE(s.lblControl.at(i)->isVisibleTo(w), i < 3);
-      QVERIFY(!s.cboControl.at(i)->isVisibleTo(w));
+      QCOMPARE(s.PutPanel().txtControl.at(i)->isVisibleTo(w), i < 3);
+      QCOMPARE(s.PutPanel().lblControl.at(i)->isVisibleTo(w), i < 3);
+      QVERIFY(!s.PutPanel().cboControl.at(i)->isVisibleTo(w));
     }
-    QCOMPARE(s.txtControl.at(0)->text(), QString());
+    QCOMPARE(s.PutPanel().txtControl.at(0)->text(), QString());
     // No last-sent entry leaves the True/False boxes as they were.
-    s.cboControl.at(0)->setCurrentText(QStringLiteral("True"));
+    s.PutPanel().cboControl.at(0)->setCurrentText(QStringLiteral("True"));
     r.Select(QStringLiteral("Flags"));
-    QCOMPARE(s.cboControl.at(0)->currentText(), QStringLiteral("True"));
-    QVERIFY(!s.cboControl.at(0)->isEditable());
+    QCOMPARE(s.PutPanel().cboControl.at(0)->currentText(), QStringLiteral("True"));
+    QVERIFY(!s.PutPanel().cboControl.at(0)->isEditable());
     // A value sent pre-fills its editor, a Single in its exact form.
     r.Select(QStringLiteral("Setpoint"));
-    QCOMPARE(s.txtControl.at(0)->text(), QStringLiteral("1000.1"));
+    QCOMPARE(s.PutPanel().txtControl.at(0)->text(), QStringLiteral("1000.1"));
   }
 
   void autoRepeatOnTheTestClock() {
@@ -258,25 +259,25 @@ class tst_VexaStationPutPanel : public QObject {
     frmVexaWorkStation& s = r.S();
     r.pump.stop();
     r.Select(QStringLiteral("Offset"));
-    s.DoubleClickTime = [] { return 400; };
-    s.txtControl.at(0)->setText(QStringLiteral("-5"));
-    QPushButton* up = s.cmdControlUp.at(0);
+    s.PutPanel().DoubleClickTime = [] { return 400; };
+    s.PutPanel().txtControl.at(0)->setText(QStringLiteral("-5"));
+    QPushButton* up = s.PutPanel().cmdControlUp.at(0);
     // The right button does nothing.
-    s.StartButtonScroll(2, up);
+    s.PutPanel().StartButtonScroll(2, up);
     r.clock.Advance(2000);
-    QCOMPARE(s.txtControl.at(0)->text(), QStringLiteral("-5"));
-    s.StartButtonScroll(1, up);
+    QCOMPARE(s.PutPanel().txtControl.at(0)->text(), QStringLiteral("-5"));
+    s.PutPanel().StartButtonScroll(1, up);
     r.clock.Advance(399);
-    QCOMPARE(s.txtControl.at(0)->text(), QStringLiteral("-5"));
+    QCOMPARE(s.PutPanel().txtControl.at(0)->text(), QStringLiteral("-5"));
     r.clock.Advance(1);
-    QCOMPARE(s.txtControl.at(0)->text(), QStringLiteral("-4"));
+    QCOMPARE(s.PutPanel().txtControl.at(0)->text(), QStringLiteral("-4"));
     r.clock.Advance(400 * 3);  // ticks 2 to 4 at the double-click time
-    QCOMPARE(s.txtControl.at(0)->text(), QStringLiteral("-1"));
+    QCOMPARE(s.PutPanel().txtControl.at(0)->text(), QStringLiteral("-1"));
     r.clock.Advance(150 * 2);  // then every 150 ms
-    QCOMPARE(s.txtControl.at(0)->text(), QStringLiteral("1"));
-    s.StopButtonScroll();
+    QCOMPARE(s.PutPanel().txtControl.at(0)->text(), QStringLiteral("1"));
+    s.PutPanel().StopButtonScroll();
     r.clock.Advance(1000);
-    QCOMPARE(s.txtControl.at(0)->text(), QStringLiteral("1"));
+    QCOMPARE(s.PutPanel().txtControl.at(0)->text(), QStringLiteral("1"));
   }
 
   void enterWhileDisconnected() {
@@ -284,19 +285,19 @@ class tst_VexaStationPutPanel : public QObject {
     QVERIFY(r.Connect());
     frmVexaWorkStation& s = r.S();
     r.Select(QStringLiteral("Offset"));
-    s.txtControl.at(0)->setText(QStringLiteral("1"));
+    s.PutPanel().txtControl.at(0)->setText(QStringLiteral("1"));
     r.ch.setPortOpen(false);
-    QTest::keyClick(s.txtControl.at(0), Qt::Key_Return);
+    QTest::keyClick(s.PutPanel().txtControl.at(0), Qt::Key_Return);
     QVERIFY(r.Log().contains(QStringLiteral("frmVexaWorkStation: cmdSend_Click - Bad Put Single")));
     QCOMPARE(r.boxes.boxes.size(), 1);
     QCOMPARE(r.boxes.boxes.first().title, QStringLiteral("Send Command Error - Tessaline"));
     QVERIFY(r.boxes.boxes.first().text.endsWith(QStringLiteral("\r\n\r\n0: ")));
-    QVERIFY(!s.PutCommands.FindLastSent(QStringLiteral("Offset")));
+    QVERIFY(!s.PutPanel().PutCommands.FindLastSent(QStringLiteral("Offset")));
     // The control panel's refusals are only logged, each under its handler.
-    s.cmdControlInterfaceEnable_Click();
-    s.cmdControlInterfaceDisable_Click();
-    s.cmdControlRfOn_Click();
-    s.cmdControlRfOff_Click();
+    s.PutPanel().cmdControlInterfaceEnable_Click();
+    s.PutPanel().cmdControlInterfaceDisable_Click();
+    s.PutPanel().cmdControlRfOn_Click();
+    s.PutPanel().cmdControlRfOff_Click();
     for (const char* h : {"cmdControlInterfaceEnable_Click", "cmdControlIntefaceDisable_Click", "cmdControlRfOn_Click",
                           "cmdControlRfOff_Click"})
       QVERIFY2(r.Log().contains(QStringLiteral("frmVexaWorkStation: %1 - Bad Put Single").arg(QLatin1String(h))), h);
@@ -307,16 +308,17 @@ class tst_VexaStationPutPanel : public QObject {
     Rig r(false);
     QVERIFY(r.Connect());
     frmVexaWorkStation& s = r.S();
-    for (QWidget* x : std::initializer_list<QWidget*>{s.cmdControlInterfaceEnable, s.cmdControlInterfaceDisable,
-                                                      s.chkAutoInterfaceEnable, s.fmeInterfaceEnable})
+    for (QWidget* x : std::initializer_list<QWidget*>{
+             s.PutPanel().cmdControlInterfaceEnable, s.PutPanel().cmdControlInterfaceDisable,
+             s.PutPanel().chkAutoInterfaceEnable, s.PutPanel().fmeInterfaceEnable})
       QVERIFY(x->testAttribute(Qt::WA_ForceDisabled));
     QVERIFY(!s.mnuControl.at(0)->isEnabled());
     QVERIFY(!s.mnuControlAutoInterfaceEnable->isEnabled());
-    QVERIFY(s.cmdControlRfOn->isEnabled());
+    QVERIFY(s.PutPanel().cmdControlRfOn->isEnabled());
     const int from = int(r.unit.transcript.size());
-    s.cmdControlRfOn->click();
+    s.PutPanel().cmdControlRfOn->click();
     QVERIFY(r.Until([&] { return r.PutsSince(from).size() == 1; }));
-    s.cmdControlRfOff->click();
+    s.PutPanel().cmdControlRfOff->click();
     QVERIFY(r.Until([&] { return r.PutsSince(from).size() == 2; }));
     const int gen = r.unit.puts.size() == 12 ? 1 : 2;
     QCOMPARE(r.PutsSince(from), (QStringList{PutLine(gen, "Gen On|Off", "a5"), PutLine(gen, "Gen On|Off", "5a")}));
@@ -333,10 +335,10 @@ class tst_VexaStationPutPanel : public QObject {
     r.pump.stop();
     // Enable without control: sent, nothing flashes.
     int from = int(r.unit.transcript.size());
-    s.cmdControlInterfaceEnable->click();
-    QVERIFY(!s.tmrFlashHasControl->Enabled());
+    s.PutPanel().cmdControlInterfaceEnable->click();
+    QVERIFY(!s.PutPanel().tmrFlashHasControl->Enabled());
     // RF On without control flashes: yellow bold, white, ... for 5000 ms.
-    s.cmdControlRfOn->click();
+    s.PutPanel().cmdControlRfOn->click();
     QList<bool> yellow;
     for (int i = 0; i < 4; ++i) {
       r.clock.Advance(350);
@@ -344,50 +346,50 @@ class tst_VexaStationPutPanel : public QObject {
     }
     QCOMPARE(yellow, (QList<bool>{true, false, true, false}));
     r.clock.Advance(5000);
-    QVERIFY(!s.tmrFlashHasControl->Enabled());
+    QVERIFY(!s.PutPanel().tmrFlashHasControl->Enabled());
     QCOMPARE(l->property("ForeColor").toUInt(), 0x00FFFFFFu);
     QVERIFY(!l->font().bold());
     r.pump.start();
     QVERIFY(r.Until([&] { return r.PutsSince(from).size() == 2; }));
 
     // A panel send with control colours all sixteen boxes, then 3000 ms later not.
-    s.SetLampFillColor(VexaLamp::shpStatusInterfaceHasControl, 0x0000FF00);
+    s.EngineSite().SetLampFillColor(VexaLamp::shpStatusInterfaceHasControl, 0x0000FF00);
     r.Select(QStringLiteral("Offset"));
-    s.txtControl.at(0)->setText(QStringLiteral("1"));
+    s.PutPanel().txtControl.at(0)->setText(QStringLiteral("1"));
     from = int(r.unit.transcript.size());
-    s.cmdSend_Click();
+    s.PutPanel().cmdSend_Click();
     QVERIFY(r.WaitPut(from));
     const QColor green(0x82, 0xBC, 0x00);
     for (int i = 0; i < 8; ++i) {
-      QCOMPARE(Base(s.txtControl.at(i)), green);
-      QCOMPARE(Base(s.cboControl.at(i)), green);
+      QCOMPARE(Base(s.PutPanel().txtControl.at(i)), green);
+      QCOMPARE(Base(s.PutPanel().cboControl.at(i)), green);
     }
     r.pump.stop();
     r.clock.Advance(3000);
-    QVERIFY(Base(s.txtControl.at(3)) != green);
+    QVERIFY(Base(s.PutPanel().txtControl.at(3)) != green);
     // Without control: yellow; a selection change resets at once.
     r.pump.start();
-    s.SetLampFillColor(VexaLamp::shpStatusInterfaceHasControl, 0x02885400);
+    s.EngineSite().SetLampFillColor(VexaLamp::shpStatusInterfaceHasControl, 0x02885400);
     from = int(r.unit.transcript.size());
-    s.cmdSend_Click();
+    s.PutPanel().cmdSend_Click();
     QVERIFY(r.WaitPut(from));
-    QCOMPARE(Base(s.cboControl.at(7)), QColor(0xFF, 0xFF, 0x00));
+    QCOMPARE(Base(s.PutPanel().cboControl.at(7)), QColor(0xFF, 0xFF, 0x00));
     r.Select(QStringLiteral("Setpoint"));
-    QVERIFY(Base(s.cboControl.at(7)) != QColor(0xFF, 0xFF, 0x00));
+    QVERIFY(Base(s.PutPanel().cboControl.at(7)) != QColor(0xFF, 0xFF, 0x00));
   }
 
   void autoEnableRoundTrip() {
     Rig r;
     QVERIFY(r.Connect());
     frmVexaWorkStation& s = r.S();
-    s.chkAutoInterfaceEnable->setChecked(false);
+    s.PutPanel().chkAutoInterfaceEnable->setChecked(false);
     QVERIFY(!s.mnuControlAutoInterfaceEnable->isChecked());
     QVERIFY(!r.f.Pyrance()->AutoInterfaceEnable);
-    s.chkAutoInterfaceEnable->click();
+    s.PutPanel().chkAutoInterfaceEnable->click();
     QVERIFY(s.mnuControlAutoInterfaceEnable->isChecked());
     QVERIFY(r.f.Pyrance()->AutoInterfaceEnable);
     s.mnuControlAutoInterfaceEnable->trigger();
-    QVERIFY(!s.chkAutoInterfaceEnable->isChecked());
+    QVERIFY(!s.PutPanel().chkAutoInterfaceEnable->isChecked());
     QVERIFY(!s.mnuControlAutoInterfaceEnable->isChecked());
     QVERIFY(!r.f.Pyrance()->AutoInterfaceEnable);
   }
@@ -397,9 +399,9 @@ class tst_VexaStationPutPanel : public QObject {
       Rig r;
       QVERIFY(r.Connect());
       r.Select(QStringLiteral("Name"));
-      r.S().txtControl.at(0)->setText(QStringLiteral("x,y"));
+      r.S().PutPanel().txtControl.at(0)->setText(QStringLiteral("x,y"));
       const int from = int(r.unit.transcript.size());
-      r.S().cmdSend_Click();
+      r.S().PutPanel().cmdSend_Click();
       QVERIFY(r.WaitPut(from));
       // The Pyrance station was told, with the put index.
       QVERIFY2(!r.f.Pyrance()->ControlTexts.isEmpty(), qPrintable(r.Log()));
@@ -410,13 +412,14 @@ class tst_VexaStationPutPanel : public QObject {
     QVERIFY(modMain::ReadWholeFile(modMain::DataFilePath(QStringLiteral("PutCommandLastSent.csv")), text));
     QCOMPARE(text, QStringLiteral("Name,5,0,\"x,y\",,,,,,,\r\n"));
     VexaStationFixture f;
-    QCOMPARE(f.Station->PutCommands.FindLastSent(QStringLiteral("Name"))->Values[0], Variant(QStringLiteral("x,y")));
+    QCOMPARE(f.Station->PutPanel().PutCommands.FindLastSent(QStringLiteral("Name"))->Values[0],
+             Variant(QStringLiteral("x,y")));
   }
 
   void missingLastSentFileIsOneLogLine() {
     VexaStationFixture f;
     QCOMPARE(f.Log->GetErrorLog().count(QStringLiteral("LoadPutCommandLastSent - ")), 1);
-    QCOMPARE(f.Station->PutCommands.LastSentList().size(), 1);
+    QCOMPARE(f.Station->PutPanel().PutCommands.LastSentList().size(), 1);
   }
 };
 

@@ -81,7 +81,8 @@ class tst_VexaStationPutPanelLive : public QObject {
       channel->setPortOpen(true);
       if (!channel->PortOpen()) return QStringLiteral("channel did not open");
       f->Station->Load();
-      f->Station->SystemFolder = QString::fromLocal8Bit(qgetenv("TESSALINE_SOURCE_DIR")) + QStringLiteral("/System");
+      f->Station->PutPanel().SystemFolder =
+          QString::fromLocal8Bit(qgetenv("TESSALINE_SOURCE_DIR")) + QStringLiteral("/System");
       QObject::connect(channel.get(), &IIOChannel::DataAvailable, f->Station.get(), &frmVexaWorkStation::RunVexaHost);
       f->Station->setIOChannelObj(channel.get());
       f->Station->Connect(nullptr);
@@ -98,9 +99,9 @@ class tst_VexaStationPutPanelLive : public QObject {
       return QTest::qWaitFor([&] { return ReadLines(transcript).contains(line); }, WaitMs);
     }
     void Select(const char* d) {
-      const auto found = S().lstPutList->findItems(QLatin1String(d), Qt::MatchExactly);
+      const auto found = S().PutPanel().lstPutList->findItems(QLatin1String(d), Qt::MatchExactly);
       QVERIFY2(!found.isEmpty(), d);
-      S().lstPutList->setCurrentItem(found.first());
+      S().PutPanel().lstPutList->setCurrentItem(found.first());
     }
   };
 
@@ -116,36 +117,36 @@ class tst_VexaStationPutPanelLive : public QObject {
 
     // The shipped information file gives Setpoint its step buttons.
     u.Select("Setpoint");
-    QVERIFY(s.cmdControlUp.at(0)->isVisibleTo(s.Window()));
-    s.txtControl.at(0)->setText(QStringLiteral("12.5"));
-    s.cmdSend_Click();
+    QVERIFY(s.PutPanel().cmdControlUp.at(0)->isVisibleTo(s.Window()));
+    s.PutPanel().txtControl.at(0)->setText(QStringLiteral("12.5"));
+    s.PutPanel().cmdSend_Click();
     QVERIFY2(u.WaitFor(u.PutLine("Setpoint", QStringLiteral("00004841"))), qPrintable(u.f->Log->GetErrorLog()));
     // The put finished without control: the boxes turn yellow.
-    QVERIFY(QTest::qWaitFor([&] { return s.cboControl.at(5)->palette().color(QPalette::Base) == QColor(255, 255, 0); },
-                            WaitMs));
+    QVERIFY(QTest::qWaitFor(
+        [&] { return s.PutPanel().cboControl.at(5)->palette().color(QPalette::Base) == QColor(255, 255, 0); }, WaitMs));
 
     u.Select("Pulse Times");
-    for (int i = 0; i < 3; ++i) s.txtControl.at(i)->setText(QString::number(i + 1));
-    s.cmdSend_Click();
+    for (int i = 0; i < 3; ++i) s.PutPanel().txtControl.at(i)->setText(QString::number(i + 1));
+    s.PutPanel().cmdSend_Click();
     QVERIFY(u.WaitFor(u.PutLine("Pulse Times", QStringLiteral("010000000200000003000000"))));
 
     u.Select("RF On");
-    QVERIFY(s.cboControl.at(0)->isVisibleTo(s.Window()));
-    s.cboControl.at(0)->setCurrentText(QStringLiteral("True"));
-    s.cmdSend_Click();
+    QVERIFY(s.PutPanel().cboControl.at(0)->isVisibleTo(s.Window()));
+    s.PutPanel().cboControl.at(0)->setCurrentText(QStringLiteral("True"));
+    s.PutPanel().cmdSend_Click();
     QVERIFY(u.WaitFor(u.PutLine("RF On", QStringLiteral("a5"))));
 
     u.Select("Unit Name");
-    s.txtControl.at(0)->setText(QStringLiteral("abc"));
-    s.cmdSend_Click();
+    s.PutPanel().txtControl.at(0)->setText(QStringLiteral("abc"));
+    s.PutPanel().cmdSend_Click();
     QVERIFY(u.WaitFor(u.PutLine("Unit Name", QStringLiteral("616263") + QString(58, QLatin1Char('0')))));
 
-    s.cmdControlRfOn->click();
+    s.PutPanel().cmdControlRfOn->click();
     QVERIFY(u.WaitFor(u.PutLine("Gen On|Off", QStringLiteral("a5"))));
-    s.cmdControlRfOff->click();
+    s.PutPanel().cmdControlRfOff->click();
     QVERIFY(u.WaitFor(u.PutLine("Gen On|Off", QStringLiteral("5a"))));
     QVERIFY(boxes.boxes.isEmpty());
-    QVERIFY(s.PutCommands.FindLastSent(QStringLiteral("Unit Name")));
+    QVERIFY(s.PutPanel().PutCommands.FindLastSent(QStringLiteral("Unit Name")));
   }
 };
 

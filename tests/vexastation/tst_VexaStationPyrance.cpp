@@ -19,20 +19,20 @@ class tst_VexaStationPyrance : public QObject {
     VexaStationFixture f;
     clsFakePyrance* p = f.Pyrance();
     QVERIFY(p);
-    f.Station->PyranceConnect();
+    f.Station->EngineSite().PyranceConnect();
     QCOMPARE(p->Connects, 1);
-    f.Station->PyranceDisplayData(7, Variant(true));
-    f.Station->PyranceDisplayData(9, Variant(250.0f));
+    f.Station->EngineSite().PyranceDisplayData(7, Variant(true));
+    f.Station->EngineSite().PyranceDisplayData(9, Variant(250.0f));
     QCOMPARE(p->Displayed.size(), 2);
     QCOMPARE(p->Displayed[0].first, qint16(7));
     QCOMPARE(p->Displayed[0].second, Variant(true));
     QCOMPARE(p->Displayed[1].second, Variant(250.0f));
-    f.Station->SetPulseEdgePlotCommandsEnabled(true);
-    f.Station->SetSmithChartCommandsEnabled(false);
+    f.Station->EngineSite().SetPulseEdgePlotCommandsEnabled(true);
+    f.Station->EngineSite().SetSmithChartCommandsEnabled(false);
     QCOMPARE(p->PulseEdgePlotEnabled, QList<bool>{true});
     QCOMPARE(p->SmithChartEnabled, QList<bool>{false});
     QVERIFY(f.Station->PulseEdgePlotCommandsEnabled());
-    f.Station->SetFaultsWarningsTabsEnabled(false, true);
+    f.Station->EngineSite().SetFaultsWarningsTabsEnabled(false, true);
     QCOMPARE(p->FaultsWarningsTabs.last(), qMakePair(false, true));
     QVERIFY(!f.Station->tabDataTabs->isTabEnabled(2));
     QVERIFY(f.Station->tabDataTabs->isTabEnabled(3));
@@ -49,7 +49,7 @@ class tst_VexaStationPyrance : public QObject {
     clsVexaCommandTable table;
     QVERIFY(table.LoadGetPutTables(VexaImages::CommandImage(
         {}, {{0, 4, 4, 0, 0, 1, "Setpoint"}, {1, 2, 5, 3, 0, 1, "Pulse Times"}, {2, 1, 5, 2, 0, 1, "Enables"}})));
-    clsVexaPutCommands& sent = f.Station->PutCommands;
+    clsVexaPutCommands& sent = f.Station->PutPanel().PutCommands;
     sent.ClearLastSent();
     const std::vector<Variant> times{qint32(1), qint32(2), qint32(3)};
     const std::vector<Variant> enables{true, false};
@@ -58,7 +58,7 @@ class tst_VexaStationPyrance : public QObject {
     sent.AddPutCommandLastSent("Enables", Variant(enables), 1, 2);
     sent.AddPutCommandLastSent("Not In This Unit", Variant(qint32(4)), 2, 0);
     p->ControlTexts.clear();
-    f.Station->ReplayLastSentPuts(table);
+    f.Station->EngineSite().ReplayLastSentPuts(table);
     QCOMPARE(p->ControlTexts.size(), 4);
     const QList<QPair<int, Variant>> want{
         {0, Variant(2.5f)}, {1, Variant(times)}, {2, Variant(enables)}, {-1, Variant(qint32(4))}};
@@ -75,9 +75,9 @@ class tst_VexaStationPyrance : public QObject {
     children.CreatePyranceWorkStation = nullptr;
     VexaStationFixture f(true, std::move(children));
     QVERIFY(!f.Station->frmPyrance());
-    f.Station->PyranceConnect();
-    f.Station->PyranceDisplayData(7, Variant(true));
-    f.Station->SetFaultsWarningsTabsEnabled(true, true);
+    f.Station->EngineSite().PyranceConnect();
+    f.Station->EngineSite().PyranceDisplayData(7, Variant(true));
+    f.Station->EngineSite().SetFaultsWarningsTabsEnabled(true, true);
     f.Station->mnuToolsDownloadPyranceSysCtrlPpcFpga_Click();
   }
 };

@@ -406,19 +406,19 @@ class tst_VexaStationRelays : public QObject {
     Rig r;
     bool about = false;
     r.S().ShowModalDialog = [&](QDialog&) { about = true; };
-    const bool autoBefore = r.S().chkAutoInterfaceEnable->isChecked();
+    const bool autoBefore = r.S().PutPanel().chkAutoInterfaceEnable->isChecked();
     const int before = r.J->size();
     r.P()->Request(PyranceRequest(request), true);
     const QStringList added = r.J->mid(before);
     if (effect == "auto") {
-      QCOMPARE(r.S().chkAutoInterfaceEnable->isChecked(), !autoBefore);
+      QCOMPARE(r.S().PutPanel().chkAutoInterfaceEnable->isChecked(), !autoBefore);
       QCOMPARE(r.C().isChecked("mnuControlAutoInterfaceEnable"), !autoBefore);
     } else if (effect.startsWith("raised ")) {
       QVERIFY2(r.Raised.contains(effect.mid(7)), qPrintable(r.Raised.join('|')));
     } else if (effect.startsWith("shown ")) {
       QVERIFY(r.S().Child(kNames.indexOf(effect.mid(6)))->Window()->isVisible());
     } else if (effect == "smith test") {
-      QVERIFY(r.S().SmithChartTestRandomData());
+      QVERIFY(r.S().EngineSite().SmithChartTestRandomData());
     } else if (effect == "about") {
       QVERIFY(about);
     } else {
@@ -452,10 +452,12 @@ struct Connected : ConnectedStationRig<Rig> {
     return ConnectedStationRig::Connect();
   }
   void Select(const QString& d) {
-    const auto found = r.S().lstPutList->findItems(d, Qt::MatchExactly);
-    if (!found.isEmpty()) r.S().lstPutList->setCurrentItem(found.first());
+    const auto found = r.S().PutPanel().lstPutList->findItems(d, Qt::MatchExactly);
+    if (!found.isEmpty()) r.S().PutPanel().lstPutList->setCurrentItem(found.first());
   }
-  const PutCommandLastSent* LastSent(const QString& d) const { return r.f.Station->PutCommands.FindLastSent(d); }
+  const PutCommandLastSent* LastSent(const QString& d) const {
+    return r.f.Station->PutPanel().PutCommands.FindLastSent(d);
+  }
 };
 }  // namespace
 
@@ -485,12 +487,12 @@ class tst_VexaStationPyrancePuts : public QObject {
     Connected c;
     QVERIFY(c.Connect());
     c.Select(selected);
-    QCOMPARE(c.r.S().lstPutList->currentItem()->text(), selected);
-    c.r.S().txtControl.at(0)->setText(QStringLiteral("keep"));
+    QCOMPARE(c.r.S().PutPanel().lstPutList->currentItem()->text(), selected);
+    c.r.S().PutPanel().txtControl.at(0)->setText(QStringLiteral("keep"));
     const int from = int(c.unit.transcript.size());
     const Variant value = kind == 0 ? Variant(12345.0f) : kind == 1 ? Variant(qint32(7)) : Variant(QStringLiteral("Unit A"));
     c.r.P()->Put(qint16(index), value, true);
-    QCOMPARE(c.r.S().txtControl.at(0)->text(), box);
+    QCOMPARE(c.r.S().PutPanel().txtControl.at(0)->text(), box);
     QVERIFY(c.Until([&] { return c.unit.transcript.mid(from).filter(QStringLiteral("PUT %1 ").arg(index)).size() == 1; }));
     const QString d = index == 2 ? QStringLiteral("Setpoint") : index == 3 ? QStringLiteral("Frequency") : QStringLiteral("Name");
     QVERIFY(c.LastSent(d));

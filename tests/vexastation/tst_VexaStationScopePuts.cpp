@@ -22,14 +22,14 @@ class tst_VexaStationScopePuts : public QObject {
 
   void putsThatCannotGoOutAreLogged() {
     VexaStationFixture f;
-    QCOMPARE(FakeScope(*f.Station)->Owner, static_cast<IVexaScopeOwner*>(f.Station.get()));
+    QCOMPARE(FakeScope(*f.Station)->Owner, static_cast<IVexaScopeOwner*>(&f.Station->EngineSite()));
     f.Log->ClearErrorLog();
-    f.Station->frmScope_SendVexaPutCommand(-1, qint32(2));
+    f.Station->EngineSite().frmScope_SendVexaPutCommand(-1, qint32(2));
     QVERIFY(f.Log->GetErrorLog().isEmpty());
     // Not connected: the port is closed, so nothing is queued.
-    f.Station->frmScope_SendVexaPutCommand(0, qint32(2));
+    f.Station->EngineSite().frmScope_SendVexaPutCommand(0, qint32(2));
     QVERIFY(f.Log->GetErrorLog().contains("frmVexaWorkStation: frmScope_SendVexaPutCommand - Bad PutSingleByIndex"));
-    f.Station->frmScope_SendVexaPutCommandDescription("Scope Setup", qint32(16));
+    f.Station->EngineSite().frmScope_SendVexaPutCommandDescription("Scope Setup", qint32(16));
     QVERIFY(f.Log->GetErrorLog().contains(
         "frmVexaWorkStation: frmScope_SendVexaPutCommandDescription - Unknown Command Description: Scope Setup"));
   }
@@ -51,7 +51,7 @@ class tst_VexaStationScopePuts : public QObject {
     ports.Load();
     f.Station->SetVexaPortStatus(&ports);
     QCOMPARE(FakeScope(*f.Station)->PortCaption, QString("VEXA Scope"));
-    f.Station->ScopePutSingleFinished(5, false);
+    f.Station->EngineSite().ScopePutSingleFinished(5, false);
     QCOMPARE(FakeScope(*f.Station)->LastPutIndex, qint16(5));
     QVERIFY(!FakeScope(*f.Station)->LastPutOk);
   }

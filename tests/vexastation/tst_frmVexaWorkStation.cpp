@@ -132,7 +132,8 @@ class tst_frmVexaWorkStation : public QObject {
   }
 
   // The skipped step's line names the function and the line the step was
-  // written on, not those of the station's step runner.
+  // written on (in the child host, which runs a child's load steps), not
+  // those of the station's step runner.
   void aFailingStepNamesTheLineItWasWrittenOn() {
     auto journal = std::make_shared<QStringList>();
     clsVexaStationChildren c = FakeChildren(journal);
@@ -145,7 +146,7 @@ class tst_frmVexaWorkStation : public QObject {
     const QString log = f.Log->GetErrorLog();
     QCOMPARE(log.count(skipped), 1);
     const int line = skipped.match(log).captured(1).toInt();
-    QFile source(qEnvironmentVariable("TESSALINE_SOURCE_DIR") + QStringLiteral("/vexastation/frmVexaWorkStation.cpp"));
+    QFile source(qEnvironmentVariable("TESSALINE_SOURCE_DIR") + QStringLiteral("/vexastation/clsVexaChildHost.cpp"));
     QVERIFY2(source.open(QIODevice::ReadOnly | QIODevice::Text), qPrintable(source.fileName()));
     const QStringList lines = QString::fromUtf8(source.readAll()).split(QLatin1Char('\n'));
     QVERIFY(line >= 1 && line <= lines.size());
@@ -182,7 +183,7 @@ class tst_frmVexaWorkStation : public QObject {
     QTest::keyClick(f.Station->txtFilterCollectionList, Qt::Key_Escape);
     QVERIFY(w->isHidden());
     w->show();
-    QTest::keyClick(f.Station->cboControl.at(0), Qt::Key_Escape);
+    QTest::keyClick(f.Station->PutPanel().cboControl.at(0), Qt::Key_Escape);
     QVERIFY(w->isHidden());
     // A row added after the load sees Esc too.
     w->show();
@@ -266,7 +267,7 @@ class tst_frmVexaWorkStation : public QObject {
     QCOMPARE(s.tabDataTabs->currentIndex(), 1);
     QVERIFY(s.mnuViewHideControl->isEnabled());
     QVERIFY(!s.mnuViewShowControl->isEnabled());
-    QCOMPARE(s.chkAutoInterfaceEnable->checkState(), Qt::Checked);
+    QCOMPARE(s.PutPanel().chkAutoInterfaceEnable->checkState(), Qt::Checked);
     QVERIFY(!s.tabDataTabs->isTabEnabled(2));
     QVERIFY(!s.tabDataTabs->isTabEnabled(3));
     for (int i = 0; i < frmVexaWorkStation::ChildCount; ++i) {
@@ -276,14 +277,14 @@ class tst_frmVexaWorkStation : public QObject {
     const double defaults[] = {2100, 600, 900, 1200, 1500, 1800, 300};
     for (int i = 0; i < frmVexaWorkStation::ChildCount; ++i)
       QCOMPARE(s.Child(i)->Window()->pos(), QPoint(Px(defaults[i]), Px(defaults[i])));
-    for (QComboBox* c : s.cboControl) QCOMPARE(c->currentText(), QStringLiteral("False"));
+    for (QComboBox* c : s.PutPanel().cboControl) QCOMPARE(c->currentText(), QStringLiteral("False"));
     QCOMPARE(s.sbrVexaStatus->PanelText(1), QStringLiteral("VEXA: Disconnected"));
     QCOMPARE(f.Pyrance()->ConnectionStatus, QStringLiteral("VEXA: Disconnected"));
     QCOMPARE(f.Pyrance()->UnitPanel1, QStringLiteral("Unit Serial Number: ?"));
     QCOMPARE(s.sbrUnitStatus->PanelText(2), QStringLiteral("Unit Software: ?"));
     QCOMPARE(s.ConnectState(), 26);
     QVERIFY(s.ConnectEnabled());
-    QVERIFY(!s.lstPutList->isEnabled());
+    QVERIFY(!s.PutPanel().lstPutList->isEnabled());
   }
 
   void storedSettingsAreRestored() {
@@ -307,7 +308,7 @@ class tst_frmVexaWorkStation : public QObject {
     QVERIFY(!s.Window()->isMinimized());
     QCOMPARE(s.tabDataTabs->currentIndex(), 0);
     QVERIFY(s.mnuViewShowControl->isEnabled());
-    QCOMPARE(s.chkAutoInterfaceEnable->checkState(), Qt::Unchecked);
+    QCOMPARE(s.PutPanel().chkAutoInterfaceEnable->checkState(), Qt::Unchecked);
     QVERIFY(s.mnuWindowStickLeft.at(5)->isChecked());
     QVERIFY(s.mnuWindowStickRight.at(2)->isChecked());
     QCOMPARE(s.Child(5)->Window()->pos(), QPoint(Px(1800), Px(1800)));

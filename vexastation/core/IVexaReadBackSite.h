@@ -7,7 +7,7 @@
 #include <QVector>
 
 #include "protocols/Variant.h"
-#include "vexastation/clsVexaListModel.h"
+#include "vexachildren/clsVexaListModel.h"
 #include "vexastation/core/IVexaConnectionSite.h"
 
 #include <QStringList>

@@ -25,7 +25,7 @@
 #include <QVector>
 
 #include "common/clsErrorLog.h"
-#include "vexastation/clsVexaListModel.h"
+#include "vexachildren/clsVexaListModel.h"
 #include "vexastation/core/IVexaReadBackSite.h"
 
 class clsVexaConnection;

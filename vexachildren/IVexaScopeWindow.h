@@ -4,7 +4,7 @@
 // button pressed by code; the active scope's binding to the unit's put
 // table, the VEXA port's state, and the owner that queues its puts.
 #include "protocols/Variant.h"
-#include "vexastation/IVexaChildWindow.h"
+#include "vexachildren/IVexaChildWindow.h"
 
 class clsVexaCommandTable;
 

@@ -4,7 +4,7 @@
 // two unit panels, Disconnect, put feedback and the binding of its
 // controls to the unit's commands (AddItems).
 #include "protocols/Variant.h"
-#include "vexastation/IVexaChildWindow.h"
+#include "vexachildren/IVexaChildWindow.h"
 
 #include <functional>
 

@@ -3,7 +3,7 @@
 // every child gives: the logging list it hands over after each get-list
 // programming, the read-back values it feeds by list index, and the
 // items' logging ticks that its graph list file saves and restores.
-#include "vexastation/IVexaChildWindow.h"
+#include "vexachildren/IVexaChildWindow.h"
 
 #include <QString>
 #include <QVector>

@@ -9,11 +9,13 @@
 #include "common/modNumeric.h"
 #include "common/modProgram.h"
 #include "framectl/Panelry.h"
+#include "framectl/modFrames.h"
 #include "protocols/clsVexaCommandTable.h"
 #include "protocols/clsVexaHost.h"
 #include "protocols/clsVexaParser.h"
 #include "vexastation/core/clsVexaConnection.h"
-#include "vexastation/frmVexaWorkStation.h"
+#include "vexachildren/IVexaPyranceWindow.h"
+#include "vexastation/clsVexaPutPanel.h"
 
 #include <QScopeGuard>
 #include <QAction>
@@ -44,6 +46,10 @@ constexpr quint32 kYellow = 0x0000FFFF;
 
 int Px(double twips) { return modNumeric::TwipsToPixels(twips); }
 double Twips(int px) { return double(modNumeric::PixelsToTwips(px)); }
+
+void Place(QWidget* w, double left, double top, double width, double height) {
+  w->setGeometry(Px(left), Px(top), Px(width), Px(height));
+}
 
 // Key and mouse events of the panel's controls, handed to the station.
 class clsPanelEvents : public QObject {
@@ -78,7 +84,75 @@ int TagOf(QObject* o) {
 
 }  // namespace
 
-void frmVexaWorkStation::BuildControlPanels() {
+clsVexaPutPanel::clsVexaPutPanel(IVexaPutPanelSite& site, QObject* parent) : QObject(parent), m_site(site) {
+  auto timer = [this](const char* name) {
+    auto* t = new clsXTimer(this);
+    t->setObjectName(QLatin1String(name));
+    return t;
+  };
+  tmrFlashHasControl = timer("tmrFlashHasControl");
+  tmrFlashHasControlStop = timer("tmrFlashHasControlStop");
+  tmrButtonScroll = timer("tmrButtonScroll");
+}
+
+void clsVexaPutPanel::Build(QWidget* p4) {
+  txtFilter = new QLineEdit(p4);
+  txtFilter->setObjectName(QStringLiteral("txtFilter"));
+  Place(txtFilter, 1080, 120, 3135, 315);
+  lstPutList = new QListWidget(p4);
+  lstPutList->setObjectName(QStringLiteral("lstPutList"));
+  cmdSend = new QPushButton(QStringLiteral("Send"), p4);
+  cmdSend->setObjectName(QStringLiteral("cmdSend"));
+  for (int i = 0; i < ControlRowCount; ++i) {
+    const double top = 2880 + 480 * i;
+    lblControl.at(i) = new QLabel(p4);
+    lblControl.at(i)->setObjectName(QStringLiteral("lblControl"));
+    Place(lblControl.at(i), 4560, top + 30, 255, 255);
+    txtControl.at(i) = new QLineEdit(p4);
+    txtControl.at(i)->setObjectName(QStringLiteral("txtControl"));
+    Place(txtControl.at(i), 4800, top, 3495, 375);
+    cboControl.at(i) = new QComboBox(p4);
+    cboControl.at(i)->setObjectName(QStringLiteral("cboControl"));
+    cboControl.at(i)->addItems({QStringLiteral("True"), QStringLiteral("False")});
+    Place(cboControl.at(i), 4800, top, 4455, 360);
+    cmdControlDown.at(i) = new QPushButton(QStringLiteral("-"), p4);
+    cmdControlDown.at(i)->setObjectName(QStringLiteral("cmdControlDown"));
+    Place(cmdControlDown.at(i), 8400, top, 375, 375);
+    cmdControlUp.at(i) = new QPushButton(QStringLiteral("+"), p4);
+    cmdControlUp.at(i)->setObjectName(QStringLiteral("cmdControlUp"));
+    Place(cmdControlUp.at(i), 8880, top, 375, 375);
+    // A row shows once the control panel binds it to a put command.
+    for (QWidget* w : std::initializer_list<QWidget*>{lblControl.at(i), txtControl.at(i), cboControl.at(i),
+                                                      cmdControlDown.at(i), cmdControlUp.at(i)})
+      w->hide();
+  }
+  const double framesTop = 2880 + 480 * ControlRowCount;
+  fmeInterfaceEnable = new Panelry(p4, QStringLiteral("Interface"));
+  fmeInterfaceEnable->setObjectName(QStringLiteral("fmeInterfaceEnable"));
+  modFrames::ApplyStandardLook(fmeInterfaceEnable);
+  fmeRfOnOff = new Panelry(p4, QStringLiteral("RF"));
+  fmeRfOnOff->setObjectName(QStringLiteral("fmeRfOnOff"));
+  modFrames::ApplyStandardLook(fmeRfOnOff);
+  Place(fmeInterfaceEnable, 4800, framesTop, 4455, 975);
+  Place(fmeRfOnOff, 4800, framesTop + 1080, 4455, 735);
+  chkAutoInterfaceEnable = new QCheckBox(QStringLiteral("Auto Enable"), fmeInterfaceEnable);
+  chkAutoInterfaceEnable->setObjectName(QStringLiteral("chkAutoInterfaceEnable"));
+  Place(chkAutoInterfaceEnable, 120, 600, 2400, 255);
+  // The two put buttons of each frame; state 20 of the connection tags them
+  // with their put command's index.
+  auto button = [](QWidget* parent, const char* name, const char* caption, double left) {
+    auto* b = new QPushButton(QLatin1String(caption), parent);
+    b->setObjectName(QLatin1String(name));
+    Place(b, left, 240, 1335, 315);
+    return b;
+  };
+  cmdControlInterfaceEnable = button(fmeInterfaceEnable, "cmdControlInterfaceEnable", "Enable", 120);
+  cmdControlInterfaceDisable = button(fmeInterfaceEnable, "cmdControlInterfaceDisable", "Disable", 1560);
+  cmdControlRfOn = button(fmeRfOnOff, "cmdControlRfOn", "On", 120);
+  cmdControlRfOff = button(fmeRfOnOff, "cmdControlRfOff", "Off", 1560);
+}
+
+void clsVexaPutPanel::Wire() {
   PutCommands.Log = [this](const QString& s) { Log().LogError(kPrefix + s); };
   SystemFolder = QCoreApplication::applicationDirPath() + QStringLiteral("/System");
   DoubleClickTime = [] {
@@ -140,7 +214,7 @@ void frmVexaWorkStation::BuildControlPanels() {
       if (o == txtControl.at(r)) {
         if (IsEnter(e)) {
           cmdSend_Click();
-          modMain::SelectAllInTextBox(Window(), txtControl.at(r));
+          modMain::SelectAllInTextBox(m_site.PanelWindow(), txtControl.at(r));
           return true;
         }
         if (e->type() == QEvent::FocusIn) {
@@ -153,7 +227,7 @@ void frmVexaWorkStation::BuildControlPanels() {
       }
       if (o == cboControl.at(r) && IsEnter(e)) {
         cmdSend_Click();
-        modMain::SelectAllInComboBox(Window(), cboControl.at(r));
+        modMain::SelectAllInComboBox(m_site.PanelWindow(), cboControl.at(r));
         return true;
       }
       if (o == cmdControlDown.at(r) || o == cmdControlUp.at(r)) {
@@ -170,73 +244,73 @@ void frmVexaWorkStation::BuildControlPanels() {
   };
   lstPutList->installEventFilter(events);
   for (int r = 0; r < ControlRowCount; ++r)
-    for (QObject* o : std::initializer_list<QObject*>{txtControl.at(r), cboControl.at(r), cmdControlDown.at(r),
-                                                      cmdControlUp.at(r)})
+    for (QObject* o :
+         std::initializer_list<QObject*>{txtControl.at(r), cboControl.at(r), cmdControlDown.at(r), cmdControlUp.at(r)})
       o->installEventFilter(events);
-  SetForeColor(lblStatusInterfaceHasControl, kWhite, false);
-  m_panelsBuilt = true;
+  SetForeColor(m_site.HasControlLabel(), kWhite, false);
 }
 
 // ---------------------------------------------------------------- control panel
 
-int frmVexaWorkStation::SendPutSingle(int index, const Variant& value) {
-  if (LampFillColor(VexaLamp::shpStatusInterfaceHasControl) != clsVexaConnection::LampGreen) {
+int clsVexaPutPanel::SendPutSingle(int index, const Variant& value) {
+  if (!m_site.InterfaceHasControl()) {
     // A send while the flash runs does not lengthen it.
     tmrFlashHasControl->setEnabled(true);
     tmrFlashHasControlStop->setEnabled(true);
   }
-  clsVexaParser* parser = Parser();
-  clsVexaHost* host = objVexaHost();
+  clsVexaParser* parser = m_site.PanelParser();
+  clsVexaHost* host = m_site.PanelHost();
   if (!parser || !host) throw std::runtime_error("No VEXA Host");
   return parser->PutSingleByIndex(*host, qint16(index), value);
 }
 
 // The interface buttons put directly: they never start the flash.
-static void InterfacePut(frmVexaWorkStation& s, clsErrorLog& log, QPushButton* button, bool value,
-                         const QString& handler) {
-  clsVexaParser* parser = s.Parser();
-  const int status = parser && s.objVexaHost() ? parser->PutSingleByIndex(*s.objVexaHost(), qint16(TagOf(button)), value)
-                                               : -1;
-  if (status != 2) log.LogError(kPrefix + handler + QStringLiteral(" - Bad Put Single"));
+static void InterfacePut(IVexaPutPanelSite& site, QPushButton* button, bool value, const QString& handler) {
+  clsVexaParser* parser = site.PanelParser();
+  clsVexaHost* host = site.PanelHost();
+  const int status = parser && host ? parser->PutSingleByIndex(*host, qint16(TagOf(button)), value) : -1;
+  if (status != 2) site.PanelLog().LogError(kPrefix + handler + QStringLiteral(" - Bad Put Single"));
 }
 
-void frmVexaWorkStation::cmdControlInterfaceEnable_Click() {
-  Step([&] { InterfacePut(*this, Log(), cmdControlInterfaceEnable, true, QStringLiteral("cmdControlInterfaceEnable_Click")); });
-}
-
-void frmVexaWorkStation::cmdControlInterfaceDisable_Click() {
-  // The handler's name is logged as users' logs have always shown it.
+void clsVexaPutPanel::cmdControlInterfaceEnable_Click() {
   Step([&] {
-    InterfacePut(*this, Log(), cmdControlInterfaceDisable, false, QStringLiteral("cmdControlIntefaceDisable_Click"));
+    InterfacePut(m_site, cmdControlInterfaceEnable, true, QStringLiteral("cmdControlInterfaceEnable_Click"));
   });
 }
 
-void frmVexaWorkStation::cmdControlRfOn_Click() {
+void clsVexaPutPanel::cmdControlInterfaceDisable_Click() {
+  // The handler's name is logged as users' logs have always shown it.
+  Step([&] {
+    InterfacePut(m_site, cmdControlInterfaceDisable, false, QStringLiteral("cmdControlIntefaceDisable_Click"));
+  });
+}
+
+void clsVexaPutPanel::cmdControlRfOn_Click() {
   Step([&] {
     if (SendPutSingle(TagOf(cmdControlRfOn), true) != 2)
       Log().LogError(kPrefix + QStringLiteral("cmdControlRfOn_Click - Bad Put Single"));
   });
 }
 
-void frmVexaWorkStation::cmdControlRfOff_Click() {
+void clsVexaPutPanel::cmdControlRfOff_Click() {
   Step([&] {
     if (SendPutSingle(TagOf(cmdControlRfOff), false) != 2)
       Log().LogError(kPrefix + QStringLiteral("cmdControlRfOff_Click - Bad Put Single"));
   });
 }
 
-void frmVexaWorkStation::chkAutoInterfaceEnable_Click() {
+void clsVexaPutPanel::chkAutoInterfaceEnable_Click() {
   const bool on = chkAutoInterfaceEnable->checkState() == Qt::Checked;
-  Step([&] { mnuControlAutoInterfaceEnable->setChecked(on); });
+  Step([&] { m_site.SetAutoInterfaceEnableTick(on); });
   Step([&] {
-    if (m_pyrance) m_pyrance->setAutoInterfaceEnable(on);
+    if (IVexaPyranceWindow* p = m_site.PanelPyrance()) p->setAutoInterfaceEnable(on);
   });
 }
 
-void frmVexaWorkStation::tmrFlashHasControl_Timer() {
+void clsVexaPutPanel::tmrFlashHasControl_Timer() {
   tmrFlashHasControl->setEnabled(false);
-  QLabel* l = lblStatusInterfaceHasControl;
-  if (LampFillColor(VexaLamp::shpStatusInterfaceHasControl) == clsVexaConnection::LampGreen)
+  QLabel* l = m_site.HasControlLabel();
+  if (m_site.InterfaceHasControl())
     SetForeColor(l, kWhite, false);
   else if (l->property("ForeColor").toUInt() == kYellow)
     SetForeColor(l, kWhite, false);
@@ -245,35 +319,38 @@ void frmVexaWorkStation::tmrFlashHasControl_Timer() {
   tmrFlashHasControl->setEnabled(true);
 }
 
-void frmVexaWorkStation::tmrFlashHasControlStop_Timer() {
+void clsVexaPutPanel::tmrFlashHasControlStop_Timer() {
   tmrFlashHasControl->setEnabled(false);
   tmrFlashHasControlStop->setEnabled(false);
-  SetForeColor(lblStatusInterfaceHasControl, kWhite, false);
+  SetForeColor(m_site.HasControlLabel(), kWhite, false);
 }
 
-void frmVexaWorkStation::tmrControlColorChange_Timer() {
+void clsVexaPutPanel::tmrControlColorChange_Timer() {
   try {
-    if (m_connection) m_connection->tmrControlColorChange().setEnabled(false);
-    SetControlPanelBackColor(clsVexaConnection::WindowBackColor);
+    if (clsVexaConnection* c = m_site.PanelConnection()) c->tmrControlColorChange().setEnabled(false);
+    m_site.SetPanelBackColor(clsVexaConnection::WindowBackColor);
   } catch (const std::exception& e) {
     Log().LogError(kPrefix + QStringLiteral("tmrControlColorChange_Timer - ") + QString::fromUtf8(e.what()));
   }
 }
 
-int frmVexaWorkStation::PanelPutIndex() const { return m_connection ? m_connection->LastControlPutIndex() : -1; }
+int clsVexaPutPanel::PanelPutIndex() const {
+  const clsVexaConnection* c = m_site.PanelConnection();
+  return c ? c->LastControlPutIndex() : -1;
+}
 
-void frmVexaWorkStation::setPanelPutIndex(int index) {
-  if (m_connection) m_connection->setLastControlPutIndex(qint16(index));
+void clsVexaPutPanel::setPanelPutIndex(int index) {
+  if (clsVexaConnection* c = m_site.PanelConnection()) c->setLastControlPutIndex(qint16(index));
 }
 
 // ---------------------------------------------------------------- put list and editors
 
-void frmVexaWorkStation::txtFilter_Change() {
+void clsVexaPutPanel::txtFilter_Change() {
   {
     const QSignalBlocker block(lstPutList);
     lstPutList->clear();
     try {
-      const std::shared_ptr<clsVexaCommandTable> t = CommandTable();
+      const std::shared_ptr<clsVexaCommandTable> t = m_site.PanelCommandTable();
       if (t) lstPutList->addItems(M::FilterPutList(M::PutRecords(*t), txtFilter->text()));
     } catch (const std::exception& e) {
       Log().LogError(kPrefix + QStringLiteral("txtFilter_Change - ") + QString::fromUtf8(e.what()));
@@ -283,7 +360,7 @@ void frmVexaWorkStation::txtFilter_Change() {
   lstPutList_Click();
 }
 
-void frmVexaWorkStation::lstPutList_Click() {
+void clsVexaPutPanel::lstPutList_Click() {
   auto hideRow = [this](int r) {
     for (QWidget* w : std::initializer_list<QWidget*>{lblControl.at(r), txtControl.at(r), cboControl.at(r),
                                                       cmdControlDown.at(r), cmdControlUp.at(r)})
@@ -302,12 +379,7 @@ void frmVexaWorkStation::lstPutList_Click() {
   };
   // The frames follow the rows shown, whichever way this ends; the view
   // scrolls once they need it.
-  const auto followRows = qScopeGuard([this] {
-    if (ControlViewScrolls() != (m_layout.ControlViewScrollBar > 0))
-      Form_Resize();
-    else
-      ArrangeControlFrames();
-  });
+  const auto followRows = qScopeGuard([this] { m_site.ControlRowsChanged(); });
   const int selected = lstPutList->currentRow();
   if (selected < 0 || !lstPutList->currentItem()) {
     cmdSend->setEnabled(false);
@@ -317,7 +389,7 @@ void frmVexaWorkStation::lstPutList_Click() {
   }
   cmdSend->setEnabled(true);
   const QString d = lstPutList->currentItem()->text();
-  const std::shared_ptr<clsVexaCommandTable> t = CommandTable();
+  const std::shared_ptr<clsVexaCommandTable> t = m_site.PanelCommandTable();
   const int index = t ? t->SearchPutTableForIndex(d) : -1;
   if (index < 0) {
     tmrControlColorChange_Timer();
@@ -359,8 +431,7 @@ void frmVexaWorkStation::lstPutList_Click() {
       int width = comboWidth;
       QString tip;
       if (info) {
-        const double inner =
-            Twips(picTab.at(modVexaLayout::ControlPage)->contentsRect().width()) - m_layout.ControlViewScrollBar;
+        const double inner = m_site.EditorPageWidth();
         const double w = std::round(inner - 1410 - Twips(txtControl.at(0)->x()) + Twips(lblControl.at(0)->width()));
         width = Px(std::max(300.0, w));
         tip = d + QStringLiteral(" by ") + (info->Step ? M::FormatNumber(*info->Step, info->Type) : QString());
@@ -397,35 +468,37 @@ void frmVexaWorkStation::lstPutList_Click() {
 
 // ---------------------------------------------------------------- sending
 
-void frmVexaWorkStation::NonNumericBox(QLineEdit* box) {
+void clsVexaPutPanel::NonNumericBox(QLineEdit* box) {
   modDialogs::Service().MessageBox(
-      Window(), IDialogService::Icon::Warning, modProgram::BoxTitle(QStringLiteral("Send Command Value Non-Numeric")),
+      m_site.PanelWindow(), IDialogService::Icon::Warning,
+      modProgram::BoxTitle(QStringLiteral("Send Command Value Non-Numeric")),
       QStringLiteral("There was an error sending the command.  The value is not numeric.  Please change the value to a "
                      "number."));
-  modMain::SelectAllInTextBox(Window(), box);
+  modMain::SelectAllInTextBox(m_site.PanelWindow(), box);
 }
 
-void frmVexaWorkStation::ReportSendFailure(const QString& error) {
+void clsVexaPutPanel::ReportSendFailure(const QString& error) {
   Log().LogError(kPrefix + QStringLiteral("cmdSend_Click - ") + error);
   modDialogs::Service().MessageBox(
-      Window(), IDialogService::Icon::Warning, modProgram::BoxTitle(QStringLiteral("Send Command Error")),
+      m_site.PanelWindow(), IDialogService::Icon::Warning, modProgram::BoxTitle(QStringLiteral("Send Command Error")),
       QStringLiteral("There was an error sending the command.  Please check the debug log for details.\r\n\r\n0: ") +
           error);
 }
 
-void frmVexaWorkStation::RecordLastSent(const QString& d, const Variant& value, qint32 type, qint16 words) {
+void clsVexaPutPanel::RecordLastSent(const QString& d, const Variant& value, qint32 type, qint16 words) {
   if (PutCommands.AddPutCommandLastSent(d, value, type, words) != clsVexaPutCommands::AddResult::Recorded) return;
   Step([&] {
-    const std::shared_ptr<clsVexaCommandTable> t = CommandTable();
-    if (m_pyrance) m_pyrance->ControlTextDefault(t ? t->SearchPutTableForIndex(d) : -1, value);
+    const std::shared_ptr<clsVexaCommandTable> t = m_site.PanelCommandTable();
+    if (IVexaPyranceWindow* p = m_site.PanelPyrance())
+      p->ControlTextDefault(t ? t->SearchPutTableForIndex(d) : -1, value);
   });
 }
 
-void frmVexaWorkStation::cmdSend_Click() {
+void clsVexaPutPanel::cmdSend_Click() {
   if (lstPutList->currentRow() < 0 || !lstPutList->currentItem()) return;
   const QString d = lstPutList->currentItem()->text();
   try {
-    const std::shared_ptr<clsVexaCommandTable> t = CommandTable();
+    const std::shared_ptr<clsVexaCommandTable> t = m_site.PanelCommandTable();
     if (!t) throw std::runtime_error("No Command Table");
     const int index = t->SearchPutTableForIndex(d);
     const clsVexaCommandTable::Entry& e = t->PutEntry(qint16(index));
@@ -496,18 +569,19 @@ void frmVexaWorkStation::cmdSend_Click() {
 
 // ---------------------------------------------------------------- step buttons
 
-void frmVexaWorkStation::StepControlValue(int r, int line, bool up) {
+void clsVexaPutPanel::StepControlValue(int r, int line, bool up) {
   const PutCommandInfo* info = PutCommands.InfoAt(line);
   if (!info || r < 0 || r >= ControlRowCount) return;
   QLineEdit* box = txtControl.at(r);
   const M::Converted c = M::ConvertText(box->text(), info->Type);
   if (c.Status == M::ConvertStatus::NotNumeric) {
     const QString& d = info->Description;
-    modDialogs::Service().MessageBox(Window(), IDialogService::Icon::Warning,
+    modDialogs::Service().MessageBox(m_site.PanelWindow(), IDialogService::Icon::Warning,
                                      QStringLiteral("Invalid ") + d + QStringLiteral(" - ") + modProgram::ProgramTitle,
-                                     QStringLiteral("The ") + d + QStringLiteral(" is not numeric.  Please enter a new ") +
-                                         d + QStringLiteral(" try again."));
-    modMain::SelectAllInTextBox(Window(), box);
+                                     QStringLiteral("The ") + d +
+                                         QStringLiteral(" is not numeric.  Please enter a new ") + d +
+                                         QStringLiteral(" try again."));
+    modMain::SelectAllInTextBox(m_site.PanelWindow(), box);
     return;
   }
   if (c.Status != M::ConvertStatus::Ok) return;
@@ -517,7 +591,7 @@ void frmVexaWorkStation::StepControlValue(int r, int line, bool up) {
   cmdSend_Click();
 }
 
-void frmVexaWorkStation::StartButtonScroll(int button, QPushButton* b) {
+void clsVexaPutPanel::StartButtonScroll(int button, QPushButton* b) {
   if (button != 1) return;
   m_scrollTicks = 0;
   m_scrollButton = b;
@@ -525,7 +599,7 @@ void frmVexaWorkStation::StartButtonScroll(int button, QPushButton* b) {
   tmrButtonScroll->setEnabled(true);
 }
 
-void frmVexaWorkStation::tmrButtonScroll_Timer() {
+void clsVexaPutPanel::tmrButtonScroll_Timer() {
   ++m_scrollTicks;
   if (m_scrollTicks == 4) tmrButtonScroll->setInterval(150);
   QPushButton* b = m_scrollButton;
@@ -534,22 +608,22 @@ void frmVexaWorkStation::tmrButtonScroll_Timer() {
   StepControlValue(r, TagOf(b), b == cmdControlUp.at(size_t(r)));
 }
 
-void frmVexaWorkStation::StopButtonScroll() { tmrButtonScroll->setEnabled(false); }
+void clsVexaPutPanel::StopButtonScroll() { tmrButtonScroll->setEnabled(false); }
 
 // ---------------------------------------------------------------- files
 
-void frmVexaWorkStation::LoadPutCommandInfo() {
+void clsVexaPutPanel::LoadPutCommandInfo() {
   const QString path = SystemFolder + QStringLiteral("/VexaPutCommandInfo.csv");
   QString text, error;
   if (!modMain::ReadWholeFile(path, text, &error)) {
     PutCommands.PutCommandInfoReadFailed(error);
     return;
   }
-  const std::shared_ptr<clsVexaCommandTable> t = CommandTable();
+  const std::shared_ptr<clsVexaCommandTable> t = m_site.PanelCommandTable();
   PutCommands.LoadPutCommandInfo(text, t ? M::PutRecords(*t) : QList<VexaPutRecord>{}, path);
 }
 
-void frmVexaWorkStation::LoadPutCommandLastSent() {
+void clsVexaPutPanel::LoadPutCommandLastSent() {
   PutCommands.ClearLastSent();
   const QString path = modMain::DataFilePath(QStringLiteral("PutCommandLastSent.csv"));
   if (path.isEmpty()) return;
@@ -559,12 +633,12 @@ void frmVexaWorkStation::LoadPutCommandLastSent() {
     return;
   }
   PutCommands.LoadPutCommandLastSent(text, [this](const QString& d, const Variant& v) {
-    const std::shared_ptr<clsVexaCommandTable> t = CommandTable();
-    if (m_pyrance) m_pyrance->ControlTextDefault(t ? t->SearchPutTableForIndex(d) : -1, v);
+    const std::shared_ptr<clsVexaCommandTable> t = m_site.PanelCommandTable();
+    if (IVexaPyranceWindow* p = m_site.PanelPyrance()) p->ControlTextDefault(t ? t->SearchPutTableForIndex(d) : -1, v);
   });
 }
 
-void frmVexaWorkStation::SavePutCommandLastSent() {
+void clsVexaPutPanel::SavePutCommandLastSent() {
   const QString text = PutCommands.PutCommandLastSentText();
   if (text.isEmpty()) return;
   const QString path = modMain::DataFilePath(QStringLiteral("PutCommandLastSent.csv"));

@@ -8,7 +8,7 @@
 // Values come from the unit: a view takes or drops each through its own
 // checks (not a number, infinite, out of range) and reports a refusal
 // through its result, never by failing the caller's loop.
-#include "vexastation/IVexaChildWindow.h"
+#include "vexachildren/IVexaChildWindow.h"
 
 #include <QList>
 #include <QString>

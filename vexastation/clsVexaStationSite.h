@@ -1,0 +1,95 @@
+#pragma once
+// The station as the connection engine, the read-back loop and the scope
+// see it: every call goes on to the station window, which shows it.
+#include "vexachildren/IVexaScopeWindow.h"
+#include "vexastation/core/IVexaConnectionSite.h"
+#include "vexastation/core/IVexaReadBackSite.h"
+
+class frmVexaWorkStation;
+
+class clsVexaStationSite final : public IVexaConnectionSite, public IVexaReadBackSite, public IVexaScopeOwner {
+ public:
+  explicit clsVexaStationSite(frmVexaWorkStation& station) : m_s(station) {}
+
+  bool SmithChartTestRandomData() const override;
+  void SetVexaStatusText(const QString& strStatus) override;
+  void SetPyranceConnectionStatus(const QString& strStatus) override;
+  void SetUnitStatusText(int intPanel, const QString& strText) override;
+  void ShowDisconnectWait(const QString& strCaption, const QString& strStatus) override;
+  void CloseDisconnectWait() override;
+  void SetControlEnabled(VexaControl c, bool boolEnabled) override;
+  bool ControlEnabled(VexaControl c) const override;
+  void SetControlTag(VexaControl c, const QString& strTag) override;
+  void SetLampFillColor(VexaLamp l, quint32 lngColor) override;
+  quint32 LampFillColor(VexaLamp l) const override;
+  void SetControlPanelBackColor(quint32 lngColor) override;
+  int PutListIndex() const override;
+  void ClearReadBackRows() override;
+  void SetCollectionListFiltered(const QList<VexaFilteredEntry>& entries) override;
+  QString FilterCollectionListText() const override;
+  void ScopeStop() override;
+  void ScopeDisconnect() override;
+  void ScopePutSingleFinished(qint16 intVexaCommandIndex) override;
+  void ScopePutSingleFinished(qint16 intVexaCommandIndex, bool boolSuccess) override;
+  void ScopeProgramGetList() override;
+  void PyranceDisconnect() override;
+  void PyrancePutSingleFinished(bool boolSuccess, qint16 intVexaCommandIndex) override;
+  bool StationActive() const override;
+  void tmrReadBacks_Timer() override;
+  void RebuildStatusTab() override;
+  void SetReadBackRows(const QVector<VexaReadBackRow>& rows) override;
+  void ResetRowScrollBars() override;
+  void EnableLampLabel(const QString& strDescription) override;
+  void SetPulseEdgePlotCommandsEnabled(bool boolEnabled) override;
+  void SetSmithChartCommandsEnabled(bool boolEnabled) override;
+  void SetFaultsWarningsTabsEnabled(bool boolFaults, bool boolWarnings) override;
+  bool WindowVisible(VexaReadBackWindow w) const override;
+  void ShowPulseEdgePlot() override;
+  void ShowSmithChart() override;
+  void PyranceAddItems(clsVexaParser& parser, int intGetListIndex, clsVexaListModel& model) override;
+  void ShowWarningBox(const QString& strTitle, const QString& strText) override;
+  void SetReadBackRowText(int intRow, const QString& strText) override;
+  void SetStatusLamp(VexaLamp l, quint32 lngColor) override;
+  void ShowFaults(const QStringList& texts) override;
+  void ShowWarnings(const QStringList& texts) override;
+  void frmScope_SendVexaPutCommand(qint16 intVexaCommandIndex, const Variant& vntData) override;
+  void frmScope_SendVexaPutCommandDescription(const QString& strVexaDescription, const Variant& vntData) override;
+  void DataLoggingLoadList(const QVector<QString>& captions, const QVector<bool>& booleans,
+                           const QVector<bool>& triggers, const QVector<bool>& checked) override;
+  void DataLoggingLogBooleanValue(int lngIndex, bool boolValue) override;
+  void DataLoggingLogSingleValue(int lngIndex, float sngValue) override;
+  void DataLoggingLogStringValue(int lngIndex, const QString& strValue) override;
+  bool DataLoggingItemChecked(int intListIndex) const override;
+  bool SetDataLoggingItemChecked(int intListIndex, bool boolChecked) override;
+  void StopDataLogging() override;
+  void PyranceConnect() override;
+  void PyranceDisplayData(qint16 intVexaCommandIndex, const Variant& vntData) override;
+  void ReplayLastSentPuts(const clsVexaCommandTable& table) override;
+  void LoadPutCommandInfo() override;
+  void txtFilter_Change() override;
+  void AutoEnableInterface() override;
+  void AutomaticInterfaceEnable() override;
+  void PressInterfaceDisable() override;
+  void StripChartLoadList(const clsVexaListModel& model) override;
+  void ScatterPlotLoadList(const clsVexaListModel& model) override;
+  void PulseEdgePlotLoadList(const QVector<clsVexaPulseEdgeItem>& items) override;
+  bool SetStripChartAxis(int intAxis, const QString& strCaption, bool boolActive) override;
+  bool ScatterSeriesActive(int intSeries) const override;
+  bool ScatterXListIndex(int intSeries, int intListIndex) const override;
+  bool ScatterYListIndex(int intSeries, int intListIndex) const override;
+  bool SetScatterSeriesActive(int intSeries, bool boolActive) override;
+  bool SetScatterXItem(int intSeries, const QString& strCaption) override;
+  bool SetScatterYItem(int intSeries, const QString& strCaption) override;
+  QString PulseEdgeSeriesItem(int intSeries) const override;
+  bool PulseEdgeSeriesActive(int intSeries) const override;
+  bool SetPulseEdgeSeries(int intSeries, const QString& strItem, bool boolActive) override;
+  void StripChartAppendSinglePoint(int intAxis, float sngValue) override;
+  void StripChartAppendBooleanPoint(int intAxis, bool boolValue) override;
+  void ScatterPlotAppendPoint(int intAxis, float sngX, float sngY) override;
+  void PulseEdgePlotAppendPoint(int intAxis, float sngX, float sngY) override;
+  bool PulseEdgeYListIndex(int intAxis, int intIndex) const override;
+  void SmithChartAppendGammaPointDegrees(int intChannel, double dblMagnitude, double dblDegrees) override;
+
+ private:
+  frmVexaWorkStation& m_s;
+};
