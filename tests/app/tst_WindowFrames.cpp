@@ -144,6 +144,31 @@ class tst_WindowFrames : public QObject {
     QVERIFY(w->close());
     QVERIFY(!w->isVisible());
   }
+
+  // The size a window had at its unload is the size the next one of its
+  // kind starts with.
+  void placementRoundTrip_data() {
+    QTest::addColumn<QString>("kind");
+    for (const char* k : {"strip chart", "Smith chart", "scope"}) QTest::newRow(k) << QString::fromLatin1(k);
+  }
+  void placementRoundTrip() {
+    QFETCH(QString, kind);
+    QSize kept;
+    {
+      Framed f = Make(kind);
+      QWidget* w = f.window.get();
+      QVERIFY(Show(w));
+      w->resize(1010, 770);
+      QTRY_COMPARE(w->size(), QSize(1010, 770));
+      kept = w->size();
+      f.unload();
+    }
+    Framed again = Make(kind);
+    QVERIFY(Show(again.window.get()));
+    // Twips round to whole pixels both ways.
+    QVERIFY2(std::abs(again.window->width() - kept.width()) <= 1 && std::abs(again.window->height() - kept.height()) <= 1,
+             qPrintable(QStringLiteral("%1x%2").arg(again.window->width()).arg(again.window->height())));
+  }
 };
 
 QTEST_MAIN(tst_WindowFrames)
