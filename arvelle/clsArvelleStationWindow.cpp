@@ -1,5 +1,6 @@
 #include "arvelle/clsArvelleStationWindow.h"
 
+#include "common/clsWindowFrame.h"
 #include "common/modColor.h"
 #include "common/modLook.h"
 #include "common/modMain.h"
@@ -58,6 +59,12 @@ clsArvelleStationWindow::clsArvelleStationWindow(QWidget* parent) : QMainWindow(
   modMain::SetWindowIcon(this, QStringLiteral("TS_ARVELLE"), true, true, false);
   m_lampColors.fill(LampOff);
   CreateControls();
+  // The close box only hides the window until the program's exit unloads
+  // it; Esc stays with the controls.
+  m_frame = new clsWindowFrame(this);
+  m_frame->setEscapeCloses(false);
+  m_frame->Close = [this] { emit CloseRequested(); };
+  connect(m_frame, &clsWindowFrame::Activated, this, &clsArvelleStationWindow::Activated);
 }
 
 clsArvelleStationWindow::~clsArvelleStationWindow() = default;
@@ -234,19 +241,4 @@ void clsArvelleStationWindow::EnableControls(bool on) {
   fmeControl->setEnabled(on);
   for (QLabel* l : lblStatusCaptions) l->setEnabled(on);
   fmeStatus->setEnabled(on);
-}
-
-void clsArvelleStationWindow::changeEvent(QEvent* event) {
-  QMainWindow::changeEvent(event);
-  if (event->type() == QEvent::ActivationChange && isActiveWindow()) emit Activated();
-}
-
-void clsArvelleStationWindow::closeEvent(QCloseEvent* event) {
-  // The close box only hides the window; the program's exit unloads it.
-  if (!m_unloading) {
-    event->ignore();
-    emit CloseRequested();
-    return;
-  }
-  QMainWindow::closeEvent(event);
 }

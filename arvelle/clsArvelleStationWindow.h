@@ -7,6 +7,7 @@
 // reports its activation and its close box; it runs no command itself.
 #include "arvelle/modArvelleStatus.h"
 #include "charts/widgets/clsCommandSurface.h"
+#include "common/clsWindowFrame.h"
 
 #include <QMainWindow>
 #include <array>
@@ -41,7 +42,7 @@ class clsArvelleStationWindow : public QMainWindow {
   // The controls EnableControls switches, in its order.
   void EnableControls(bool boolEnabled);
   // From now on a close request closes the window (the program's exit).
-  void setUnloading() { m_unloading = true; }
+  void setUnloading() { m_frame->setUnloading(true); }
 
   // Controls, named as the window's own.
   Panelry* fmeControl = nullptr;
@@ -84,15 +85,11 @@ class clsArvelleStationWindow : public QMainWindow {
   // The close box or Close: the station hides the window.
   void CloseRequested();
 
- protected:
-  void changeEvent(QEvent* event) override;
-  void closeEvent(QCloseEvent* event) override;
-
  private:
   void CreateControls();
 
   clsCommandSurface m_commands;
   std::array<quint32, modArvelleStatus::LampCount> m_lampColors{};
   std::array<QLabel*, 3> m_panels{};
-  bool m_unloading = false;
+  clsWindowFrame* m_frame = nullptr;
 };

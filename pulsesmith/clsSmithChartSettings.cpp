@@ -1,5 +1,6 @@
 #include "pulsesmith/clsSmithChartSettings.h"
 
+#include "common/clsSettingsReader.h"
 #include "common/modNumeric.h"
 #include "common/modSettings.h"
 #include "pulsesmith/modSmithLayout.h"
@@ -9,34 +10,7 @@
 #include <limits>
 
 namespace {
-
-std::optional<double> Number(const QString& s) {
-  bool ok = false;
-  const double v = QLocale::c().toDouble(s.trimmed(), &ok);
-  if (!ok || !std::isfinite(v)) return std::nullopt;
-  return v;
-}
-
-// Whole numbers as the store's readers always took them: rounded, halves
-// to even, and within the item's range.
-std::optional<qint64> Whole(const QString& s, qint64 lo, qint64 hi) {
-  const auto v = Number(s);
-  if (!v) return std::nullopt;
-  const auto r = modNumeric::RoundHalfEven(*v, lo, hi);
-  if (!r) return std::nullopt;
-  return qint64(*r);
-}
-
-std::optional<bool> Flag(const QString& s) {
-  const QString t = s.trimmed();
-  if (t.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0) return true;
-  if (t.compare(QLatin1String("False"), Qt::CaseInsensitive) == 0) return false;
-  if (const auto v = Number(t)) return *v != 0.0;
-  return std::nullopt;
-}
-
-QString FlagText(bool b) { return b ? QStringLiteral("True") : QStringLiteral("False"); }
-
+constexpr auto FlagText = &clsSettingsReader::BooleanText;
 }  // namespace
 
 QString SmithChartSettings::Key(const char* word, int channel) {
@@ -44,28 +18,25 @@ QString SmithChartSettings::Key(const char* word, int channel) {
 }
 
 void SmithChartSettings::Load(const QString& section) {
-  auto get = [&](const QString& key) { return modSettings::GetSetting(section, key); };
+  const clsSettingsReader r(section);
+  constexpr qint64 Lo32 = std::numeric_limits<qint32>::min(), Hi32 = std::numeric_limits<qint32>::max();
   for (int n = 0; n < 4; ++n) {
     const size_t i = size_t(n);
     // Only plain colours: a system-colour index has no meaning for a pen.
-    if (const auto c = Whole(get(Key("Color", n)), 0, 0xFFFFFF)) Color[i] = uint32_t(*c);
-    if (const auto a = Whole(get(Key("Active", n)), 0, 1)) Active[i] = *a == 1;
+    if (const auto c = r.StoredColour(Key("Color", n))) Color[i] = *c;
+    if (const auto a = r.StoredWhole(Key("Active", n), 0, 1)) Active[i] = *a == 1;
     // Range-checked here too: a negative length would read slots never
     // stored, a huge one overflow the count.
-    if (const auto t = Whole(get(Key("TailLength", n)), std::numeric_limits<qint32>::min(),
-                             std::numeric_limits<qint32>::max()))
-      TailLength[i] = modSmithLayout::ClampTailLength(*t);
-    if (const auto d = Flag(get(Key("DrawLines", n)))) DrawLines[i] = *d;
+    if (const auto t = r.StoredWhole(Key("TailLength", n), Lo32, Hi32)) TailLength[i] = modSmithLayout::ClampTailLength(*t);
+    if (const auto d = r.StoredBoolean(Key("DrawLines", n))) DrawLines[i] = *d;
   }
-  if (const auto b = Whole(get(QStringLiteral("BackgroundColor")), std::numeric_limits<qint32>::min(),
-                           std::numeric_limits<qint32>::max()))
-    BackgroundColor = *b == 1 ? 1 : 0;
-  if (const auto o = Flag(get(QStringLiteral("OptionsVisible")))) OptionsVisible = *o;
-  if (const auto h = Whole(get(QStringLiteral("HideMouseHoverLocations")), 0, 1)) HideMouseHoverLocations = *h == 1;
+  if (const auto b = r.StoredWhole(QStringLiteral("BackgroundColor"), Lo32, Hi32)) BackgroundColor = *b == 1 ? 1 : 0;
+  if (const auto o = r.StoredBoolean(QStringLiteral("OptionsVisible"))) OptionsVisible = *o;
+  if (const auto h = r.StoredWhole(QStringLiteral("HideMouseHoverLocations"), 0, 1)) HideMouseHoverLocations = *h == 1;
   // Sizes it would not write, or beyond a few screens, give the initial ones.
-  if (const auto fh = Number(get(QStringLiteral("FormHeight"))))
+  if (const auto fh = r.StoredNumber(QStringLiteral("FormHeight")))
     FormHeight = float(modNumeric::StoredWindowSide(*fh, SizeThreshold, InitialFormHeight));
-  if (const auto fw = Number(get(QStringLiteral("FormWidth"))))
+  if (const auto fw = r.StoredNumber(QStringLiteral("FormWidth")))
     FormWidth = float(modNumeric::StoredWindowSide(*fw, SizeThreshold, InitialFormWidth));
 }
 

@@ -1,5 +1,6 @@
 #include "pyrance/clsPyranceDefaults.h"
 
+#include "common/clsSettingsReader.h"
 #include "common/modMain.h"
 #include "common/modNumeric.h"
 #include "common/modNumericText.h"
@@ -92,19 +93,9 @@ bool clsPyranceDefaults::ToBoolean(const QVariant& v, bool& out) {
 }
 
 bool clsPyranceDefaults::ReadBoolean(const QString& text, bool& value) {
-  const QString t = text.trimmed();
-  if (t.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0) {
-    value = true;
-    return true;
-  }
-  if (t.compare(QLatin1String("False"), Qt::CaseInsensitive) == 0) {
-    value = false;
-    return true;
-  }
-  double d = 0;
-  if (!modNumericText::ParseNumber(t, d)) return false;
-  value = d != 0;
-  return true;
+  const auto b = clsSettingsReader::ToBoolean(text);
+  if (b) value = *b;
+  return b.has_value();
 }
 
 bool clsPyranceDefaults::ToDouble(const QVariant& v, double& out) {

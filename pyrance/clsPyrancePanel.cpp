@@ -1,5 +1,6 @@
 #include "pyrance/clsPyrancePanel.h"
 
+#include "common/clsSettingsReader.h"
 #include "common/clsXTimer.h"
 #include "common/modDialogs.h"
 #include "common/modNumeric.h"
@@ -28,17 +29,17 @@ const QString kFeatureTab = QStringLiteral("FeatureTab");
 const QString kNumberOfPulseStates = QStringLiteral("NumberOfPulseStates");
 const QString kRfOnTimeLeft = QStringLiteral("RF On Time Left (sec): ");
 
-// A stored flag as the settings keep it ("True", "False").
-constexpr auto ReadBoolean = &clsPyranceDefaults::ReadBoolean;
-
-// A whole number in decimal, as a stored tab or list position is written.
-bool ReadWholeNumber(const QString& text, int& value) {
-  bool ok = false;
-  value = text.trimmed().toInt(&ok);
-  return ok;
+// A stored flag, and a stored tab or list position, with the default text
+// of an absent key.
+std::optional<bool> StoredFlag(const QString& key) {
+  return clsSettingsReader::ToBoolean(clsSettingsReader(clsPyrancePanel::SettingsSection).Text(key, QStringLiteral("True")));
+}
+std::optional<int64_t> StoredPosition(const QString& key) {
+  return clsSettingsReader::ToWhole(clsSettingsReader(clsPyrancePanel::SettingsSection).Text(key, QStringLiteral("0")),
+                                    std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
 }
 
-QString BooleanText(bool v) { return v ? QStringLiteral("True") : QStringLiteral("False"); }
+constexpr auto BooleanText = &clsSettingsReader::BooleanText;
 
 // A Currency value as plain decimal text: no trailing zeros, "." always.
 QString CurrencyText(double v) {
@@ -116,21 +117,16 @@ void clsPyrancePanel::Form_Load() {
   boolPulsingPeriodGet = boolPulsingModePut = boolPulsingModeGet = false;
   // 2. and 3. A flag that does not read as a Boolean stays False. The page
   // chosen is shown once its tab is current.
-  bool flag = false;
-  if (ReadBoolean(modSettings::GetSetting(SettingsSection, kMultiStatePulsing, QStringLiteral("True")), flag))
-    boolMultiStatePulsing = flag;
+  if (const auto flag = StoredFlag(kMultiStatePulsing)) boolMultiStatePulsing = *flag;
   ShowPage(2, !boolMultiStatePulsing && m_currentTab == 2);
   ShowPage(6, boolMultiStatePulsing && m_currentTab == 2);
-  if (ReadBoolean(modSettings::GetSetting(SettingsSection, kMultiStateFrequency, QStringLiteral("True")), flag))
-    boolMultiStateFrequency = flag;
+  if (const auto flag = StoredFlag(kMultiStateFrequency)) boolMultiStateFrequency = *flag;
   ShowPage(1, !boolMultiStateFrequency && m_currentTab == 1);
   ShowPage(7, boolMultiStateFrequency && m_currentTab == 1);
   // 4.
   for (int tab : {3, 4, 5}) SetTabEnabled(tab, false);
   // 5. A value that is not a selectable tab leaves the current tab.
-  int n = 0;
-  if (ReadWholeNumber(modSettings::GetSetting(SettingsSection, kFeatureTab, QStringLiteral("0")), n))
-    SetCurrentTab(n);
+  if (const auto tab = StoredPosition(kFeatureTab)) SetCurrentTab(int(*tab));
   // 6. The baud-rate menu's tags come with the menus.
   // 7.
   tmrTimer(1)->setInterval(350);
@@ -139,8 +135,8 @@ void clsPyrancePanel::Form_Load() {
   FillStepTable();
   // 9.
   boolControlEventsEnabled = false;
-  if (ReadWholeNumber(modSettings::GetSetting(SettingsSection, kNumberOfPulseStates, QStringLiteral("0")), n))
-    m_controls.SetListIndex(Id(QStringLiteral("cboNumberOfStates")), n);
+  if (const auto states = StoredPosition(kNumberOfPulseStates))
+    m_controls.SetListIndex(Id(QStringLiteral("cboNumberOfStates")), int(*states));
   for (int i : {64, 65, 66, 67, 86, 87, 92, 95, 105, 106, 107, 108})
     m_controls.SetListIndex(Id(QStringLiteral("cboControl"), i), 0);
   boolControlEventsEnabled = true;

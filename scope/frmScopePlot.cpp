@@ -1,6 +1,7 @@
 #include "scope/frmScopePlot.h"
 #include "scope/frmScopePlotAcquisition.h"
 #include "charts/widgets/clsCommandSurface.h"
+#include "common/clsWindowFrame.h"
 #include "charts/widgets/clsPortStatusMirror.h"
 
 #include "charts/widgets/clsPlotCanvas.h"
@@ -143,6 +144,19 @@ frmScopePlot::frmScopePlot(QWidget* parent)
   setMouseTracking(true);
   // The window sees every key before its controls do.
   qApp->installEventFilter(this);
+  // Esc runs Close; the user's close box only hides, the owner's close at
+  // exit unloads.
+  m_frame = new clsWindowFrame(this);
+  m_frame->Close = [this] { mnuFileClose_Click(); };
+  m_frame->QueryUnload = [this](bool user) {
+    if (user && !boolFormUnloaded) {
+      mnuFileClose_Click();
+      return false;
+    }
+    Form_Unload();
+    return true;
+  };
+  connect(m_frame, &clsWindowFrame::Activated, this, [this] { m_events.Raise(ChildWindowEvent::Activated); });
 }
 
 frmScopePlot::~frmScopePlot() {
@@ -534,8 +548,8 @@ void frmScopePlot::Form_Unload() {
 }
 
 void frmScopePlot::Restore() {
-  setWindowState(intLastWindowState == modScopeLayout::Maximised ? Qt::WindowMaximized : Qt::WindowNoState);
-  activateWindow();
+  m_frame->setLastState(intLastWindowState == modScopeLayout::Maximised ? Qt::WindowMaximized : Qt::WindowNoState);
+  m_frame->Restore();
   setFocus();
 }
 
@@ -560,22 +574,6 @@ void frmScopePlot::SetStatusPanel(int panel, const QString& text) {
 
 // ---------------------------------------------------------------------------
 // Window events
-
-void frmScopePlot::changeEvent(QEvent* event) {
-  QWidget::changeEvent(event);
-  if (event->type() == QEvent::ActivationChange && isActiveWindow()) m_events.Raise(ChildWindowEvent::Activated);
-}
-
-void frmScopePlot::closeEvent(QCloseEvent* event) {
-  // The user's close only hides; the owner's close at exit unloads.
-  if (event->spontaneous() && !boolFormUnloaded) {
-    event->ignore();
-    mnuFileClose_Click();
-    return;
-  }
-  Form_Unload();
-  event->accept();
-}
 
 void frmScopePlot::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
@@ -622,10 +620,6 @@ bool frmScopePlot::eventFilter(QObject* watched, QEvent* event) {
 }
 
 bool frmScopePlot::HandleKey(QKeyEvent* key) {
-  if (key->key() == Qt::Key_Escape && (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
-    mnuFileClose_Click();
-    return true;
-  }
   if ((key->modifiers() & ~Qt::KeypadModifier) != Qt::ControlModifier) return false;
   switch (key->key()) {
     case Qt::Key_Plus:

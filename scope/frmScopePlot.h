@@ -39,6 +39,7 @@
 #include <source_location>
 
 class QCheckBox;
+class clsWindowFrame;
 class QComboBox;
 class QPrinter;
 class QGroupBox;
@@ -223,8 +224,6 @@ class frmScopePlot : public QWidget {
   void SendVexaPutCommandDescription(const QString& strVexaDescription, const Variant& vntData);
 
  protected:
-  void changeEvent(QEvent* event) override;
-  void closeEvent(QCloseEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -282,6 +281,7 @@ class frmScopePlot : public QWidget {
   bool boolFormUnloaded = false;
   bool m_loaded = false;
   int intLastWindowState = modScopeLayout::Normal;
+  clsWindowFrame* m_frame = nullptr;
   int32_t lngBackgroundColor = 0;
   int32_t lngVexaPortType = 0;
   std::unique_ptr<AcquisitionPorts> m_acquisitionPorts;

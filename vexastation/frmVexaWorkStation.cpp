@@ -23,7 +23,7 @@
 #include "protocols/clsVexaHostLoader.h"
 #include "protocols/clsVexaParser.h"
 #include "terminal/clsPanelStatusBar.h"
-#include "vexastation/clsVexaStationWindow.h"
+#include "common/clsStationWindow.h"
 #include "vexastation/modVexaRowScroll.h"
 #include "vexastation/core/clsVexaConnection.h"
 #include "vexastation/core/clsVexaReadBackLoop.h"
@@ -116,7 +116,7 @@ QString frmVexaWorkStation::ChildName(int intIndex) {
 }
 
 frmVexaWorkStation::frmVexaWorkStation(clsVexaStationChildren children)
-    : m_creators(std::move(children)), m_window(std::make_unique<clsVexaStationWindow>()) {
+    : m_creators(std::move(children)), m_window(std::make_unique<clsStationWindow>()) {
   m_screenSource = [] {
     return S::Screen{modMain::GetVirtualScreenLeft(), modMain::GetVirtualScreenTop(),
                      modMain::GetVirtualScreenWidth(), modMain::GetVirtualScreenHeight()};
@@ -152,8 +152,13 @@ frmVexaWorkStation::frmVexaWorkStation(clsVexaStationChildren children)
                           {E::ShowTerminal, [this](int) { emit ShowTerminal(); }},
                           {E::ShowVexaWorkStation, [this](int) { emit ShowVexaWorkStation(); }}});
   BuildWindow();
-  if (auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
-    connect(app, &QGuiApplication::focusWindowChanged, this, [this](QWindow* w) { FocusWindowChanged(w); });
+  // Activated only when the activation comes from outside the station's
+  // family: the terminal answers it with Connect, whose question box would
+  // otherwise ask again and again.
+  clsWindowFrame& frame = m_window->Frame();
+  frame.Family = [this](const QWindow* w) { return InStationFamily(w); };
+  frame.MayActivate = [this] { return m_loaded && !m_unloaded; };
+  connect(&frame, &clsWindowFrame::Activated, this, [this] { Form_Activate(); });
 }
 
 frmVexaWorkStation::~frmVexaWorkStation() {
@@ -179,7 +184,7 @@ IVexaChildWindow* frmVexaWorkStation::Child(int i) const { return m_children.Chi
 // ---------------------------------------------------------------- building
 
 void frmVexaWorkStation::BuildWindow() {
-  clsVexaStationWindow* w = m_window.get();
+  clsStationWindow* w = m_window.get();
   w->setObjectName(QStringLiteral("frmVexaWorkStation"));
   w->setWindowTitle(modProgram::Caption(QStringLiteral("VEXA Work Station")));
   modMain::SetWindowIcon(w, QStringLiteral("TS_VEXA"), true, true, false);
@@ -727,18 +732,6 @@ bool frmVexaWorkStation::InStationFamily(const QWindow* w) const {
     }
   }
   return false;
-}
-
-// Activated is raised when the station's window becomes active coming from
-// a window outside its family (or from none of the program's), not when a
-// box of its own or one of its children hands the activation back: the
-// terminal answers Activated with Connect, whose question box would
-// otherwise ask again and again.
-void frmVexaWorkStation::FocusWindowChanged(QWindow* w) {
-  if (!w) return;  // another program is active: the next one decides
-  const bool cameFromOutside = !m_lastFocusInFamily;
-  m_lastFocusInFamily = InStationFamily(w);
-  if (cameFromOutside && w == m_window->windowHandle() && m_loaded && !m_unloaded) Form_Activate();
 }
 
 // Returns once the disconnect wait has closed (at once when nothing runs).

@@ -72,7 +72,7 @@ class clsVexaHostLoader;
 class clsVexaParser;
 class clsVexaConnection;
 class clsVexaReadBackLoop;
-class clsVexaStationWindow;
+class clsStationWindow;
 class clsXTimer;
 
 class frmVexaWorkStation : public IVexaWorkStation, private IVexaPutPanelSite, private IVexaChildHostSite {
@@ -382,7 +382,7 @@ class frmVexaWorkStation : public IVexaWorkStation, private IVexaPutPanelSite, p
   void LoadPutCommandInfo();
   void txtFilter_Change();
   clsVexaStationChildren m_creators;
-  std::unique_ptr<clsVexaStationWindow> m_window;
+  std::unique_ptr<clsStationWindow> m_window;
   std::unique_ptr<clsVexaConnection> m_connection;
   std::unique_ptr<clsVexaReadBackLoop> m_readBacks;
   bool m_pulseEdgeCommandsEnabled = false;
@@ -428,13 +428,11 @@ class frmVexaWorkStation : public IVexaWorkStation, private IVexaPutPanelSite, p
   void AutomaticInterfaceEnable();
   void PressInterfaceDisable();
   bool InStationFamily(const QWindow* w) const;
-  void FocusWindowChanged(QWindow* w);
   clsCommandSurface* m_commands = nullptr;
   std::unique_ptr<clsPortStatusMirror> m_portMirror;
   // The station's own requests, raised by its menus and re-raised from its
   // children, go to the terminal as its events.
   clsChildWindowEvents m_stationEvents;
-  bool m_lastFocusInFamily = false;
 
   // ---- The three software downloads (frmVexaWorkStationDownloads.cpp) ----
  public:

@@ -13,7 +13,7 @@
 #include "protocols/clsVexaCommandTable.h"
 #include "protocols/clsVexaFltWrnTable.h"
 #include "terminal/clsPanelStatusBar.h"
-#include "vexastation/clsVexaStationWindow.h"
+#include "common/clsStationWindow.h"
 #include "vexastation/core/clsVexaConnection.h"
 #include "vexastation/core/clsVexaReadBackLoop.h"
 #include "vexastation/frmVexaWorkStation.h"

@@ -1,5 +1,6 @@
 #include "vexastation/modVexaStationSettings.h"
 
+#include "common/clsSettingsReader.h"
 #include "common/modNumeric.h"
 #include "common/modSettings.h"
 
@@ -10,14 +11,7 @@
 namespace modVexaStationSettings {
 namespace {
 
-std::optional<double> StoredNumber(const QString& key) {
-  const QString text = modSettings::GetSetting(Section, key).trimmed();
-  if (text.isEmpty()) return std::nullopt;
-  bool ok = false;
-  const double v = QLocale::c().toDouble(text, &ok);
-  if (!ok || !std::isfinite(v)) return std::nullopt;
-  return v;
-}
+std::optional<double> StoredNumber(const QString& key) { return clsSettingsReader(Section).StoredNumber(key); }
 
 void Save(const QString& key, const QString& value) { modSettings::SaveSetting(Section, key, value); }
 
@@ -39,25 +33,15 @@ const std::array<ChildKeys, ChildCount>& ChildPositionKeys() {
 }
 
 QString NumberText(double v) { return QLocale::c().toString(v, 'g', 12); }
-QString BooleanText(bool b) { return b ? QStringLiteral("True") : QStringLiteral("False"); }
+QString BooleanText(bool b) { return clsSettingsReader::BooleanText(b); }
 
 double ReadNumber(const QString& key, double def) { return StoredNumber(key).value_or(def); }
 
 int ReadWholeNumber(const QString& key, int def, int lo, int hi) {
-  const auto v = StoredNumber(key);
-  if (!v) return def;
-  const auto r = modNumeric::RoundHalfEven(*v, lo, hi);
-  return r ? int(*r) : def;
+  return int(clsSettingsReader(Section).Whole(key, def, lo, hi));
 }
 
-bool ReadBoolean(const QString& key, bool def) {
-  const QString text = modSettings::GetSetting(Section, key).trimmed();
-  if (text.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0) return true;
-  if (text.compare(QLatin1String("False"), Qt::CaseInsensitive) == 0) return false;
-  const auto v = StoredNumber(key);
-  if (!v) return def;
-  return *v != 0;
-}
+bool ReadBoolean(const QString& key, bool def) { return clsSettingsReader(Section).Boolean(key, def); }
 
 Point RestoreWindowPosition(const QString& leftKey, const QString& topKey, double defLeft, double defTop,
                             const Screen& s) {
@@ -71,8 +55,9 @@ Point RestoreWindowPosition(const QString& leftKey, const QString& topKey, doubl
 
 Loaded Read() {
   Loaded l;
-  l.Width = modNumeric::StoredWindowSide(StoredNumber(QStringLiteral("FormWidth")), MinimumStoredSize, DefaultWidth);
-  l.Height = modNumeric::StoredWindowSide(StoredNumber(QStringLiteral("FormHeight")), MinimumStoredSize, DefaultHeight);
+  const clsSettingsReader r(Section);
+  l.Width = r.WindowSide(QStringLiteral("FormWidth"), MinimumStoredSize, DefaultWidth);
+  l.Height = r.WindowSide(QStringLiteral("FormHeight"), MinimumStoredSize, DefaultHeight);
   l.WindowState = ReadWholeNumber(QStringLiteral("WindowState"), StateNormal, StateNormal, StateMaximized);
   if (l.WindowState == StateMinimized) l.WindowState = StateNormal;
   l.LastTab = ReadWholeNumber(QStringLiteral("LastTab"), 1, 0, 3);

@@ -15,7 +15,8 @@
 #include "io/clsUdpClientPort.h"
 #include "pulsesmith/widgets/frmSmithChartMulti.h"
 #include "pulsesmith/widgets/modSmithChartOwners.h"
-#include "vexastation/clsVexaStationWindow.h"
+#include "common/clsSettingsReader.h"
+#include "common/clsStationWindow.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -52,7 +53,7 @@ constexpr std::array<int, 11> StripHiddenButtons{2, 3, 4, 6, 7, 8, 9, 10, 11, 12
 int Px(int twips) { return modNumeric::TwipsToPixels(twips); }
 }  // namespace
 
-frmZephrelWorkStation::frmZephrelWorkStation() : m_window(std::make_unique<clsVexaStationWindow>()) {
+frmZephrelWorkStation::frmZephrelWorkStation() : m_window(std::make_unique<clsStationWindow>()) {
   m_window->setObjectName(QStringLiteral("frmZephrelWorkStation"));
   // A fixed single border with no maximise button.
   m_window->setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
@@ -312,7 +313,7 @@ void frmZephrelWorkStation::Load() {
   Step([&] { RelayChildren(); });
   // 8. The port box.
   Step([&] {
-    txtUdpPort->setText(modSettings::GetSetting(m_section, UdpPortKey, QString::number(DefaultUdpPortNumber)));
+    txtUdpPort->setText(clsSettingsReader(m_section).Text(UdpPortKey, QString::number(DefaultUdpPortNumber)));
   });
   // 9. The item list.
   LoadItemList();
@@ -623,11 +624,7 @@ void frmZephrelWorkStation::ShowChild(QWidget* child, bool& placed, int offsetTw
 void frmZephrelWorkStation::mnuToolsDataLogging_Click() {
   if (!frmLogging) return;
   ShowChild(frmLogging.get(), m_loggingPlaced, DataLoggingOffset);
-  Step([&] {
-    frmLogging->setWindowState(frmLogging->windowState() & ~(Qt::WindowMinimized | Qt::WindowMaximized));
-    frmLogging->raise();
-    frmLogging->activateWindow();
-  });
+  Step([&] { frmLogging->Restore(); });
 }
 
 void frmZephrelWorkStation::mnuToolsStripChart_Click() {

@@ -24,7 +24,7 @@ class QPushButton;
 class QStatusBar;
 class QTimer;
 class clsUdpClientPort;
-class clsVexaStationWindow;
+class clsStationWindow;
 class frmDataLogging;
 class frmSmithChartMulti;
 class frmStripChart;
@@ -153,7 +153,7 @@ class frmZephrelWorkStation : public IZephrelWorkStation, private IZephrelDataSi
 
   clsErrorLogRef m_log;
   QString m_section = QStringLiteral("ZephrelWorkStation");
-  std::unique_ptr<clsVexaStationWindow> m_window;
+  std::unique_ptr<clsStationWindow> m_window;
   clsCommandSurface m_commands;
   std::unique_ptr<clsPortStatusMirror> m_ports;
   std::unique_ptr<clsUdpClientPort> objUdpClientPort;

@@ -5,9 +5,10 @@
 #include "charts/widgets/clsXYPlotMouse.h"
 #include "charts/widgets/frmAxisRange.h"
 #include "charts/widgets/frmXAxisRange.h"
-#include "charts/widgets/modWindowEscape.h"
 #include "charts/widgets/modXYAxisLabels.h"
 #include "common/about/frmAbout.h"
+#include "common/clsSettingsReader.h"
+#include "common/clsWindowFrame.h"
 #include "common/frmColorChooser.h"
 #include "common/modDefaultPalette.h"
 #include "common/modLook.h"
@@ -30,6 +31,7 @@
 #include <QRadioButton>
 #include <QToolButton>
 #include <cmath>
+#include <limits>
 #include <optional>
 
 namespace {
@@ -59,23 +61,11 @@ void SetTextColor(QLabel* l, uint32_t c) {
   l->setPalette(p);
 }
 
-// Settings with a fallback: a stored text that does not convert gives the
-// key's default, so one corrupt value never breaks the load.
+// Settings with a fallback: a stored text that does not read as its type
+// gives the key's default, so one corrupt value never breaks the load.
 float ReadSingle(const QString& section, const QString& key, float def) {
-  bool ok = false;
-  const float v = modSettings::GetSetting(section, key, QString::number(def)).toFloat(&ok);
-  return ok && std::isfinite(v) ? v : def;
-}
-bool ReadBool(const QString& section, const QString& key, bool def) {
-  const QString t = modSettings::GetSetting(section, key, def ? "True" : "False");
-  if (t.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0) return true;
-  if (t.compare(QLatin1String("False"), Qt::CaseInsensitive) == 0) return false;
-  return def;
-}
-qint64 ReadInteger(const QString& section, const QString& key, qint64 def) {
-  bool ok = false;
-  const qint64 v = modSettings::GetSetting(section, key, QString::number(def)).toLongLong(&ok);
-  return ok ? v : def;
+  const clsSettingsReader::Bounds single{-std::numeric_limits<float>::max(), std::numeric_limits<float>::max()};
+  return float(clsSettingsReader(section).Number(key, def, single));
 }
 // The model's replot ticks on the window's 1 ms one-shot timer.
 struct clsQtReplotTimer final : IReplotTimer {
@@ -85,7 +75,7 @@ struct clsQtReplotTimer final : IReplotTimer {
   void StopReplotTimer() override { t.stop(); }
 };
 QString SingleText(float v) { return QString::number(double(v), 'g', 7); }
-QString BoolText(bool b) { return b ? QStringLiteral("True") : QStringLiteral("False"); }
+constexpr auto BoolText = &clsSettingsReader::BooleanText;
 }  // namespace
 
 XYWindowTraits XYWindowTraits::Scatter() {
@@ -192,8 +182,12 @@ frmScatterPlot::frmScatterPlot(const XYWindowTraits& traits, QWidget* parent) : 
   m_file = new clsXYPlotFileCommands(m_traits.file, [this] { return Snapshot(); }, this, this);
   m_mirror = std::make_unique<clsPortStatusMirror>(m_commands, this);
   picClient->setMouseTracking(true);
-  // The window sees key presses before its controls (Esc runs Close).
   for (QWidget* w : findChildren<QWidget*>()) w->installEventFilter(this);
+  // Esc and the close box run Close until the owner's unload.
+  m_frame = new clsWindowFrame(this);
+  m_frame->Close = [this] { mnuFileClose_Click(); };
+  connect(m_frame, &clsWindowFrame::Activated, this, [this] { m_events->Raise(E::Activated); });
+  connect(m_frame, &clsWindowFrame::StateChanged, this, [this] { Layout(); });
 }
 
 frmScatterPlot::~frmScatterPlot() {
@@ -525,6 +519,7 @@ void frmScatterPlot::SaveSetting(const QString& key, const QString& value) {
 
 void frmScatterPlot::Load() {
   const QString& s = m_section;
+  const clsSettingsReader r(s);
   modMain::SetWindowIcon(this, m_traits.strIcon, false, true, false);
   // The baud tags are the port submenus' own (PortSubmenus stores them).
   if (SharedX()) {
@@ -551,8 +546,8 @@ void frmScatterPlot::Load() {
     sr.Y.sngEnd = ReadSingle(s, "YEnd" + k, 1.0f);
     m_yDialogs[size_t(n)]->Range(ReadSingle(s, "UserYOrigin" + k, 0.0f), ReadSingle(s, "UserYEnd" + k, 1.0f));
     m_yDialogs[size_t(n)]->setWindowIcon(windowIcon());
-    sr.AutoFit = ReadBool(s, "AutoFit" + k, true);
-    sr.DrawLines = ReadBool(s, "DrawLines" + k, false);
+    sr.AutoFit = r.Boolean("AutoFit" + k, true);
+    sr.DrawLines = r.Boolean("DrawLines" + k, false);
   }
   if (SharedX()) {
     const float end = m_traits.plot.sngInitialXEnd;
@@ -574,30 +569,25 @@ void frmScatterPlot::Load() {
     m_xDialogs[size_t(n)]->setWindowIcon(windowIcon());
     m_yDialogs[size_t(n)]->Range(ReadSingle(s, "UserYOrigin" + k, 0.0f), ReadSingle(s, "UserYEnd" + k, 1.0f));
     m_yDialogs[size_t(n)]->setWindowIcon(windowIcon());
-    sr.AutoFit = ReadBool(s, "AutoFit" + k, true);
-    sr.DrawLines = ReadBool(s, "DrawLines" + k, false);
+    sr.AutoFit = r.Boolean("AutoFit" + k, true);
+    sr.DrawLines = r.Boolean("DrawLines" + k, false);
   }
   // From the smallest size it writes to a few screens, else the default.
   const auto side = [&](const QString& key, float def) {
-    return float(modNumeric::StoredWindowSide(ReadSingle(s, key, def), 4000, def));
+    return float(r.WindowSide(key, 4000, def));
   };
   const float height = side(QStringLiteral("FormHeight"), DefaultHeight);
   const float width = side(QStringLiteral("FormWidth"), DefaultWidth);
   const QSize frame = OuterSize() - size();
   resize(std::max(1, int(std::lround(width / Twip)) - frame.width()),
          std::max(1, int(std::lround(height / Twip)) - frame.height()));
-  setShowOptions(ReadBool(s, "OptionsVisible", true));
+  setShowOptions(r.Boolean("OptionsVisible", true));
   // A point size outside the list gives "5".
-  int point = cboPointSize->findText(modSettings::GetSetting(s, "PointSize", "5"));
+  int point = cboPointSize->findText(r.Text("PointSize", "5"));
   cboPointSize->setCurrentIndex(point < 0 ? 4 : point);
-  const qint64 useMax = ReadInteger(s, "UseMaxAxis", 0);
-  chkUseMaxAxis->setChecked(useMax == 1);
-  const qint64 background = ReadInteger(s, "BackgroundColor", 0);
-  m_backgroundIndex = (background == 1) ? 1 : 0;
-  for (int n = 0; n < SeriesCount; ++n) {
-    const qint64 c = ReadInteger(s, "Color" + QString::number(n), DefaultColor(n));
-    m_colors[size_t(n)] = (c >= 0 && c <= 0xFFFFFF) ? uint32_t(c) : DefaultColor(n);
-  }
+  chkUseMaxAxis->setChecked(r.Whole("UseMaxAxis", 0, 0, 1) == 1);
+  m_backgroundIndex = int(r.Whole("BackgroundColor", 0, 0, 1));
+  for (int n = 0; n < SeriesCount; ++n) m_colors[size_t(n)] = r.Colour("Color" + QString::number(n), DefaultColor(n));
   ShowToggleImages();
   optBackgroundColor[size_t(m_backgroundIndex)]->setChecked(true);
   ApplyBackground(m_backgroundIndex);
@@ -612,6 +602,7 @@ void frmScatterPlot::Load() {
 void frmScatterPlot::Unload() {
   if (m_unloading) return;
   m_unloading = true;
+  m_frame->setUnloading(true);
   m_file->StopSave();
   tmrReplotData.stop();
   m_model->Planner().Stop();
@@ -687,7 +678,7 @@ void frmScatterPlot::resizeEvent(QResizeEvent* event) {
 }
 
 void frmScatterPlot::Layout() {
-  if (!(windowState() & Qt::WindowMinimized)) m_lastWindowState = (windowState() & Qt::WindowMaximized) ? 2 : 0;
+  if (!(windowState() & Qt::WindowMinimized)) m_frame->setLastState(windowState() & Qt::WindowMaximized);
   m_resizing = true;
   // A hidden window's layout does not run: place the client area here.
   if (!isVisible()) {
@@ -767,9 +758,10 @@ void frmScatterPlot::UpdateLabels() {
     }
 }
 
+int frmScatterPlot::LastWindowState() const { return (m_frame->LastState() & Qt::WindowMaximized) ? 2 : 0; }
+
 void frmScatterPlot::Restore() {
-  setWindowState(m_lastWindowState == 2 ? Qt::WindowMaximized : Qt::WindowNoState);
-  activateWindow();
+  m_frame->Restore();
   setFocus();
 }
 
@@ -1029,11 +1021,6 @@ void frmScatterPlot::ShowCoordinates(double x, double y) {
 
 bool frmScatterPlot::eventFilter(QObject* watched, QEvent* event) {
   try {
-    // Esc runs Close from wherever the focus is (a chooser's open list
-    // takes its own Esc first).
-    const modWindowEscape::Action esc = modWindowEscape::ForWindow(this, watched, event);
-    if (esc == modWindowEscape::Action::Close) mnuFileClose_Click();
-    if (esc != modWindowEscape::Action::None) return true;
     if (watched == picClient) {
       if (event->type() == QEvent::MouseMove) ClearCoordinates();
       if (event->type() == QEvent::MouseButtonRelease) {
@@ -1073,20 +1060,4 @@ bool frmScatterPlot::eventFilter(QObject* watched, QEvent* event) {
     m_log.LogError(m_traits.strFormName + QStringLiteral(": eventFilter - ") + modSteps::CaughtReason());
   }
   return QMainWindow::eventFilter(watched, event);
-}
-
-void frmScatterPlot::closeEvent(QCloseEvent* event) {
-  // The user's close only hides; the owner's unload goes ahead.
-  if (m_unloading) {
-    event->accept();
-    return;
-  }
-  event->ignore();
-  mnuFileClose_Click();
-}
-
-void frmScatterPlot::changeEvent(QEvent* event) {
-  QMainWindow::changeEvent(event);
-  if (event->type() == QEvent::ActivationChange && isActiveWindow()) m_events->Raise(E::Activated);
-  if (event->type() == QEvent::WindowStateChange) Layout();
 }

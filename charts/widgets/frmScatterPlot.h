@@ -25,6 +25,7 @@
 #include <memory>
 
 class QCheckBox;
+class clsWindowFrame;
 class QComboBox;
 class QGroupBox;
 class QLabel;
@@ -145,7 +146,7 @@ class frmScatterPlot : public QMainWindow {
   uint32_t SeriesColor(int n) const { return m_colors[size_t(n)]; }
   // The colour picker's notification: colour n is now c.
   void SetSeriesColor(int n, uint32_t c);
-  int LastWindowState() const { return m_lastWindowState; }
+  int LastWindowState() const;
   // The graph's place in twips.
   QRect GraphTwips() const { return {m_graphLeft, m_graphTop, m_graphWidth, m_graphHeight}; }
   // The outer size in pixels, title bar and border included.
@@ -191,8 +192,6 @@ class frmScatterPlot : public QMainWindow {
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
-  void closeEvent(QCloseEvent* event) override;
-  void changeEvent(QEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
 
   // A window of another row of the traits table (the pulse-edge plot).
@@ -236,7 +235,7 @@ class frmScatterPlot : public QMainWindow {
   clsXYPlotFileCommands* m_file = nullptr;
   clsErrorLogRef m_log;
   QString m_section;
-  int m_lastWindowState = 0;
+  clsWindowFrame* m_frame = nullptr;
   bool m_resizing = false;
   bool m_anyVisible = false;
   bool m_loaded = false;

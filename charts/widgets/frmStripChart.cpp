@@ -5,7 +5,9 @@
 #include "charts/widgets/frmAxisRange.h"
 #include "charts/widgets/frmXAxisRange.h"
 #include "common/about/frmAbout.h"
+#include "common/clsWindowFrame.h"
 #include "common/clsClickEvents.h"
+#include "common/clsSettingsReader.h"
 #include "common/clsXTimer.h"
 #include "common/frmColorChooser.h"
 #include "common/modColor.h"
@@ -38,6 +40,7 @@
 #include <QWindow>
 #include <charconv>
 #include <cmath>
+#include <limits>
 #include <stdexcept>
 
 using I = clsCommandSurface::Item;
@@ -46,32 +49,6 @@ using E = ChildWindowEvent;
 namespace {
 constexpr uint32_t Black = 0x000000, White = 0xFFFFFF;
 
-// ---- Settings read with their defaults: a value that does not read as
-// its type (a hand-edited store) takes the key's default. ----
-std::optional<float> ReadSingle(const QString& text) {
-  const QByteArray b = text.trimmed().toLatin1();
-  if (b.isEmpty()) return std::nullopt;
-  float v = 0.0f;
-  const auto r = std::from_chars(b.constData(), b.constData() + b.size(), v);
-  if (r.ec != std::errc() || r.ptr != b.constData() + b.size() || !std::isfinite(v)) return std::nullopt;
-  return v;
-}
-
-std::optional<long long> ReadLong(const QString& text) {
-  bool ok = false;
-  const long long v = text.trimmed().toLongLong(&ok);
-  if (!ok) return std::nullopt;
-  return v;
-}
-
-std::optional<bool> ReadBoolean(const QString& text) {
-  const QString t = text.trimmed();
-  if (t.compare(QStringLiteral("True"), Qt::CaseInsensitive) == 0) return true;
-  if (t.compare(QStringLiteral("False"), Qt::CaseInsensitive) == 0) return false;
-  if (const auto n = ReadLong(t)) return *n != 0;
-  return std::nullopt;
-}
-
 QString SingleText(float v) {
   // The shortest text that reads back as the same Single.
   char buf[32];
@@ -79,7 +56,6 @@ QString SingleText(float v) {
   return QString::fromLatin1(buf, int(r.ptr - buf));
 }
 
-QString BooleanText(bool b) { return b ? QStringLiteral("True") : QStringLiteral("False"); }
 
 // Background and text of a control. Tick boxes and option buttons keep
 // their indicator's own look (only the caption area takes the colours);
@@ -139,14 +115,18 @@ frmStripChart::frmStripChart(std::unique_ptr<IStopwatch> stopwatch, QWidget* par
   BuildCommands();
   WireModel();
 
-  // Esc anywhere in the window is File > Close and goes no further.
-  auto* esc = new QAction(this);
-  esc->setShortcut(QKeySequence(Qt::Key_Escape));
-  esc->setShortcutContext(Qt::WindowShortcut);
-  connect(esc, &QAction::triggered, this, &frmStripChart::mnuFileClose_Click);
-  addAction(esc);
-
-  connect(qGuiApp, &QGuiApplication::focusWindowChanged, this, &frmStripChart::FocusWindowChanged);
+  // Esc and the close box are File > Close; before Load and from Unload on
+  // the window closes.
+  m_frame = new clsWindowFrame(this);
+  m_frame->setUnloading(true);
+  m_frame->Close = [this] { mnuFileClose_Click(); };
+  connect(m_frame, &clsWindowFrame::Activated, this, [this] {
+    try {
+      m_events.Raise(E::Activated);
+    } catch (...) {
+      LogError(QStringLiteral("Activated - ") + modSteps::CaughtReason());
+    }
+  });
   resize(Px(15270), Px(10935));
 }
 
@@ -536,51 +516,45 @@ void frmStripChart::Load() {
   modPortMenus::SetBaudRateMenuTags(m_commands.ArrayItems(QStringLiteral("mnuVexaPortBaudRateValue"), 12));
   LoadSettings();
   m_loaded = true;
+  m_frame->setUnloading(false);
 }
 
 void frmStripChart::LoadSettings() {
-  const QString& s = m_section;
-  const auto get = [&s](const QString& key) { return modSettings::GetSetting(s, key); };
-  // Y ranges: a pair that is not two finite numbers with the end above the
-  // origin takes the defaults 0 and 1.
+  const clsSettingsReader r(m_section);
+  const auto get = [&r](const QString& key) { return r.Text(key); };
+  // Y ranges: a pair that is not two Singles with the end above the origin
+  // takes the defaults 0 and 1; a missing key alone takes its own default.
+  const clsSettingsReader::Bounds single{-std::numeric_limits<float>::max(), std::numeric_limits<float>::max()};
   for (int n = 0; n < AxisCount; ++n) {
-    const auto o = ReadSingle(get(QStringLiteral("YOrigin%1").arg(n + 1)));
-    const auto e = ReadSingle(get(QStringLiteral("YEnd%1").arg(n + 1)));
+    const auto [o, e] = r.Range(QStringLiteral("YOrigin%1").arg(n + 1), QStringLiteral("YEnd%1").arg(n + 1), 0.0, 1.0,
+                                single);
     StripAxisState& a = m_model.Axis(n);
-    const bool keep = o && e && *e > *o;
-    a.sngYOrigin = keep ? *o : 0.0f;
-    a.sngYEnd = keep ? *e : 1.0f;
-    // A missing key alone takes its own default.
-    if (!keep && o && !e && 1.0f > *o) a.sngYOrigin = *o;
-    if (!keep && e && !o && *e > 0.0f) a.sngYEnd = *e;
+    a.sngYOrigin = float(o);
+    a.sngYEnd = float(e);
   }
   for (int n = 0; n < AxisCount; ++n) {
     frmAxisRange* d = frmYAxisRange[size_t(n)];
     d->Range(m_model.Axis(n).sngYOrigin, m_model.Axis(n).sngYEnd);
     d->setWindowIcon(windowIcon());
   }
-  const auto sizeTw = [&](const QString& key, float def) {
-    const auto v = ReadSingle(get(key));
-    return (v && *v > 0.0f && *v < 1.0e6f) ? *v : def;
-  };
+  // Any positive side below a million twips is taken.
+  const clsSettingsReader::Bounds side{std::nextafter(0.0, 1.0), std::nextafter(1.0e6, 0.0)};
+  const auto sizeTw = [&](const QString& key, float def) { return float(r.Number(key, def, side)); };
   const float h = sizeTw(QStringLiteral("FormHeight"), 10935.0f);
   const float w = sizeTw(QStringLiteral("FormWidth"), 15270.0f);
   resize(Px(w), Px(h));
-  ShowOptions(ReadBoolean(get(QStringLiteral("OptionsVisible"))).value_or(true));
+  ShowOptions(r.Boolean(QStringLiteral("OptionsVisible"), true));
 
   const QString size = get(QStringLiteral("PointSize"));
   cboPointSize->setCurrentText(cboPointSize->findText(size) >= 0 ? size : QStringLiteral("4"));
   m_model.intPointSize = cboPointSize->currentText().toInt();
-  const auto useMax = ReadLong(get(QStringLiteral("UseMaxAxis")));
-  chkUseMax->setChecked(useMax && *useMax == 1);
-  const auto back = ReadLong(get(QStringLiteral("BackgroundColor")));
-  const int background = (back && (*back == 0 || *back == 1)) ? int(*back) : 0;
+  chkUseMax->setChecked(r.Whole(QStringLiteral("UseMaxAxis"), 0, 0, 1) == 1);
+  const int background = int(r.Whole(QStringLiteral("BackgroundColor"), 0, 0, 1));
   for (int n = 0; n < AxisCount; ++n) {
     StripAxisState& a = m_model.Axis(n);
-    const auto c = ReadLong(get(QStringLiteral("YColor%1").arg(n + 1)));
-    a.clrYColor = (c && *c >= 0 && *c <= 0xFFFFFF) ? uint32_t(*c) : clsStripChartModel::DefaultColours[size_t(n)];
-    a.boolYDrawLines = ReadBoolean(get(QStringLiteral("DrawLines%1").arg(n + 1))).value_or(true);
-    a.boolYAutoFit = ReadBoolean(get(QStringLiteral("AutoFit%1").arg(n + 1))).value_or(true);
+    a.clrYColor = r.Colour(QStringLiteral("YColor%1").arg(n + 1), clsStripChartModel::DefaultColours[size_t(n)]);
+    a.boolYDrawLines = r.Boolean(QStringLiteral("DrawLines%1").arg(n + 1), true);
+    a.boolYAutoFit = r.Boolean(QStringLiteral("AutoFit%1").arg(n + 1), true);
   }
   // The choosers show the stored colours (one no swatch has leaves its
   // chooser where it was; the axis keeps the stored colour).
@@ -610,6 +584,7 @@ void frmStripChart::LoadSettings() {
 void frmStripChart::Unload() {
   if (!m_loaded || m_unloaded) return;
   m_unloaded = true;
+  m_frame->setUnloading(true);
   modSteps::Run(m_log.Get(), QStringLiteral("frmStripChart"), [&] { m_files->tmrSave->setEnabled(false); });
   m_model.Planner().Stop();
   SaveSettings();
@@ -622,7 +597,7 @@ void frmStripChart::Unload() {
 void frmStripChart::SaveSettings() {
   const QString& s = m_section;
   const auto put = [&s](const QString& key, const QString& value) { modSettings::SaveSetting(s, key, value); };
-  put(QStringLiteral("OptionsVisible"), BooleanText(m_model.boolShowOptions));
+  put(QStringLiteral("OptionsVisible"), clsSettingsReader::BooleanText(m_model.boolShowOptions));
   put(QStringLiteral("PointSize"), cboPointSize->currentText());
   put(QStringLiteral("UseMaxAxis"), chkUseMax->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
   put(QStringLiteral("BackgroundColor"), QString::number(m_background));
@@ -633,9 +608,9 @@ void frmStripChart::SaveSettings() {
   for (int n = 0; n < AxisCount; ++n)
     put(QStringLiteral("YColor%1").arg(n + 1), QString::number(m_model.Axis(n).clrYColor));
   for (int n = 0; n < AxisCount; ++n)
-    put(QStringLiteral("DrawLines%1").arg(n + 1), BooleanText(m_model.Axis(n).boolYDrawLines));
+    put(QStringLiteral("DrawLines%1").arg(n + 1), clsSettingsReader::BooleanText(m_model.Axis(n).boolYDrawLines));
   for (int n = 0; n < AxisCount; ++n)
-    put(QStringLiteral("AutoFit%1").arg(n + 1), BooleanText(m_model.Axis(n).boolYAutoFit));
+    put(QStringLiteral("AutoFit%1").arg(n + 1), clsSettingsReader::BooleanText(m_model.Axis(n).boolYAutoFit));
   // Only the normal state's size is kept, never below 4000 twips.
   if (!(windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen))) {
     const int h = Tw(height()), w = Tw(width());
@@ -654,9 +629,7 @@ void frmStripChart::setErrorLogObj(ErrorLogPtr objNewErrorLog) {
 
 void frmStripChart::Restore() {
   if (!isVisible()) throw std::logic_error("Restore on a hidden strip chart");
-  setWindowState(Qt::WindowStates(m_lastWindowState));
-  activateWindow();
-  raise();
+  m_frame->Restore();
 }
 
 void frmStripChart::setScrollingType(int scoScrollingType) {
@@ -1035,8 +1008,7 @@ void frmStripChart::picGraph_MouseUp(Qt::MouseButton button, double x, double y)
 // ---- Layout ----
 
 void frmStripChart::Form_Resize() {
-  if (!(windowState() & Qt::WindowMinimized))
-    m_lastWindowState = int(windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen));
+  if (!(windowState() & Qt::WindowMinimized)) m_frame->setLastState(windowState());
   m_resizing = true;
   // A hidden window gets no resize events: bring the client area up to date.
   if (layout()) layout()->activate();
@@ -1092,52 +1064,6 @@ void frmStripChart::Form_Resize() {
 void frmStripChart::resizeEvent(QResizeEvent* event) {
   QMainWindow::resizeEvent(event);
   Form_Resize();
-}
-
-void frmStripChart::changeEvent(QEvent* event) {
-  QMainWindow::changeEvent(event);
-  if (event->type() == QEvent::WindowStateChange && !(windowState() & Qt::WindowMinimized))
-    m_lastWindowState = int(windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen));
-}
-
-void frmStripChart::closeEvent(QCloseEvent* event) {
-  // The user's close only hides; the owner's unload goes ahead.
-  if (m_unloaded || !m_loaded) {
-    event->accept();
-    return;
-  }
-  event->ignore();
-  mnuFileClose_Click();
-}
-
-bool frmStripChart::BelongsToThis(QWindow* w) const {
-  QWindow* mine = windowHandle();
-  if (!w || !mine) return false;
-  for (QWindow* p = w; p; p = p->transientParent())
-    if (p == mine) return true;
-  for (QWidget* top : QApplication::topLevelWidgets()) {
-    if (top->windowHandle() != w) continue;
-    for (QWidget* p = top; p; p = p->parentWidget())
-      if (p == this) return true;
-  }
-  return false;
-}
-
-void frmStripChart::FocusWindowChanged(QWindow* now) {
-  // Activated only when the activation comes from another top-level
-  // window of the program, not back from the chart's own box or dialog.
-  if (!now) return;
-  const bool ours = BelongsToThis(now);
-  if (now == windowHandle() && !m_lastFocusOurs) {
-    try {
-      m_events.Raise(E::Activated);
-    } catch (...) {
-      LogError(QStringLiteral("FocusWindowChanged - ") + modSteps::CaughtReason());
-    }
-  }
-  // Remembered as "ours": the next activation of the chart comes from
-  // inside and raises nothing.
-  m_lastFocusOurs = ours;
 }
 
 bool frmStripChart::eventFilter(QObject* watched, QEvent* event) {

@@ -33,6 +33,7 @@ class QLabel;
 class QRadioButton;
 class QToolButton;
 class QWindow;
+class clsWindowFrame;
 class clsClickEvents;
 class clsPlotCanvas;
 class clsStripChartFileCommands;
@@ -192,9 +193,7 @@ class frmStripChart : public QMainWindow {
   void Form_Resize();
 
  protected:
-  void closeEvent(QCloseEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
-  void changeEvent(QEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
@@ -212,8 +211,6 @@ class frmStripChart : public QMainWindow {
   void PickColor(int i);
   void ColourAxisWidgets(int i, uint32_t colour);
   void MirrorFileEntries();
-  void FocusWindowChanged(QWindow* now);
-  bool BelongsToThis(QWindow* w) const;
   void LogError(const QString& text);
 
   clsStripChartModel m_model;
@@ -222,7 +219,7 @@ class frmStripChart : public QMainWindow {
   clsPortStatusMirror m_ports;
   clsErrorLogRef m_log;
   QString m_section = QStringLiteral("StripChart");
-  int m_lastWindowState = Qt::WindowNoState;
+  clsWindowFrame* m_frame = nullptr;
   bool m_resizing = false;
   bool m_loaded = false;
   bool m_unloaded = false;
@@ -235,7 +232,6 @@ class frmStripChart : public QMainWindow {
   std::array<QString, AxisCount> m_autoFitKey;
   std::array<QString, AxisCount> m_drawLinesKey;
   bool m_settingChoosers = false;
-  bool m_lastFocusOurs = false;  // the program's last focus window was this or its own
 
   QWidget* m_client = nullptr;
   clsPlotCanvas* picGraph = nullptr;

@@ -50,12 +50,7 @@ class clsVexaDataLoggingChild final : public IVexaDataLoggingWindow {
   void SetVexaPortStatus(const frmDualPortSettings& frmPortSettings, const QString& strWindowCaption) override {
     m_window->SetVexaPortStatus(frmPortSettings, strWindowCaption);
   }
-  // The window has a fixed size: its last non-minimised state is normal.
-  void Restore() override {
-    m_window->setWindowState(m_window->windowState() & ~Qt::WindowMinimized);
-    m_window->raise();
-    m_window->activateWindow();
-  }
+  void Restore() override { m_window->Restore(); }
   QString StatusText() const override { return m_window->ToString(); }
 
   void LoadList(const QVector<QString>& strDescriptions, const QVector<bool>& boolItemIsBoolean,

@@ -1,6 +1,7 @@
 #include "datalog/widgets/frmDataLogging.h"
 
 #include "common/about/frmAbout.h"
+#include "common/clsWindowFrame.h"
 #include "common/clsXTimer.h"
 #include "common/modColor.h"
 #include "common/modDialogs.h"
@@ -81,6 +82,10 @@ frmDataLogging::frmDataLogging(QWidget* parent) : QMainWindow(parent) {
   BuildControls();
   BuildMenus();
   ShowEngine();
+  // Esc is Close; the close box only hides too: logging goes on.
+  m_frame = new clsWindowFrame(this);
+  m_frame->Close = [this] { mnuFileClose_Click(); };
+  connect(m_frame, &clsWindowFrame::Activated, this, [this] { m_events.Raise(ChildWindowEvent::Activated); });
 }
 
 frmDataLogging::~frmDataLogging() {
@@ -158,7 +163,6 @@ void frmDataLogging::BuildControls() {
   QFont sans(QStringLiteral("MS Sans Serif"));
   sans.setPointSizeF(9.75);
   cmdClose->setFont(sans);
-  cmdClose->setShortcut(QKeySequence(Qt::Key_Escape));
   connect(cmdClose, &QPushButton::clicked, this, &frmDataLogging::mnuFileClose_Click);
 }
 
@@ -287,6 +291,7 @@ void frmDataLogging::Form_Load() {
 void frmDataLogging::Form_Unload() {
   if (!m_loaded || m_unloaded) return;
   m_unloaded = true;
+  m_frame->setUnloading(true);
   Step([&] { tmrUpdateTimeUntilSample->setEnabled(false); });
   // State 0 without an event, and the file closed.
   Step([&] { m_engine.Unload(); });
@@ -295,21 +300,6 @@ void frmDataLogging::Form_Unload() {
     m_dialog.reset();
   });
   Step([&] { close(); });
-}
-
-void frmDataLogging::closeEvent(QCloseEvent* event) {
-  if (m_unloaded) {
-    event->accept();
-    return;
-  }
-  // The close box only hides: logging goes on.
-  event->ignore();
-  hide();
-}
-
-bool frmDataLogging::event(QEvent* e) {
-  if (e->type() == QEvent::WindowActivate) m_events.Raise(ChildWindowEvent::Activated);
-  return QMainWindow::event(e);
 }
 
 bool frmDataLogging::eventFilter(QObject* watched, QEvent* e) {
@@ -335,6 +325,8 @@ void frmDataLogging::mnuFileStopDataLogging_Click() {
 }
 
 void frmDataLogging::mnuFileClose_Click() { hide(); }
+
+void frmDataLogging::Restore() { m_frame->Restore(); }
 
 void frmDataLogging::mnuTriggerTypeManual_Click() {
   Step([&] { m_options.SetTriggerTypeToManual(true); });

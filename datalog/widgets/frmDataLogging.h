@@ -28,6 +28,7 @@
 
 class IIOChannel;
 class QFrame;
+class clsWindowFrame;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -83,6 +84,9 @@ class frmDataLogging : public QMainWindow {
 
   void Form_Load();
   void Form_Unload();
+  // Out of minimised into its last state (the window has a fixed size:
+  // normal), raised and active.
+  void Restore();
   bool IsLoaded() const { return m_loaded && !m_unloaded; }
 
   clsChildWindowEvents* Events() { return &m_events; }
@@ -110,8 +114,6 @@ class frmDataLogging : public QMainWindow {
   void OptionsChanged();
 
  protected:
-  void closeEvent(QCloseEvent* event) override;
-  bool event(QEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
@@ -143,6 +145,7 @@ class frmDataLogging : public QMainWindow {
   clsXTimer* tmrUpdateTimeUntilSample = nullptr;
   bool m_loaded = false;
   bool m_unloaded = false;
+  clsWindowFrame* m_frame = nullptr;
   QString m_statusKey;
 
   QLabel* imgStatus = nullptr;

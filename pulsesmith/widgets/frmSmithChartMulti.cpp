@@ -1,7 +1,7 @@
 #include "pulsesmith/widgets/frmSmithChartMulti.h"
 
 #include "charts/widgets/clsPlotCanvas.h"
-#include "charts/widgets/modWindowEscape.h"
+#include "common/clsWindowFrame.h"
 #include "common/clsXTimer.h"
 #include "common/modColor.h"
 #include "common/modDialogs.h"
@@ -107,6 +107,11 @@ frmSmithChartMulti::frmSmithChartMulti(QWidget* parent)
   connect(picGraph, &clsPlotCanvas::GraphResized, this, &frmSmithChartMulti::picGraph_Resized);
   // The window sees every key before its controls do.
   for (QWidget* w : findChildren<QWidget*>()) w->installEventFilter(this);
+  // Esc in any of the window's own controls and the close box run Close
+  // until the program's exit unloads the window.
+  m_frame = new clsWindowFrame(this);
+  m_frame->Close = [this] { mnuFileClose_Click(); };
+  connect(m_frame, &clsWindowFrame::Activated, this, [this] { m_events.Raise(ChildWindowEvent::Activated); });
   for (int n = 0; n < ChannelTotal; ++n) clrColor_Change(n);
   resize(Px(7950), Px(8580));
 }
@@ -275,18 +280,9 @@ void frmSmithChartMulti::Unload() {
     CurrentSettings().Save(m_section, normal);
     ErrorLogObj(nullptr);
     m_unloading = true;
+    m_frame->setUnloading(true);
   }
   close();
-}
-
-void frmSmithChartMulti::closeEvent(QCloseEvent* event) {
-  if (m_unloading) {
-    event->accept();
-    return;
-  }
-  // The close box only hides the window; the program's exit unloads it.
-  event->ignore();
-  mnuFileClose_Click();
 }
 
 void frmSmithChartMulti::ErrorLogObj(clsErrorLog* objNewErrorLog) {
@@ -306,20 +302,16 @@ void frmSmithChartMulti::mnuFileClose_Click() {
 }
 
 void frmSmithChartMulti::Restore() {
-  setWindowState(m_lastWindowState == 2 ? Qt::WindowMaximized : Qt::WindowNoState);
-  activateWindow();
+  m_frame->Restore();
 }
 
-void frmSmithChartMulti::changeEvent(QEvent* event) {
-  QMainWindow::changeEvent(event);
-  if (event->type() == QEvent::ActivationChange && isActiveWindow()) m_events.Raise(ChildWindowEvent::Activated);
-}
+int frmSmithChartMulti::LastWindowState() const { return (m_frame->LastState() & Qt::WindowMaximized) ? 2 : 0; }
 
 // ---- Layout ----
 
 void frmSmithChartMulti::Layout() {
   m_inLayout = true;
-  if (!(windowState() & Qt::WindowMinimized)) m_lastWindowState = (windowState() & Qt::WindowMaximized) ? 2 : 0;
+  if (!(windowState() & Qt::WindowMinimized)) m_frame->setLastState(windowState() & Qt::WindowMaximized);
   tbrToolbar->setGeometry(0, tbrToolbar->y(), m_client->width(), ToolbarHeightPx);
   modSmithLayout::Input in;
   in.clientWidth = Tw(m_client->width());
@@ -475,11 +467,6 @@ void frmSmithChartMulti::picGraph_MouseMove(double x, double y) {
 // ---- Keys, mouse and resizes seen before the controls ----
 
 bool frmSmithChartMulti::eventFilter(QObject* watched, QEvent* event) {
-  // Esc in any of the window's own controls closes it; its menus and the
-  // save's wait window take their own Esc.
-  const modWindowEscape::Action esc = modWindowEscape::ForWindow(this, watched, event);
-  if (esc == modWindowEscape::Action::Close) mnuFileClose_Click();
-  if (esc != modWindowEscape::Action::None) return true;
   switch (event->type()) {
     case QEvent::KeyPress: {
       auto* key = static_cast<QKeyEvent*>(event);

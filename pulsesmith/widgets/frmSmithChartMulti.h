@@ -23,6 +23,7 @@
 #include <memory>
 
 class QCheckBox;
+class clsWindowFrame;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -109,7 +110,7 @@ class frmSmithChartMulti : public QMainWindow {
   clsPlotCanvas* Chart() const { return picGraph; }
   QWidget* Client() const { return m_client; }
   QToolBar* Toolbar() const { return tbrToolbar; }
-  int LastWindowState() const { return m_lastWindowState; }
+  int LastWindowState() const;
 
  signals:
   // A channel received its first point after being empty, or Clear All
@@ -118,8 +119,6 @@ class frmSmithChartMulti : public QMainWindow {
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
-  void changeEvent(QEvent* event) override;
-  void closeEvent(QCloseEvent* event) override;
 
  private:
   void BuildControls();
@@ -158,7 +157,7 @@ class frmSmithChartMulti : public QMainWindow {
   std::unique_ptr<clsSmithChartFileCommands> m_files;
 
   int m_backgroundIndex = 0;
-  int m_lastWindowState = 0;
+  clsWindowFrame* m_frame = nullptr;
   bool m_inLayout = false;
   bool m_optionsVisible = true;
   bool m_saveGraphAsEnabled = false;

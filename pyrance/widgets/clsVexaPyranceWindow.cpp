@@ -56,11 +56,7 @@ void clsVexaPyranceWindow::SetVexaPortStatus(const frmDualPortSettings& frmPortS
   m_form->SetVexaPortStatus(frmPortSettings);
 }
 
-void clsVexaPyranceWindow::Restore() {
-  if (m_form->isMinimized()) m_form->showNormal();
-  m_form->raise();
-  m_form->activateWindow();
-}
+void clsVexaPyranceWindow::Restore() { m_form->Restore(); }
 
 void clsVexaPyranceWindow::SetConnectionStatus(const QString& s) { m_form->SetConnectionStatus(s); }
 

@@ -1,5 +1,6 @@
 #include "pyrance/widgets/frmPyranceWorkStation.h"
 
+#include "common/clsWindowFrame.h"
 #include "common/modColor.h"
 #include "common/modLook.h"
 #include "common/modMain.h"
@@ -59,6 +60,11 @@ frmPyranceWorkStation::frmPyranceWorkStation(QWidget* parent) : QMainWindow(pare
   modMain::SetWindowIcon(this, QStringLiteral("TS_PYRANCE"), true, true, false);
   m_panel = new clsPyrancePanel(this);
   m_events = new clsChildWindowEvents(this);
+  // Esc in any of the window's controls and the close box hide it; only
+  // the owner's unload closes it.
+  m_frame = new clsWindowFrame(this);
+  m_frame->Close = [this] { mnuFileClose_Click(); };
+  connect(m_frame, &clsWindowFrame::Activated, this, [this] { m_events->Raise(ChildWindowEvent::Activated); });
   m_panel->setDialogParent(this);
   m_panel->setDoubleClickTime([] { return QGuiApplication::styleHints()->mouseDoubleClickInterval(); });
   m_panel->setSelectAllHook([this](int id) {
@@ -370,8 +376,11 @@ void frmPyranceWorkStation::Form_Load() {
 void frmPyranceWorkStation::Unload() {
   if (m_panel->Loaded()) m_panel->Form_Unload();
   m_unloading = true;
+  m_frame->setUnloading(true);
   close();
 }
+
+void frmPyranceWorkStation::Restore() { m_frame->Restore(); }
 
 void frmPyranceWorkStation::mnuFileClose_Click() {
   m_events->Raise(ChildWindowEvent::Closing);
@@ -381,13 +390,7 @@ void frmPyranceWorkStation::mnuFileClose_Click() {
 bool frmPyranceWorkStation::eventFilter(QObject* watched, QEvent* event) {
   switch (event->type()) {
     case QEvent::KeyPress: {
-      // The window sees key presses before its controls: Esc closes it
-      // whatever control has the focus.
       auto* k = static_cast<QKeyEvent*>(event);
-      if (k->key() == Qt::Key_Escape && k->modifiers() == Qt::NoModifier) {
-        mnuFileClose_Click();
-        return true;
-      }
       if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
         const int id = m_ids.value(watched, -1);
         // Enter confirms a text box; the key goes no further.
@@ -428,13 +431,8 @@ bool frmPyranceWorkStation::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void frmPyranceWorkStation::changeEvent(QEvent* event) {
-  if (event->type() == QEvent::ActivationChange) {
-    if (isActiveWindow())
-      m_events->Raise(ChildWindowEvent::Activated);
-    else
-      // Another window took the mouse: the held button's mouse-up goes there.
-      m_panel->StopButtonRepeat();
-  }
+  // Another window took the mouse: the held button's mouse-up goes there.
+  if (event->type() == QEvent::ActivationChange && !isActiveWindow()) m_panel->StopButtonRepeat();
   QMainWindow::changeEvent(event);
 }
 
@@ -450,16 +448,6 @@ void frmPyranceWorkStation::keyPressEvent(QKeyEvent* event) {
     return;
   }
   QMainWindow::keyPressEvent(event);
-}
-
-void frmPyranceWorkStation::closeEvent(QCloseEvent* event) {
-  if (m_unloading) {
-    event->accept();
-    return;
-  }
-  // The user's close hides the window; only the owner's unload closes it.
-  event->ignore();
-  mnuFileClose_Click();
 }
 
 void frmPyranceWorkStation::SetVexaPortStatus(const frmDualPortSettings& frmPortSettings) {

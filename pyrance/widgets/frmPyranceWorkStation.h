@@ -17,6 +17,8 @@
 #include "pyrance/IPyranceSystemControllerDownload.h"
 #include "vexachildren/IVexaPyranceWindow.h"
 
+class clsWindowFrame;
+
 #include <QHash>
 #include <QMainWindow>
 #include <QVariant>
@@ -43,6 +45,8 @@ class frmPyranceWorkStation : public QMainWindow {
   // The owner's unload at program exit: saves the settings, stops the
   // timers and really closes the window.
   void Unload();
+  // Out of minimised into its last state, raised and active.
+  void Restore();
   // File > Close: raises Closing, then hides the window.
   void mnuFileClose_Click();
   // The owner hands back each value it keeps as last sent.
@@ -131,7 +135,6 @@ class frmPyranceWorkStation : public QMainWindow {
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
   void changeEvent(QEvent* event) override;
-  void closeEvent(QCloseEvent* event) override;
   void hideEvent(QHideEvent* event) override;
   // Esc that no panel control saw: from the tab bar, the toolbar, or the
   // window itself once Disconnect has disabled every control.
@@ -156,6 +159,7 @@ class frmPyranceWorkStation : public QMainWindow {
   QHash<QObject*, int> m_ids;
   QLabel* m_statusPanels[2][4] = {};
   bool m_unloading = false;
+  clsWindowFrame* m_frame = nullptr;
   clsCommandSurface m_commands;
   clsPortStatusMirror m_ports{&m_commands, this};
   std::function<void(PyranceRequest, bool)> m_requests;

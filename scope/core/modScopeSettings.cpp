@@ -1,5 +1,6 @@
 #include "scope/core/modScopeSettings.h"
 
+#include "common/clsSettingsReader.h"
 #include "common/modNumeric.h"
 #include "common/modSettings.h"
 
@@ -20,21 +21,17 @@ QString DefaultRedY(int graph) {
 }
 
 QString ReadText(const QString& section, const QString& key, const QString& defaultValue) {
-  return modSettings::GetSetting(section, key, defaultValue);
+  return clsSettingsReader(section).Text(key, defaultValue);
 }
 
-bool IsNumeric(const QString& text) {
-  bool ok = false;
-  const double v = text.trimmed().toDouble(&ok);
-  return ok && std::isfinite(v);
-}
+bool IsNumeric(const QString& text) { return clsSettingsReader::ToNumber(text).has_value(); }
 
+// A stored text that does not read as its type fails the load step that
+// reads it (its control keeps what it had).
 double ReadNumber(const QString& section, const QString& key, double defaultValue) {
-  const QString text = ReadText(section, key, QString::number(defaultValue, 'g', 17));
-  bool ok = false;
-  const double v = text.trimmed().toDouble(&ok);
-  if (!ok || !std::isfinite(v)) throw ConversionError("Type mismatch: \"" + key.toStdString() + "\"");
-  return v;
+  const auto v = clsSettingsReader::ToNumber(ReadText(section, key, QString::number(defaultValue, 'g', 17)));
+  if (!v) throw ConversionError("Type mismatch: \"" + key.toStdString() + "\"");
+  return *v;
 }
 
 int32_t ReadInteger(const QString& section, const QString& key, int32_t defaultValue) {
@@ -45,13 +42,9 @@ int32_t ReadInteger(const QString& section, const QString& key, int32_t defaultV
 }
 
 bool ReadBool(const QString& section, const QString& key, bool defaultValue) {
-  const QString text = ReadText(section, key, defaultValue ? QStringLiteral("True") : QStringLiteral("False")).trimmed();
-  if (text.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0) return true;
-  if (text.compare(QLatin1String("False"), Qt::CaseInsensitive) == 0) return false;
-  bool ok = false;
-  const double v = text.toDouble(&ok);
-  if (!ok || !std::isfinite(v)) throw ConversionError("Type mismatch: \"" + key.toStdString() + "\"");
-  return v != 0.0;
+  const auto v = clsSettingsReader::ToBoolean(ReadText(section, key, clsSettingsReader::BooleanText(defaultValue)));
+  if (!v) throw ConversionError("Type mismatch: \"" + key.toStdString() + "\"");
+  return *v;
 }
 
 QString NumericOr(const QString& text, const QString& fallback) { return IsNumeric(text) ? text : fallback; }

@@ -1,0 +1,76 @@
+#pragma once
+// The frame every chart, plot, scope, logging and station window shares:
+// - the close box runs the window's Close (it hides) until the owner's
+//   unload has begun, then the window closes;
+// - Esc pressed in any of the window's own controls, now or placed later,
+//   runs Close once and goes no further; the menus, wait windows and
+//   dialogs made as its children keep their own Esc;
+// - Activated when the window becomes the program's focus window coming
+//   from a window that is not its own (not back from its own box or
+//   dialog, nor from a member of its family);
+// - Restore brings back the last normal or maximised state.
+#include <QObject>
+#include <QPointer>
+#include <QWidget>
+#include <functional>
+
+class QWindow;
+
+class clsWindowFrame : public QObject {
+  Q_OBJECT
+ public:
+  // `window` is the top-level window framed; the frame is its child.
+  explicit clsWindowFrame(QWidget* window);
+
+  // The window's Close command, which the close box and Esc run.
+  std::function<void()> Close;
+  // Decides a close instead of the rule above (true: it goes on); the
+  // argument tells whether it is the user's (the close box).
+  std::function<bool(bool userClose)> QueryUnload;
+  // Further windows whose activation counts as the window's own (a
+  // station's children and their boxes).
+  std::function<bool(const QWindow*)> Family;
+  // Whether Activated may be raised now (false while not loaded).
+  std::function<bool()> MayActivate;
+
+  // Whether Esc runs Close (a window whose Esc means nothing leaves it to
+  // its controls).
+  void setEscapeCloses(bool b) { m_escapeCloses = b; }
+
+  // From here on the close box closes the window.
+  void setUnloading(bool boolUnloading) { m_unloading = boolUnloading; }
+  bool Unloading() const { return m_unloading; }
+
+  // The window, one of its own boxes or dialogs, or a member of its family.
+  bool IsOwn(const QWindow* w) const;
+
+  // Normal (no flag), maximised or full screen: what Restore brings back.
+  Qt::WindowStates LastState() const { return m_lastState; }
+  void setLastState(Qt::WindowStates s) { m_lastState = s & (Qt::WindowMaximized | Qt::WindowFullScreen); }
+  // Out of minimised into the last state, raised and active.
+  void Restore();
+
+  // What the window's Esc rule makes of `event` seen on `watched`
+  // (accepted when not None).
+  enum class EscAction { None, Swallow, Close };
+  static EscAction ForEscape(const QWidget* window, QObject* watched, QEvent* event);
+
+ signals:
+  void Activated();
+  // Minimised, maximised or restored.
+  void StateChanged();
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void Watch(QWidget* w);
+  void FocusWindowChanged(QWindow* now);
+  bool CloseEvent(QEvent* event);
+
+  QPointer<QWidget> m_window;
+  bool m_unloading = false;
+  bool m_escapeCloses = true;
+  bool m_lastFocusOwn = false;  // the program's last focus window was this window's own
+  Qt::WindowStates m_lastState;
+};
