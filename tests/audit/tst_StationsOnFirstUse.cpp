@@ -22,7 +22,7 @@ int WindowsOf(const char* className) {
   return n;
 }
 
-const char* const kStationWindows[] = {"clsVexaStationWindow", "frmPyranceWorkStation", "frmStripChart",
+const char* const kStationWindows[] = {"clsStationWindow",     "frmPyranceWorkStation", "frmStripChart",
                                        "frmScatterPlot",       "frmSmithChartMulti",    "frmScopePlot",
                                        "frmDataLogging",       "clsArvelleStationWindow"};
 }  // namespace
