@@ -35,7 +35,7 @@ class QToolButton;
 class QWindow;
 class clsClickEvents;
 class clsPlotCanvas;
-class clsStripChartFileCommands;
+class clsChartFileCommands;
 class frmAxisRange;
 class frmColorChooser;
 class frmDualPortSettings;
@@ -108,7 +108,7 @@ class frmStripChart : public QMainWindow {
   clsStripChartModel& Model() { return m_model; }
   clsCommandSurface& Commands() { return m_commands; }
   clsChildWindowEvents& Events() { return m_events; }
-  clsStripChartFileCommands& FileCommands() { return *m_files; }
+  clsChartFileCommands& FileCommands() { return *m_files; }
   clsClickEvents& GraphRightClicks() { return *objGraphRightClicks; }
   clsPlotCanvas* Graph() const { return picGraph; }
   QWidget* ClientArea() const { return m_client; }
@@ -191,6 +191,9 @@ class frmStripChart : public QMainWindow {
  private:
   void CreateControls();
   void BuildCommands();
+  // The File entries follow the model's enable events.
+  void SetSaveGraphAsEnabled(bool enabled);
+  void SetPrintGraphEnabled(bool enabled);
   void WireModel();
   void LoadSettings();
   void SaveSettings();
@@ -230,7 +233,7 @@ class frmStripChart : public QMainWindow {
 
   QWidget* m_client = nullptr;
   clsPlotCanvas* picGraph = nullptr;
-  clsStripChartFileCommands* m_files = nullptr;
+  clsChartFileCommands* m_files = nullptr;
   clsClickEvents* objGraphRightClicks = nullptr;
   frmXAxisRange* frmXAxisTimeRange = nullptr;
   std::array<frmAxisRange*, AxisCount> frmYAxisRange{};

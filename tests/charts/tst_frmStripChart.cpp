@@ -437,6 +437,31 @@ class tst_frmStripChart : public QObject {
     QCOMPARE(r.w->Model().sngNewestTime(), 0.f);
   }
 
+  // The File entries follow the model's enable events, each change told
+  // to the owner once; the entries keep their keys and toolbar button.
+  void fileEntriesFollowTheAxes() {
+    Rig r;
+    r.List();
+    clsStripChartModel& model = r.w->Model();
+    model.SetAxisTicked(0, true);
+    QSignalSpy save(r.w.get(), &frmStripChart::SaveGraphAsEnabledChange);
+    QSignalSpy print(r.w.get(), &frmStripChart::PrintGraphEnabledChange);
+    QVERIFY(r.C().isEnabled("mnuFileSaveGraphAs"));  // axis 0 is ticked
+    model.SetAxisTicked(0, false);
+    QCOMPARE(save.size(), 1);
+    QCOMPARE(print.size(), 1);
+    QVERIFY(!r.C().isEnabled("mnuFileSaveGraphAs"));
+    QVERIFY(!r.C().isButtonEnabled("savegraphas"));
+    QVERIFY(!r.C().isEnabled("mnuFilePrintGraph"));
+    model.SetAxisTicked(1, true);
+    QCOMPARE(save.size(), 2);
+    QCOMPARE(print.size(), 2);
+    QVERIFY(r.C().isEnabled("mnuFileSaveGraphAs") && r.C().isButtonEnabled("savegraphas"));
+    QVERIFY(r.C().isEnabled("mnuFilePrintGraph"));
+    QCOMPARE(r.C().Action("mnuFileSaveGraphAs")->shortcut(), QKeySequence(QStringLiteral("Ctrl+H")));
+    QCOMPARE(r.C().Action("mnuFilePrintGraph")->shortcut(), QKeySequence(QStringLiteral("Ctrl+P")));
+  }
+
   void duplicateTickIsRefused() {
     Rig r;
     r.List();
