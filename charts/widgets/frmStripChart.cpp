@@ -134,6 +134,8 @@ frmStripChart::frmStripChart(std::unique_ptr<IStopwatch> stopwatch, QWidget* par
         return clsStripChartExport::MakeJob(clsStripChartExport::TakeSnapshot(m_model), path, csv);
       },
       this, this);
+  // Until the owner gives one, the commands write to the window's own log.
+  m_files->SetErrorLogObj(m_log.Shared());
   frmXAxisTimeRange = new frmXAxisRange(this);
   for (int k = 0; k < AxisCount; ++k) frmYAxisRange[size_t(k)] = new frmAxisRange(this);
   for (int k = 0; k < AxisCount; ++k) {
