@@ -37,9 +37,10 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
       return 1;
     }
-    while (x.WriteStep() == clsSmithCsvExport::Step::More) {
+    ExportResult r;
+    while ((r = x.WriteStep()) == ExportResult::Running) {
     }
-    if (!x.Commit()) return 1;
+    if (r != ExportResult::Complete) return 1;
     best = std::min(best, double(t.nsecsElapsed()) / 1e9);
     rows = x.RowTotal();
   }

@@ -24,7 +24,8 @@
 // (14.3 MB), 127000 rows/s as text (45.8 MB).
 #include "charts/clsStripChartModel.h"
 #include "charts/widgets/clsPlotCanvas.h"
-#include "charts/widgets/clsStripChartFileCommands.h"
+#include "charts/clsStripChartExport.h"
+#include "charts/widgets/clsChartFileCommands.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -118,7 +119,12 @@ int main(int argc, char** argv) {
 
   // The export, written as the Save command writes it.
   QWidget window;
-  clsStripChartFileCommands commands(model, &window);
+  clsChartFileCommands commands(
+      ChartFileTexts::StripChart(),
+      [&model](const QString& path, bool csv) {
+        return clsStripChartExport::MakeJob(clsStripChartExport::TakeSnapshot(model), path, csv);
+      },
+      &window);
   QTemporaryDir dir;
   for (const bool csv : {true, false}) {
     const QString path = dir.filePath(csv ? QStringLiteral("bench.csv") : QStringLiteral("bench.txt"));
@@ -127,9 +133,9 @@ int main(int argc, char** argv) {
     commands.WriteGraphToCsvTxt(path, csv);
     const double s = double(e.nsecsElapsed()) / 1e9;
     const int rows = StripAxisRing::SlotCount - 1;
-    std::printf("export (%s): %d rows of 5 axes, %.1f MB in %.3f s = %.0f rows/s, %d yields to the window\n",
+    std::printf("export (%s): %d rows of 5 axes, %.1f MB in %.3f s = %.0f rows/s, %d slices between the window's events\n",
                 csv ? "csv" : "text", rows, double(QFileInfo(path).size()) / 1e6, s, double(rows) / s,
-                commands.SaveYields());
+                commands.Slices());
   }
   return 0;
 }

@@ -30,54 +30,99 @@ int clsStripChartExport::RowCount() const {
   return int(rows);
 }
 
+namespace {
+
+class StripChartJob final : public IChartExportJob {
+ public:
+  StripChartJob(clsStripChartExport snapshot, const QString& path, bool boolCsv)
+      : m_snap(std::move(snapshot)), m_out(path, boolCsv, ColumnWidth(m_snap)), m_rows(m_snap.RowCount()) {}
+
+  ExportResult Start(const QString& header) override {
+    if (!m_out.Open(header)) return Fail();
+    return ExportResult::Running;
+  }
+
+  ExportResult Step(const std::function<bool()>& canceled) override {
+    if (m_state != ExportResult::Running) return m_state;
+    const auto stop = [&] { return canceled && canceled(); };
+    if (m_row < 0) {
+      for (const clsStripChartExport::Axis& a : m_snap.axes) {
+        const QString n = QString::number(a.intNumber);
+        m_out.Cell(QStringLiteral("Time ") + n);
+        m_out.Cell(QStringLiteral("Relative Time (sec) X") + n);
+        m_out.Cell(a.strItemText.trimmed() + QStringLiteral(" Y") + n);
+        if (stop()) return Cancel();
+      }
+      m_out.EndLine();
+      m_row = 0;
+    }
+    const int end = std::min(m_rows, m_row + clsStripChartExport::RowsPerStep);
+    for (; m_row < end; ++m_row) {
+      for (const clsStripChartExport::Axis& a : m_snap.axes) {
+        if (size_t(m_row) < a.points.size()) {
+          const clsStripChartExport::Point& p = a.points[size_t(m_row)];
+          m_out.Cell(p.strTime);
+          m_out.NumberCell(p.sngX);
+          if (a.boolYIsBoolean)
+            p.sngY != 0.0f ? m_out.Cell("True", 4) : m_out.Cell("False", 5);
+          else
+            m_out.NumberCell(p.sngY);
+        } else {
+          m_out.EmptyCells(3);
+        }
+        if (stop()) return Cancel();
+      }
+      m_out.EndLine();
+      if (m_out.Failed()) return Fail();
+    }
+    if (m_row < m_rows) return ExportResult::Running;
+    if (!m_out.Commit()) {
+      m_fault = m_out.Fault();
+      return m_state = ExportResult::Failed;
+    }
+    return m_state = ExportResult::Complete;
+  }
+
+  QString Fault() const override { return m_fault; }
+
+ private:
+  static int ColumnWidth(const clsStripChartExport& snap) {
+    QStringList texts;
+    for (const clsStripChartExport::Axis& a : snap.axes) texts << a.strItemText;
+    return clsDataFileWriter::ColumnWidth(texts);
+  }
+  ExportResult Fail() {
+    m_fault = m_out.Fault();
+    m_out.Discard();
+    return m_state = ExportResult::Failed;
+  }
+  ExportResult Cancel() {
+    m_out.Discard();
+    return m_state = ExportResult::Canceled;
+  }
+
+  const clsStripChartExport m_snap;
+  clsDataFileWriter m_out;
+  const int m_rows;
+  int m_row = -1;  // -1 the heading line, then the data rows
+  ExportResult m_state = ExportResult::Running;
+  QString m_fault;
+};
+
+}  // namespace
+
+std::unique_ptr<IChartExportJob> clsStripChartExport::MakeJob(clsStripChartExport snapshot, const QString& path,
+                                                              bool boolCsv) {
+  return std::make_unique<StripChartJob>(std::move(snapshot), path, boolCsv);
+}
+
 clsStripChartExport::Result clsStripChartExport::Write(const QString& path, bool boolCsv, const QString& header,
                                                        const std::function<bool()>& keepGoing,
                                                        QString* faultText) const {
-  QStringList texts;
-  for (const Axis& a : axes) texts << a.strItemText;
-  clsDataFileWriter out(path, boolCsv, clsDataFileWriter::ColumnWidth(texts));
-  auto fail = [&]() {
-    if (faultText) *faultText = out.Fault();
-    out.Discard();
-    return Result::Failed;
-  };
-  auto cancel = [&]() {
-    out.Discard();
-    return Result::Canceled;
-  };
-  if (!out.Open(header)) return fail();
-
-  for (const Axis& a : axes) {
-    const QString n = QString::number(a.intNumber);
-    out.Cell(QStringLiteral("Time ") + n);
-    out.Cell(QStringLiteral("Relative Time (sec) X") + n);
-    out.Cell(a.strItemText.trimmed() + QStringLiteral(" Y") + n);
-    if (keepGoing && !keepGoing()) return cancel();
-  }
-  out.EndLine();
-
-  const int rows = RowCount();
-  for (int r = 0; r < rows; ++r) {
-    for (const Axis& a : axes) {
-      if (size_t(r) < a.points.size()) {
-        const Point& p = a.points[size_t(r)];
-        out.Cell(p.strTime);
-        out.NumberCell(p.sngX);
-        if (a.boolYIsBoolean)
-          p.sngY != 0.0f ? out.Cell("True", 4) : out.Cell("False", 5);
-        else
-          out.NumberCell(p.sngY);
-      } else {
-        out.EmptyCells(3);
-      }
-      if (keepGoing && !keepGoing()) return cancel();
-    }
-    out.EndLine();
-    if (out.Failed()) return fail();
-  }
-  if (!out.Commit()) {
-    if (faultText) *faultText = out.Fault();
-    return Result::Failed;
-  }
-  return Result::Complete;
+  StripChartJob job(*this, path, boolCsv);
+  const std::function<bool()> canceled = [&keepGoing] { return keepGoing && !keepGoing(); };
+  Result r = job.Start(header);
+  while (r == Result::Running) r = job.Step(canceled);
+  if (faultText && r == Result::Failed) *faultText = job.Fault();
+  return r;
 }

@@ -5,9 +5,12 @@
 // oldest first; axes with fewer points get empty cells once they run out.
 // Points appended, or rings emptied, while the file is written do not
 // change it: the writer reads only the snapshot.
+#include "charts/IChartExportJob.h"
+
 #include <QList>
 #include <QString>
 #include <functional>
+#include <memory>
 #include <vector>
 
 class clsStripChartModel;
@@ -25,7 +28,7 @@ class clsStripChartExport {
     bool boolYIsBoolean = false;
     std::vector<Point> points;  // oldest first
   };
-  enum class Result { Complete, Canceled, Failed };
+  using Result = ExportResult;
 
   static constexpr const char* FileKind = "Strip Chart Data File";
 
@@ -42,4 +45,9 @@ class clsStripChartExport {
                QString* faultText = nullptr) const;
   // The rows the data lines take (at least one).
   int RowCount() const;
+
+  // The same file in steps of RowsPerStep lines, over its own copy of
+  // snapshot; canceled is asked after each axis of each line.
+  static constexpr int RowsPerStep = 100;
+  static std::unique_ptr<IChartExportJob> MakeJob(clsStripChartExport snapshot, const QString& path, bool boolCsv);
 };

@@ -136,6 +136,29 @@ clsXYPlotExport::Result clsXYPlotExport::Job::Step(qint64 positions, const std::
   return m_state;
 }
 
+namespace {
+
+// The snapshot and the job over it, as one.
+class OwnedXYPlotJob final : public IChartExportJob {
+ public:
+  OwnedXYPlotJob(clsXYPlotExport snapshot, const QString& path, bool boolCsv)
+      : m_snap(std::move(snapshot)), m_job(m_snap, path, boolCsv) {}
+  ExportResult Start(const QString& header) override { return m_job.Start(header); }
+  ExportResult Step(const std::function<bool()>& canceled) override { return m_job.Step(canceled); }
+  QString Fault() const override { return m_job.Fault(); }
+
+ private:
+  const clsXYPlotExport m_snap;
+  clsXYPlotExport::Job m_job;
+};
+
+}  // namespace
+
+std::unique_ptr<IChartExportJob> clsXYPlotExport::MakeJob(clsXYPlotExport snapshot, const QString& path,
+                                                          bool boolCsv) {
+  return std::make_unique<OwnedXYPlotJob>(std::move(snapshot), path, boolCsv);
+}
+
 clsXYPlotExport::Result clsXYPlotExport::Write(const QString& path, bool boolCsv, const QString& header,
                                                const std::function<bool()>& canceled, QString* faultText) const {
   Job job(*this, path, boolCsv);

@@ -6,6 +6,7 @@
 // written series side by side, and a series that has run out leaves empty
 // cells that keep its columns. The plots differ only in their row of
 // XYExportRules.
+#include "charts/IChartExportJob.h"
 #include "charts/clsDataFileWriter.h"
 
 #include <QString>
@@ -45,7 +46,7 @@ class clsXYPlotExport {
     bool boolYIsBoolean = false;
     std::vector<Point> points;  // oldest first
   };
-  enum class Result { Running, Complete, Canceled, Failed };
+  using Result = ExportResult;
 
   // The ticked series of the model with the choosers' texts, every stored
   // point from Tail to Head (across the last slot to slot 0).
@@ -70,12 +71,16 @@ class clsXYPlotExport {
   // the header; each Step writes up to `positions` series positions and
   // asks `canceled` after every one. Complete replaces the target with the
   // whole file; Canceled and Failed leave the target as it was.
-  class Job {
+  class Job : public IChartExportJob {
    public:
+    // The positions one Step without a count writes.
+    static constexpr qint64 PositionsPerStep = 500;
+
     Job(const clsXYPlotExport& snapshot, const QString& path, bool boolCsv);
-    Result Start(const QString& header);
+    Result Start(const QString& header) override;
     Result Step(qint64 positions, const std::function<bool()>& canceled);
-    QString Fault() const { return m_fault; }
+    Result Step(const std::function<bool()>& canceled) override { return Step(PositionsPerStep, canceled); }
+    QString Fault() const override { return m_fault; }
     qint64 PositionsDone() const { return m_done; }
 
    private:
@@ -92,6 +97,9 @@ class clsXYPlotExport {
     Result m_state = Result::Running;
     QString m_fault;
   };
+
+  // A job over its own copy of snapshot.
+  static std::unique_ptr<IChartExportJob> MakeJob(clsXYPlotExport snapshot, const QString& path, bool boolCsv);
 
   // The whole file at once (tests, benchmarks); `canceled` as for Step.
   Result Write(const QString& path, bool boolCsv, const QString& header,

@@ -50,7 +50,9 @@ int RelativeTimeChars(qint64 count, char* buf) {
 
 }  // namespace
 
-clsSmithCsvExport::clsSmithCsvExport(const clsSmithChartStore& store, const std::array<bool, 4>& shown) {
+clsSmithCsvExport::clsSmithCsvExport(const clsSmithChartStore& store, const std::array<bool, 4>& shown,
+                                     const QString& path)
+    : m_path(path) {
   for (int i = 0; i < clsSmithChartStore::ChannelTotal; ++i) {
     const SmithChannel& ch = store.Channels(i);
     if (!shown[size_t(i)] || ChannelEmpty(ch)) continue;
@@ -138,15 +140,27 @@ void clsSmithCsvExport::WriteRow(int row) {
   m_writer->EndLine();
 }
 
-clsSmithCsvExport::Step clsSmithCsvExport::WriteStep() {
-  if (!m_writer || m_writer->Failed()) return Step::Failed;
+ExportResult clsSmithCsvExport::WriteStep() {
+  if (!m_writer || m_writer->Failed()) return ExportResult::Failed;
   while (m_row < m_rowTotal) {
     const int row = m_row++;
     WriteRow(row);
-    if (m_writer->Failed()) return Step::Failed;
-    if (row % RowsPerStep == 0) return Step::More;
+    if (m_writer->Failed()) return ExportResult::Failed;
+    if (row % RowsPerStep == 0) return ExportResult::Running;
   }
-  return Step::Done;
+  return Commit() ? ExportResult::Complete : ExportResult::Failed;
+}
+
+ExportResult clsSmithCsvExport::Start(const QString& header) {
+  return Begin(m_path, header) ? ExportResult::Running : ExportResult::Failed;
+}
+
+ExportResult clsSmithCsvExport::Step(const std::function<bool()>& canceled) {
+  if (canceled && canceled()) {
+    Discard();
+    return ExportResult::Canceled;
+  }
+  return WriteStep();
 }
 
 bool clsSmithCsvExport::Commit() {

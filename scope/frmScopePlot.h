@@ -17,6 +17,7 @@
 // VEXA port's host on port 80; the key "HttpPort" of the window's settings
 // section (absent by default) names another port, so that tests can point
 // the scope at a simulated unit on 127.0.0.1.
+#include "charts/widgets/modGraphFiles.h"
 #include "common/clsChildWindowEvents.h"
 #include "common/clsErrorLog.h"
 #include "common/clsHeldRepeat.h"
@@ -104,10 +105,9 @@ class frmScopePlot : public QWidget {
   void mnuFileScopeSaveAll_Click();
   void mnuFileScopePrint_Click();
   modMain::DialogState& FilesDialog() { return cdlFiles; }
-  // Shows the print dialog on printer with its title; true when the user
-  // chose to print, with the number of copies in copies. Tests point it at
-  // a PDF file; nullptr restores the real dialog.
-  using PrintDialog = std::function<bool(QWidget* parent, QPrinter& printer, const QString& title, int& copies)>;
+  // Tests point the print dialog at a PDF file; nullptr restores the real
+  // dialog.
+  using PrintDialog = modGraphFiles::PrintDialog;
   void setPrintDialog(PrintDialog dialog);
 
   // ---- The active scope (the owner's calls) ----

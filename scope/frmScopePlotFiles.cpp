@@ -1,20 +1,16 @@
 // The scope window's file cache walk and its File commands: Open, Save As
 // Save All Cached Scope Files To and Print Scope.
 #include "charts/widgets/modGraphFiles.h"
-#include "common/clsPrinter.h"
 #include "common/clsXTimer.h"
-#include "common/frmCapture.h"
 #include "common/modDialogs.h"
 #include "common/modMain.h"
 #include "common/modProgram.h"
 #include "scope/core/modScopeFileCopy.h"
 #include "scope/frmScopePlot.h"
 
-#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QPrinter>
 #include <QPushButton>
 
 namespace {
@@ -111,28 +107,11 @@ void frmScopePlot::mnuFileScopeSaveAll_Click() {
 void frmScopePlot::setPrintDialog(PrintDialog dialog) { m_printDialog = std::move(dialog); }
 
 void frmScopePlot::mnuFileScopePrint_Click() {
-  {
-    frmCapture capture;
-    picCapture = capture.CaptureForm(this);
-  }
-  // The job goes to the printer chosen in the dialog; the system's default
-  // printer is never changed.
-  QPrinter printer(QPrinter::HighResolution);
-  clsPrinter::UseCurrentPrinter(printer);
-  const QString title = QStringLiteral("Print ") + windowTitle() + QStringLiteral(" - ") + modProgram::ProgramTitle;
-  int copies = 1;
-  const PrintDialog& dialog = m_printDialog ? m_printDialog : PrintDialog(modGraphFiles::ShowPrintDialog);
-  if (dialog(this, printer, title, copies)) {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    const bool printed = !picCapture.isNull() && clsPrinter(printer).PrintPicture(picCapture.toImage(), copies);
-    QApplication::restoreOverrideCursor();
-    if (!printed) {
-      const QString fault = picCapture.isNull() ? QStringLiteral("There is no picture of the window.")
-                                                : QStringLiteral("The printer did not accept the picture.");
-      LogError(QStringLiteral("mnuFileScopePrint_Click"), fault);
-      Warn(this, QStringLiteral("Print Scope Error"),
-           QStringLiteral("There was an error printing the scope picture.\n\n") + fault);
-    }
-  }
-  picCapture = QPixmap();
+  modGraphFiles::PrintRequest request;
+  request.strDialogTitle = QStringLiteral("Print ") + windowTitle() + QStringLiteral(" - ") + modProgram::ProgramTitle;
+  request.strErrorHeading = QStringLiteral("Print Scope Error");
+  request.strErrorText = QStringLiteral("There was an error printing the scope picture.\n\n");
+  request.dialog = m_printDialog;
+  request.logFault = [this](const QString& fault) { LogError(QStringLiteral("mnuFileScopePrint_Click"), fault); };
+  modGraphFiles::PrintWindowPicture(this, request);
 }

@@ -1,7 +1,7 @@
 #include "charts/widgets/frmScatterPlot.h"
 
 #include "charts/widgets/clsPlotCanvas.h"
-#include "charts/widgets/clsXYPlotFileCommands.h"
+#include "charts/widgets/clsChartFileCommands.h"
 #include "charts/widgets/clsXYPlotMouse.h"
 #include "charts/widgets/frmAxisRange.h"
 #include "charts/widgets/frmXAxisRange.h"
@@ -179,7 +179,9 @@ frmScatterPlot::frmScatterPlot(const XYWindowTraits& traits, QWidget* parent) : 
 
   BuildPanel();
   BuildCommands();
-  m_file = new clsXYPlotFileCommands(m_traits.file, [this] { return Snapshot(); }, this, this);
+  m_file = new clsChartFileCommands(
+      ChartFileTexts::XYPlot(m_traits.file.strFormName, m_traits.file.strFileKind),
+      [this](const QString& path, bool csv) { return clsXYPlotExport::MakeJob(Snapshot(), path, csv); }, this, this);
   m_mirror = std::make_unique<clsPortStatusMirror>(m_commands, this);
   picClient->setMouseTracking(true);
   for (QWidget* w : findChildren<QWidget*>()) w->installEventFilter(this);

@@ -33,7 +33,7 @@ class QRadioButton;
 class QToolButton;
 class IIOChannel;
 class clsPlotCanvas;
-class clsXYPlotFileCommands;
+class clsChartFileCommands;
 class clsXYPlotMouse;
 class frmAxisRange;
 class frmXAxisRange;
@@ -135,7 +135,7 @@ class frmScatterPlot : public QMainWindow {
   clsChildWindowEvents* Events() const { return m_events; }
   clsCommandSurface& Commands() { return *m_commands; }
   clsXYPlotModel& Model() { return *m_model; }
-  clsXYPlotFileCommands& FileCommands() { return *m_file; }
+  clsChartFileCommands& FileCommands() { return *m_file; }
   clsPlotCanvas* Graph() const { return picGraph; }
   // The X and Y chooser texts as the data file heads its columns.
   clsXYPlotExport Snapshot() const;
@@ -232,7 +232,7 @@ class frmScatterPlot : public QMainWindow {
   std::unique_ptr<clsPortStatusMirror> m_mirror;
   std::unique_ptr<clsXYPlotModel> m_model;
   clsXYPlotMouse* m_mouse = nullptr;
-  clsXYPlotFileCommands* m_file = nullptr;
+  clsChartFileCommands* m_file = nullptr;
   clsErrorLogRef m_log;
   QString m_section;
   clsWindowFrame* m_frame = nullptr;

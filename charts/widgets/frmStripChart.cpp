@@ -1,7 +1,8 @@
 #include "charts/widgets/frmStripChart.h"
 
 #include "charts/widgets/clsPlotCanvas.h"
-#include "charts/widgets/clsStripChartFileCommands.h"
+#include "charts/clsStripChartExport.h"
+#include "charts/widgets/clsChartFileCommands.h"
 #include "charts/widgets/frmAxisRange.h"
 #include "charts/widgets/frmXAxisRange.h"
 #include "common/about/frmAbout.h"
@@ -100,7 +101,17 @@ frmStripChart::frmStripChart(std::unique_ptr<IStopwatch> stopwatch, QWidget* par
 
   objGraphRightClicks = new clsClickEvents(this);
   CreateControls();
-  m_files = new clsStripChartFileCommands(m_model, this, this);
+  m_files = new clsChartFileCommands(
+      ChartFileTexts::StripChart(),
+      [this](const QString& path, bool csv) {
+        // The rows are those of this moment: the owner's appends, a Clear
+        // All Axes or a new item list while the file is written do not
+        // reach it.
+        return clsStripChartExport::MakeJob(clsStripChartExport::TakeSnapshot(m_model), path, csv);
+      },
+      this, this);
+  // Until the owner gives one, the commands write to the window's own log.
+  m_files->SetErrorLogObj(m_log.Shared());
   frmXAxisTimeRange = new frmXAxisRange(this);
   for (int k = 0; k < AxisCount; ++k) frmYAxisRange[size_t(k)] = new frmAxisRange(this);
   for (int k = 0; k < AxisCount; ++k) {
@@ -480,14 +491,8 @@ void frmStripChart::WireModel() {
     optScrolling[size_t(type)]->setChecked(true);
   });
 
-  connect(m_files, &clsStripChartFileCommands::SaveGraphAsEnabledChange, this, [this] {
-    m_commands.setEnabled(QStringLiteral("mnuFileSaveGraphAs"), m_files->mnuFileSaveGraphAs->isEnabled());
-    emit SaveGraphAsEnabledChange();
-  });
-  connect(m_files, &clsStripChartFileCommands::PrintGraphEnabledChange, this, [this] {
-    m_commands.setEnabled(QStringLiteral("mnuFilePrintGraph"), m_files->mnuFilePrintGraph->isEnabled());
-    emit PrintGraphEnabledChange();
-  });
+  connect(&m_model, &clsStripChartModel::SaveGraphAsEnabledChange, this, &frmStripChart::SetSaveGraphAsEnabled);
+  connect(&m_model, &clsStripChartModel::PrintGraphEnabledChange, this, &frmStripChart::SetPrintGraphEnabled);
 
   connect(picGraph, &clsPlotCanvas::GraphMouseDown, this,
           [this](Qt::MouseButton b, Qt::KeyboardModifiers, double x, double y) { picGraph_MouseDown(b, x, y); });
@@ -577,15 +582,15 @@ void frmStripChart::LoadSettings() {
   m_model.SelectScrollingType(1);
   ClearCoordinates();
   MoveYLabels();
-  m_files->SetSaveGraphAsEnabled(false);
-  m_files->SetPrintGraphEnabled(false);
+  SetSaveGraphAsEnabled(false);
+  SetPrintGraphEnabled(false);
 }
 
 void frmStripChart::Unload() {
   if (!m_loaded || m_unloaded) return;
   m_unloaded = true;
   m_frame->setUnloading(true);
-  modSteps::Run(m_log.Get(), QStringLiteral("frmStripChart"), [&] { m_files->tmrSave->setEnabled(false); });
+  modSteps::Run(m_log.Get(), QStringLiteral("frmStripChart"), [&] { m_files->StopSave(); });
   m_model.Planner().Stop();
   SaveSettings();
   if (frmXAxisTimeRange) frmXAxisTimeRange->hide();
@@ -689,6 +694,16 @@ void frmStripChart::SetZephrelPortStatus(const IIOChannel& objIOChannel, const Q
 // ---- Commands ----
 
 void frmStripChart::mnuFileSaveGraphAs_Click() { m_files->mnuFileSaveGraphAs_Click(); }
+
+void frmStripChart::SetSaveGraphAsEnabled(bool enabled) {
+  m_commands.setEnabled(QStringLiteral("mnuFileSaveGraphAs"), enabled);
+  emit SaveGraphAsEnabledChange();
+}
+
+void frmStripChart::SetPrintGraphEnabled(bool enabled) {
+  m_commands.setEnabled(QStringLiteral("mnuFilePrintGraph"), enabled);
+  emit PrintGraphEnabledChange();
+}
 void frmStripChart::mnuFilePrintGraph_Click() { m_files->mnuFilePrintGraph_Click(); }
 
 void frmStripChart::mnuFileClose_Click() {

@@ -36,7 +36,7 @@ class QWindow;
 class clsWindowFrame;
 class clsClickEvents;
 class clsPlotCanvas;
-class clsStripChartFileCommands;
+class clsChartFileCommands;
 class frmAxisRange;
 class frmColorChooser;
 class frmDualPortSettings;
@@ -118,7 +118,7 @@ class frmStripChart : public QMainWindow {
   clsStripChartModel& Model() { return m_model; }
   clsCommandSurface& Commands() { return m_commands; }
   clsChildWindowEvents& Events() { return m_events; }
-  clsStripChartFileCommands& FileCommands() { return *m_files; }
+  clsChartFileCommands& FileCommands() { return *m_files; }
   clsClickEvents& GraphRightClicks() { return *objGraphRightClicks; }
   clsPlotCanvas* Graph() const { return picGraph; }
   QWidget* ClientArea() const { return m_client; }
@@ -199,6 +199,9 @@ class frmStripChart : public QMainWindow {
  private:
   void CreateControls();
   void BuildCommands();
+  // The File entries follow the model's enable events.
+  void SetSaveGraphAsEnabled(bool enabled);
+  void SetPrintGraphEnabled(bool enabled);
   void WireModel();
   void LoadSettings();
   void SaveSettings();
@@ -235,7 +238,7 @@ class frmStripChart : public QMainWindow {
 
   QWidget* m_client = nullptr;
   clsPlotCanvas* picGraph = nullptr;
-  clsStripChartFileCommands* m_files = nullptr;
+  clsChartFileCommands* m_files = nullptr;
   clsClickEvents* objGraphRightClicks = nullptr;
   frmXAxisRange* frmXAxisTimeRange = nullptr;
   std::array<frmAxisRange*, AxisCount> frmYAxisRange{};

@@ -1,5 +1,11 @@
 #include "charts/widgets/modGraphFiles.h"
 
+#include "common/clsPrinter.h"
+#include "common/frmCapture.h"
+#include "common/modDialogs.h"
+#include "common/modProgram.h"
+
+#include <QApplication>
 #include <QImageWriter>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -15,6 +21,33 @@ bool ShowPrintDialog(QWidget* parent, QPrinter& printer, const QString& title, i
   if (dlg.exec() != QDialog::Accepted) return false;
   copies = printer.copyCount();
   return true;
+}
+
+void PrintWindowPicture(QWidget* window, const PrintRequest& request) {
+  if (request.boolBusyFromCapture) QApplication::setOverrideCursor(Qt::WaitCursor);
+  QPixmap picture;
+  {
+    frmCapture capture;
+    picture = capture.CaptureForm(window);
+  }
+  QPrinter printer(QPrinter::HighResolution);
+  clsPrinter::UseCurrentPrinter(printer);
+  int copies = 1;
+  const PrintDialog& dialog = request.dialog ? request.dialog : PrintDialog(ShowPrintDialog);
+  bool printed = true;
+  if (dialog(window, printer, request.strDialogTitle, copies)) {
+    if (request.beforePrint) request.beforePrint(printer);
+    if (!request.boolBusyFromCapture) QApplication::setOverrideCursor(Qt::WaitCursor);
+    printed = !picture.isNull() && clsPrinter(printer).PrintPicture(picture.toImage(), copies);
+    if (!request.boolBusyFromCapture) QApplication::restoreOverrideCursor();
+  }
+  if (request.boolBusyFromCapture) QApplication::restoreOverrideCursor();
+  if (printed) return;
+  const QString fault = picture.isNull() ? QStringLiteral("There is no picture of the window.")
+                                         : QStringLiteral("The printer did not accept the picture.");
+  if (request.logFault) request.logFault(fault);
+  modDialogs::Service().MessageBox(window, IDialogService::Icon::Warning, modProgram::BoxTitle(request.strErrorHeading),
+                                   request.strErrorText + fault);
 }
 
 QString WriteBitmap(const QString& path, const QPixmap& picture, int* number) {

@@ -12,7 +12,8 @@
 #include "pulsesmith/modSmithLayout.h"
 #include "pulsesmith/modSmithReadout.h"
 #include "pulsesmith/widgets/clsColorPicker.h"
-#include "pulsesmith/widgets/clsSmithChartFileCommands.h"
+#include "charts/widgets/clsChartFileCommands.h"
+#include "pulsesmith/clsSmithCsvExport.h"
 #include "pulsesmith/widgets/modDrawLinesImages.h"
 #include "pulsesmith/widgets/modSmithGrid.h"
 
@@ -75,12 +76,14 @@ frmSmithChartMulti::frmSmithChartMulti(QWidget* parent)
   m_commands.setEvents(&m_events);
   BuildControls();
   BuildCommands();
-  m_files = std::make_unique<clsSmithChartFileCommands>(
-      m_store,
-      [this] {
+  m_files = std::make_unique<clsChartFileCommands>(
+      FileTexts(),
+      [this](const QString& path, bool) {
+        // The rows are those stored now: appends and clears during the save
+        // do not reach the file.
         std::array<bool, 4> shown{};
         for (int n = 0; n < ChannelTotal; ++n) shown[size_t(n)] = chkActive[size_t(n)]->isChecked();
-        return shown;
+        return std::make_unique<clsSmithCsvExport>(m_store, shown, path);
       },
       this);
   m_surface = std::make_unique<clsSmithTailCanvas>(*picGraph);
@@ -287,7 +290,26 @@ void frmSmithChartMulti::Unload() {
 
 void frmSmithChartMulti::ErrorLogObj(clsErrorLog* objNewErrorLog) {
   m_errorLog = objNewErrorLog;
-  m_files->SetErrorLog(objNewErrorLog);
+  // The owner keeps its log alive while it is set here; none: a private one.
+  m_files->SetErrorLogObj(objNewErrorLog ? ErrorLogPtr(ErrorLogPtr(), objNewErrorLog) : ErrorLogPtr());
+}
+
+ChartFileTexts frmSmithChartMulti::FileTexts() {
+  ChartFileTexts t;
+  t.strFormName = QStringLiteral("frmSmithChartMulti");
+  t.strFileKind = QString::fromLatin1(clsSmithCsvExport::FileKind);
+  t.strSaveFilter = QStringLiteral("Comma Separated Value (*.csv)|*.csv|Bitmap (*.bmp)|*.bmp|All Files (*.*)|*.*");
+  t.boolTextFiles = false;
+  t.boolWaitTitleNamesFile = true;
+  t.boolStatusEllipsis = false;
+  t.strDataWriter = QStringLiteral("WriteGraphToCsv");
+  t.strBitmapWriter = QStringLiteral("WriteGraphToBmp");
+  t.strDataErrorHeading = QStringLiteral("Save Graph As .CSV Error");
+  t.strDataErrorText = QStringLiteral("There was an error saving the graph data to the .csv file.\r\n\r\n");
+  t.boolBitmapErrorNumber = true;
+  t.strPrintTitle = QStringLiteral("Print Graph");
+  t.boolBusyFromCapture = true;
+  return t;
 }
 
 void frmSmithChartMulti::mnuFileSaveGraphAs_Click() { m_files->mnuFileSaveGraphAs_Click(); }

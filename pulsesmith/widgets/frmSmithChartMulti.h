@@ -32,7 +32,8 @@ class QToolBar;
 class clsColorPicker;
 class clsErrorLog;
 class clsPlotCanvas;
-class clsSmithChartFileCommands;
+class clsChartFileCommands;
+struct ChartFileTexts;
 class frmDualPortSettings;
 class IIOChannel;
 
@@ -91,7 +92,9 @@ class frmSmithChartMulti : public QMainWindow {
   // Print Smith Chart...; owners call them from their own File menus.
   void mnuFileSaveGraphAs_Click();
   void mnuFilePrintGraph_Click();
-  clsSmithChartFileCommands& FileCommands() { return *m_files; }
+  clsChartFileCommands& FileCommands() { return *m_files; }
+  // What its Save and Print show and write.
+  static ChartFileTexts FileTexts();
   // Close: raises Closing and hides the window.
   void mnuFileClose_Click();
   // Shows or hides the options panel and lays the window out again.
@@ -154,7 +157,7 @@ class frmSmithChartMulti : public QMainWindow {
   clsSmithTailDrawing m_drawing;
   clsSmithReplay m_replay;
   std::unique_ptr<clsSmithTailCanvas> m_surface;
-  std::unique_ptr<clsSmithChartFileCommands> m_files;
+  std::unique_ptr<clsChartFileCommands> m_files;
 
   int m_backgroundIndex = 0;
   clsWindowFrame* m_frame = nullptr;

@@ -1,6 +1,6 @@
 #include "charts/clsXYPlotModel.h"
 #include "charts/widgets/clsPlotCanvas.h"
-#include "charts/widgets/clsXYPlotFileCommands.h"
+#include "charts/widgets/clsChartFileCommands.h"
 #include "charts/widgets/frmAxisRange.h"
 #include "charts/widgets/frmScatterPlot.h"
 #include "charts/widgets/modXYAxisLabels.h"
@@ -539,7 +539,7 @@ class tst_frmScatterPlot : public QObject {
     w.AppendPoint(3, 1.0f, 2.0f);
     const QString path = m_dir.filePath("slices.csv");
     boxes.fileAnswers << path;
-    w.FileCommands().SetPositionsPerSlice(1000);
+    w.FileCommands().SetStepsPerSlice(2);  // 1000 series positions
     int hooks = 0;
     bool waitUp = false;
     w.FileCommands().SetSliceHook([&] {
@@ -603,7 +603,7 @@ class tst_frmScatterPlot : public QObject {
       QVERIFY(old.open(QIODevice::WriteOnly));
       old.write("old\r\n");
     }
-    w.FileCommands().SetPositionsPerSlice(500);
+    w.FileCommands().SetStepsPerSlice(1);  // 500 series positions
     w.FileCommands().SetSliceHook([&] { w.FileCommands().frmSaveFileWait->cmdCancel_Click(); });
     boxes.fileAnswers << path;
     w.mnuFileSaveGraphAs_Click();

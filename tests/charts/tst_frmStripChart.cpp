@@ -2,6 +2,7 @@
 // twips, closing, the axis rows with their events, the range dialogs, the
 // mouse on the graph, the menus and toolbar, and activation.
 #include "ChartTestSupport.h"
+#include "charts/widgets/clsChartFileCommands.h"
 #include "charts/widgets/clsCommandSurface.h"
 #include "charts/widgets/clsPlotCanvas.h"
 #include "charts/widgets/frmAxisRange.h"
@@ -9,6 +10,7 @@
 #include "charts/widgets/frmXAxisRange.h"
 #include "common/clsClickEvents.h"
 #include "common/frmColorChooser.h"
+#include "common/frmWaitCancel.h"
 #include "common/modClock.h"
 #include "common/modDialogs.h"
 #include "common/modSettings.h"
@@ -27,8 +29,10 @@
 #include <QSignalSpy>
 #include <QToolButton>
 #include <QDir>
+#include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QtTest>
 #include <cmath>
 #include <stdexcept>
@@ -435,6 +439,75 @@ class tst_frmStripChart : public QObject {
     QVERIFY(!r.C().isEnabled("mnuFilePrintGraph"));
     QVERIFY(r.w->Model().Ring(0).IsEmpty());
     QCOMPARE(r.w->Model().sngNewestTime(), 0.f);
+  }
+
+  // The File entries follow the model's enable events, each change told
+  // to the owner once; the entries keep their keys and toolbar button.
+  void fileEntriesFollowTheAxes() {
+    Rig r;
+    r.List();
+    clsStripChartModel& model = r.w->Model();
+    model.SetAxisTicked(0, true);
+    QSignalSpy save(r.w.get(), &frmStripChart::SaveGraphAsEnabledChange);
+    QSignalSpy print(r.w.get(), &frmStripChart::PrintGraphEnabledChange);
+    QVERIFY(r.C().isEnabled("mnuFileSaveGraphAs"));  // axis 0 is ticked
+    model.SetAxisTicked(0, false);
+    QCOMPARE(save.size(), 1);
+    QCOMPARE(print.size(), 1);
+    QVERIFY(!r.C().isEnabled("mnuFileSaveGraphAs"));
+    QVERIFY(!r.C().isButtonEnabled("savegraphas"));
+    QVERIFY(!r.C().isEnabled("mnuFilePrintGraph"));
+    model.SetAxisTicked(1, true);
+    QCOMPARE(save.size(), 2);
+    QCOMPARE(print.size(), 2);
+    QVERIFY(r.C().isEnabled("mnuFileSaveGraphAs") && r.C().isButtonEnabled("savegraphas"));
+    QVERIFY(r.C().isEnabled("mnuFilePrintGraph"));
+    QCOMPARE(r.C().Action("mnuFileSaveGraphAs")->shortcut(), QKeySequence(QStringLiteral("Ctrl+H")));
+    QCOMPARE(r.C().Action("mnuFilePrintGraph")->shortcut(), QKeySequence(QStringLiteral("Ctrl+P")));
+  }
+
+  // The window unloading while its data file is written stops the save:
+  // the wait window closes, the chosen file keeps what it held, and the
+  // debug log says so.
+  void unloadDuringASaveKeepsTheOldFile() {
+    // The save's timer runs on the real clock here: the rig's test clock
+    // would not move while the wait window is up.
+    struct {
+      clsScriptedDialogService boxes;
+      clsTestStopwatch* watch = nullptr;
+      std::unique_ptr<frmStripChart> w;
+    } r;
+    modSettings::DeleteSetting(Rig::Section());
+    r.w = std::make_unique<frmStripChart>(MakeTestStopwatch(r.watch));
+    r.w->setWinRegistrySection(Rig::Section());
+    r.w->Load();
+    r.w->LoadList(Items, IsBoolean, QList<bool>(Items.size(), false));
+    r.w->chkYActive[0]->setChecked(true);
+    for (int i = 0; i < 500; ++i) {
+      r.watch->reading = 0.1 * i;
+      r.w->AppendSinglePoint(0, float(i));
+    }
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("kept.csv"));
+    {
+      QFile old(path);
+      QVERIFY(old.open(QIODevice::WriteOnly));
+      old.write("old\r\n");
+    }
+    clsChartFileCommands& files = r.w->FileCommands();
+    files.SetStepsPerSlice(1);
+    files.SetSliceHook([&] { r.w->Unload(); });
+    r.boxes.fileAnswers << path;
+    r.w->mnuFileSaveGraphAs_Click();
+    QCOMPARE(files.Slices(), 1);
+    QVERIFY(!files.Saving());
+    QVERIFY(!files.frmSaveFileWait->isVisible());
+    QFile kept(path);
+    QVERIFY(kept.open(QIODevice::ReadOnly));
+    QCOMPARE(kept.readAll(), QByteArray("old\r\n"));
+    QVERIFY(r.boxes.boxes.isEmpty());
+    QVERIFY(r.w->ErrorLog().GetErrorLog().contains(
+        QStringLiteral("frmStripChart: WriteGraphToCsvTxt - the window closed during the save; ") + path));
   }
 
   void duplicateTickIsRefused() {

@@ -33,14 +33,13 @@ QString Golden(const QString& name) {
   return QString::fromLocal8Bit(qgetenv("TESSALINE_SOURCE_DIR")) + QStringLiteral("/tests/pulsesmith/data/") + name;
 }
 
-// Writes the whole file; Done or Failed.
-clsSmithCsvExport::Step WriteAll(clsSmithCsvExport& x, const QString& path) {
+// Writes the whole file; Complete or Failed.
+ExportResult WriteAll(clsSmithCsvExport& x, const QString& path) {
   if (!x.Begin(path, modMain::MakeFileHeader(QString::fromLatin1(clsSmithCsvExport::FileKind), QString())))
-    return clsSmithCsvExport::Step::Failed;
-  clsSmithCsvExport::Step s;
-  while ((s = x.WriteStep()) == clsSmithCsvExport::Step::More) {
+    return ExportResult::Failed;
+  ExportResult s;
+  while ((s = x.WriteStep()) == ExportResult::Running) {
   }
-  if (s == clsSmithCsvExport::Step::Done && !x.Commit()) return clsSmithCsvExport::Step::Failed;
   return s;
 }
 
@@ -151,7 +150,7 @@ class tst_clsSmithCsvExport : public QObject {
     Fill();
     clsSmithCsvExport x(*m_store, shown);
     const QString out = Path(golden);
-    QCOMPARE(WriteAll(x, out), clsSmithCsvExport::Step::Done);
+    QCOMPARE(WriteAll(x, out), ExportResult::Complete);
     const QByteArray written = ReadAll(out);
     if (qEnvironmentVariableIsSet("TESSALINE_WRITE_GOLDEN")) {
       QFile g(Golden(golden));
@@ -164,7 +163,7 @@ class tst_clsSmithCsvExport : public QObject {
   void rawBytes() {
     Fill();
     clsSmithCsvExport x(*m_store, AllShown);
-    QCOMPARE(WriteAll(x, Path("raw.csv")), clsSmithCsvExport::Step::Done);
+    QCOMPARE(WriteAll(x, Path("raw.csv")), ExportResult::Complete);
     const QByteArray b = ReadAll(Path("raw.csv"));
     QVERIFY(b.contains("Gamma Phase 1 (\xb0),"));
     QVERIFY(!b.contains("\xc2\xb0"));
@@ -188,11 +187,11 @@ class tst_clsSmithCsvExport : public QObject {
   void commaLocaleSameBytes() {
     Fill();
     clsSmithCsvExport c(*m_store, AllShown);
-    QCOMPARE(WriteAll(c, Path("c.csv")), clsSmithCsvExport::Step::Done);
+    QCOMPARE(WriteAll(c, Path("c.csv")), ExportResult::Complete);
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
     const char* old = std::setlocale(LC_NUMERIC, "de_DE.UTF-8");
     clsSmithCsvExport de(*m_store, AllShown);
-    QCOMPARE(WriteAll(de, Path("de.csv")), clsSmithCsvExport::Step::Done);
+    QCOMPARE(WriteAll(de, Path("de.csv")), ExportResult::Complete);
     if (old) std::setlocale(LC_NUMERIC, "C");
     QCOMPARE(ReadAll(Path("de.csv")), ReadAll(Path("c.csv")));
   }
@@ -201,7 +200,7 @@ class tst_clsSmithCsvExport : public QObject {
     Fill();
     for (int i = 0; i < 200; ++i) Append(i % 4, 0.005 * i, 7.3 * i - 600);
     clsSmithCsvExport x(*m_store, AllShown);
-    QCOMPARE(WriteAll(x, Path("py.csv")), clsSmithCsvExport::Step::Done);
+    QCOMPARE(WriteAll(x, Path("py.csv")), ExportResult::Complete);
     QByteArray out;
     QVERIFY2(RunReadback(Path("py.csv"), &out), out.constData());
     // 4 channels; 53 rows (channel 0: 3 + 50); every point in one block.
@@ -218,7 +217,7 @@ class tst_clsSmithCsvExport : public QObject {
     QCOMPARE(m_store->Channels(0).NextIndex(), 4);
     clsSmithCsvExport x(*m_store, AllShown);
     QCOMPARE(x.RowTotal(), 100000);
-    QCOMPARE(WriteAll(x, Path("wrap.csv")), clsSmithCsvExport::Step::Done);
+    QCOMPARE(WriteAll(x, Path("wrap.csv")), ExportResult::Complete);
     const QList<QByteArray> lines = DataLines(ReadAll(Path("wrap.csv")));
     QCOMPARE(lines.size(), 100001);
     // Oldest first across slot 100000 -> 0: relative times climb by 0.0001.
@@ -232,15 +231,16 @@ class tst_clsSmithCsvExport : public QObject {
     Fill();
     clsSmithCsvExport x(*m_store, AllShown);
     QVERIFY(x.Begin(Path("snap.csv"), QStringLiteral("<DATA>\r\n")));
-    QCOMPARE(x.WriteStep(), clsSmithCsvExport::Step::More);
+    QCOMPARE(x.WriteStep(), ExportResult::Running);
     // The owner appends to every channel and clears while the wait window
     // lets events run: the file keeps what was stored at the start.
     for (int i = 0; i < 4; ++i) Append(i, 0.1, 10);
     m_store->ClearAllChannels();
     Append(3, 0.2, 20);
-    while (x.WriteStep() == clsSmithCsvExport::Step::More) {
+    ExportResult s;
+    while ((s = x.WriteStep()) == ExportResult::Running) {
     }
-    QVERIFY(x.Commit());
+    QCOMPARE(s, ExportResult::Complete);
     QCOMPARE(DataLines(ReadAll(Path("snap.csv"))).size(), 4);
     QCOMPARE(DataLines(ReadAll(Path("snap.csv")))[0].count(','), 27);
   }
@@ -250,9 +250,9 @@ class tst_clsSmithCsvExport : public QObject {
     clsSmithCsvExport x(*m_store, AllShown);
     QVERIFY(x.Begin(Path("status.csv"), QStringLiteral("<DATA>\r\n")));
     QStringList status;
-    clsSmithCsvExport::Step s;
-    while ((s = x.WriteStep()) == clsSmithCsvExport::Step::More) status << x.StatusText(x.LastRow());
-    QCOMPARE(s, clsSmithCsvExport::Step::Done);
+    ExportResult s;
+    while ((s = x.WriteStep()) == ExportResult::Running) status << x.StatusText(x.LastRow());
+    QCOMPARE(s, ExportResult::Complete);
     QCOMPARE(status, QStringList({"Saving To File: Record 1 of 200", "Saving To File: Record 65 of 200",
                                   "Saving To File: Record 129 of 200", "Saving To File: Record 193 of 200"}));
   }
@@ -266,8 +266,8 @@ class tst_clsSmithCsvExport : public QObject {
     {
       clsSmithCsvExport x(*m_store, AllShown);
       QVERIFY(x.Begin(Path("old.csv"), QStringLiteral("<DATA>\r\n")));
-      QCOMPARE(x.WriteStep(), clsSmithCsvExport::Step::More);
-      QCOMPARE(x.WriteStep(), clsSmithCsvExport::Step::More);
+      QCOMPARE(x.WriteStep(), ExportResult::Running);
+      QCOMPARE(x.WriteStep(), ExportResult::Running);
       QCOMPARE(x.LastRow(), 64);
       x.Discard();
     }
@@ -282,7 +282,7 @@ class tst_clsSmithCsvExport : public QObject {
     clsSmithCsvExport x(*m_store, AllShown);
     QVERIFY(!x.Begin(Path("notafolder/out.csv"), QStringLiteral("<DATA>\r\n")));
     QVERIFY(!x.Fault().isEmpty());
-    QCOMPARE(x.WriteStep(), clsSmithCsvExport::Step::Failed);
+    QCOMPARE(x.WriteStep(), ExportResult::Failed);
   }
 };
 

@@ -3,7 +3,7 @@
 // file written through the window, and a screenshot.
 #include "charts/clsXYPlotModel.h"
 #include "charts/widgets/clsPlotCanvas.h"
-#include "charts/widgets/clsXYPlotFileCommands.h"
+#include "charts/widgets/clsChartFileCommands.h"
 #include "charts/widgets/frmAxisRange.h"
 #include "charts/widgets/frmXAxisRange.h"
 #include "charts/widgets/modXYAxisLabels.h"

@@ -1,6 +1,7 @@
 #include "ChartTestSupport.h"
 #include "charts/clsStripChartModel.h"
-#include "charts/widgets/clsStripChartFileCommands.h"
+#include "charts/clsStripChartExport.h"
+#include "charts/widgets/clsChartFileCommands.h"
 #include "common/clsErrorLog.h"
 #include "common/clsXTimer.h"
 #include "common/frmWaitCancel.h"
@@ -19,9 +20,17 @@
 namespace {
 
 // A bare window standing in for the strip chart window, one solid colour
-// so a print shows whether the picture fills the page.
+// so a print shows whether the picture fills the page, with the strip
+// chart's texts and job.
 struct Fixture {
-  Fixture() : model(MakeTestStopwatch(watch)), commands(model, &window) {
+  Fixture()
+      : model(MakeTestStopwatch(watch)),
+        commands(
+            ChartFileTexts::StripChart(),
+            [this](const QString& path, bool csv) {
+              return clsStripChartExport::MakeJob(clsStripChartExport::TakeSnapshot(model), path, csv);
+            },
+            &window) {
     window.setWindowTitle(QStringLiteral("Strip Chart"));
     window.resize(320, 200);
     QPalette p = window.palette();
@@ -41,7 +50,7 @@ struct Fixture {
   clsTestStopwatch* watch = nullptr;
   clsStripChartModel model;
   QWidget window;
-  clsStripChartFileCommands commands;
+  clsChartFileCommands commands;
   ErrorLogPtr log;
 };
 
@@ -64,7 +73,7 @@ QString Run(const QString& program, const QStringList& args) {
 
 }  // namespace
 
-class tst_clsStripChartFileCommands : public QObject {
+class tst_clsChartFileCommands : public QObject {
   Q_OBJECT
   QTemporaryDir m_dir;
 
@@ -134,13 +143,14 @@ class tst_clsStripChartFileCommands : public QObject {
       old.write("old\r\n");
     }
     bool waitUp = false;
-    f.commands.SetSaveYieldHook([&] {
+    f.commands.SetSliceHook([&] {
       waitUp = f.commands.frmSaveFileWait->isVisible();
       f.commands.frmSaveFileWait->cmdCancel_Click();
     });
     f.commands.WriteGraphToCsvTxt(path, true);
     QVERIFY(waitUp);
-    QCOMPARE(f.commands.SaveYields(), 1);
+    // The slice after the Cancel is the last.
+    QCOMPARE(f.commands.Slices(), 2);
     QCOMPARE(f.commands.frmSaveFileWait->Status(), QStringLiteral("Canceling The Save, Please Wait"));
     QVERIFY(!f.commands.frmSaveFileWait->isVisible());
     QCOMPARE(ReadAll(path), QByteArray("old\r\n"));
@@ -154,7 +164,7 @@ class tst_clsStripChartFileCommands : public QObject {
     Fixture f;
     for (int i = 0; i < 99999; ++i) f.model.AppendSinglePoint(0, float(i));
     int hooks = 0;
-    f.commands.SetSaveYieldHook([&] {
+    f.commands.SetSliceHook([&] {
       ++hooks;
       for (int i = 0; i < 5000; ++i) f.model.AppendSinglePoint(0, -1.0f);
       if (hooks == 2) f.model.mnuViewClearAllAxes_Click();
@@ -251,29 +261,7 @@ class tst_clsStripChartFileCommands : public QObject {
     QVERIFY(!QFile::exists(pdf));
     QVERIFY(boxes.boxes.isEmpty());
   }
-
-  void enableStateFollowsTheAxes() {
-    Fixture f;
-    QSignalSpy save(&f.commands, &clsStripChartFileCommands::SaveGraphAsEnabledChange);
-    QSignalSpy print(&f.commands, &clsStripChartFileCommands::PrintGraphEnabledChange);
-    QVERIFY(f.commands.mnuFileSaveGraphAs->isEnabled());  // axis 0 is ticked
-    f.model.SetAxisTicked(0, false);
-    QCOMPARE(save.size(), 1);
-    QCOMPARE(print.size(), 1);
-    QVERIFY(!f.commands.mnuFileSaveGraphAs->isEnabled());
-    QVERIFY(!f.commands.btnSaveGraphAs->isEnabled());
-    QVERIFY(!f.commands.mnuFilePrintGraph->isEnabled());
-    f.model.SetAxisTicked(1, true);
-    QCOMPARE(save.size(), 2);
-    QVERIFY(f.commands.mnuFileSaveGraphAs->isEnabled() && f.commands.btnSaveGraphAs->isEnabled());
-    f.commands.SetPrintGraphEnabled(false);
-    QCOMPARE(print.size(), 3);
-    QVERIFY(!f.commands.mnuFilePrintGraph->isEnabled());
-    QCOMPARE(f.commands.mnuFileSaveGraphAs->shortcut(), QKeySequence(QStringLiteral("Ctrl+H")));
-    QCOMPARE(f.commands.mnuFilePrintGraph->shortcut(), QKeySequence(QStringLiteral("Ctrl+P")));
-    QCOMPARE(f.commands.btnSaveGraphAs->data().toString(), QStringLiteral("savegraphas"));
-  }
 };
 
-QTEST_MAIN(tst_clsStripChartFileCommands)
-#include "tst_clsStripChartFileCommands.moc"
+QTEST_MAIN(tst_clsChartFileCommands)
+#include "tst_clsChartFileCommands.moc"

@@ -2,12 +2,12 @@
 // under the wait window (its status texts, cancel), the extension rule,
 // the bitmap, failures with their boxes and log lines leaving an old file
 // alone, and a print to PDF files, one page per copy.
+#include "charts/widgets/clsChartFileCommands.h"
 #include "common/clsErrorLog.h"
 #include "common/frmCapture.h"
 #include "common/frmWaitCancel.h"
 #include "common/modDialogs.h"
 #include "common/modProgram.h"
-#include "pulsesmith/widgets/clsSmithChartFileCommands.h"
 #include "pulsesmith/widgets/frmSmithChartMulti.h"
 
 #include <QFile>
@@ -52,12 +52,12 @@ struct Fixture {
     for (int i = 0; i < points; ++i) w.AppendGammaPoint(qint16(i % 2), PolarNumber{0.4, 0.01 * i});
     w.FileCommands().SetStatusHook([this](const QString& s) { status << s; });
   }
-  clsSmithChartFileCommands& files() { return w.FileCommands(); }
+  clsChartFileCommands& files() { return w.FileCommands(); }
 };
 
 }  // namespace
 
-class tst_clsSmithChartFileCommands : public QObject {
+class tst_frmSmithChartMultiFiles : public QObject {
   Q_OBJECT
   QTemporaryDir m_dir;
 
@@ -66,7 +66,7 @@ class tst_clsSmithChartFileCommands : public QObject {
     clsScriptedDialogService boxes;
     Fixture f(400);  // 200 rows per channel
     const QString path = m_dir.filePath("smith.csv");
-    f.files().WriteGraphToCsv(path);
+    f.files().WriteGraphToCsvTxt(path, true);
     QCOMPARE(f.status, QStringList({"Saving To File: smith.csv", "Saving To File: Record 1 of 200",
                                     "Saving To File: Record 65 of 200", "Saving To File: Record 129 of 200",
                                     "Saving To File: Record 193 of 200"}));
@@ -89,7 +89,7 @@ class tst_clsSmithChartFileCommands : public QObject {
       // Cancel pressed while the first rows' events run.
       if (s.contains("Record 65 ")) emit f.files().frmSaveFileWait->Canceled();
     });
-    f.files().WriteGraphToCsv(path);
+    f.files().WriteGraphToCsvTxt(path, true);
     QCOMPARE(f.status.last(), QString("Canceling The Save, Please Wait"));
     QCOMPARE(f.status.filter("Record").size(), 2);
     QVERIFY(!f.files().frmSaveFileWait->isVisible());
@@ -126,7 +126,7 @@ class tst_clsSmithChartFileCommands : public QObject {
       else
         QTest::keyClick(f.files().frmSaveFileWait, Qt::Key_Escape);
     });
-    f.files().WriteGraphToCsv(path);
+    f.files().WriteGraphToCsvTxt(path, true);
     QCOMPARE(f.w.isVisible(), shownAfter);
     QCOMPARE(closing.count(), closings);
     QCOMPARE(f.status.filter("Record").size(), 2);
@@ -239,5 +239,5 @@ class tst_clsSmithChartFileCommands : public QObject {
   }
 };
 
-QTEST_MAIN(tst_clsSmithChartFileCommands)
-#include "tst_clsSmithChartFileCommands.moc"
+QTEST_MAIN(tst_frmSmithChartMultiFiles)
+#include "tst_frmSmithChartMultiFiles.moc"
