@@ -76,13 +76,6 @@ qint64 ReadInteger(const QString& section, const QString& key, qint64 def) {
   const qint64 v = modSettings::GetSetting(section, key, QString::number(def)).toLongLong(&ok);
   return ok ? v : def;
 }
-// The model's replot ticks on the window's 1 ms one-shot timer.
-struct clsQtReplotTimer final : IReplotTimer {
-  QTimer& t;
-  explicit clsQtReplotTimer(QTimer& timer) : t(timer) {}
-  void StartReplotTimer() override { t.start(); }
-  void StopReplotTimer() override { t.stop(); }
-};
 QString SingleText(float v) { return QString::number(double(v), 'g', 7); }
 QString BoolText(bool b) { return b ? QStringLiteral("True") : QStringLiteral("False"); }
 }  // namespace
@@ -156,14 +149,8 @@ frmScatterPlot::frmScatterPlot(const XYWindowTraits& traits, QWidget* parent) : 
   m_model = std::make_unique<clsXYPlotModel>(m_traits.plot, *picGraph);
   m_model->SetErrorLog(nullptr);
   m_model->onAxesMoved = [this] { UpdateLabels(); };
-  tmrReplotData.setSingleShot(true);
-  tmrReplotData.setInterval(1);
-  connect(&tmrReplotData, &QTimer::timeout, this, [this] {
-    m_model->Planner().Tick();
-    if (m_model->Planner().Armed() && !tmrReplotData.isActive()) tmrReplotData.start();
-  });
-  m_replotTimer = std::make_unique<clsQtReplotTimer>(tmrReplotData);
-  m_model->Planner().SetTimer(m_replotTimer.get());
+  // The model's replot ticks on the picture's timer.
+  picGraph->AttachPlanner(&m_model->Planner());
 
   m_mouse = new clsXYPlotMouse(*m_model, this);
   m_mouse->useCommonRange = [this] { return chkUseMaxAxis->isChecked(); };
@@ -196,8 +183,8 @@ frmScatterPlot::frmScatterPlot(const XYWindowTraits& traits, QWidget* parent) : 
 }
 
 frmScatterPlot::~frmScatterPlot() {
-  tmrReplotData.stop();
-  m_model->Planner().SetTimer(nullptr);
+  // The picture outlives the model (it goes with the window's children).
+  picGraph->AttachPlanner(nullptr);
 }
 
 // ---- Options panel ----
@@ -612,7 +599,6 @@ void frmScatterPlot::Unload() {
   if (m_unloading) return;
   m_unloading = true;
   m_file->StopSave();
-  tmrReplotData.stop();
   m_model->Planner().Stop();
   SaveSetting("OptionsVisible", BoolText(OptionsShown()));
   SaveSetting("PointSize", cboPointSize->currentText());
