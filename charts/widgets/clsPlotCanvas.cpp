@@ -79,6 +79,8 @@ void clsPlotCanvas::HoldPicture(bool hold) {
 }
 
 void clsPlotCanvas::Touch() {
+  // A repaint on its way covers this drawing too: no clock read per point.
+  if (m_repaintCap.Pending()) return;
   const int delay = m_repaintCap.Drawn(modClock::Clock().MonotonicNs());
   if (delay == 0) {
     update();
