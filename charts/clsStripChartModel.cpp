@@ -196,8 +196,8 @@ void clsStripChartModel::TrackYRanges(int axis, float v) {
 QPointF clsStripChartModel::UnitOf(int axis, int slot) const {
   const StripAxisRing& r = m_rings[size_t(axis)];
   const StripAxisState& a = m_axes[size_t(axis)];
-  return QPointF(modPlotMath::DataToUnit(r.sngX(slot), sngXOrigin, sngXEnd),
-                 modPlotMath::DataToUnit(r.sngY(slot), a.sngYOrigin, a.sngYEnd));
+  using Map = modPlotMath::UnitMap<double>;
+  return QPointF(Map{sngXOrigin, sngXEnd}.ToUnit(r.sngX(slot)), Map{a.sngYOrigin, a.sngYEnd}.ToUnit(r.sngY(slot)));
 }
 
 void clsStripChartModel::PlotPoint(int axis, int first, int slot) {

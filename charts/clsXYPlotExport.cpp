@@ -49,7 +49,7 @@ clsXYPlotExport clsXYPlotExport::TakeSnapshot(const clsXYPlotModel& model, const
     s.boolYIsBoolean = src.Y.boolIsBoolean;
     s.points.reserve(size_t(src.ring.Count()));
     src.ring.WalkPoints([&](int k) {
-      s.points.push_back({src.ring.strTime(k), src.RelativeTimes[size_t(k)], src.ring.sngX(k), src.ring.sngY(k)});
+      s.points.push_back({src.ring.strTime(k), src.ring.sngRelativeTime(k), src.ring.sngX(k), src.ring.sngY(k)});
     });
   }
   return snap;

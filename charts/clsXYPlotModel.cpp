@@ -28,7 +28,7 @@ XYPlotConfig XYPlotConfig::PulseEdge() {
   return c;
 }
 
-XYSeries::XYSeries(int slotCount) : ring(slotCount), RelativeTimes(size_t(slotCount)) {}
+XYSeries::XYSeries(int slotCount) : ring(slotCount) {}
 
 clsXYPlotModel::clsXYPlotModel(XYPlotConfig config, IPlotSurface& surface, std::unique_ptr<IStopwatch> stopwatch,
                                int slotCount)
@@ -83,7 +83,7 @@ void clsXYPlotModel::AppendPoint(int intAxis, float sngXValue, float sngYValue) 
   const int head = s.Head();
   s.ring.sngX(head) = sngXValue;
   s.ring.sngY(head) = sngYValue;
-  s.RelativeTimes[size_t(head)] = StampTime();
+  s.ring.sngRelativeTime(head) = StampTime();
   s.ring.strTime(head) = modClock::Clock().Now().time().toString(m_timeFormat);
   PlotPoint(intAxis, head);
   s.ring.AdvanceRing();
@@ -129,17 +129,13 @@ bool clsXYPlotModel::ApplyAxisRanges(int n, bool apply, float xo, float xe, floa
   return changed;
 }
 
-float clsXYPlotModel::UnitCoordinate(float v, float origin, float end) {
-  const float u = (v - origin) / (end - origin);
-  if (!std::isfinite(u)) return 0.0f;
-  return std::clamp(u, -UnitLimit, UnitLimit);
+modPlotMath::UnitMap<float> clsXYPlotModel::UnitMapOf(const XYAxis& axis) {
+  return {axis.sngOrigin, axis.sngEnd, modPlotMath::UnitRule::Bounded};
 }
 
 QPointF clsXYPlotModel::UnitPosition(int n, int i) const {
   const XYSeries& s = Series(n);
-  const XYAxis& x = XAxisOf(n);
-  return {UnitCoordinate(s.ring.sngX(i), x.sngOrigin, x.sngEnd),
-          UnitCoordinate(s.ring.sngY(i), s.Y.sngOrigin, s.Y.sngEnd)};
+  return {UnitMapOf(XAxisOf(n)).ToUnit(s.ring.sngX(i)), UnitMapOf(s.Y).ToUnit(s.ring.sngY(i))};
 }
 
 void clsXYPlotModel::PlotPoint(int n, int i) {

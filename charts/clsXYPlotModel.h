@@ -6,7 +6,7 @@
 #include "charts/IPlotSurface.h"
 #include "charts/clsRangeTracker.h"
 #include "charts/clsRelativeClock.h"
-#include "charts/clsRingReplotPlanner.h"
+#include "charts/clsReplotPlanner.h"
 #include "charts/clsSeriesRing.h"
 #include "charts/modPlotMath.h"
 #include "common/clsErrorLog.h"
@@ -51,12 +51,11 @@ struct XYAxis {
   XYAxisTrack track;
 };
 
-// One series. The ring holds X in sngX, Y in sngY and the time of day in
-// strTime; RelativeTimes is its fourth array, written at the same slot.
+// One series. The ring holds X in sngX, Y in sngY, the time of day in
+// strTime and the relative time in sngRelativeTime.
 struct XYSeries {
   explicit XYSeries(int slotCount);
   clsSeriesRing ring;
-  clsLazySlots<float> RelativeTimes;
   XYAxis X;  // unused by a plot with a shared X
   XYAxis Y;
   bool AutoFit = true;
@@ -73,8 +72,6 @@ class clsXYPlotModel final : public IReplotRings, public IReplotSink {
  public:
   static constexpr int SeriesCount = 5;
   static constexpr int RingSlots = 100000;
-  // Unit coordinates are clamped to this before they reach the surface.
-  static constexpr float UnitLimit = 1.0e4f;
 
   // Without a stopwatch the program's high-resolution one is used.
   clsXYPlotModel(XYPlotConfig config, IPlotSurface& surface, std::unique_ptr<IStopwatch> stopwatch = nullptr,
@@ -122,7 +119,7 @@ class clsXYPlotModel final : public IReplotRings, public IReplotSink {
   void PlotPoint(int n, int i);
   // Clears the picture, ends a drag and replots every shown series.
   void ReplotAll();
-  clsRingReplotPlanner& Planner() { return m_planner; }
+  clsReplotPlanner& Planner() { return m_planner; }
 
   void ClearAxis(int n);
   // Clear Axis n of the menus and buttons: ClearAxis, clear, replot.
@@ -192,9 +189,9 @@ class clsXYPlotModel final : public IReplotRings, public IReplotSink {
 
   // Graph position of slot i of series n in unit coordinates.
   QPointF UnitPosition(int n, int i) const;
-  // (v - origin) / (end - origin) in floats; 0 where that is not finite,
-  // clamped to +-UnitLimit.
-  static float UnitCoordinate(float v, float origin, float end);
+  // An axis's map to unit coordinates, worked out in floats: 0 where the
+  // result is not finite, clamped to +-BoundedUnitLimit.
+  static modPlotMath::UnitMap<float> UnitMapOf(const XYAxis& axis);
 
   // IReplotRings / IReplotSink
   int ReplotAxisCount() const override { return SeriesCount; }
@@ -222,5 +219,5 @@ class clsXYPlotModel final : public IReplotRings, public IReplotSink {
   QPointF m_dragStart{0, 0};
   QPointF m_dragEnd{1, 1};
   clsErrorLogRef m_log;
-  clsRingReplotPlanner m_planner;
+  clsReplotPlanner m_planner;
 };

@@ -13,14 +13,6 @@ double Clamp(double p) {
 }
 }  // namespace
 
-double DataToUnit(double v, double origin, double end) {
-  const double span = end - origin;
-  if (!(span != 0.0) || !std::isfinite(span)) return 0.0;
-  return (v - origin) / span;
-}
-
-double UnitToData(double u, double origin, double end) { return origin + (end - origin) * u; }
-
 double UnitToPixelX(double u, int width) { return Clamp(u * double(std::max(width - 1, 0))); }
 
 double UnitToPixelY(double u, int height) { return Clamp((1.0 - u) * double(std::max(height - 1, 0))); }

@@ -7,6 +7,8 @@
 #include <QPoint>
 #include <QPointF>
 #include <QRectF>
+#include <algorithm>
+#include <cmath>
 #include <optional>
 
 namespace modPlotMath {
@@ -24,9 +26,46 @@ struct Span {
   bool operator==(const Span&) const = default;
 };
 
-// Fraction of the span at v; a span without width maps everything to 0.
-double DataToUnit(double v, double origin, double end);
-double UnitToData(double u, double origin, double end);
+// What a data<->unit map does with a span it cannot divide by and with
+// results far outside the picture.
+enum class UnitRule {
+  // Only equal ends map every value to 0; any other result is kept as it
+  // comes out (the scope clips what falls outside a graph).
+  EqualEndsToZero,
+  // A span without width, or one that is not finite, maps every value to 0;
+  // other results are kept (the strip chart's and the Smith chart's maps).
+  FiniteSpan,
+  // As FiniteSpan, and a result that is not finite becomes 0 and results
+  // are clamped to +-BoundedUnitLimit, so a line towards a point far off the
+  // picture keeps its direction for the first 10000 picture widths (the
+  // X-Y plots).
+  Bounded,
+};
+inline constexpr double BoundedUnitLimit = 1.0e4;
+
+// One axis's map between data values and unit positions: origin at 0, end
+// at 1. Real is the arithmetic both directions are worked out in (the X-Y
+// plots work in Single, the other charts in Double).
+template <class Real>
+struct UnitMap {
+  Real origin = Real(0);
+  Real end = Real(1);
+  UnitRule rule = UnitRule::FiniteSpan;
+
+  Real ToUnit(Real v) const {
+    const Real span = end - origin;
+    if (rule == UnitRule::EqualEndsToZero) {
+      if (!(end != origin)) return Real(0);
+      return (v - origin) / span;
+    }
+    if (!(span != Real(0)) || !std::isfinite(span)) return Real(0);
+    const Real u = (v - origin) / span;
+    if (rule == UnitRule::FiniteSpan) return u;
+    if (!std::isfinite(u)) return Real(0);
+    return std::clamp(u, Real(-BoundedUnitLimit), Real(BoundedUnitLimit));
+  }
+  constexpr Real ToData(Real u) const { return origin + (end - origin) * u; }
+};
 
 // Unit square to pixel centres of a picture of width x height pixels: x = 0
 // is the first column and x = 1 the last; y = 0 the bottom row and y = 1

@@ -62,7 +62,7 @@ QString FileTimeOfDayText(qint32 msSinceMidnight) {
 
 }  // namespace modSmith
 
-SmithChannel::SmithChannel(qint16 channel) : Channel(channel), m_points(size_t(modSmith::RingSlots)) {}
+SmithChannel::SmithChannel(qint16 channel) : Channel(channel), m_points(modSmith::RingSlots) {}
 
 void SmithChannel::CopyFrom(const SmithChannel& other) {
   if (this == &other) return;
@@ -71,18 +71,12 @@ void SmithChannel::CopyFrom(const SmithChannel& other) {
   TailLength = other.TailLength;
   TailStart = other.TailStart;
   TailCount = other.TailCount;
-  m_oldestIndex = other.m_oldestIndex;
-  m_nextIndex = other.m_nextIndex;
   m_points.CopyFrom(other.m_points);
 }
 
 const SmithSlot& SmithChannel::Slot(qint32 index) const {
   if (index < 0 || index >= modSmith::RingSlots) throw std::out_of_range("Smith chart slot out of range");
-  return m_points[size_t(index)];
-}
-
-qint32 SmithChannel::Count() const {
-  return (m_nextIndex - m_oldestIndex + modSmith::RingSlots) % modSmith::RingSlots;
+  return m_points.At<0>(index);
 }
 
 SmithPoint SmithChannel::Points(qint32 index) const {
@@ -99,8 +93,7 @@ ComplexNumber SmithChannel::Gamma(qint32 index) const {
 }
 
 void ClearChannel(SmithChannel& record) {
-  record.m_oldestIndex = 0;
-  record.m_nextIndex = 0;
+  record.m_points.EmptyRing();
   // The tail restarts as for an empty channel: its first point lands in slot 0.
   record.TailStart = 1;
   record.TailCount = 0;

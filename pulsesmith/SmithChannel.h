@@ -7,7 +7,7 @@
 // are worked out on read by the same functions the append checked them
 // with, so every reader sees the same values and a ring stays small (the
 // replay copies four of them).
-#include "charts/clsLazySlots.h"
+#include "charts/clsSlotRing.h"
 #include "pulsesmith/modComplex.h"
 
 #include <QString>
@@ -71,12 +71,12 @@ class SmithChannel {
   qint32 TailStart = 1;    // ring index used by the tail drawing
   qint32 TailCount = 0;    // tail points counted as drawn
 
-  qint32 OldestIndex() const { return m_oldestIndex; }
-  qint32 NextIndex() const { return m_nextIndex; }
+  qint32 OldestIndex() const { return m_points.lngFirst(); }
+  qint32 NextIndex() const { return m_points.lngNext(); }
   // False until the channel's first point.
-  bool SlotsAllocated() const { return m_points.Allocated(); }
+  bool SlotsAllocated() const { return m_points.SlotsAllocated(); }
   // Number of stored points, 0..100000.
-  qint32 Count() const;
+  qint32 Count() const { return m_points.Count(); }
 
   // Slot index must be 0..100000 (std::out_of_range otherwise). Slots
   // outside the stored stretch read as whatever they last held.
@@ -87,9 +87,7 @@ class SmithChannel {
  private:
   friend class clsSmithChartStore;
   friend void ClearChannel(SmithChannel& record);
-  qint32 m_oldestIndex = 0;
-  qint32 m_nextIndex = 0;
-  clsLazySlots<SmithSlot> m_points;
+  clsSlotRing<SmithSlot> m_points;
 };
 
 // i + 1, and 0 after 100000 (i in 0..100000).

@@ -26,10 +26,9 @@ SmithAppendResult clsSmithChartStore::AppendGammaPoint(qint16 channel, const Pol
   ComplexNumber& previous = m_previousGamma[size_t(channel)];
   const bool first = ChannelEmpty(r);
   if (first) previous = derived.Gamma;  // the first segment has zero length
-  r.m_points[size_t(r.m_nextIndex)] = slot;
+  r.m_points.At<0>(r.m_points.lngNext()) = slot;
   if (m_sink && m_visible[size_t(channel)] && !m_replaying) m_sink->DrawNewPoint(r, previous, derived.Gamma);
-  r.m_nextIndex = NextRingIndex(r.m_nextIndex);
-  if (r.m_nextIndex == r.m_oldestIndex) r.m_oldestIndex = NextRingIndex(r.m_oldestIndex);  // full: drop the oldest
+  r.m_points.AdvanceRing();  // full: drops the oldest
   previous = derived.Gamma;
   if (first) emit SaveGraphAsEnabledRequested(true);
   return SmithAppendResult::Stored;

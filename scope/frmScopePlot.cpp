@@ -11,6 +11,7 @@
 #include "common/modMain.h"
 #include "common/modNumeric.h"
 #include "common/modSteps.h"
+#include "pulsesmith/modSmithScale.h"
 #include "scope/clsScopeLine.h"
 #include "scope/core/modScopeColours.h"
 #include "scope/core/modScopeReadout.h"
@@ -97,9 +98,11 @@ class clsSmithGrid : public QWidget {
   void paintEvent(QPaintEvent*) override {
     QPainter p(this);
     p.setPen(QPen(modColor::ToQColor(GridColour), 1));
-    const double s = clsScopeView::SmithScale;
+    const double s = modSmith::ChartScale;
+    // Y grows upward on the chart and downward on the screen.
+    const modPlotMath::UnitMap<double> down{s, -s};
     auto map = [&](double x, double y) {
-      return QPointF((x + s) / (2 * s) * (width() - 1), (s - y) / (2 * s) * (height() - 1));
+      return QPointF(modSmith::ChartAxis.ToUnit(x) * (width() - 1), down.ToUnit(y) * (height() - 1));
     };
     auto circle = [&](double cx, double r) {
       const QPointF a = map(cx - r, r), b = map(cx + r, -r);
@@ -120,8 +123,6 @@ frmScopePlot::frmScopePlot(QWidget* parent)
   objSbfParser->setErrorLogObj(m_log.Shared());
   tmrScopeUpdate = new clsXTimer(this);
   tmrScopeUpdate->setInterval(1);
-  tmrPlotScopeData = new clsXTimer(this);
-  tmrPlotScopeData->setInterval(1);
   tmrButtonScroll = new clsXTimer(this);
   m_scrollRepeat = std::make_unique<clsHeldRepeat>(
       *tmrButtonScroll, [] { return QGuiApplication::styleHints()->mouseDoubleClickInterval(); }, FastRepeatMs,
@@ -133,13 +134,16 @@ frmScopePlot::frmScopePlot(QWidget* parent)
       });
   tmrBlinkScopeWorking = new clsXTimer(this);
   tmrBlinkScopeWorking->setInterval(400);
-  connect(tmrPlotScopeData, &clsXTimer::Tick, this, &frmScopePlot::tmrPlotScopeData_Timer);
   connect(tmrBlinkScopeWorking, &clsXTimer::Tick, this, &frmScopePlot::tmrBlinkScopeWorking_Timer);
   connect(tmrButtonScroll, &clsXTimer::Tick, this, &frmScopePlot::tmrButtonScroll_Timer);
   connect(objSbfParser.get(), &clsSbfReader::StartLoading, this, &frmScopePlot::objSbfParser_StartLoading);
   connect(objSbfParser.get(), &clsSbfReader::DoneLoading, this, &frmScopePlot::objSbfParser_DoneLoading);
   CreateAcquisition();
   CreateControls();
+  // The plot run ticks on graph 1's picture timer, as every chart's replot.
+  picGraph[0]->AttachPlanner(&m_plotPlanner);
+  tmrPlotScopeData = picGraph[0]->ReplotTimer();
+  m_plotPlanner.SetLogger([this](const QString& text) { m_log.LogError(QStringLiteral("frmScope: ") + text); });
   ConnectAcquisitionControls();
   setMouseTracking(true);
   // The window sees every key before its controls do.
@@ -164,6 +168,7 @@ frmScopePlot::~frmScopePlot() {
   if (m_loaded && !boolFormUnloaded) Form_Unload();
   // The plot surfaces die with the window before the view.
   m_view.SetSurfaces({nullptr, nullptr, nullptr}, nullptr);
+  picGraph[0]->AttachPlanner(nullptr);
 }
 
 void frmScopePlot::CreateControls() {
@@ -346,8 +351,8 @@ void frmScopePlot::CreateControls() {
   lblSeconds->setAlignment(Qt::AlignCenter);
   connect(picSmithChart, &clsPlotCanvas::GraphMouseMove, this,
           [this](Qt::MouseButtons, Qt::KeyboardModifiers, double u, double v) {
-            const double sc = clsScopeView::SmithScale;
-            picSmithChart_MouseMove(-sc + 2 * sc * u, -sc + 2 * sc * v);
+            const QPointF at = modSmith::UnitToChart(u, v);
+            picSmithChart_MouseMove(at.x(), at.y());
           });
   // The read-out box beside the pointer; it sizes itself to its text.
   lblAxisLocations = new QLabel(picClient);
@@ -901,13 +906,15 @@ void frmScopePlot::PlotScopeData() {
   // While a file loads the view starts no run and names no file: the panel
   // keeps the file shown.
   if (!status.isEmpty()) SetStatusPanel(3, status);
-  if (run) tmrPlotScopeData->setEnabled(true);
+  if (run) m_plotPlanner.Run([this] { return !boolFormUnloaded && m_view.PlotTick(); });
 }
 
 void frmScopePlot::tmrPlotScopeData_Timer() {
-  tmrPlotScopeData->setEnabled(false);
-  if (boolFormUnloaded) return;
-  if (m_view.PlotTick()) tmrPlotScopeData->setEnabled(true);
+  if (boolFormUnloaded) {
+    m_plotPlanner.Stop();
+    return;
+  }
+  m_plotPlanner.Tick();
 }
 
 void frmScopePlot::tmrBlinkScopeWorking_Timer() {
@@ -1071,13 +1078,13 @@ void frmScopePlot::UpdateAxisLocations(int graph, double x, double y) {
   if (we != ws && e != o) {
     std::optional<std::pair<double, double>> xc, yc;
     if (chkShowCursorsX->isChecked())
-      xc = std::make_pair(double(float(clsScopeView::GraphUnitsToValue(float(m_layout.cursorX[0]), ws, we))),
-                          double(float(clsScopeView::GraphUnitsToValue(float(m_layout.cursorX[1]), ws, we))));
+      xc = std::make_pair(double(float(clsScopeView::GraphMap(ws, we).ToData(float(m_layout.cursorX[0])))),
+                          double(float(clsScopeView::GraphMap(ws, we).ToData(float(m_layout.cursorX[1])))));
     if (!lneYCursors[size_t(graph)][0]->isHidden())
-      yc = std::make_pair(clsScopeView::GraphUnitsToValue(float(1.0 - m_layout.cursorY[size_t(graph)][0]), o, e),
-                          clsScopeView::GraphUnitsToValue(float(1.0 - m_layout.cursorY[size_t(graph)][1]), o, e));
-    lblAxisLocations->setText(modScopeReadout::GraphText(clsScopeView::GraphUnitsToValue(float(x), ws, we),
-                                                         clsScopeView::GraphUnitsToValue(float(y), o, e),
+      yc = std::make_pair(clsScopeView::GraphMap(o, e).ToData(float(1.0 - m_layout.cursorY[size_t(graph)][0])),
+                          clsScopeView::GraphMap(o, e).ToData(float(1.0 - m_layout.cursorY[size_t(graph)][1])));
+    lblAxisLocations->setText(modScopeReadout::GraphText(clsScopeView::GraphMap(ws, we).ToData(float(x)),
+                                                         clsScopeView::GraphMap(o, e).ToData(float(y)),
                                                          m_view.CursorFormat(), xc, yc));
   }
   if (objSbfParser->Points() > 0) lblAxisLocations->show();

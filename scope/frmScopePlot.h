@@ -17,6 +17,7 @@
 // VEXA port's host on port 80; the key "HttpPort" of the window's settings
 // section (absent by default) names another port, so that tests can point
 // the scope at a simulated unit on 127.0.0.1.
+#include "charts/clsReplotPlanner.h"
 #include "charts/widgets/modGraphFiles.h"
 #include "common/clsChildWindowEvents.h"
 #include "common/clsErrorLog.h"
@@ -273,6 +274,8 @@ class frmScopePlot : public QWidget {
   clsChildWindowEvents m_events;
   std::unique_ptr<clsSbfParser> objSbfParser;
   clsScopeView m_view;
+  // Drives the view's plot run from graph 1's picture timer.
+  clsReplotPlanner m_plotPlanner;
   clsScopeFileRing m_ring;
   modScopeLayout::Layout m_layout = modScopeLayout::Designed();
   modScopeSettings::KeyValues m_stored;

@@ -1,6 +1,8 @@
 #include "charts/widgets/clsPlotCanvas.h"
 
 #include "charts/modPlotMath.h"
+#include "common/clsXTimer.h"
+#include "common/modClock.h"
 #include "common/modColor.h"
 
 #include <QMouseEvent>
@@ -12,12 +14,16 @@
 clsPlotCanvas::clsPlotCanvas(QWidget* parent) : QWidget(parent) {
   setAttribute(Qt::WA_OpaquePaintEvent);
   setMouseTracking(true);
-  tmrReplotData.setSingleShot(true);
-  tmrReplotData.setInterval(1);
-  tmrReplotData.setTimerType(Qt::PreciseTimer);
-  connect(&tmrReplotData, &QTimer::timeout, this, &clsPlotCanvas::tmrReplotData_Timer);
-  m_repaintTimer.setSingleShot(true);
-  connect(&m_repaintTimer, &QTimer::timeout, this, qOverload<>(&QWidget::update));
+  tmrReplotData = new clsXTimer(this);
+  tmrReplotData->setObjectName(QStringLiteral("tmrReplotData"));
+  tmrReplotData->setInterval(1);
+  connect(tmrReplotData, &clsXTimer::Tick, this, &clsPlotCanvas::tmrReplotData_Timer);
+  m_repaintTimer = new clsXTimer(this);
+  m_repaintTimer->setObjectName(QStringLiteral("tmrRepaint"));
+  connect(m_repaintTimer, &clsXTimer::Tick, this, [this] {
+    m_repaintTimer->setEnabled(false);
+    update();
+  });
   m_zoomBand = new QRubberBand(QRubberBand::Rectangle, this);
   m_zoomBand->hide();
   SetPictureSize(QSize(1, 1));
@@ -73,15 +79,15 @@ void clsPlotCanvas::HoldPicture(bool hold) {
 }
 
 void clsPlotCanvas::Touch() {
-  // One pending repaint covers any number of points drawn before it, and
-  // it comes no sooner than the interval after the last one.
-  if (m_repaintPending) return;
-  m_repaintPending = true;
-  const qint64 since = m_sincePaint.isValid() ? m_sincePaint.elapsed() : RepaintIntervalMs;
-  if (since >= RepaintIntervalMs)
+  // A repaint on its way covers this drawing too: no clock read per point.
+  if (m_repaintCap.Pending()) return;
+  const int delay = m_repaintCap.Drawn(modClock::Clock().MonotonicNs());
+  if (delay == 0) {
     update();
-  else
-    m_repaintTimer.start(int(RepaintIntervalMs - since));
+  } else if (delay > 0) {
+    m_repaintTimer->setInterval(delay);
+    m_repaintTimer->setEnabled(true);
+  }
 }
 
 QRgb clsPlotCanvas::Rgb(uint32_t colour) {
@@ -248,17 +254,19 @@ bool clsPlotCanvas::ZoomBoxVisible() const { return m_zoomBand->isVisible(); }
 
 QRect clsPlotCanvas::ZoomBoxGeometry() const { return m_zoomBand->geometry(); }
 
-void clsPlotCanvas::StartReplotTimer() { tmrReplotData.start(); }
+void clsPlotCanvas::StartReplotTimer() { tmrReplotData->setEnabled(true); }
 
-void clsPlotCanvas::StopReplotTimer() { tmrReplotData.stop(); }
+void clsPlotCanvas::StopReplotTimer() { tmrReplotData->setEnabled(false); }
+
+bool clsPlotCanvas::ReplotTimerActive() const { return tmrReplotData->Enabled(); }
 
 void clsPlotCanvas::tmrReplotData_Timer() {
   if (m_planner) m_planner->Tick();
 }
 
 void clsPlotCanvas::paintEvent(QPaintEvent* event) {
-  m_repaintPending = false;
-  m_sincePaint.start();
+  m_repaintCap.Painted(modClock::Clock().MonotonicNs());
+  m_repaintTimer->setEnabled(false);
   QPainter p(this);
   p.drawImage(event->rect(), m_holding ? m_shown : m_image, event->rect());
   PaintOver(p);

@@ -4,20 +4,21 @@
 // the paint event blits, so a repaint never needs a replot. Drives a replot
 // planner from a 1 ms one-shot timer, shows a zoom rectangle as a rubber
 // band over the picture, and reports the mouse in unit coordinates
-// (x 0..1 left to right, y 0..1 bottom to top).
+// (x 0..1 left to right, y 0..1 bottom to top). The replot ticks and the
+// repaint cap run on the project clock.
 #include "charts/IPlotSurface.h"
+#include "charts/clsRepaintCap.h"
 #include "charts/clsReplotPlanner.h"
 
-#include <QElapsedTimer>
 #include <QImage>
 #include <QList>
 #include <QPainter>
-#include <QTimer>
 #include <QWidget>
 #include <array>
 #include <functional>
 
 class QRubberBand;
+class clsXTimer;
 
 class clsPlotCanvas : public QWidget, public IPlotSurface, public IReplotTimer {
   Q_OBJECT
@@ -64,7 +65,11 @@ class clsPlotCanvas : public QWidget, public IPlotSurface, public IReplotTimer {
   // IReplotTimer
   void StartReplotTimer() override;
   void StopReplotTimer() override;
-  bool ReplotTimerActive() const { return tmrReplotData.isActive(); }
+  bool ReplotTimerActive() const;
+  // The 1 ms timer behind the ticks, for an owner that pauses a run.
+  clsXTimer* ReplotTimer() const { return tmrReplotData; }
+  // A repaint is asked for and not yet done.
+  bool RepaintPending() const { return m_repaintCap.Pending(); }
 
   QPointF PixelToUnit(QPointF px) const;
   QPointF UnitToPixel(QPointF unit) const;
@@ -116,7 +121,6 @@ class clsPlotCanvas : public QWidget, public IPlotSurface, public IReplotTimer {
   QImage m_image;
   QImage m_shown;  // the picture on screen while one is held
   bool m_holding = false;
-  bool m_repaintPending = false;
   uint32_t m_lastColour = 0xFFFFFFFFu;
   QRgb m_lastRgb = 0;
   std::array<QList<QPoint>, MaxPointSize + 1> m_dotShapes;
@@ -124,9 +128,9 @@ class clsPlotCanvas : public QWidget, public IPlotSurface, public IReplotTimer {
   QList<double> m_gridYs;
   QList<double> m_gridXs;
   uint32_t m_gridColour = DefaultGridColour;
-  QTimer tmrReplotData;
-  QTimer m_repaintTimer;       // the next capped repaint
-  QElapsedTimer m_sincePaint;  // since the last repaint
+  clsXTimer* tmrReplotData = nullptr;
+  clsXTimer* m_repaintTimer = nullptr;  // the next capped repaint
+  clsRepaintCap m_repaintCap{RepaintIntervalMs};
   clsReplotPlanner* m_planner = nullptr;
   QRubberBand* m_zoomBand = nullptr;
   OverlayPainter m_overlay;

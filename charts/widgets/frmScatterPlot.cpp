@@ -67,13 +67,6 @@ float ReadSingle(const QString& section, const QString& key, float def) {
   const clsSettingsReader::Bounds single{-std::numeric_limits<float>::max(), std::numeric_limits<float>::max()};
   return float(clsSettingsReader(section).Number(key, def, single));
 }
-// The model's replot ticks on the window's 1 ms one-shot timer.
-struct clsQtReplotTimer final : IReplotTimer {
-  QTimer& t;
-  explicit clsQtReplotTimer(QTimer& timer) : t(timer) {}
-  void StartReplotTimer() override { t.start(); }
-  void StopReplotTimer() override { t.stop(); }
-};
 QString SingleText(float v) { return QString::number(double(v), 'g', 7); }
 constexpr auto BoolText = &clsSettingsReader::BooleanText;
 }  // namespace
@@ -147,14 +140,8 @@ frmScatterPlot::frmScatterPlot(const XYWindowTraits& traits, QWidget* parent) : 
   m_model = std::make_unique<clsXYPlotModel>(m_traits.plot, *picGraph);
   m_model->SetErrorLog(nullptr);
   m_model->onAxesMoved = [this] { UpdateLabels(); };
-  tmrReplotData.setSingleShot(true);
-  tmrReplotData.setInterval(1);
-  connect(&tmrReplotData, &QTimer::timeout, this, [this] {
-    m_model->Planner().Tick();
-    if (m_model->Planner().Armed() && !tmrReplotData.isActive()) tmrReplotData.start();
-  });
-  m_replotTimer = std::make_unique<clsQtReplotTimer>(tmrReplotData);
-  m_model->Planner().SetTimer(m_replotTimer.get());
+  // The model's replot ticks on the picture's timer.
+  picGraph->AttachPlanner(&m_model->Planner());
 
   m_mouse = new clsXYPlotMouse(*m_model, this);
   m_mouse->useCommonRange = [this] { return chkUseMaxAxis->isChecked(); };
@@ -193,8 +180,8 @@ frmScatterPlot::frmScatterPlot(const XYWindowTraits& traits, QWidget* parent) : 
 }
 
 frmScatterPlot::~frmScatterPlot() {
-  tmrReplotData.stop();
-  m_model->Planner().SetTimer(nullptr);
+  // The picture outlives the model (it goes with the window's children).
+  picGraph->AttachPlanner(nullptr);
 }
 
 // ---- Options panel ----
@@ -606,7 +593,6 @@ void frmScatterPlot::Unload() {
   m_unloading = true;
   m_frame->setUnloading(true);
   m_file->StopSave();
-  tmrReplotData.stop();
   m_model->Planner().Stop();
   SaveSetting("OptionsVisible", BoolText(OptionsShown()));
   SaveSetting("PointSize", cboPointSize->currentText());

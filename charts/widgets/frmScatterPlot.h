@@ -248,7 +248,5 @@ class frmScatterPlot : public QMainWindow {
   std::array<frmAxisRange*, SeriesCount> m_yDialogs{};
   frmXAxisRange* m_timeDialog = nullptr;
   QHash<QString, QPixmap> imlBitmaps;
-  QTimer tmrReplotData;
-  std::unique_ptr<IReplotTimer> m_replotTimer;
   frmColorChooser* m_colorChooser = nullptr;
 };

@@ -5,6 +5,7 @@
 // its backing image. The grid is the canvas's overlay, painted over the
 // tails, so the exclusive-or never touches it.
 #include "pulsesmith/ISmithTailSurface.h"
+#include "pulsesmith/modSmithScale.h"
 
 #include <QPointF>
 
@@ -12,13 +13,13 @@ class clsPlotCanvas;
 
 class clsSmithTailCanvas : public ISmithTailSurface {
  public:
-  static constexpr double Scale = 1.015;
+  static constexpr double Scale = modSmith::ChartScale;
 
   explicit clsSmithTailCanvas(clsPlotCanvas& canvas) : m_canvas(canvas) {}
 
   // Chart scale to the canvas's unit square and back.
-  static QPointF ToUnit(double x, double y) { return QPointF((x + Scale) / (2 * Scale), (y + Scale) / (2 * Scale)); }
-  static QPointF FromUnit(double ux, double uy) { return QPointF(ux * 2 * Scale - Scale, uy * 2 * Scale - Scale); }
+  static QPointF ToUnit(double x, double y) { return modSmith::ChartToUnit(x, y); }
+  static QPointF FromUnit(double ux, double uy) { return modSmith::UnitToChart(ux, uy); }
 
   void ClearTails() override;
   void XorLine(float x1, float y1, float x2, float y2, uint32_t colour) override;

@@ -148,11 +148,12 @@ void clsScopeView::SetYRange(int graph, double origin, double end) {
 
 clsScopeView::ZoomBoxResult clsScopeView::ZoomIn(int graph, float x0, float y0, float x1, float y1) {
   if (graph < 0 || graph >= Graphs) return ZoomBoxResult::Refused;
-  const double start = GraphUnitsToValue(std::min(x0, x1), dblWindowStart, dblWindowEnd);
-  const double end = GraphUnitsToValue(std::max(x0, x1), dblWindowStart, dblWindowEnd);
+  const modPlotMath::UnitMap<double> window = GraphMap(dblWindowStart, dblWindowEnd);
+  const double start = window.ToData(std::min(x0, x1));
+  const double end = window.ToData(std::max(x0, x1));
   const double o = dblYOrigin[size_t(graph)], e = dblYEnd[size_t(graph)];
-  const double newO = std::floor(GraphUnitsToValue(std::min(y0, y1), o, e));
-  const double newE = std::ceil(GraphUnitsToValue(std::max(y0, y1), o, e));
+  const double newO = std::floor(GraphMap(o, e).ToData(std::min(y0, y1)));
+  const double newE = std::ceil(GraphMap(o, e).ToData(std::max(y0, y1)));
   // A box narrower than the custom rounding would give a window without
   // width: refuse it before anything changes.
   if (!(modDecimalPattern::Round(end, CustomRound) > modDecimalPattern::Round(start, CustomRound)) || !(newE > newO))
@@ -231,14 +232,6 @@ void clsScopeView::SetYAxisLabels(YLabels& labels, double o, double e, int divis
   labels.visible = true;
 }
 
-float clsScopeView::ValueToGraphUnits(double value, double origin, double end) {
-  // A window without width maps every value to its start.
-  if (!(end != origin)) return 0.0f;
-  return float((value - origin) / (end - origin));
-}
-
-double clsScopeView::GraphUnitsToValue(float u, double origin, double end) { return origin + (end - origin) * double(u); }
-
 void clsScopeView::SetSurfaces(const std::array<IPlotSurface*, Graphs>& graphs, IPlotSurface* smith) {
   m_graphs = graphs;
   m_smith = smith;
@@ -300,22 +293,23 @@ bool clsScopeView::PlotTick() {
   }
   const int32_t last = std::min(lngEndPoint, points - 1);
   const int lastGraph = std::min(m_graphCountIndex, Graphs - 1);
+  const modPlotMath::UnitMap<double> window = GraphMap(dblWindowStart, dblWindowEnd);
   int n = 0;
   while (lngPlotPoint <= last) {
     const int32_t p = lngPlotPoint;
-    const float x = ValueToGraphUnits(m_reader.Data(0, p), dblWindowStart, dblWindowEnd);
+    const float x = float(window.ToUnit(m_reader.Data(0, p)));
     const uint32_t rainbow = lngRainbowColors[size_t(std::clamp(int(sngRainbowIndex), 0, 149))];
     for (int i = 0; i <= lastGraph; ++i) {
       IPlotSurface* s = m_graphs[size_t(i)];
       if (lngRedChannel[size_t(i)] >= 0) {
-        const float y = ValueToGraphUnits(m_reader.DataFreqToKHz(lngRedChannel[size_t(i)], p), dblYOrigin[size_t(i)],
-                                          dblYEnd[size_t(i)]);
+        const float y = float(GraphMap(dblYOrigin[size_t(i)], dblYEnd[size_t(i)])
+                                  .ToUnit(m_reader.DataFreqToKHz(lngRedChannel[size_t(i)], p)));
         if (s) DrawPoint(s, x, y, modScopeColours::Red, sngLastX, sngLastRedY[size_t(i)]);
         sngLastRedY[size_t(i)] = y;
       }
       if (lngRainbowChannel[size_t(i)] >= 0) {
-        const float y = ValueToGraphUnits(m_reader.DataFreqToKHz(lngRainbowChannel[size_t(i)], p),
-                                          dblYOrigin[size_t(i)], dblYEnd[size_t(i)]);
+        const float y = float(GraphMap(dblYOrigin[size_t(i)], dblYEnd[size_t(i)])
+                                  .ToUnit(m_reader.DataFreqToKHz(lngRainbowChannel[size_t(i)], p)));
         if (s) DrawPoint(s, x, y, rainbow, sngLastX, sngLastRainbowY[size_t(i)]);
         sngLastRainbowY[size_t(i)] = y;
       }
@@ -323,8 +317,7 @@ bool clsScopeView::PlotTick() {
     if (m_reader.GammaAvailable() && m_smithVisible && m_smith) {
       const double re = double(float(m_reader.Data(m_reader.GammaRealChannel(), p)));
       const double im = double(float(m_reader.Data(m_reader.GammaImagChannel(), p)));
-      m_smith->PlotDot(QPointF((re + SmithScale) / (2 * SmithScale), (im + SmithScale) / (2 * SmithScale)),
-                       SmithPointSize, rainbow);
+      m_smith->PlotDot(modSmith::ChartToUnit(re, im), SmithPointSize, rainbow);
     }
     sngRainbowIndex += sngRainbowStep;
     if (sngRainbowIndex > 149) sngRainbowIndex = 149;

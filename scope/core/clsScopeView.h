@@ -5,6 +5,8 @@
 // and the scope-working lamp. The window owns the timers and the controls
 // and hands their state in; this class keeps the numbers.
 #include "charts/IPlotSurface.h"
+#include "charts/modPlotMath.h"
+#include "pulsesmith/modSmithScale.h"
 #include "scope/core/modScopeColours.h"
 
 #include <QString>
@@ -29,7 +31,7 @@ class clsScopeView {
   // A tick stops once it has drawn more than this many points.
   static constexpr int PointsPerTick = 1000;
   // The Smith chart's coordinates run from -SmithScale to SmithScale.
-  static constexpr double SmithScale = 1.015;
+  static constexpr double SmithScale = modSmith::ChartScale;
   static constexpr int SmithPointSize = 6;
 
   static const std::array<ScopeZoomStep, ZoomSteps>& ZoomTable();
@@ -101,8 +103,11 @@ class clsScopeView {
   int32_t RainbowChannel(int graph) const { return lngRainbowChannel[size_t(graph)]; }
   void ClearChannels();
 
-  static float ValueToGraphUnits(double value, double origin, double end);
-  static double GraphUnitsToValue(float u, double origin, double end);
+  // An axis's map between values and graph units: only a window or range
+  // without width maps everything to 0; points outside fall off the graph.
+  static modPlotMath::UnitMap<double> GraphMap(double origin, double end) {
+    return {origin, end, modPlotMath::UnitRule::EqualEndsToZero};
+  }
 
   // ---- Plot run ----
   void SetSurfaces(const std::array<IPlotSurface*, Graphs>& graphs, IPlotSurface* smith);

@@ -1,6 +1,9 @@
 #include "ChartTestSupport.h"
 #include "charts/clsStripChartModel.h"
+#include "charts/clsRepaintCap.h"
+#include "charts/clsSeriesRing.h"
 #include "charts/widgets/clsPlotCanvas.h"
+#include "common/modClock.h"
 
 #include <QProcess>
 #include <QSignalSpy>
@@ -58,6 +61,19 @@ struct FixedChart {
   clsTestStopwatch* watch = nullptr;
   clsStripChartModel model;
   clsPlotCanvas canvas;
+};
+
+// A whole-ring replot over one ring of n points, counting what it draws.
+struct CountedRings final : IReplotRings, IReplotSink {
+  explicit CountedRings(int n) : ring(100000) {
+    for (int i = 0; i < n; ++i) ring.AdvanceRing();
+  }
+  int ReplotAxisCount() const override { return 1; }
+  const clsSeriesRing& ReplotRing(int) const override { return ring; }
+  bool ReplotAxisActive(int) const override { return true; }
+  void PlotPoint(int, int, int) override { ++drawn; }
+  clsSeriesRing ring;
+  int drawn = 0;
 };
 
 }  // namespace
@@ -227,6 +243,73 @@ class tst_clsPlotCanvas : public QObject {
     }
     model.Replot();  // the canvas is gone: nothing may reach it
     QVERIFY(!model.Planner().Armed());
+  }
+  // The canvas drives its planner's ticks on the project clock: 1001
+  // points a slice, the first at once, one slice per 1 ms and none while the
+  // clock stands still, however long the event loop runs.
+  void replotSlicesTickOnTheProjectClock() {
+    clsTestClock clock;
+    CountedRings rings(2500);
+    clsReplotPlanner planner(rings, rings);
+    clsPlotCanvas canvas;
+    canvas.AttachPlanner(&planner);
+    planner.Replot();
+    QCOMPARE(rings.drawn, 1001);
+    QVERIFY(canvas.ReplotTimerActive());
+    QTest::qWait(20);
+    QCOMPARE(rings.drawn, 1001);
+    clock.Advance(1);
+    QCOMPARE(rings.drawn, 2002);
+    clock.Advance(1);
+    QCOMPARE(rings.drawn, 2500);
+    QVERIFY(!canvas.ReplotTimerActive());
+    QVERIFY(!planner.Armed());
+    canvas.AttachPlanner(nullptr);
+  }
+
+  // At most one repaint per 40 ms: drawings share the pending one, and one
+  // asked for too soon after the last waits out the rest of the interval.
+  void repaintCap_data() {
+    QTest::addColumn<QList<int>>("events");  // >= 0: drawn at that ms; -1 - t: painted at t
+    QTest::addColumn<QList<int>>("delays");  // what each drawing was told
+    QTest::newRow("first drawing repaints at once") << QList<int>{0} << QList<int>{0};
+    QTest::newRow("drawings share a pending repaint") << QList<int>{0, 1, 2} << QList<int>{0, -1, -1};
+    QTest::newRow("soon after a repaint waits the rest")
+        << QList<int>{0, -1 - 5, 15, 16} << QList<int>{0, 30, -1};
+    QTest::newRow("a full interval later paints at once") << QList<int>{0, -1 - 5, 45} << QList<int>{0, 0};
+    QTest::newRow("exactly the interval") << QList<int>{0, -1 - 0, 40} << QList<int>{0, 0};
+    QTest::newRow("one ms short") << QList<int>{0, -1 - 0, 39} << QList<int>{0, 1};
+  }
+  void repaintCap() {
+    QFETCH(QList<int>, events);
+    QFETCH(QList<int>, delays);
+    clsRepaintCap cap(clsPlotCanvas::RepaintIntervalMs);
+    QList<int> told;
+    for (int e : events) {
+      if (e >= 0)
+        told.append(cap.Drawn(int64_t(e) * 1000000));
+      else
+        cap.Painted(int64_t(-1 - e) * 1000000);
+    }
+    QCOMPARE(told, delays);
+  }
+
+  // The canvas keeps the cap on the project clock: a picture drawn soon
+  // after a repaint is shown once the clock has moved on by the interval.
+  void canvasRepaintWaitsForTheProjectClock() {
+    clsTestClock clock;
+    clsPlotCanvas canvas;
+    canvas.resize(50, 50);
+    canvas.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&canvas));
+    canvas.repaint();  // the last repaint, at the clock's present
+    QVERIFY(!canvas.RepaintPending());
+    canvas.PlotDot(QPointF(0.5, 0.5), 3, 0xFFFFFF);
+    QVERIFY(canvas.RepaintPending());
+    QTest::qWait(60);  // real time passes, the project clock does not
+    QVERIFY(canvas.RepaintPending());
+    clock.Advance(clsPlotCanvas::RepaintIntervalMs);
+    QTRY_VERIFY(!canvas.RepaintPending());
   }
 };
 

@@ -254,6 +254,79 @@ class tst_clsReplotPlanner : public QObject {
     for (const auto& pt : sink.points) QCOMPARE(pt.axis, 1);
     QCOMPARE(sink.points.size(), size_t(3));
   }
+  // Both ring passes of the one planner, tick by tick: the time window
+  // locates in a tick of its own and draws 501 slots a tick, the whole ring
+  // draws its first 1001 at once; both wrap once at the last slot.
+  void slicesOfBothPasses_data() {
+    QTest::addColumn<bool>("wholeRing");
+    QTest::addColumn<int>("slotCount");
+    QTest::addColumn<int>("appends");
+    QTest::addColumn<QList<int>>("perTick");  // points drawn at Replot (tick 0), then each tick
+    QTest::newRow("window: locate, then 501s") << false << 100 << 1200 << QList<int>{0, 0, 99};
+    QTest::newRow("window: 1200 unwrapped") << false << 2000 << 1200 << QList<int>{0, 0, 501, 501, 198};
+    QTest::newRow("window: wrapped at the last slot") << false << 1000 << 1300 << QList<int>{0, 0, 501, 198, 300};
+    QTest::newRow("ring: 2500 in three slices") << true << 5000 << 2500 << QList<int>{1001, 1001, 498};
+    QTest::newRow("ring: wrapped at the last slot") << true << 1000 << 1300 << QList<int>{699, 300};
+    QTest::newRow("ring: one point") << true << 10 << 1 << QList<int>{1};
+  }
+  void slicesOfBothPasses() {
+    QFETCH(bool, wholeRing);
+    QFETCH(int, slotCount);
+    QFETCH(int, appends);
+    QFETCH(QList<int>, perTick);
+    clsRings d(1, slotCount);
+    d.Append(0, appends);
+    d.origin = -1;
+    d.end = float(appends + 10);
+    clsRecordingSink sink;
+    clsReplotPlanner window(d, sink);
+    clsReplotPlanner ring(static_cast<const IReplotRings&>(d), sink);
+    clsReplotPlanner& p = wholeRing ? ring : window;
+    if (wholeRing)
+      p.Replot();
+    else
+      p.Replot(float(appends));
+    QList<int> drawn{int(sink.points.size())};
+    while (p.Armed() && drawn.size() < 100) {
+      const size_t before = sink.points.size();
+      p.Tick();
+      drawn.append(int(sink.points.size() - before));
+    }
+    QCOMPARE(drawn, perTick);
+    QVERIFY(!p.Running());
+    // Every stored point once, oldest first.
+    const int stored = std::min(appends, slotCount - 1);
+    QCOMPARE(int(sink.points.size()), stored);
+    QCOMPARE(sink.points.front().slot, d.rings[0]->OldestSlot());
+    QCOMPARE(sink.points.back().slot, d.rings[0]->NewestSlot());
+  }
+
+  // A stepped run (the scope's) takes one step a tick until its step says
+  // it is done; a failing step ends it with a log line; a ring replot or
+  // Stop drops it.
+  void steppedRunsTakeOneStepATick() {
+    clsReplotPlanner p;
+    int steps = 0;
+    p.Run([&] { return ++steps < 3; });
+    QCOMPARE(steps, 0);
+    QVERIFY(p.Armed());
+    while (p.Armed()) p.Tick();
+    QCOMPARE(steps, 3);
+    QVERIFY(!p.Running());
+
+    QStringList log;
+    p.SetLogger([&](const QString& line) { log << line; });
+    p.Run([]() -> bool { throw std::runtime_error("no capture"); });
+    p.Tick();
+    QVERIFY(!p.Armed());
+    QVERIFY(!p.Running());
+    QCOMPARE(log, QStringList{"tmrReplotData_Timer - no capture"});
+
+    p.Run([&] { return true; });
+    p.Stop();
+    QVERIFY(!p.Running());
+    QVERIFY_THROWS_EXCEPTION(std::logic_error, p.Replot());
+  }
 };
 
 QTEST_GUILESS_MAIN(tst_clsReplotPlanner)

@@ -59,7 +59,7 @@ struct Plot {
     XYSeries& s = model.Series(n);
     const int k = s.Head();
     s.ring.strTime(k) = QString::fromLatin1(time);
-    s.RelativeTimes[size_t(k)] = rel;
+    s.ring.sngRelativeTime(k) = rel;
     s.ring.sngX(k) = x;
     s.ring.sngY(k) = y;
     s.ring.AdvanceRing();

@@ -181,7 +181,7 @@ class tst_clsXYPlotModel : public QObject {
     f.model.ClearAllAxes();
     f.watch->reading = 1.5;
     f.model.AppendPoint(1, 0.001f, 3);
-    QCOMPARE(f.model.Series(1).RelativeTimes[0], 1.5f);
+    QCOMPARE(f.model.Series(1).ring.sngRelativeTime(0), 1.5f);
     QVERIFY(!f.model.Series(1).ring.strTime(0).isEmpty());
     const int starts = f.watch->starts;
     f.model.ClearAxis(1);
@@ -225,7 +225,7 @@ class tst_clsXYPlotModel : public QObject {
     const QList<int> perTick = f.RunReplot();
     const int stored = std::min(total, 99999);
     QCOMPARE(f.surface.Dots(), stored + 1);
-    for (int t : perTick) QVERIFY2(t <= clsRingReplotPlanner::SliceSlots, qPrintable(QString::number(t)));
+    for (int t : perTick) QVERIFY2(t <= clsReplotPlanner::SliceSlots, qPrintable(QString::number(t)));
     // Oldest first: the X values rise through series 2, then series 4.
     const float firstX = float(total - stored);
     for (int k = 0; k < stored; ++k) QCOMPARE(f.surface.marks[k].from.x() * Scale, double(firstX + float(k)));
@@ -591,11 +591,18 @@ class tst_clsXYPlotModel : public QObject {
   }
 
   void farOffPointsAreClampedAndZeroSpansGiveZero() {
-    QCOMPARE(clsXYPlotModel::UnitCoordinate(5, 1, 1), 0.0f);
-    QCOMPARE(clsXYPlotModel::UnitCoordinate(3e38f, -3e38f, -3e38f + 1), 0.0f);
-    QCOMPARE(clsXYPlotModel::UnitCoordinate(1e30f, 0, 1), clsXYPlotModel::UnitLimit);
-    QCOMPARE(clsXYPlotModel::UnitCoordinate(-1e30f, 0, 1), -clsXYPlotModel::UnitLimit);
-    QCOMPARE(clsXYPlotModel::UnitCoordinate(0.5f, 0, 2), 0.25f);
+    const auto unit = [](float v, float origin, float end) {
+      XYAxis axis;
+      axis.sngOrigin = origin;
+      axis.sngEnd = end;
+      return clsXYPlotModel::UnitMapOf(axis).ToUnit(v);
+    };
+    const float limit = float(modPlotMath::BoundedUnitLimit);
+    QCOMPARE(unit(5, 1, 1), 0.0f);
+    QCOMPARE(unit(3e38f, -3e38f, -3e38f + 1), 0.0f);
+    QCOMPARE(unit(1e30f, 0, 1), limit);
+    QCOMPARE(unit(-1e30f, 0, 1), -limit);
+    QCOMPARE(unit(0.5f, 0, 2), 0.25f);
   }
 
   void switchImageKeys_data() {

@@ -1140,7 +1140,10 @@ class tst_frmStripChart : public QObject {
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     w.Model().Replot();
-    QTRY_VERIFY(!w.Graph()->ReplotTimerActive());
+    // The replot ticks on the project clock, which is the rig's.
+    for (int tick = 0; tick < 1000 && w.Graph()->ReplotTimerActive(); ++tick) r.clock.Advance(1);
+    QVERIFY(!w.Graph()->ReplotTimerActive());
+    r.clock.Advance(clsPlotCanvas::RepaintIntervalMs);
     QCoreApplication::processEvents();
 
     const QString tag = scheme == 0 ? QStringLiteral("black") : QStringLiteral("white");

@@ -15,8 +15,8 @@ class tst_modPlotMath : public QObject {
   Q_OBJECT
  private slots:
   void mapsRoundTrip() {
-    QCOMPARE(modPlotMath::DataToUnit(5, 0, 20), 0.25);
-    QCOMPARE(modPlotMath::UnitToData(0.25, 0, 20), 5.0);
+    QCOMPARE((modPlotMath::UnitMap<double>{0, 20}.ToUnit(5)), 0.25);
+    QCOMPARE((modPlotMath::UnitMap<double>{0, 20}.ToData(0.25)), 5.0);
     // Corners of a 101 x 51 picture: x 0..1 over columns, y 0..1 bottom up.
     QCOMPARE(modPlotMath::UnitToPixelX(0, 101), 0.0);
     QCOMPARE(modPlotMath::UnitToPixelX(1, 101), 100.0);
@@ -43,8 +43,72 @@ class tst_modPlotMath : public QObject {
   }
 
   void zeroSpanMapsToTheOrigin() {
-    QCOMPARE(modPlotMath::DataToUnit(3, 2, 2), 0.0);
-    QCOMPARE(modPlotMath::DataToUnit(3, 2, std::numeric_limits<double>::infinity()), 0.0);
+    QCOMPARE((modPlotMath::UnitMap<double>{2, 2}.ToUnit(3)), 0.0);
+    QCOMPARE((modPlotMath::UnitMap<double>{2, std::numeric_limits<double>::infinity()}.ToUnit(3)), 0.0);
+  }
+
+  // Each user's rule: the strip chart and the Smith chart keep any result of
+  // a finite span, the scope only refuses equal ends, the X-Y plots (in
+  // Single) drop what is not finite and clamp far-off points.
+  void unitRules_data() {
+    QTest::addColumn<int>("rule");
+    QTest::addColumn<double>("origin");
+    QTest::addColumn<double>("end");
+    QTest::addColumn<double>("value");
+    QTest::addColumn<double>("unit");
+    using R = modPlotMath::UnitRule;
+    const double inf = std::numeric_limits<double>::infinity();
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double limit = modPlotMath::BoundedUnitLimit;
+    for (R r : {R::EqualEndsToZero, R::FiniteSpan, R::Bounded}) {
+      const QByteArray n = QByteArray::number(int(r));
+      QTest::newRow("inside, rule " + n) << int(r) << 10.0 << 20.0 << 15.0 << 0.5;
+      QTest::newRow("reversed axis, rule " + n) << int(r) << 20.0 << 10.0 << 12.5 << 0.75;
+      QTest::newRow("equal ends, rule " + n) << int(r) << 2.0 << 2.0 << 3.0 << 0.0;
+      QTest::newRow("far above, rule " + n) << int(r) << 0.0 << 1.0 << 1e30 << (r == R::Bounded ? limit : 1e30);
+      QTest::newRow("far below, rule " + n) << int(r) << 0.0 << 1.0 << -1e30 << (r == R::Bounded ? -limit : -1e30);
+    }
+    QTest::newRow("scope: infinite span divides") << int(R::EqualEndsToZero) << 0.0 << inf << inf << nan;
+    QTest::newRow("strip chart: infinite span gives 0") << int(R::FiniteSpan) << 0.0 << inf << inf << 0.0;
+    QTest::newRow("scope: NaN value kept") << int(R::EqualEndsToZero) << 0.0 << 1.0 << nan << nan;
+    QTest::newRow("strip chart: NaN value kept") << int(R::FiniteSpan) << 0.0 << 1.0 << nan << nan;
+    QTest::newRow("X-Y: NaN value gives 0") << int(R::Bounded) << 0.0 << 1.0 << nan << 0.0;
+  }
+  void unitRules() {
+    QFETCH(int, rule);
+    QFETCH(double, origin);
+    QFETCH(double, end);
+    QFETCH(double, value);
+    QFETCH(double, unit);
+    const auto r = modPlotMath::UnitRule(rule);
+    const double got = r == modPlotMath::UnitRule::Bounded
+                           ? double(modPlotMath::UnitMap<float>{float(origin), float(end), r}.ToUnit(float(value)))
+                           : modPlotMath::UnitMap<double>{origin, end, r}.ToUnit(value);
+    if (std::isnan(unit))
+      QVERIFY2(std::isnan(got), qPrintable(QString::number(got)));
+    else
+      QCOMPARE(got, unit);
+  }
+
+  // Unit positions back to data land on the value they came from, in both
+  // arithmetics, for the windows' readouts and zoom boxes.
+  void unitMapRoundTrip_data() {
+    QTest::addColumn<double>("origin");
+    QTest::addColumn<double>("end");
+    QTest::addColumn<double>("value");
+    QTest::newRow("0..20") << 0.0 << 20.0 << 5.0;
+    QTest::newRow("negative axis") << -8.0 << -2.0 << -3.5;
+    QTest::newRow("reversed") << 100.0 << 0.0 << 25.0;
+    QTest::newRow("Smith scale") << -1.015 << 1.015 << 0.5;
+  }
+  void unitMapRoundTrip() {
+    QFETCH(double, origin);
+    QFETCH(double, end);
+    QFETCH(double, value);
+    const modPlotMath::UnitMap<double> d{origin, end};
+    QVERIFY(std::fabs(d.ToData(d.ToUnit(value)) - value) <= 1e-12 * std::max(1.0, std::fabs(value)));
+    const modPlotMath::UnitMap<float> f{float(origin), float(end), modPlotMath::UnitRule::Bounded};
+    QVERIFY(Near(f.ToData(f.ToUnit(float(value))), float(value)));
   }
 
   void zoom_data() {

@@ -337,10 +337,10 @@ class tst_clsScopeView : public QObject {
   }
 
   void valueToGraphUnits() {
-    QCOMPARE(clsScopeView::ValueToGraphUnits(0.25, 0, 1), 0.25f);
+    QCOMPARE(float(clsScopeView::GraphMap(0, 1).ToUnit(0.25)), 0.25f);
     // A window without width never divides by zero.
-    QCOMPARE(clsScopeView::ValueToGraphUnits(0.25, 0.5, 0.5), 0.0f);
-    QCOMPARE(clsScopeView::GraphUnitsToValue(0.5f, 10, 20), 15.0);
+    QCOMPARE(float(clsScopeView::GraphMap(0.5, 0.5).ToUnit(0.25)), 0.0f);
+    QCOMPARE(clsScopeView::GraphMap(10, 20).ToData(0.5f), 15.0);
   }
 
   // 2500 points draw in three ticks: 0-1000, 1000-2000, 2000-2499.
