@@ -244,6 +244,7 @@ class frmVexaWorkStation : public IVexaWorkStation,
   void ShowWarningBox(const QString& strTitle, const QString& strText) override;
   void SetReadBackRowText(int intRow, const QString& strText) override;
   void SetStatusLamp(VexaLamp l, quint32 lngColor) override { SetLampFillColor(l, lngColor); }
+  std::optional<QString> ReadBackRowText(int intRow) const override;
   void ShowFaults(const QStringList& texts) override;
   void ShowWarnings(const QStringList& texts) override;
   // Fills a fault or warning panel: row k's label at 180 + 480 k twips,
