@@ -9,6 +9,7 @@
 // Last, the station with its port open to a unit that never answers.
 //
 //   bench_vexa_station [seconds per measurement, default 5] [baud, default 115200]
+//                      [parts: any of t (TCP), p (paced pty), s (silent unit); default tps]
 //
 // Run from a Release build; it works in a temporary home (settings and data
 // folder) and draws on the offscreen platform unless a display is set.
@@ -16,6 +17,17 @@
 // Targets: paced pty at least 90 % of the minimal host's rate at no more
 // than 5 % of a core; loopback TCP at most 0.3 ms of CPU per list with the
 // charts hidden, 0.5 ms with all four shown; the silent unit under 0.5 %.
+//
+// Figures from a Release build on a shared, loaded machine (Dec 2026), 24
+// items, 110 bytes an exchange, two runs each. Before the host stepped on
+// arrivals and the rows and lamps followed at the screen's pace: TCP 567-594
+// lists/s at 0.43-0.49 ms CPU a list hidden, 527-533 at 0.62-0.63 ms shown;
+// paced pty 83-85 lists/s (83 % of the minimal host's 100-102) at 9-12 % of
+// a core; silent unit 3.1 %. After: TCP 2134-2937 lists/s at 0.23-0.31 ms
+// hidden, 1906-2729 at 0.26-0.36 ms shown; paced pty 94-98 lists/s (91-95 %
+// of the minimal host's 103) at 9-12 % of a core, where the minimal host
+// itself takes 4-5 % (the line delivers a reply in 14 pieces, each its own
+// wake-up); silent unit 0.1 %.
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -113,7 +125,8 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   const double seconds = argc > 1 ? std::atof(argv[1]) : 5.0;
   const int baud = argc > 2 ? std::atoi(argv[2]) : 115200;
-  if (seconds <= 0 || baud <= 0) return std::puts("usage: bench_vexa_station [seconds] [baud]"), 2;
+  const QString parts = argc > 3 ? QString::fromLocal8Bit(argv[3]) : QStringLiteral("tps");
+  if (seconds <= 0 || baud <= 0) return std::puts("usage: bench_vexa_station [seconds] [baud] [parts]"), 2;
   // The charts' items and twelve more entries: 24 items in get list 0.
   const QString folder = modMain::GetDataFolder();
   if (!VexaChartsFixture::WriteListFiles(folder) ||
@@ -129,6 +142,7 @@ int main(int argc, char** argv) {
   const QString paced = QStringLiteral("pty at %1 baud").arg(baud);
   for (const QString transport : {QStringLiteral("tcp"), QStringLiteral("pty")}) {
     const bool pty = transport == QLatin1String("pty");
+    if (!parts.contains(QLatin1Char(pty ? 'p' : 't'))) continue;
     const QByteArray name = (pty ? paced : QStringLiteral("loopback tcp")).toLatin1();
     QStringList args{QStringLiteral("--") + transport, "--chart-table", "--chart-formula"};
     if (pty) args << "--baud" << QString::number(baud);
@@ -178,6 +192,7 @@ int main(int argc, char** argv) {
     modSerialDevices::SetDeviceOverride(SerialPortNumber, QString());
   }
 
+  if (!parts.contains(QLatin1Char('s'))) return 0;
   // A unit that takes the connection and never answers.
   QTcpServer silent;
   QList<QTcpSocket*> peers;

@@ -332,8 +332,7 @@ void clsVexaHost::GetWaitForSOT() {
 void clsVexaHost::GetReceive() {
   QByteArray chunk;
   bool eot = false;
-  const bool took = Channel().ReadBytes(chunk);
-  if (took) {
+  if (Channel().ReadBytes(chunk)) {
     for (char c : chunk) {
       const auto b = quint8(c);
       switch (b) {
@@ -367,7 +366,7 @@ void clsVexaHost::GetReceive() {
     if (TimedOut())
       Reject(QStringLiteral("GetReceive - Timed Out"));
     else
-      ArmWait(took);
+      ArmWait(false);  // the read took all that was buffered
     return;
   }
   if (m_received == int(s.width) + 1) {

@@ -117,8 +117,9 @@ class clsVexaHost : public QObject {
   void Finish(bool boolSuccess);
   void EmitFinished(const Slot& s, bool boolSuccess);
   void Arm();
-  // Re-arms a wait: at 1 ms after a byte was taken (more may be buffered)
-  // or when arrivals are not reported, else for the rest of the time-out.
+  // Re-arms a wait: at 1 ms after a one-byte read took a byte (more may be
+  // buffered) or when arrivals are not reported, else for the rest of the
+  // time-out.
   void ArmWait(bool boolTookBytes);
   void ChannelDataAvailable();
   void Disarm();
