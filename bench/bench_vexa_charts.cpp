@@ -40,9 +40,7 @@
 
 int main(int argc, char** argv) {
   QTemporaryDir home;
-  for (const char* v : {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME"}) qputenv(v, home.path().toLocal8Bit());
-  if (qEnvironmentVariableIsEmpty("DISPLAY")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  if (qEnvironmentVariableIsEmpty("TESSALINE_PEERS")) qputenv("TESSALINE_PEERS", TESSALINE_SOURCE_DIR "/tests/peers");
+  VexaChartsFixture::BenchEnvironment(home.path(), TESSALINE_SOURCE_DIR "/tests/peers");
   QApplication app(argc, argv);
   const double seconds = argc > 1 ? std::atof(argv[1]) : 3.0;
   const int rounds = argc > 2 ? std::atoi(argv[2]) : 3;

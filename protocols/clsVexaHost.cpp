@@ -5,6 +5,8 @@
 #include "io/IIOChannel.h"
 #include "protocols/modVexa.h"
 
+#include <QVariant>
+#include <limits>
 #include <stdexcept>
 #include <vector>
 
@@ -27,7 +29,28 @@ clsVexaHost::~clsVexaHost() {
   if (m_channel) m_channel->SendByte(ERR);
 }
 
-void clsVexaHost::setIOChannelObj(IIOChannel* objNewIOChannel) { m_channel = objNewIOChannel; }
+void clsVexaHost::setIOChannelObj(IIOChannel* objNewIOChannel) {
+  if (m_arrivals) disconnect(m_arrivals);
+  m_arrivals = {};
+  m_channel = objNewIOChannel;
+  if (objNewIOChannel && objNewIOChannel->property(ReportsArrivalsProperty).toBool())
+    m_arrivals = connect(objNewIOChannel, &IIOChannel::DataAvailable, this, &clsVexaHost::ChannelDataAvailable);
+}
+
+void clsVexaHost::ChannelDataAvailable() {
+  if (m_stepDepth > 0) {
+    // Sent from inside a step (a channel that answers at once): the step
+    // polls again a tick later instead of waiting for its time-out.
+    m_arrivedInStep = true;
+    if (Armed()) Arm();
+    return;
+  }
+  try {
+    objVexaTimer_Tick();
+  } catch (...) {
+    Log(QStringLiteral("ChannelDataAvailable - ") + modSteps::CaughtReason());
+  }
+}
 
 void clsVexaHost::setErrorLogObj(ErrorLogPtr objNewErrorLog) { m_log.Set(std::move(objNewErrorLog)); }
 
@@ -42,7 +65,25 @@ void clsVexaHost::SendExitVexaMode() {
   if (m_channel) m_channel->SendByte(ExitVexa);
 }
 
-void clsVexaHost::Arm() { m_timer->setEnabled(true); }
+void clsVexaHost::Arm() {
+  if (m_timer->Interval() != 1) m_timer->setInterval(1);
+  m_timer->setEnabled(true);
+}
+
+void clsVexaHost::ArmWait(bool boolTookBytes) {
+  if (boolTookBytes || !m_arrivals || m_arrivedInStep || !m_channel) {
+    Arm();
+    return;
+  }
+  // Nothing is buffered and the next arrival steps the host: only the
+  // time-out is left to watch for.
+  const double left = double(m_retryTimeout) - m_stopwatch.ElapsedTime();
+  const double ms = left > 0 ? left * 1000.0 : 0.0;
+  const int interval = ms >= double(std::numeric_limits<int>::max() / 2) ? std::numeric_limits<int>::max() / 2
+                                                                          : int(ms) + 1;
+  m_timer->setInterval(interval);
+  m_timer->setEnabled(true);
+}
 void clsVexaHost::Disarm() { m_timer->setEnabled(false); }
 bool clsVexaHost::Armed() const { return m_timer->Enabled(); }
 bool clsVexaHost::TimedOut() const { return m_stopwatch.ElapsedTime() > double(m_retryTimeout); }
@@ -176,6 +217,13 @@ void clsVexaHost::objVexaTimer_Tick() {
 }
 
 void clsVexaHost::RunStep() {
+  struct Depth {
+    clsVexaHost& h;
+    explicit Depth(clsVexaHost& host) : h(host) {
+      if (h.m_stepDepth++ == 0) h.m_arrivedInStep = false;
+    }
+    ~Depth() { --h.m_stepDepth; }
+  } depth(*this);
   const char* prefix = "objVexaTimer_Tick - ";
   try {
     switch (m_state) {
@@ -254,7 +302,8 @@ void clsVexaHost::GetPutTransmit() {
 void clsVexaHost::GetWaitForSOT() {
   const Slot& s = m_queue[m_head];
   quint8 b = 0;
-  if (Channel().ReadByte(b)) {
+  const bool took = Channel().ReadByte(b);
+  if (took) {
     if (b == SOT) {
       if (s.width < 0) throw std::runtime_error("Reply Width Out Of Range: " + std::to_string(s.width));
       m_rx = QByteArray(int(s.width) + 1, '\0');
@@ -276,7 +325,7 @@ void clsVexaHost::GetWaitForSOT() {
     DiscardBacklog();
     Reject(QStringLiteral("GetWaitForSOT - Timed Out, Index: ") + Num(s.index));
   } else {
-    Arm();
+    ArmWait(took);
   }
 }
 
@@ -317,7 +366,7 @@ void clsVexaHost::GetReceive() {
     if (TimedOut())
       Reject(QStringLiteral("GetReceive - Timed Out"));
     else
-      Arm();
+      ArmWait(false);  // the read took all that was buffered
     return;
   }
   if (m_received == int(s.width) + 1) {
@@ -344,7 +393,8 @@ void clsVexaHost::Reject(const QString& line) {
 void clsVexaHost::GetWaitForNACK() {
   const Slot& s = m_queue[m_head];
   quint8 b = 0;
-  if (Channel().ReadByte(b)) {
+  const bool took = Channel().ReadByte(b);
+  if (took) {
     if (b == NACK) {
       Log(QStringLiteral("GetWaitForNACK - NACK Received, Index: ") + Num(s.index));
       m_state = 1;
@@ -360,8 +410,10 @@ void clsVexaHost::GetWaitForNACK() {
     DiscardBacklog();
     Log(QStringLiteral("GetWaitForNACK - Timed Out, Index: ") + Num(s.index));
     m_state = 1;
+    Arm();
+    return;
   }
-  Arm();
+  ArmWait(took);
 }
 
 void clsVexaHost::PutWaitForACK() {
@@ -385,8 +437,10 @@ void clsVexaHost::PutWaitForACK() {
     DiscardBacklog();
     Log(QStringLiteral("PutWaitForACK - Timed Out"));
     m_state = 5;
+    Arm();
+    return;
   }
-  Arm();
+  ArmWait(false);
 }
 
 void clsVexaHost::Junk(const QString& line) {

@@ -8,6 +8,13 @@
 // step machine; the owner may also run a step at once (objVexaTimer_Tick)
 // when its channel reports data.
 //
+// A channel that reports every arrival (DataAvailable; a real serial or TCP
+// channel carries the dynamic property ReportsArrivalsProperty) is stepped
+// by the host itself as bytes arrive. While such a channel has nothing
+// buffered a wait needs no 1 ms poll: the timer is then armed for the
+// wait's time-out only, so an idle wait costs nothing and the time-outs
+// stay as they were.
+//
 // Finished signals are raised from inside a step. A command queued from a
 // handler waits until the finished command has left the queue, so a
 // handler can never restart the command it is being told about. The channel
@@ -29,6 +36,8 @@ class clsVexaHost : public QObject {
  public:
   static constexpr int QueueSlots = 600;
   static constexpr int MaxTransmissions = 3;
+  // Set true on a channel that emits DataAvailable for every arrival.
+  static constexpr const char* ReportsArrivalsProperty = "ReportsArrivals";
 
   // Results of the four queueing calls.
   enum QueueResult : qint16 { QueueFull = 0, PortNotOpen = 1, Queued = 2, BadListIndex = -1 };
@@ -67,6 +76,9 @@ class clsVexaHost : public QObject {
 
   // The step number of the command under way (or of the last one): 0..6.
   int State() const { return m_state; }
+  // The host steps on its channel's arrivals: an owner's own relay of them
+  // is not needed.
+  bool StepsOnArrival() const { return bool(m_arrivals); }
 
  public slots:
   // Runs one step of the command under way; nothing while the queue is empty.
@@ -105,6 +117,11 @@ class clsVexaHost : public QObject {
   void Finish(bool boolSuccess);
   void EmitFinished(const Slot& s, bool boolSuccess);
   void Arm();
+  // Re-arms a wait: at 1 ms after a one-byte read took a byte (more may be
+  // buffered) or when arrivals are not reported, else for the rest of the
+  // time-out.
+  void ArmWait(bool boolTookBytes);
+  void ChannelDataAvailable();
   void Disarm();
   bool Armed() const;
   bool TimedOut() const;
@@ -112,6 +129,9 @@ class clsVexaHost : public QObject {
   void Log(const QString& text) { m_log.LogError(QStringLiteral("clsVexaHost: ") + text); }
 
   QPointer<IIOChannel> m_channel;
+  QMetaObject::Connection m_arrivals;
+  int m_stepDepth = 0;
+  bool m_arrivedInStep = false;  // an arrival reported while a step ran
   clsErrorLogRef m_log;
   clsXTimer* m_timer = nullptr;
   clsHighResTimer m_stopwatch;

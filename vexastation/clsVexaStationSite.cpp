@@ -66,6 +66,7 @@ void clsVexaStationSite::ShowWarningBox(const QString& strTitle, const QString& 
 void clsVexaStationSite::SetReadBackRowText(int intRow, const QString& strText) {
   m_s.SetReadBackRowText(intRow, strText);
 }
+std::optional<QString> clsVexaStationSite::ReadBackRowText(int intRow) const { return m_s.ReadBackRowText(intRow); }
 void clsVexaStationSite::SetStatusLamp(VexaLamp l, quint32 lngColor) { m_s.SetStatusLamp(l, lngColor); }
 void clsVexaStationSite::ShowFaults(const QStringList& texts) { m_s.ShowFaults(texts); }
 void clsVexaStationSite::ShowWarnings(const QStringList& texts) { m_s.ShowWarnings(texts); }

@@ -49,6 +49,7 @@ class clsVexaStationSite final : public IVexaConnectionSite, public IVexaReadBac
   void PyranceAddItems(clsVexaParser& parser, int intGetListIndex, clsVexaListModel& model) override;
   void ShowWarningBox(const QString& strTitle, const QString& strText) override;
   void SetReadBackRowText(int intRow, const QString& strText) override;
+  std::optional<QString> ReadBackRowText(int intRow) const override;
   void SetStatusLamp(VexaLamp l, quint32 lngColor) override;
   void ShowFaults(const QStringList& texts) override;
   void ShowWarnings(const QStringList& texts) override;

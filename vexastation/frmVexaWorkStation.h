@@ -509,6 +509,7 @@ class frmVexaWorkStation : public IVexaWorkStation, private IVexaPutPanelSite, p
   void PyranceAddItems(clsVexaParser& parser, int intGetListIndex, clsVexaListModel& model);
   void ShowWarningBox(const QString& strTitle, const QString& strText);
   void SetReadBackRowText(int intRow, const QString& strText);
+  std::optional<QString> ReadBackRowText(int intRow) const;
   void SetStatusLamp(VexaLamp l, quint32 lngColor) { SetLampFillColor(l, lngColor); }
   void ShowFaults(const QStringList& texts);
   void ShowWarnings(const QStringList& texts);

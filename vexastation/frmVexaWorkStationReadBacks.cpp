@@ -121,6 +121,11 @@ void frmVexaWorkStation::SetReadBackRowText(int r, const QString& text) {
   if (QLineEdit* t = txtReadBack.value(r)) t->setText(text);
 }
 
+std::optional<QString> frmVexaWorkStation::ReadBackRowText(int r) const {
+  if (QLineEdit* t = txtReadBack.value(r)) return t->text();
+  return std::nullopt;
+}
+
 void frmVexaWorkStation::ShowFaultWarningList(const QStringList& texts, QVector<QLabel*>& labels,
                                               QVector<QFrame*>& lamps, const QString& none) {
   if (labels.isEmpty() || lamps.isEmpty()) return;

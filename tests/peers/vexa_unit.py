@@ -27,6 +27,9 @@ the get table is answered with BAD_DATA.
 Transport (first line printed on stdout):
   --tcp            listen on 127.0.0.1, port 0 unless --port; prints "PORT <n>"
   --pty            hold the master of a new pty; prints "PTY <slave path>"
+  --baud N         pace both directions like a serial line of N baud (10 bits
+                   a byte): an answer starts once the request could have
+                   arrived and comes in pieces of 8 bytes at the line's rate
 
 Command table: --table FILE.json (see DEFAULT_TABLE for the format); without
 it the built-in table is used. --dump-images DIR writes the two table images
@@ -993,8 +996,37 @@ def move_chart_values(unit, n):
 
 # ---------------------------------------------------------------- transports
 
+class LinePace:
+    """The times a serial line of a given baud rate frees up, each way."""
+
+    PIECE = 8
+
+    def __init__(self, baud):
+        self.byte_time = 10.0 / baud
+        self.rx_free = 0.0
+        self.tx_free = 0.0
+
+    def received(self, count):
+        """The request of count bytes has fully arrived at the returned time."""
+        self.rx_free = max(time.monotonic(), self.rx_free) + count * self.byte_time
+        return self.rx_free
+
+    def send(self, fd, out, after):
+        """Writes out piece by piece, each when its last byte would have arrived."""
+        self.tx_free = max(self.tx_free, after, time.monotonic())
+        while out:
+            piece, out = out[:self.PIECE], out[self.PIECE:]
+            self.tx_free += len(piece) * self.byte_time
+            wait = self.tx_free - time.monotonic()
+            if wait > 0:
+                time.sleep(wait)
+            while piece:
+                piece = piece[os.write(fd, piece):]
+
+
 def serve_fd(unit, fd):
     """Runs the unit on one file descriptor until it closes."""
+    line = LinePace(unit.baud) if getattr(unit, "baud", None) else None
     while True:
         try:
             data = os.read(fd, 4096)
@@ -1002,6 +1034,7 @@ def serve_fd(unit, fd):
             return
         if not data:
             return
+        arrived = line.received(len(data)) if line else 0.0
         unit.feed(data)
         if unit.out:
             out, unit.out = bytes(unit.out), bytearray()
@@ -1009,6 +1042,12 @@ def serve_fd(unit, fd):
             if unit.delay:
                 time.sleep(unit.delay)
                 unit.delay = 0.0
+            if line and not pace:
+                try:
+                    line.send(fd, out, arrived)
+                except OSError:
+                    return
+                continue
             while out:
                 try:
                     n = os.write(fd, out[:1] if pace else out)
@@ -1046,6 +1085,7 @@ def main(argv=None):
     ap.add_argument("--length-put-index", type=int, metavar="N",
                     help="a 4-byte put of index N announces a block download (the software downloads use 6)")
     ap.add_argument("--verbose", action="store_true", help="log to stderr")
+    ap.add_argument("--baud", type=int, help="pace the answers like a serial line of this baud rate")
     ap.add_argument("--serial", help='value of "Unit Serial Number"')
     ap.add_argument("--table-revision", type=int, help='value of "Table Revision"')
     ap.add_argument("--software-version", type=int, help='value of "Software Version"')
@@ -1156,6 +1196,7 @@ def main(argv=None):
         u.vector_schedule = tuple(schedules)
         u.chart_formula = args.chart_formula
         u.chart_faults = chart_faults
+        u.baud = args.baud
         return u
 
     def make_serve():

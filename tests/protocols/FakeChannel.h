@@ -31,12 +31,14 @@ class FakeChannel : public IIOChannel {
   }
   bool SendString(const QString& s) override { return SendBytes(s.toLatin1()); }
   bool ReadByte(quint8& b) override {
+    ++readCalls;
     if (rx.isEmpty()) return false;
     b = quint8(rx.front());
     rx.remove(0, 1);
     return true;
   }
   bool ReadBytes(QByteArray& bytes) override {
+    ++readCalls;
     if (rx.isEmpty()) return false;
     bytes = rx;
     rx.clear();
@@ -78,6 +80,7 @@ class FakeChannel : public IIOChannel {
   QList<QByteArray> writes;
   int cleared = 0;
   int bulkReads = 0;
+  int readCalls = 0;  // ReadByte and ReadBytes calls, empty ones included
   std::function<void(const QByteArray&)> OnSend;
 
  private:

@@ -48,6 +48,12 @@ struct HostRig {
     QObject::connect(host.get(), &clsVexaHost::PutListFinished, [rec](bool ok, qint16 i) { rec({4, ok, i, 0, {}}); });
   }
 
+  // The channel reports its arrivals, as a real serial or TCP channel does:
+  // the host steps on them and waits for its time-outs without polling.
+  void ReportArrivals() {
+    ch.setProperty(clsVexaHost::ReportsArrivalsProperty, true);
+    host->setIOChannelObj(&ch);
+  }
   bool Logged(const QString& text) const { return log->GetErrorLog().contains(text); }
   int LogCount(const QString& text) const { return log->GetErrorLog().count(text); }
   int FramesSent() const {

@@ -198,9 +198,17 @@ class tst_clsVexaHost : public QObject {
   }
 
   // Time-outs count from the last transmission and need strictly more than
-  // RetryTimeout seconds.
+  // RetryTimeout seconds, on a polled channel and on one that reports its
+  // arrivals alike.
+  void timeoutIsStrictlyGreater_data() {
+    QTest::addColumn<bool>("reports");
+    QTest::newRow("polled") << false;
+    QTest::newRow("reports arrivals") << true;
+  }
   void timeoutIsStrictlyGreater() {
+    QFETCH(bool, reports);
     HostRig r;
+    if (reports) r.ReportArrivals();
     r.host->setRetryTimeout(2.0f);
     r.host->GetSingle(5, 2);
     r.clock.Advance(1);  // transmitted at t = 1 ms
@@ -221,13 +229,18 @@ class tst_clsVexaHost : public QObject {
   void silentUnitFailsAfterSixTimeoutsForGetsAndThreeForPuts_data() {
     QTest::addColumn<bool>("isPut");
     QTest::addColumn<int>("failsAfterMs");
-    QTest::newRow("get") << false << 18000;
-    QTest::newRow("put") << true << 9000;
+    QTest::addColumn<bool>("reports");
+    QTest::newRow("get") << false << 18000 << false;
+    QTest::newRow("put") << true << 9000 << false;
+    QTest::newRow("get, reports arrivals") << false << 18000 << true;
+    QTest::newRow("put, reports arrivals") << true << 9000 << true;
   }
   void silentUnitFailsAfterSixTimeoutsForGetsAndThreeForPuts() {
     QFETCH(bool, isPut);
     QFETCH(int, failsAfterMs);
+    QFETCH(bool, reports);
     HostRig r;
+    if (reports) r.ReportArrivals();
     if (isPut)
       r.host->PutSingle(4, Hex("01"));
     else

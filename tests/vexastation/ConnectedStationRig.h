@@ -67,8 +67,15 @@ struct ConnectedStationRig {
   bool ListsLoaded() {
     return Until([&] { return r.S().Connection()->ReadBackState() == 2; }) && Settle();
   }
-  // The host has sent what was queued.
+  // The host has sent what was queued. While the loop polls, the next list
+  // is always asked for: a get under way (host states 1 to 4) may stay.
   bool Settle() {
-    return Until([&] { return r.S().objVexaHost() && r.S().objVexaHost()->CommandQueueSize() == 0; });
+    return Until([&] {
+      const clsVexaHost* h = r.S().objVexaHost();
+      const clsVexaConnection* c = r.S().Connection();
+      if (!h) return false;
+      const bool polling = c && c->ConnectState() == clsVexaConnection::csConnected && c->ReadBackState() == 2;
+      return h->CommandQueueSize() == 0 || (polling && h->CommandQueueSize() == 1 && h->State() >= 1 && h->State() <= 4);
+    });
   }
 };

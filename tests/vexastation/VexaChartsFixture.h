@@ -53,6 +53,14 @@ inline bool WriteListFiles(const QString& folder) {
          WriteText(folder + F::GraphListFileName, graph) && WriteText(folder + F::PulseEdgeListFileName, pulse);
 }
 
+// A bench's own home (settings and data folder) in a temporary folder, the
+// offscreen platform unless a display is set, and the peers' folder.
+inline void BenchEnvironment(const QString& home, const char* peersDir) {
+  for (const char* v : {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME"}) qputenv(v, home.toLocal8Bit());
+  if (qEnvironmentVariableIsEmpty("DISPLAY")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  if (qEnvironmentVariableIsEmpty("TESSALINE_PEERS")) qputenv("TESSALINE_PEERS", peersDir);
+}
+
 inline clsVexaStationChildren ProgramChildren() {
   clsVexaStationChildren c = FakeChildren();
   c.CreateStripChart = [] { return std::make_unique<clsVexaStripChartWindow>(); };

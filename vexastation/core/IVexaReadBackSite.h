@@ -11,6 +11,7 @@
 #include "vexastation/core/IVexaConnectionSite.h"
 
 #include <QStringList>
+#include <optional>
 
 class clsVexaCommandTable;
 class clsVexaParser;
@@ -83,6 +84,9 @@ class IVexaReadBackSite {
 
   // ---- What the read-back dispatch hands on, value by value ----
   virtual void SetReadBackRowText(int /*intRow*/, const QString& /*strText*/) {}
+  // The text a row shows now; none when the site cannot tell (the rows
+  // are then always handed on).
+  virtual std::optional<QString> ReadBackRowText(int /*intRow*/) const { return std::nullopt; }
   virtual void SetStatusLamp(VexaLamp /*l*/, quint32 /*lngColor*/) {}
   // The fault (warning) panel with the active texts, its scroll range, and
   // the Pyrance station's fault (warning) box.

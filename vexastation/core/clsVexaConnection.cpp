@@ -173,7 +173,8 @@ void clsVexaConnection::StartDisconnect() {
 }
 
 void clsVexaConnection::RunVexaHost() {
-  if (m_connectState != csConnected) return;
+  // A host that steps on its channel's arrivals already ran this one.
+  if (m_connectState != csConnected || m_host->StepsOnArrival()) return;
   try {
     m_host->objVexaTimer_Tick();
   } catch (...) {

@@ -70,6 +70,8 @@ class clsVexaConnection : public QObject {
   std::shared_ptr<clsVexaFltWrnTable> FaultWarningTable() const { return m_faultTable; }
   clsXTimer& tmrConnect() { return *m_tmrConnect; }
   clsXTimer& tmrReadBacks() { return *m_tmrReadBacks; }
+  // The read-back step at once, as tmrReadBacks' tick runs it.
+  void StepReadBacks() { m_site.tmrReadBacks_Timer(); }
   clsXTimer& tmrListsPerSecond() { return *m_tmrListsPerSecond; }
   clsXTimer& tmrControlColorChange() { return *m_tmrControlColorChange; }
 

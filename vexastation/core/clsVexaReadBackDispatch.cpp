@@ -12,6 +12,7 @@
 #include "vexastation/core/IVexaReadBackSite.h"
 #include "vexastation/core/clsVexaConnection.h"
 #include "vexastation/core/clsVexaReadBackLoop.h"
+#include "vexastation/core/clsVexaScreenPace.h"
 
 namespace {
 constexpr qint32 TypeUnsigned = 2;
@@ -19,9 +20,14 @@ constexpr qint32 TypeUnsigned = 2;
 
 clsVexaReadBackDispatch::clsVexaReadBackDispatch(clsVexaConnection& engine, IVexaReadBackSite& site,
                                                  clsVexaReadBackLoop& loop)
-    : m_engine(engine), m_site(site), m_loop(loop) {
+    : m_engine(engine), m_site(site), m_loop(loop), m_pace(std::make_unique<clsVexaScreenPace>(site)) {
   Random = [] { return QRandomGenerator::global()->generateDouble(); };
+  m_pace->Live = [this] {
+    return m_engine.ConnectState() == clsVexaConnection::csConnected && m_engine.ReadBackState() == 2;
+  };
 }
+
+clsVexaReadBackDispatch::~clsVexaReadBackDispatch() = default;
 
 void clsVexaReadBackDispatch::Log(const QString& t) { m_loop.Log(t); }
 
@@ -48,7 +54,7 @@ void clsVexaReadBackDispatch::StorePulseEdgeValue(int p, qint16 c, int w, float 
 // One charted, latched and logged number of item (c, w).
 void clsVexaReadBackDispatch::Value(qint16 c, int w, float v, const QString& row) {
   const int r = m_loop.RowOf(c, w);
-  if (r >= 0) m_site.SetReadBackRowText(r, row);
+  if (r >= 0) m_pace->SetRowText(r, row);
   const int L = m_loop.ItemOf(c, w);
   if (L < 0) return;
   const clsVexaListItem& it = m_loop.ListModel().Items.at(L);
@@ -67,7 +73,7 @@ void clsVexaReadBackDispatch::Dispatch(int, qint16 c, const Variant& v, bool uns
     else if (v.kind() == Variant::Kind::Long) out = {v.toLong()};
     return out;
   };
-  auto lamp = [&](VexaLamp l, quint32 on) { m_site.SetStatusLamp(l, v.toBool() ? on : LampOff); };
+  auto lamp = [&](VexaLamp l, quint32 on) { m_pace->SetLamp(l, v.toBool() ? on : LampOff); };
   if (c == m_engine.FaultVectorIndex()) {
     const QVector<qint32> now = words();
     if (CompareVectors(now, m_loop.lngLastFaultVector)) m_site.ShowFaults(parser.ActiveFaults(now));
@@ -105,7 +111,7 @@ void clsVexaReadBackDispatch::Dispatch(int, qint16 c, const Variant& v, bool uns
       case Variant::Kind::Boolean: {
         const bool b = v.toBool();
         const int r = m_loop.RowOf(c, 0);
-        if (r >= 0) m_site.SetReadBackRowText(r, b ? QStringLiteral("True") : QStringLiteral("False"));
+        if (r >= 0) m_pace->SetRowText(r, b ? QStringLiteral("True") : QStringLiteral("False"));
         const int L = m_loop.ItemOf(c, 0);
         if (L >= 0) {
           const clsVexaListItem& it = m.Items.at(L);
@@ -123,7 +129,7 @@ void clsVexaReadBackDispatch::Dispatch(int, qint16 c, const Variant& v, bool uns
       case Variant::Kind::Single: Value(c, 0, v.toSingle(), modMain::FormatEngineering(double(v.toSingle()))); break;
       case Variant::Kind::String: {
         const int r = m_loop.RowOf(c, 0);
-        if (r >= 0) m_site.SetReadBackRowText(r, v.toString());
+        if (r >= 0) m_pace->SetRowText(r, v.toString());
         const int L = m_loop.ItemOf(c, 0);
         if (L >= 0) m_site.DataLoggingLogStringValue(L, v.toString());
         break;
@@ -155,7 +161,7 @@ void clsVexaReadBackDispatch::Dispatch(int, qint16 c, const Variant& v, bool uns
         for (int w = 0, found = 0; found < rows && w < 65536; ++w) {
           const int r = m_loop.RowOf(c, w);
           if (r < 0) continue;
-          m_site.SetReadBackRowText(r, QString());
+          m_pace->SetRowText(r, QString());
           ++found;
         }
         Log(QStringLiteral("objVexaHost_GetListFinished - Unknown Data Type: ") + QString::number(int(v.kind())));
@@ -232,6 +238,9 @@ void clsVexaReadBackDispatch::objVexaHost_GetListFinished(bool boolSuccess, qint
   timer.setInterval(1);
   timer.setEnabled(true);
   ++m_loop.intListCount;
+  // The next list is asked for as this one is done, not a tick later: the
+  // host sends it as soon as this reply has left its queue.
+  if (m_engine.ReadBackState() == 2 && !m_loop.DisconnectPending()) m_engine.StepReadBacks();
 }
 
 void clsVexaReadBackDispatch::tmrListsPerSecond_Timer() {

@@ -5,7 +5,9 @@
 // vector words change), the gamma pairs of the Smith chart, the scatter
 // latch, the pulse-edge values, the strip chart's and the data logger's
 // values and the Pyrance station's DisplayData; then it asks for the next
-// list. Once a second it shows the list rate.
+// list at once. Once a second it shows the list rate. The rows and lamps
+// follow at the screen's pace (clsVexaScreenPace); the charts, the logger
+// and the Pyrance station get every list.
 //
 // A value that does not convert empties every row of its item. Unsigned
 // get entries are shown, charted and logged as unsigned numbers (the
@@ -17,10 +19,12 @@
 #include <QVector>
 #include <array>
 #include <functional>
+#include <memory>
 #include <utility>
 
 class clsVexaConnection;
 class clsVexaReadBackLoop;
+class clsVexaScreenPace;
 class IVexaReadBackSite;
 class Variant;
 
@@ -32,6 +36,7 @@ class clsVexaReadBackDispatch {
   static constexpr quint32 LampGreen = 0x0000FF00;
 
   clsVexaReadBackDispatch(clsVexaConnection& engine, IVexaReadBackSite& site, clsVexaReadBackLoop& loop);
+  ~clsVexaReadBackDispatch();
 
   void objVexaHost_GetListFinished(bool boolSuccess, qint16 intListIndex, qint16 intWidth, const QByteArray& bytRxData);
   void tmrListsPerSecond_Timer();
@@ -45,6 +50,8 @@ class clsVexaReadBackDispatch {
   std::array<std::pair<float, float>, 5> ScatterLatch{};
   // Numbers in [0, 1) for the random Smith test.
   std::function<double()> Random;
+  // The rows' texts and the lamps go out through it, at the screen's pace.
+  clsVexaScreenPace& ScreenPace() { return *m_pace; }
 
  private:
   void Dispatch(int intRecord, qint16 intCommandIndex, const Variant& v, bool boolUnsigned);
@@ -59,4 +66,5 @@ class clsVexaReadBackDispatch {
     bool MagnitudeSeen = false, AngleSeen = false;
   };
   std::array<Gamma, 4> m_gamma{};
+  std::unique_ptr<clsVexaScreenPace> m_pace;
 };

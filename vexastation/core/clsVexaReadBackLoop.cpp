@@ -11,6 +11,7 @@
 #include "protocols/clsVexaParser.h"
 #include "vexastation/core/clsVexaConnection.h"
 #include "vexastation/core/clsVexaReadBackDispatch.h"
+#include "vexastation/core/clsVexaScreenPace.h"
 #include "vexastation/core/modVexaListFiles.h"
 
 namespace F = modVexaListFiles;
@@ -37,6 +38,11 @@ clsVexaReadBackLoop::clsVexaReadBackLoop(clsVexaConnection& engine, IVexaReadBac
 
 clsVexaReadBackLoop::~clsVexaReadBackLoop() = default;
 
+void clsVexaReadBackLoop::setErrorLogObj(ErrorLogPtr objNewErrorLog) {
+  m_dispatch->ScreenPace().setErrorLogObj(objNewErrorLog);
+  m_log.Set(std::move(objNewErrorLog));
+}
+
 int clsVexaReadBackLoop::ItemOf(qint16 c, int w) {
   if (m_itemOfCount != m_model.Count()) {
     m_itemOf.clear();
@@ -54,6 +60,8 @@ void clsVexaReadBackLoop::PublishRows() {
   for (const VexaReadBackRow& r : m_rows) ++m_rowsOf[r.CommandIndex];
   m_inCollection.clear();
   for (const VexaCollectionEntry& e : m_engine.CollectionList().Entries()) m_inCollection.insert(e.CommandIndex);
+  // The rows are made anew with empty texts: nothing held is meant for them.
+  m_dispatch->ScreenPace().Forget();
   m_site.SetReadBackRows(m_rows);
 }
 

@@ -41,7 +41,7 @@ class clsVexaReadBackLoop : public QObject {
                       QObject* parent = nullptr);
   ~clsVexaReadBackLoop() override;
 
-  void setErrorLogObj(ErrorLogPtr objNewErrorLog) { m_log.Set(std::move(objNewErrorLog)); }
+  void setErrorLogObj(ErrorLogPtr objNewErrorLog);
 
   clsVexaListModel& ListModel() { return m_model; }
   const QVector<VexaReadBackRow>& Rows() const { return m_rows; }

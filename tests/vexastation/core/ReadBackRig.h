@@ -206,6 +206,10 @@ struct RecordingReadBackSite : IVexaReadBackSite {
   bool randomSmith = false;
   bool throwOnScatter = false;  // a scatter plot whose every append fails
   void SetReadBackRowText(int r, const QString& t) override { rowTexts[r] = t; }
+  std::optional<QString> ReadBackRowText(int r) const override {
+    if (!rowTexts.contains(r)) return std::nullopt;
+    return rowTexts.value(r);
+  }
   void SetStatusLamp(VexaLamp l, quint32 c) override { lampColors[l] = c; }
   void ShowFaults(const QStringList& t) override { faultPanels.append(t); }
   void ShowWarnings(const QStringList& t) override { warningPanels.append(t); }

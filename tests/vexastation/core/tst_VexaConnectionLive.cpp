@@ -20,6 +20,8 @@
 #include "tests/vexastation/core/ReadBackRig.h"
 #include "tests/vexastation/core/StationRig.h"
 #include "vexastation/core/clsVexaReadBackLoop.h"
+#include "vexastation/core/clsVexaReadBackDispatch.h"
+#include "vexastation/core/clsVexaScreenPace.h"
 #include <QSignalSpy>
 
 namespace {
@@ -228,8 +230,14 @@ class tst_VexaConnectionLive : public QObject {
       if (u.engine->lstCollectionListFiltered().at(i).Description == "Forward Power") power = i;
     u.engine->lstCollectionListFiltered_ItemCheck(power, true);
     const int from = int(lines.size());
-    QVERIFY2(QTest::qWaitFor([&] { return u.Transcript().mid(from).contains("GETLIST 0"); }, ConnectMs),
-             qPrintable(u.log->GetErrorLog()));
+    // Polling again after the new pass (a list asked for before it may be
+    // answered after from).
+    auto polledAgain = [&] {
+      const QStringList t = u.Transcript().mid(from);
+      const int setup = int(t.indexOf(QRegularExpression("PUT 0 Setup Get List .*")));
+      return setup >= 0 && t.indexOf("GETLIST 0", setup) > setup;
+    };
+    QVERIFY2(QTest::qWaitFor(polledAgain, ConnectMs), qPrintable(u.log->GetErrorLog()));
     lines = u.Transcript();
     QCOMPARE(lines.mid(from).filter("PUT 3 Setpoint 00000040").size(), 1);
     QTRY_VERIFY(std::any_of(finished.begin(), finished.end(),
@@ -291,9 +299,11 @@ class tst_VexaConnectionLive : public QObject {
     }
     QList<int> seen;
     bool convertible = true;
-    // Connected after the loop's own handler, so the row holds this list's value.
+    // Connected after the loop's own handler, so the row holds this list's
+    // value once the screen's next tick has shown it (taken at once here).
     QObject::connect(&u.engine->VexaHost(), &clsVexaHost::GetListFinished, &u.engine->VexaHost(), [&](bool ok) {
       if (!ok || r.rb.rows.isEmpty()) return;
+      r.loop.Dispatch().ScreenPace().Flush();
       bool converts = false;
       seen.append(r.rb.rowTexts.value(0).toInt(&converts));
       convertible = convertible && converts;
@@ -360,6 +370,7 @@ class tst_VexaConnectionLive : public QObject {
     QStringList captions;
     for (const VexaReadBackRow& row : r.rb.rows) captions << row.Caption;
     QCOMPARE(captions, (QStringList{"Temperature", "Software Checksum"}));
+    r.loop.Dispatch().ScreenPace().Flush();  // the rows as the screen's next tick shows them
     QCOMPARE(r.rb.rowTexts.value(0), QStringLiteral("-40"));
     QCOMPARE(r.rb.rowTexts.value(1), QStringLiteral("48879"));
     QCOMPARE(u.engine->VexaParser().PutSingle(u.engine->VexaHost(), "Future Value", Variant(qint32(1))), qint16(-1));

@@ -9,6 +9,7 @@
 #include "protocols/clsVexaParser.h"
 #include "tests/vexastation/core/ReadBackRig.h"
 #include "vexastation/core/clsVexaReadBackDispatch.h"
+#include "vexastation/core/clsVexaScreenPace.h"
 
 namespace {
 void WriteFile(const QString& path, const QByteArray& bytes) {
@@ -38,13 +39,44 @@ class tst_clsVexaReadBackDispatch : public QObject {
     const QStringList c = r.RowCaptions();
     return r.rb.rowTexts.value(int(c.indexOf(caption)), QStringLiteral("<none>"));
   }
-  // Runs until n more lists have been dispatched.
+  // Runs until n lists asked for from now on have been dispatched. The
+  // list already asked for (the next is asked for as a reply is done) goes
+  // first and its calls are dropped: it carries the unit's values from
+  // before the call. The rows and lamps then show what the screen's next
+  // tick shows.
   static bool Lists(ReadBackRig& r, int n) {
-    const int from = r.unit.Count("GETLIST");
-    return r.RunUntil([&] { return r.unit.Count("GETLIST") >= from + n + 1; });
+    clsVexaHost& host = r.engine.VexaHost();
+    int done = 0;
+    auto c = QObject::connect(&host, &clsVexaHost::GetListFinished, &host, [&](bool ok) { done += ok; });
+    bool ran = true;
+    if (host.CommandQueueSize() > 0) {
+      ran = r.RunUntil([&] { return done >= 1; });
+      r.rb.calls.clear();
+      done = 0;
+    }
+    ran = ran && r.RunUntil([&] { return done >= n; });
+    QObject::disconnect(c);
+    if (!ran) return false;
+    r.loop.Dispatch().ScreenPace().Flush();
+    return true;
   }
 
  private slots:
+  // The next list is asked for while this reply is handled, not a timer
+  // tick later: the host sends it as soon as the reply leaves its queue.
+  void theNextListIsAskedForAsAReplyIsDone() {
+    ReadBackRig r;
+    r.UseFixture();
+    QVERIFY(Start(r, "Temperature\r\n"));
+    QList<int> queued;
+    clsVexaHost& host = r.engine.VexaHost();
+    // Connected after the loop's own handler.
+    QObject::connect(&host, &clsVexaHost::GetListFinished, &host, [&] { queued.append(host.CommandQueueSize()); });
+    QVERIFY(Lists(r, 3));
+    QVERIFY(queued.size() >= 3);
+    for (int n : queued) QCOMPARE(n, 2);  // the finished list and the next
+  }
+
   void valuesByKind() {
     ReadBackRig r;
     r.UseFixture();
@@ -201,11 +233,12 @@ class tst_clsVexaReadBackDispatch : public QObject {
     r.loop.Dispatch().Random = [] { return 0.5; };
     QVERIFY(Start(r, ""));
     r.rb.calls.clear();
-    r.engine.tmrReadBacks().setEnabled(false);
-    const int before = r.unit.Count("GETLIST");
-    r.engine.tmrReadBacks().setEnabled(true);
-    QVERIFY(r.RunUntil([&] { return r.unit.Count("GETLIST") > before && !r.engine.VexaHost().CommandQueueSize(); }));
-    const int lists = r.unit.Count("GETLIST") - before;
+    // Lists dispatched since the calls were cleared (connected after the
+    // loop's own handler, so each list's points are in when it counts).
+    int lists = 0;
+    clsVexaHost& host = r.engine.VexaHost();
+    QObject::connect(&host, &clsVexaHost::GetListFinished, &host, [&](bool ok) { lists += ok; });
+    QVERIFY(r.RunUntil([&] { return lists >= 2; }));
     QCOMPARE(r.rb.Calls("smith").size(), points * lists);
     if (withGamma) QVERIFY(r.rb.calls.contains("smith 0 0.5 45"));
     if (random) QVERIFY(r.rb.calls.contains("smith 3 0.5 180"));
