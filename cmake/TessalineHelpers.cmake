@@ -112,11 +112,11 @@ endfunction()
 # Builds every tst_*.cpp of the current folder into one executable,
 # tst_<folder>, and registers one CTest test per file, <folder>_tst_<name>,
 # which runs that file's test class alone ("tst_<folder> tst_<name>", further
-# arguments go to QTest). INTO adds the files to the executable of a folder
-# configured earlier instead (one link of the whole program less), the
-# CTest names staying <folder>_tst_<name>. Each test gets an isolated HOME
-# and XDG folders and runs on the offscreen platform. The tests share one
-# precompiled header.
+# arguments go to QTest). INTO <folder> puts the files into the executable
+# of that sibling folder instead, tst_<folder> in its build folder (one link
+# of nearly the whole program less), the CTest names staying
+# <this folder>_tst_<name>. Each test gets an isolated HOME and XDG folders
+# and runs on the offscreen platform. The tests share one precompiled header.
 function(tessaline_tests)
   cmake_parse_arguments(A "" "TIMEOUT;INTO" "LINK;ENV;COMPILE_OPTIONS" ${ARGN})
   if(NOT A_TIMEOUT)
@@ -129,21 +129,30 @@ function(tessaline_tests)
   endif()
   if(A_INTO)
     set(exe tst_${A_INTO})
-    if(NOT TARGET ${exe})
-      message(FATAL_ERROR "tests of ${folder}: no test executable ${exe} configured before")
-    endif()
-    target_sources(${exe} PRIVATE ${tsts})
-    if(A_COMPILE_OPTIONS)
-      # The options would reach the other folder's files too.
-      message(FATAL_ERROR "tests of ${folder}: COMPILE_OPTIONS cannot go with INTO")
-    endif()
   else()
     set(exe tst_${folder})
+  endif()
+  if(TARGET ${exe})
+    # A shared executable compiles every folder's files alike.
+    get_target_property(own_options ${exe} TESSALINE_TEST_OPTIONS)
+    if(own_options OR A_COMPILE_OPTIONS)
+      message(FATAL_ERROR "tests of ${folder}: ${exe} is shared with another folder; "
+                          "COMPILE_OPTIONS would reach that folder's files too")
+    endif()
+    target_sources(${exe} PRIVATE ${tsts})
+  else()
     add_executable(${exe} ${tsts} $<TARGET_OBJECTS:tessaline_testmain>)
+    if(A_INTO)
+      set_target_properties(${exe} PROPERTIES
+                            RUNTIME_OUTPUT_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}/../${A_INTO})
+    endif()
     target_link_libraries(${exe} PRIVATE tessaline_test_qt tessaline_testsupport)
     # Extra sanitizer checks leave the shared header usable (GCC says so
     # with -Winvalid-pch where a flag does not).
-    target_compile_options(${exe} PRIVATE ${A_COMPILE_OPTIONS})
+    if(A_COMPILE_OPTIONS)
+      target_compile_options(${exe} PRIVATE ${A_COMPILE_OPTIONS})
+      set_target_properties(${exe} PROPERTIES TESSALINE_TEST_OPTIONS ON)
+    endif()
     target_precompile_headers(${exe} REUSE_FROM tessaline_test_pch)
     # A position-dependent test program needs none of the millions of load
     # relocations the sanitizers' data would take (half its size on disk).
