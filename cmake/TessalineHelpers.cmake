@@ -25,8 +25,6 @@ function(tessaline_library name)
     target_link_libraries(${name} PUBLIC Qt6::Gui Qt6::Widgets)
     set_property(GLOBAL APPEND PROPERTY TESSALINE_WIDGET_LIBS ${name})
     tessaline_library_pch(${name} Widgets Qt6::Core Qt6::Gui Qt6::Widgets)
-  elseif(A_HEADLESS)
-    tessaline_library_pch(${name} Core Qt6::Core)
   endif()
   set_property(GLOBAL APPEND PROPERTY TESSALINE_LIBS ${name})
   if(A_HEADLESS)
@@ -36,11 +34,13 @@ function(tessaline_library name)
   endif()
 endfunction()
 
-# tessaline_library_pch(<library> <Core|Widgets> <Qt targets...>)
+# tessaline_library_pch(<library> <kind> <Qt targets...>)
 # The Qt headers are parsed once for all libraries of a kind: each library
-# reuses the precompiled header of a small target made with the first one,
-# compiled with the same Qt definitions. A source whose flags differ too
-# much for it (GCC's -Winvalid-pch tells) parses the headers itself.
+# reuses the precompiled header cmake/pch/Library<kind>.h of a small target
+# made with the first one, compiled with the same Qt definitions. A source
+# whose flags differ too much for it (GCC's -Winvalid-pch tells) parses the
+# headers itself. Only the windowed libraries have one: a second header of
+# a quarter gigabyte for the widget-free ones saved too little to keep.
 option(TESSALINE_LIBRARY_PCH "Share precompiled Qt headers between the libraries" ON)
 function(tessaline_library_pch name kind)
   if(NOT TESSALINE_LIBRARY_PCH)
@@ -154,9 +154,6 @@ function(tessaline_tests)
       set_target_properties(${exe} PROPERTIES TESSALINE_TEST_OPTIONS ON)
     endif()
     target_precompile_headers(${exe} REUSE_FROM tessaline_test_pch)
-    # A position-dependent test program needs none of the millions of load
-    # relocations the sanitizers' data would take (half its size on disk).
-    target_link_options(${exe} PRIVATE -no-pie)
   endif()
   target_link_libraries(${exe} PRIVATE ${A_LINK})
   foreach(t ${tsts})
