@@ -24,6 +24,7 @@ function(tessaline_library name)
   if(A_WIDGETS)
     target_link_libraries(${name} PUBLIC Qt6::Gui Qt6::Widgets)
     set_property(GLOBAL APPEND PROPERTY TESSALINE_WIDGET_LIBS ${name})
+    tessaline_library_pch(${name} Widgets Qt6::Core Qt6::Gui Qt6::Widgets)
   endif()
   set_property(GLOBAL APPEND PROPERTY TESSALINE_LIBS ${name})
   if(A_HEADLESS)
@@ -31,6 +32,28 @@ function(tessaline_library name)
     cmake_language(EVAL CODE "
       cmake_language(DEFER DIRECTORY [[${PROJECT_SOURCE_DIR}]] CALL tessaline_check_headless [[${name}]])")
   endif()
+endfunction()
+
+# tessaline_library_pch(<library> <kind> <Qt targets...>)
+# The Qt headers are parsed once for all libraries of a kind: each library
+# reuses the precompiled header cmake/pch/Library<kind>.h of a small target
+# made with the first one, compiled with the same Qt definitions. A source
+# whose flags differ too much for it (GCC's -Winvalid-pch tells) parses the
+# headers itself. Only the windowed libraries have one: a second header of
+# a quarter gigabyte for the widget-free ones saved too little to keep.
+option(TESSALINE_LIBRARY_PCH "Share precompiled Qt headers between the libraries" ON)
+function(tessaline_library_pch name kind)
+  if(NOT TESSALINE_LIBRARY_PCH)
+    return()
+  endif()
+  set(owner tessaline_library_pch_${kind})
+  if(NOT TARGET ${owner})
+    add_library(${owner} OBJECT ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/pch/LibraryPch.cpp)
+    target_link_libraries(${owner} PRIVATE ${ARGN})
+    target_precompile_headers(${owner} PRIVATE ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/pch/Library${kind}.h)
+    set_target_properties(${owner} PROPERTIES AUTOMOC OFF)
+  endif()
+  target_precompile_headers(${name} REUSE_FROM ${owner})
 endfunction()
 
 # The libraries a target links, directly and through its links, each once.
@@ -84,14 +107,18 @@ function(tessaline_check_headless name)
   endforeach()
 endfunction()
 
-# tessaline_tests(LINK <libs...> [ENV <VAR=value>...] [TIMEOUT <s>] [COMPILE_OPTIONS <opts...>])
+# tessaline_tests(LINK <libs...> [INTO <folder>] [ENV <VAR=value>...] [TIMEOUT <s>]
+#                 [COMPILE_OPTIONS <opts...>])
 # Builds every tst_*.cpp of the current folder into one executable,
 # tst_<folder>, and registers one CTest test per file, <folder>_tst_<name>,
 # which runs that file's test class alone ("tst_<folder> tst_<name>", further
-# arguments go to QTest). Each test gets an isolated HOME and XDG folders and
-# runs on the offscreen platform. The tests share one precompiled header.
+# arguments go to QTest). INTO <folder> puts the files into the executable
+# of that sibling folder instead, tst_<folder> in its build folder (one link
+# of nearly the whole program less), the CTest names staying
+# <this folder>_tst_<name>. Each test gets an isolated HOME and XDG folders
+# and runs on the offscreen platform. The tests share one precompiled header.
 function(tessaline_tests)
-  cmake_parse_arguments(A "" "TIMEOUT" "LINK;ENV;COMPILE_OPTIONS" ${ARGN})
+  cmake_parse_arguments(A "" "TIMEOUT;INTO" "LINK;ENV;COMPILE_OPTIONS" ${ARGN})
   if(NOT A_TIMEOUT)
     set(A_TIMEOUT 300)
   endif()
@@ -100,13 +127,35 @@ function(tessaline_tests)
   if(NOT tsts)
     return()
   endif()
-  set(exe tst_${folder})
-  add_executable(${exe} ${tsts} $<TARGET_OBJECTS:tessaline_testmain>)
-  target_link_libraries(${exe} PRIVATE tessaline_test_qt tessaline_testsupport ${A_LINK})
-  # Extra sanitizer checks leave the shared header usable (GCC says so
-  # with -Winvalid-pch where a flag does not).
-  target_compile_options(${exe} PRIVATE ${A_COMPILE_OPTIONS})
-  target_precompile_headers(${exe} REUSE_FROM tessaline_test_pch)
+  if(A_INTO)
+    set(exe tst_${A_INTO})
+  else()
+    set(exe tst_${folder})
+  endif()
+  if(TARGET ${exe})
+    # A shared executable compiles every folder's files alike.
+    get_target_property(own_options ${exe} TESSALINE_TEST_OPTIONS)
+    if(own_options OR A_COMPILE_OPTIONS)
+      message(FATAL_ERROR "tests of ${folder}: ${exe} is shared with another folder; "
+                          "COMPILE_OPTIONS would reach that folder's files too")
+    endif()
+    target_sources(${exe} PRIVATE ${tsts})
+  else()
+    add_executable(${exe} ${tsts} $<TARGET_OBJECTS:tessaline_testmain>)
+    if(A_INTO)
+      set_target_properties(${exe} PROPERTIES
+                            RUNTIME_OUTPUT_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}/../${A_INTO})
+    endif()
+    target_link_libraries(${exe} PRIVATE tessaline_test_qt tessaline_testsupport)
+    # Extra sanitizer checks leave the shared header usable (GCC says so
+    # with -Winvalid-pch where a flag does not).
+    if(A_COMPILE_OPTIONS)
+      target_compile_options(${exe} PRIVATE ${A_COMPILE_OPTIONS})
+      set_target_properties(${exe} PROPERTIES TESSALINE_TEST_OPTIONS ON)
+    endif()
+    target_precompile_headers(${exe} REUSE_FROM tessaline_test_pch)
+  endif()
+  target_link_libraries(${exe} PRIVATE ${A_LINK})
   foreach(t ${tsts})
     get_filename_component(n ${t} NAME_WE)
     set(test ${folder}_${n})
