@@ -291,7 +291,7 @@ class frmVexaWorkStation : public IVexaWorkStation,
   QVector<qint32> FaultVectorWords{0};
   QVector<qint32> WarningVectorWords{0};
   modVexaStationSettings::Screen VirtualScreen() const;
-  // ---- Data logging (frmVexaWorkStationLogging.cpp) ----
+  // ---- Data logging ----
   IVexaDataLoggingWindow* frmDataLogging() const { return m_logging.get(); }
   // ---- Pyrance work station (frmVexaWorkStationPyrance.cpp) ----
   // The station's mirrors of the pulse-edge plot, the Smith chart and the
@@ -324,8 +324,6 @@ class frmVexaWorkStation : public IVexaWorkStation,
 
   void CreateConnection();
   void ReleaseConnection();
-  QWidget* ControlWidget(VexaControl c) const;
-  QAction* ControlAction(VexaControl c) const;
   QFrame* Lamp(VexaLamp l) const;
 
   // The control panel and the put-command panel, and what they use of the
@@ -414,13 +412,6 @@ class frmVexaWorkStation : public IVexaWorkStation,
   QAction* mnuToolsDownloadDash = nullptr;
   modMain::DialogState cdlFiles;
 
-  // ---- Charts (frmVexaWorkStationCharts.cpp) ----
-  // Runs one call to a chart; a failure is logged and only that call lost.
-  template <typename R, typename F>
-  R ChartCall(R fallback, F&& call,
-              const std::source_location& where = std::source_location::current()) const;
-
- private:
   // ---- What the connection engine, the read-back loop and the scope see
   // of the station, through clsVexaStationSite ----
   friend class clsVexaStationSite;
@@ -429,25 +420,13 @@ class frmVexaWorkStation : public IVexaWorkStation,
   void SetVexaStatusText(const QString& strStatus);
   void SetPyranceConnectionStatus(const QString& strStatus);
   void SetUnitStatusText(int intPanel, const QString& strText);
-  void ShowDisconnectWait(const QString& strCaption, const QString& strStatus);
-  void CloseDisconnectWait();
-  void SetControlEnabled(VexaControl c, bool boolEnabled);
-  bool ControlEnabled(VexaControl c) const;
-  void SetControlTag(VexaControl c, const QString& strTag);
   void SetLampFillColor(VexaLamp l, quint32 lngColor);
   quint32 LampFillColor(VexaLamp l) const;
   void SetControlPanelBackColor(quint32 lngColor);
-  int PutListIndex() const;
   void ClearReadBackRows();
-  void SetCollectionListFiltered(const QList<VexaFilteredEntry>& entries);
-  QString FilterCollectionListText() const;
-  void ScopeStop();
-  void ScopeDisconnect();
   void ScopePutSingleFinished(qint16 intVexaCommandIndex);
   void ScopePutSingleFinished(qint16 intVexaCommandIndex, bool boolSuccess);
   void ScopeProgramGetList();
-  void PyranceDisconnect();
-  void PyrancePutSingleFinished(bool boolSuccess, qint16 intVexaCommandIndex);
   bool StationActive() const { return ActiveForm(); }
   void tmrReadBacks_Timer();
   void RebuildStatusTab();
@@ -468,43 +447,10 @@ class frmVexaWorkStation : public IVexaWorkStation,
   void ShowWarnings(const QStringList& texts);
   void frmScope_SendVexaPutCommand(qint16 intVexaCommandIndex, const Variant& vntData);
   void frmScope_SendVexaPutCommandDescription(const QString& strVexaDescription, const Variant& vntData);
-  // The logging list, the read-back values by list index and the logging
-  // ticks of the graph list file, handed to the data logging window.
-  void DataLoggingLoadList(const QVector<QString>& captions, const QVector<bool>& booleans,
-                           const QVector<bool>& triggers, const QVector<bool>& checked);
-  void DataLoggingLogBooleanValue(int lngIndex, bool boolValue);
-  void DataLoggingLogSingleValue(int lngIndex, float sngValue);
-  void DataLoggingLogStringValue(int lngIndex, const QString& strValue);
-  bool DataLoggingItemChecked(int intListIndex) const;
-  bool SetDataLoggingItemChecked(int intListIndex, bool boolChecked);
   // The end of a disconnection runs Stop Data Logging.
   void StopDataLogging();
   // The read-back loop's calls that reach the Pyrance station.
   void PyranceConnect();
   void PyranceDisplayData(qint16 intVexaCommandIndex, const Variant& vntData);
   void ReplayLastSentPuts(const clsVexaCommandTable& table);
-  // The lists the read-back loop hands the charts, the choices the list
-  // files restore and save, and the values its dispatch appends. A chart
-  // that refuses or fails one call costs only that call: it is logged
-  // (a failure) or dropped by the chart's own checks (a value), and the
-  // reply's other values and the polling go on.
-  void StripChartLoadList(const clsVexaListModel& model);
-  void ScatterPlotLoadList(const clsVexaListModel& model);
-  void PulseEdgePlotLoadList(const QVector<clsVexaPulseEdgeItem>& items);
-  bool SetStripChartAxis(int intAxis, const QString& strCaption, bool boolActive);
-  bool ScatterSeriesActive(int intSeries) const;
-  bool ScatterXListIndex(int intSeries, int intListIndex) const;
-  bool ScatterYListIndex(int intSeries, int intListIndex) const;
-  bool SetScatterSeriesActive(int intSeries, bool boolActive);
-  bool SetScatterXItem(int intSeries, const QString& strCaption);
-  bool SetScatterYItem(int intSeries, const QString& strCaption);
-  QString PulseEdgeSeriesItem(int intSeries) const;
-  bool PulseEdgeSeriesActive(int intSeries) const;
-  bool SetPulseEdgeSeries(int intSeries, const QString& strItem, bool boolActive);
-  void StripChartAppendSinglePoint(int intAxis, float sngValue);
-  void StripChartAppendBooleanPoint(int intAxis, bool boolValue);
-  void ScatterPlotAppendPoint(int intAxis, float sngX, float sngY);
-  void PulseEdgePlotAppendPoint(int intAxis, float sngX, float sngY);
-  bool PulseEdgeYListIndex(int intAxis, int intIndex) const;
-  void SmithChartAppendGammaPointDegrees(int intChannel, double dblMagnitude, double dblDegrees);
 };
