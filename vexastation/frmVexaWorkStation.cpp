@@ -647,9 +647,6 @@ QString frmVexaWorkStation::ProductInformation() const {
 }
 
 clsVexaHost* frmVexaWorkStation::objVexaHost() const { return m_connection ? &m_connection->VexaHost() : nullptr; }
-clsVexaHostLoader* frmVexaWorkStation::objVexaHostLoader() const {
-  return m_connection ? &m_connection->VexaHostLoader() : nullptr;
-}
 std::shared_ptr<clsVexaCommandTable> frmVexaWorkStation::CommandTable() const {
   return m_connection ? m_connection->CommandTable() : nullptr;
 }

@@ -69,7 +69,6 @@ class clsPortStatusMirror;
 class clsVexaCommandTable;
 class clsVexaFltWrnTable;
 class clsVexaHost;
-class clsVexaHostLoader;
 class clsVexaParser;
 class clsVexaConnection;
 class clsVexaReadBackLoop;
@@ -148,7 +147,6 @@ class frmVexaWorkStation : public IVexaWorkStation,
   int ConnectState() const;
   bool ConnectEnabled() const;
   void setConnectEnabled(bool boolEnabled);
-  bool Disconnecting() const { return ConnectState() >= 22 && ConnectState() <= 26; }
   bool ProgramPyranceWorkStationOnVisible = false;
   bool ProgramPulseEdgePlotOnVisible = false;
   bool ProgramSmithChartOnVisible = false;
@@ -160,9 +158,7 @@ class frmVexaWorkStation : public IVexaWorkStation,
 
   // ---- Objects ----
   clsVexaHost* objVexaHost() const;
-  clsVexaHostLoader* objVexaHostLoader() const;
   std::shared_ptr<clsVexaCommandTable> CommandTable() const;
-  std::shared_ptr<clsVexaFltWrnTable> FaultWarningTable() const;
   clsVexaParser* Parser() const;
   frmWaitCancel* frmDisconnectCancel() const { return m_disconnectCancel; }
   IVexaChildWindow* Child(int intIndex) const;
@@ -262,6 +258,7 @@ class frmVexaWorkStation : public IVexaWorkStation,
   void mnuVexaPortOpen_Click();
   // The random-data Smith test is on (its Tools entry ticked).
   bool SmithChartTestOn() const;
+  std::shared_ptr<clsVexaFltWrnTable> FaultWarningTable() const;
   // The Show entry (with its button) and the clearing entry of the
   // pulse-edge plot or the Smith chart, while the unit has their items.
   void EnableChildCommands(int intIndex, bool boolEnabled);

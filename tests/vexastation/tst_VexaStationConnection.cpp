@@ -339,7 +339,7 @@ class tst_VexaStationConnection : public QObject {
     clsVexaConnection* c = r.S().Connection();
     QVERIFY(c);
     QCOMPARE(r.S().objVexaHost()->RetryTimeout(), 1.25f);
-    QCOMPARE(r.S().objVexaHostLoader()->RetryTimeout(), 1.25f);
+    QCOMPARE(r.S().Connection()->VexaHostLoader().RetryTimeout(), 1.25f);
     QVERIFY(c->ProgramSmithChartOnVisible());
     r.S().AsWorkStation().setProgramPyranceWorkStationOnVisible(true);
     r.S().AsWorkStation().setProgramPulseEdgePlotOnVisible(true);

@@ -12,6 +12,7 @@
 #include "protocols/clsVexaHostLoader.h"
 #include "protocols/clsVexaParser.h"
 #include "terminal/clsPanelStatusBar.h"
+#include "vexastation/core/clsVexaConnection.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -161,9 +162,9 @@ class tst_frmVexaWorkStation : public QObject {
       QVERIFY2(Record(f.Station->Child(i)).Log == later, qPrintable(kNames.at(i)));
     // The five protocol objects write their next lines into it.
     f.Station->objVexaHost()->GetList(7, 4);
-    f.Station->objVexaHostLoader()->Download(QByteArray());
+    f.Station->Connection()->VexaHostLoader().Download(QByteArray());
     f.Station->CommandTable()->LoadGetPutTables(QByteArray("\x01", 1));
-    f.Station->FaultWarningTable()->LoadFaultWarningTables(QByteArray("\x01", 1));
+    f.Station->Connection()->FaultWarningTable()->LoadFaultWarningTables(QByteArray("\x01", 1));
     f.Station->Parser()->GetSingle(*f.Station->objVexaHost(), QStringLiteral("No Such Item"));
     const QString text = later->GetErrorLog();
     for (const char* mark : {"clsVexaHost: GetList", "clsVexaLoader: Download", "LoadGetPutTables",
