@@ -53,12 +53,12 @@ int main(int argc, char** argv) {
   if (!channel) return std::printf("unit did not start: %s\n", qPrintable(first)), 1;
   auto log = std::make_shared<clsErrorLog>();
   frmVexaWorkStation station(VexaChartsFixture::ProgramChildren());
-  station.setErrorLogObj(log);
+  station.AsWorkStation().setErrorLogObj(log);
   channel->setPortOpen(true);
-  station.Load();
-  QObject::connect(channel.get(), &IIOChannel::DataAvailable, &station, &frmVexaWorkStation::RunVexaHost);
-  station.setIOChannelObj(channel.get());
-  station.Connect(nullptr);
+  station.AsWorkStation().Load();
+  QObject::connect(channel.get(), &IIOChannel::DataAvailable, &station, &IVexaWorkStation::RunVexaHost);
+  station.AsWorkStation().setIOChannelObj(channel.get());
+  station.AsWorkStation().Connect(nullptr);
   long cycles = 0;
   QObject::connect(station.objVexaHost(), &clsVexaHost::GetListFinished, &station,
                    [&](bool ok, qint16 list, qint16, const QByteArray&) { cycles += ok && list == 0; });
@@ -93,7 +93,7 @@ int main(int argc, char** argv) {
   }
   std::printf("mean: hidden %.1f lists/s, shown %.1f lists/s, ratio %.3f (target at least 0.9)\n", hidden / rounds,
               shown / rounds, shown / hidden);
-  station.Unload();
+  station.AsWorkStation().Unload();
   channel->setPortOpen(false);
   return 0;
 }

@@ -43,6 +43,8 @@ namespace M = modVexaPutCommands;
 const QString kPrefix = QStringLiteral("frmVexaWorkStation: ");
 constexpr quint32 kWhite = 0x00FFFFFF;
 constexpr quint32 kYellow = 0x0000FFFF;
+// The held step button's rate once it has repeated four times.
+constexpr int RepeatFastMs = 150;
 
 int Px(double twips) { return modNumeric::TwipsToPixels(twips); }
 double Twips(int px) { return double(modNumeric::PixelsToTwips(px)); }
@@ -93,6 +95,16 @@ clsVexaPutPanel::clsVexaPutPanel(IVexaPutPanelSite& site, QObject* parent) : QOb
   tmrFlashHasControl = timer("tmrFlashHasControl");
   tmrFlashHasControlStop = timer("tmrFlashHasControlStop");
   tmrButtonScroll = timer("tmrButtonScroll");
+  m_repeat = std::make_unique<clsHeldRepeat>(
+      *tmrButtonScroll, [this] { return DoubleClickTime ? DoubleClickTime() : clsHeldRepeat::FallbackDelayMs; },
+      RepeatFastMs, [this] {
+        // The held button's click handler: one step and one send.
+        QPushButton* b = m_scrollButton;
+        if (!b) return true;
+        const int r = b->property("row").toInt();
+        StepControlValue(r, TagOf(b), b == cmdControlUp.at(size_t(r)));
+        return true;
+      });
 }
 
 void clsVexaPutPanel::Build(QWidget* p4) {
@@ -592,23 +604,12 @@ void clsVexaPutPanel::StepControlValue(int r, int line, bool up) {
 }
 
 void clsVexaPutPanel::StartButtonScroll(int button, QPushButton* b) {
-  if (button != 1) return;
-  m_scrollTicks = 0;
-  m_scrollButton = b;
-  tmrButtonScroll->setInterval(DoubleClickTime ? DoubleClickTime() : 500);
-  tmrButtonScroll->setEnabled(true);
+  if (m_repeat->Press(button == 1 ? Qt::LeftButton : Qt::NoButton)) m_scrollButton = b;
 }
 
-void clsVexaPutPanel::tmrButtonScroll_Timer() {
-  ++m_scrollTicks;
-  if (m_scrollTicks == 4) tmrButtonScroll->setInterval(150);
-  QPushButton* b = m_scrollButton;
-  if (!b) return;
-  const int r = b->property("row").toInt();
-  StepControlValue(r, TagOf(b), b == cmdControlUp.at(size_t(r)));
-}
+void clsVexaPutPanel::tmrButtonScroll_Timer() { m_repeat->Tick(); }
 
-void clsVexaPutPanel::StopButtonScroll() { tmrButtonScroll->setEnabled(false); }
+void clsVexaPutPanel::StopButtonScroll() { m_repeat->Release(); }
 
 // ---------------------------------------------------------------- files
 

@@ -5,6 +5,7 @@
 // buttons with auto-repeat, the put-command information and last-sent
 // files). The rules without widgets are clsVexaPutCommands'; what the
 // panels need of the station comes through IVexaPutPanelSite.
+#include "common/clsHeldRepeat.h"
 #include "protocols/Variant.h"
 #include "vexastation/IVexaPutPanelSite.h"
 #include "vexastation/core/clsVexaPutCommands.h"
@@ -14,6 +15,7 @@
 #include <QString>
 #include <array>
 #include <functional>
+#include <memory>
 
 class QCheckBox;
 class QComboBox;
@@ -102,6 +104,7 @@ class clsVexaPutPanel : public QObject {
   void NonNumericBox(QLineEdit* box);
 
   IVexaPutPanelSite& m_site;
-  int m_scrollTicks = 0;
+  // The held step button's repeat, on tmrButtonScroll.
+  std::unique_ptr<clsHeldRepeat> m_repeat;
   QPointer<QPushButton> m_scrollButton;
 };

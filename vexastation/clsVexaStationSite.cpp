@@ -2,6 +2,20 @@
 
 #include "vexastation/frmVexaWorkStation.h"
 
+#include "common/frmWaitCancel.h"
+#include "framectl/Panelry.h"
+#include "vexastation/core/clsVexaConnection.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPointer>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QTabBar>
+
 bool clsVexaStationSite::SmithChartTestRandomData() const { return m_s.SmithChartTestRandomData(); }
 void clsVexaStationSite::SetVexaStatusText(const QString& strStatus) { m_s.SetVexaStatusText(strStatus); }
 void clsVexaStationSite::SetPyranceConnectionStatus(const QString& strStatus) {
@@ -10,24 +24,10 @@ void clsVexaStationSite::SetPyranceConnectionStatus(const QString& strStatus) {
 void clsVexaStationSite::SetUnitStatusText(int intPanel, const QString& strText) {
   m_s.SetUnitStatusText(intPanel, strText);
 }
-void clsVexaStationSite::ShowDisconnectWait(const QString& strCaption, const QString& strStatus) {
-  m_s.ShowDisconnectWait(strCaption, strStatus);
-}
-void clsVexaStationSite::CloseDisconnectWait() { m_s.CloseDisconnectWait(); }
-void clsVexaStationSite::SetControlEnabled(VexaControl c, bool boolEnabled) { m_s.SetControlEnabled(c, boolEnabled); }
-bool clsVexaStationSite::ControlEnabled(VexaControl c) const { return m_s.ControlEnabled(c); }
-void clsVexaStationSite::SetControlTag(VexaControl c, const QString& strTag) { m_s.SetControlTag(c, strTag); }
 void clsVexaStationSite::SetLampFillColor(VexaLamp l, quint32 lngColor) { m_s.SetLampFillColor(l, lngColor); }
 quint32 clsVexaStationSite::LampFillColor(VexaLamp l) const { return m_s.LampFillColor(l); }
 void clsVexaStationSite::SetControlPanelBackColor(quint32 lngColor) { m_s.SetControlPanelBackColor(lngColor); }
-int clsVexaStationSite::PutListIndex() const { return m_s.PutListIndex(); }
 void clsVexaStationSite::ClearReadBackRows() { m_s.ClearReadBackRows(); }
-void clsVexaStationSite::SetCollectionListFiltered(const QList<VexaFilteredEntry>& entries) {
-  m_s.SetCollectionListFiltered(entries);
-}
-QString clsVexaStationSite::FilterCollectionListText() const { return m_s.FilterCollectionListText(); }
-void clsVexaStationSite::ScopeStop() { m_s.ScopeStop(); }
-void clsVexaStationSite::ScopeDisconnect() { m_s.ScopeDisconnect(); }
 void clsVexaStationSite::ScopePutSingleFinished(qint16 intVexaCommandIndex) {
   m_s.ScopePutSingleFinished(intVexaCommandIndex);
 }
@@ -35,10 +35,6 @@ void clsVexaStationSite::ScopePutSingleFinished(qint16 intVexaCommandIndex, bool
   m_s.ScopePutSingleFinished(intVexaCommandIndex, boolSuccess);
 }
 void clsVexaStationSite::ScopeProgramGetList() { m_s.ScopeProgramGetList(); }
-void clsVexaStationSite::PyranceDisconnect() { m_s.PyranceDisconnect(); }
-void clsVexaStationSite::PyrancePutSingleFinished(bool boolSuccess, qint16 intVexaCommandIndex) {
-  m_s.PyrancePutSingleFinished(boolSuccess, intVexaCommandIndex);
-}
 bool clsVexaStationSite::StationActive() const { return m_s.StationActive(); }
 void clsVexaStationSite::tmrReadBacks_Timer() { m_s.tmrReadBacks_Timer(); }
 void clsVexaStationSite::RebuildStatusTab() { m_s.RebuildStatusTab(); }
@@ -77,25 +73,6 @@ void clsVexaStationSite::frmScope_SendVexaPutCommandDescription(const QString& s
                                                                 const Variant& vntData) {
   m_s.frmScope_SendVexaPutCommandDescription(strVexaDescription, vntData);
 }
-void clsVexaStationSite::DataLoggingLoadList(const QVector<QString>& captions, const QVector<bool>& booleans,
-                                             const QVector<bool>& triggers, const QVector<bool>& checked) {
-  m_s.DataLoggingLoadList(captions, booleans, triggers, checked);
-}
-void clsVexaStationSite::DataLoggingLogBooleanValue(int lngIndex, bool boolValue) {
-  m_s.DataLoggingLogBooleanValue(lngIndex, boolValue);
-}
-void clsVexaStationSite::DataLoggingLogSingleValue(int lngIndex, float sngValue) {
-  m_s.DataLoggingLogSingleValue(lngIndex, sngValue);
-}
-void clsVexaStationSite::DataLoggingLogStringValue(int lngIndex, const QString& strValue) {
-  m_s.DataLoggingLogStringValue(lngIndex, strValue);
-}
-bool clsVexaStationSite::DataLoggingItemChecked(int intListIndex) const {
-  return m_s.DataLoggingItemChecked(intListIndex);
-}
-bool clsVexaStationSite::SetDataLoggingItemChecked(int intListIndex, bool boolChecked) {
-  return m_s.SetDataLoggingItemChecked(intListIndex, boolChecked);
-}
 void clsVexaStationSite::StopDataLogging() { m_s.StopDataLogging(); }
 void clsVexaStationSite::PyranceConnect() { m_s.PyranceConnect(); }
 void clsVexaStationSite::PyranceDisplayData(qint16 intVexaCommandIndex, const Variant& vntData) {
@@ -107,50 +84,143 @@ void clsVexaStationSite::txtFilter_Change() { m_s.txtFilter_Change(); }
 void clsVexaStationSite::AutoEnableInterface() { m_s.AutoEnableInterface(); }
 void clsVexaStationSite::AutomaticInterfaceEnable() { m_s.AutomaticInterfaceEnable(); }
 void clsVexaStationSite::PressInterfaceDisable() { m_s.PressInterfaceDisable(); }
-void clsVexaStationSite::StripChartLoadList(const clsVexaListModel& model) { m_s.StripChartLoadList(model); }
-void clsVexaStationSite::ScatterPlotLoadList(const clsVexaListModel& model) { m_s.ScatterPlotLoadList(model); }
-void clsVexaStationSite::PulseEdgePlotLoadList(const QVector<clsVexaPulseEdgeItem>& items) {
-  m_s.PulseEdgePlotLoadList(items);
+
+// The disconnect wait: a modal window whose own loop keeps serving the
+// engine's timer and the channel's events until the engine closes it.
+void clsVexaStationSite::ShowDisconnectWait(const QString& caption, const QString& status) {
+  QPointer<frmWaitCancel> w = m_s.m_disconnectCancel;
+  if (!w) return;  // without its window the disconnect runs on its own timer
+  w->setWindowTitle(caption);
+  w->setShowStatusEllipsis(true);
+  w->setStatus(status);
+  ++m_s.m_waitDepth;
+  m_s.Step([&] { w->Show(true); });
+  --m_s.m_waitDepth;
+  if (w) w->setShowStatusEllipsis(false);
 }
-bool clsVexaStationSite::SetStripChartAxis(int intAxis, const QString& strCaption, bool boolActive) {
-  return m_s.SetStripChartAxis(intAxis, strCaption, boolActive);
+
+void clsVexaStationSite::CloseDisconnectWait() {
+  if (m_s.m_disconnectCancel) m_s.m_disconnectCancel->CloseWindow();
 }
-bool clsVexaStationSite::ScatterSeriesActive(int intSeries) const { return m_s.ScatterSeriesActive(intSeries); }
-bool clsVexaStationSite::ScatterXListIndex(int intSeries, int intListIndex) const {
-  return m_s.ScatterXListIndex(intSeries, intListIndex);
+
+QWidget* clsVexaStationSite::ControlWidget(VexaControl c) const {
+  switch (c) {
+    case VexaControl::cmdControlInterfaceEnable:
+      return m_s.m_panel->cmdControlInterfaceEnable;
+    case VexaControl::cmdControlInterfaceDisable:
+      return m_s.m_panel->cmdControlInterfaceDisable;
+    case VexaControl::cmdControlRfOn:
+      return m_s.m_panel->cmdControlRfOn;
+    case VexaControl::cmdControlRfOff:
+      return m_s.m_panel->cmdControlRfOff;
+    case VexaControl::chkAutoInterfaceEnable:
+      return m_s.m_panel->chkAutoInterfaceEnable;
+    case VexaControl::fmeInterfaceEnable:
+      return m_s.m_panel->fmeInterfaceEnable;
+    case VexaControl::fmeRfOnOff:
+      return m_s.m_panel->fmeRfOnOff;
+    case VexaControl::lstCollectionListFiltered: return m_s.lstCollectionListFiltered;
+    case VexaControl::lstPutList:
+      return m_s.m_panel->lstPutList;
+    case VexaControl::cmdSend:
+      return m_s.m_panel->cmdSend;
+    case VexaControl::lblFault: return m_s.lblFault.value(0);
+    case VexaControl::lblWarning: return m_s.lblWarning.value(0);
+    case VexaControl::lblStatusRfOn: return m_s.lblStatusRfOn;
+    case VexaControl::lblStatusFault: return m_s.lblStatusFault;
+    case VexaControl::lblStatusWarning: return m_s.lblStatusWarning;
+    case VexaControl::lblStatusInterfaceHasControl: return m_s.lblStatusInterfaceHasControl;
+    default: return nullptr;
+  }
 }
-bool clsVexaStationSite::ScatterYListIndex(int intSeries, int intListIndex) const {
-  return m_s.ScatterYListIndex(intSeries, intListIndex);
+
+QAction* clsVexaStationSite::ControlAction(VexaControl c) const {
+  switch (c) {
+    case VexaControl::mnuControlInterfaceEnable: return m_s.mnuControl.at(0);
+    case VexaControl::mnuControlInterfaceDisable: return m_s.mnuControl.at(1);
+    case VexaControl::mnuControlRfOn: return m_s.mnuControl.at(2);
+    case VexaControl::mnuControlRfOff: return m_s.mnuControl.at(3);
+    case VexaControl::mnuControlAutoInterfaceEnable: return m_s.mnuControlAutoInterfaceEnable;
+    case VexaControl::mnuFileSaveVexaGetPutTable: return m_s.mnuFileSaveVexaGetPutTable;
+    case VexaControl::mnuFileSaveVexaFaultWarningTable: return m_s.mnuFileSaveVexaFaultWarningTable;
+    default: return nullptr;
+  }
 }
-bool clsVexaStationSite::SetScatterSeriesActive(int intSeries, bool boolActive) {
-  return m_s.SetScatterSeriesActive(intSeries, boolActive);
+
+void clsVexaStationSite::SetControlEnabled(VexaControl c, bool enable) {
+  auto all = [enable](const auto& widgets) {
+    for (QWidget* w : widgets)
+      if (w) w->setEnabled(enable);
+  };
+  switch (c) {
+    case VexaControl::lblInstructions: all(m_s.lblInstructions); return;
+    case VexaControl::lblReadBack: all(m_s.lblReadBack); return;
+    case VexaControl::txtReadBack: all(m_s.txtReadBack); return;
+    case VexaControl::lblFault: all(m_s.lblFault); return;
+    case VexaControl::lblWarning: all(m_s.lblWarning); return;
+    case VexaControl::tabFaults: m_s.tabDataTabs->setTabEnabled(2, enable); return;
+    case VexaControl::tabWarnings: m_s.tabDataTabs->setTabEnabled(3, enable); return;
+    default: break;
+  }
+  if (QAction* a = ControlAction(c)) a->setEnabled(enable);
+  if (QWidget* w = ControlWidget(c)) w->setEnabled(enable);
 }
-bool clsVexaStationSite::SetScatterXItem(int intSeries, const QString& strCaption) {
-  return m_s.SetScatterXItem(intSeries, strCaption);
+
+// The state of the control itself: a frame or a list switched off keeps
+// its children's own flags, as the engine's binding reads them.
+bool clsVexaStationSite::ControlEnabled(VexaControl c) const {
+  switch (c) {
+    case VexaControl::tabFaults: return m_s.tabDataTabs->isTabEnabled(2);
+    case VexaControl::tabWarnings: return m_s.tabDataTabs->isTabEnabled(3);
+    default: break;
+  }
+  if (QAction* a = ControlAction(c)) return a->isEnabled();
+  if (QWidget* w = ControlWidget(c)) return !w->testAttribute(Qt::WA_ForceDisabled);
+  return false;
 }
-bool clsVexaStationSite::SetScatterYItem(int intSeries, const QString& strCaption) {
-  return m_s.SetScatterYItem(intSeries, strCaption);
+
+void clsVexaStationSite::SetControlTag(VexaControl c, const QString& tag) {
+  if (QWidget* w = ControlWidget(c)) w->setProperty("Tag", tag);
+  if (QAction* a = ControlAction(c)) a->setProperty("Tag", tag);
 }
-QString clsVexaStationSite::PulseEdgeSeriesItem(int intSeries) const { return m_s.PulseEdgeSeriesItem(intSeries); }
-bool clsVexaStationSite::PulseEdgeSeriesActive(int intSeries) const { return m_s.PulseEdgeSeriesActive(intSeries); }
-bool clsVexaStationSite::SetPulseEdgeSeries(int intSeries, const QString& strItem, bool boolActive) {
-  return m_s.SetPulseEdgeSeries(intSeries, strItem, boolActive);
+
+int clsVexaStationSite::PutListIndex() const { return m_s.m_panel->lstPutList->currentRow(); }
+
+// Both boxes are refilled whole, with their own tick events held back.
+void clsVexaStationSite::SetCollectionListFiltered(const QList<VexaFilteredEntry>& entries) {
+  {
+    const QSignalBlocker block(m_s.lstCollectionList);
+    m_s.lstCollectionList->clear();
+    if (m_s.m_connection) {
+      for (const clsVexaConnection::CollectionEntry& e : m_s.m_connection->lstCollectionList()) {
+        auto* item = new QListWidgetItem(e.Description, m_s.lstCollectionList);
+        item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+        item->setCheckState(e.Checked ? Qt::Checked : Qt::Unchecked);
+      }
+    }
+  }
+  const QSignalBlocker block(m_s.lstCollectionListFiltered);
+  m_s.lstCollectionListFiltered->clear();
+  for (const VexaFilteredEntry& e : entries) {
+    auto* item = new QListWidgetItem(e.Description, m_s.lstCollectionListFiltered);
+    item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+    item->setCheckState(e.Checked ? Qt::Checked : Qt::Unchecked);
+    item->setData(Qt::UserRole, e.ItemData);
+  }
 }
-void clsVexaStationSite::StripChartAppendSinglePoint(int intAxis, float sngValue) {
-  m_s.StripChartAppendSinglePoint(intAxis, sngValue);
+
+QString clsVexaStationSite::FilterCollectionListText() const { return m_s.txtFilterCollectionList->text(); }
+
+void clsVexaStationSite::ScopeStop() {
+  if (m_s.m_scope) m_s.Step([&] { m_s.m_scope->cmdScopeStop(); });
 }
-void clsVexaStationSite::StripChartAppendBooleanPoint(int intAxis, bool boolValue) {
-  m_s.StripChartAppendBooleanPoint(intAxis, boolValue);
+void clsVexaStationSite::ScopeDisconnect() {
+  if (m_s.m_scope) m_s.Step([&] { m_s.m_scope->Disconnect(); });
 }
-void clsVexaStationSite::ScatterPlotAppendPoint(int intAxis, float sngX, float sngY) {
-  m_s.ScatterPlotAppendPoint(intAxis, sngX, sngY);
+void clsVexaStationSite::PyranceDisconnect() {
+  if (m_s.m_pyrance) m_s.Step([&] { m_s.m_pyrance->Disconnect(); });
 }
-void clsVexaStationSite::PulseEdgePlotAppendPoint(int intAxis, float sngX, float sngY) {
-  m_s.PulseEdgePlotAppendPoint(intAxis, sngX, sngY);
+void clsVexaStationSite::PyrancePutSingleFinished(bool success, qint16 index) {
+  if (m_s.m_pyrance) m_s.Step([&] { m_s.m_pyrance->PutSingleFinished(success, index); });
 }
-bool clsVexaStationSite::PulseEdgeYListIndex(int intAxis, int intIndex) const {
-  return m_s.PulseEdgeYListIndex(intAxis, intIndex);
-}
-void clsVexaStationSite::SmithChartAppendGammaPointDegrees(int intChannel, double dblMagnitude, double dblDegrees) {
-  m_s.SmithChartAppendGammaPointDegrees(intChannel, dblMagnitude, dblDegrees);
-}
+

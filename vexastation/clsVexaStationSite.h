@@ -1,10 +1,18 @@
 #pragma once
 // The station as the connection engine, the read-back loop and the scope
-// see it: every call goes on to the station window, which shows it.
+// see it: the controls' binding, the disconnect wait, the collection lists,
+// the children's stop and disconnect calls, the charts' lists and values
+// (clsVexaStationSiteCharts.cpp) and the data logging window's
+// (clsVexaStationSiteLogging.cpp) are done here; the other calls go on to
+// the station window, which shows them.
 #include "vexachildren/IVexaScopeWindow.h"
 #include "vexastation/core/IVexaConnectionSite.h"
 #include "vexastation/core/IVexaReadBackSite.h"
 
+#include <source_location>
+
+class QAction;
+class QWidget;
 class frmVexaWorkStation;
 
 class clsVexaStationSite final : public IVexaConnectionSite, public IVexaReadBackSite, public IVexaScopeOwner {
@@ -92,5 +100,13 @@ class clsVexaStationSite final : public IVexaConnectionSite, public IVexaReadBac
   void SmithChartAppendGammaPointDegrees(int intChannel, double dblMagnitude, double dblDegrees) override;
 
  private:
+  // The widget or menu entry the engine names, else null.
+  QWidget* ControlWidget(VexaControl c) const;
+  QAction* ControlAction(VexaControl c) const;
+  // Runs one call to a chart; a failure is logged and only that call lost.
+  template <typename R, typename F>
+  R ChartCall(R fallback, F&& call,
+              const std::source_location& where = std::source_location::current()) const;
+
   frmVexaWorkStation& m_s;
 };

@@ -647,9 +647,6 @@ QString frmVexaWorkStation::ProductInformation() const {
 }
 
 clsVexaHost* frmVexaWorkStation::objVexaHost() const { return m_connection ? &m_connection->VexaHost() : nullptr; }
-clsVexaHostLoader* frmVexaWorkStation::objVexaHostLoader() const {
-  return m_connection ? &m_connection->VexaHostLoader() : nullptr;
-}
 std::shared_ptr<clsVexaCommandTable> frmVexaWorkStation::CommandTable() const {
   return m_connection ? m_connection->CommandTable() : nullptr;
 }
@@ -1156,105 +1153,6 @@ void frmVexaWorkStation::SetUnitStatusText(int panel, const QString& text) {
   });
 }
 
-// The disconnect wait: a modal window whose own loop keeps serving the
-// engine's timer and the channel's events until the engine closes it.
-void frmVexaWorkStation::ShowDisconnectWait(const QString& caption, const QString& status) {
-  QPointer<frmWaitCancel> w = m_disconnectCancel;
-  if (!w) return;  // without its window the disconnect runs on its own timer
-  w->setWindowTitle(caption);
-  w->setShowStatusEllipsis(true);
-  w->setStatus(status);
-  ++m_waitDepth;
-  Step([&] { w->Show(true); });
-  --m_waitDepth;
-  if (w) w->setShowStatusEllipsis(false);
-}
-
-void frmVexaWorkStation::CloseDisconnectWait() {
-  if (m_disconnectCancel) m_disconnectCancel->CloseWindow();
-}
-
-QWidget* frmVexaWorkStation::ControlWidget(VexaControl c) const {
-  switch (c) {
-    case VexaControl::cmdControlInterfaceEnable:
-      return m_panel->cmdControlInterfaceEnable;
-    case VexaControl::cmdControlInterfaceDisable:
-      return m_panel->cmdControlInterfaceDisable;
-    case VexaControl::cmdControlRfOn:
-      return m_panel->cmdControlRfOn;
-    case VexaControl::cmdControlRfOff:
-      return m_panel->cmdControlRfOff;
-    case VexaControl::chkAutoInterfaceEnable:
-      return m_panel->chkAutoInterfaceEnable;
-    case VexaControl::fmeInterfaceEnable:
-      return m_panel->fmeInterfaceEnable;
-    case VexaControl::fmeRfOnOff:
-      return m_panel->fmeRfOnOff;
-    case VexaControl::lstCollectionListFiltered: return lstCollectionListFiltered;
-    case VexaControl::lstPutList:
-      return m_panel->lstPutList;
-    case VexaControl::cmdSend:
-      return m_panel->cmdSend;
-    case VexaControl::lblFault: return lblFault.value(0);
-    case VexaControl::lblWarning: return lblWarning.value(0);
-    case VexaControl::lblStatusRfOn: return lblStatusRfOn;
-    case VexaControl::lblStatusFault: return lblStatusFault;
-    case VexaControl::lblStatusWarning: return lblStatusWarning;
-    case VexaControl::lblStatusInterfaceHasControl: return lblStatusInterfaceHasControl;
-    default: return nullptr;
-  }
-}
-
-QAction* frmVexaWorkStation::ControlAction(VexaControl c) const {
-  switch (c) {
-    case VexaControl::mnuControlInterfaceEnable: return mnuControl.at(0);
-    case VexaControl::mnuControlInterfaceDisable: return mnuControl.at(1);
-    case VexaControl::mnuControlRfOn: return mnuControl.at(2);
-    case VexaControl::mnuControlRfOff: return mnuControl.at(3);
-    case VexaControl::mnuControlAutoInterfaceEnable: return mnuControlAutoInterfaceEnable;
-    case VexaControl::mnuFileSaveVexaGetPutTable: return mnuFileSaveVexaGetPutTable;
-    case VexaControl::mnuFileSaveVexaFaultWarningTable: return mnuFileSaveVexaFaultWarningTable;
-    default: return nullptr;
-  }
-}
-
-void frmVexaWorkStation::SetControlEnabled(VexaControl c, bool enable) {
-  auto all = [enable](const auto& widgets) {
-    for (QWidget* w : widgets)
-      if (w) w->setEnabled(enable);
-  };
-  switch (c) {
-    case VexaControl::lblInstructions: all(lblInstructions); return;
-    case VexaControl::lblReadBack: all(lblReadBack); return;
-    case VexaControl::txtReadBack: all(txtReadBack); return;
-    case VexaControl::lblFault: all(lblFault); return;
-    case VexaControl::lblWarning: all(lblWarning); return;
-    case VexaControl::tabFaults: tabDataTabs->setTabEnabled(2, enable); return;
-    case VexaControl::tabWarnings: tabDataTabs->setTabEnabled(3, enable); return;
-    default: break;
-  }
-  if (QAction* a = ControlAction(c)) a->setEnabled(enable);
-  if (QWidget* w = ControlWidget(c)) w->setEnabled(enable);
-}
-
-// The state of the control itself: a frame or a list switched off keeps
-// its children's own flags, as the engine's binding reads them.
-bool frmVexaWorkStation::ControlEnabled(VexaControl c) const {
-  switch (c) {
-    case VexaControl::tabFaults: return tabDataTabs->isTabEnabled(2);
-    case VexaControl::tabWarnings: return tabDataTabs->isTabEnabled(3);
-    default: break;
-  }
-  if (QAction* a = ControlAction(c)) return a->isEnabled();
-  if (QWidget* w = ControlWidget(c)) return !w->testAttribute(Qt::WA_ForceDisabled);
-  return false;
-}
-
-void frmVexaWorkStation::SetControlTag(VexaControl c, const QString& tag) {
-  if (QWidget* w = ControlWidget(c)) w->setProperty("Tag", tag);
-  if (QAction* a = ControlAction(c)) a->setProperty("Tag", tag);
-}
-
 QFrame* frmVexaWorkStation::Lamp(VexaLamp l) const {
   switch (l) {
     case VexaLamp::shpStatusRfOn: return shpStatusRfOn;
@@ -1289,39 +1187,12 @@ void frmVexaWorkStation::SetControlPanelBackColor(quint32 color) {
   for (QComboBox* b : m_panel->cboControl) paint(b);
 }
 
-int frmVexaWorkStation::PutListIndex() const { return m_panel->lstPutList->currentRow(); }
-
 void frmVexaWorkStation::ClearReadBackRows() {
   if (!lblReadBack.isEmpty()) lblReadBack.at(0)->hide();
   if (!txtReadBack.isEmpty()) txtReadBack.at(0)->hide();
   while (lblReadBack.size() > 1) delete lblReadBack.takeLast();
   while (txtReadBack.size() > 1) delete txtReadBack.takeLast();
 }
-
-// Both boxes are refilled whole, with their own tick events held back.
-void frmVexaWorkStation::SetCollectionListFiltered(const QList<VexaFilteredEntry>& entries) {
-  {
-    const QSignalBlocker block(lstCollectionList);
-    lstCollectionList->clear();
-    if (m_connection) {
-      for (const clsVexaConnection::CollectionEntry& e : m_connection->lstCollectionList()) {
-        auto* item = new QListWidgetItem(e.Description, lstCollectionList);
-        item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
-        item->setCheckState(e.Checked ? Qt::Checked : Qt::Unchecked);
-      }
-    }
-  }
-  const QSignalBlocker block(lstCollectionListFiltered);
-  lstCollectionListFiltered->clear();
-  for (const VexaFilteredEntry& e : entries) {
-    auto* item = new QListWidgetItem(e.Description, lstCollectionListFiltered);
-    item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
-    item->setCheckState(e.Checked ? Qt::Checked : Qt::Unchecked);
-    item->setData(Qt::UserRole, e.ItemData);
-  }
-}
-
-QString frmVexaWorkStation::FilterCollectionListText() const { return txtFilterCollectionList->text(); }
 
 void frmVexaWorkStation::tmrReadBacks_Timer() {
   if (m_readBacks) {
@@ -1335,22 +1206,9 @@ void frmVexaWorkStation::RebuildStatusTab() {
   if (m_readBacks) m_readBacks->RebuildStatusTab();
 }
 
-void frmVexaWorkStation::ScopeStop() {
-  if (m_scope) Step([&] { m_scope->cmdScopeStop(); });
-}
-void frmVexaWorkStation::ScopeDisconnect() {
-  if (m_scope) Step([&] { m_scope->Disconnect(); });
-}
 void frmVexaWorkStation::ScopePutSingleFinished(qint16 index) {
   if (m_scope) Step([&] { m_scope->PutSingleFinished(index); });
 }
-void frmVexaWorkStation::PyranceDisconnect() {
-  if (m_pyrance) Step([&] { m_pyrance->Disconnect(); });
-}
-void frmVexaWorkStation::PyrancePutSingleFinished(bool success, qint16 index) {
-  if (m_pyrance) Step([&] { m_pyrance->PutSingleFinished(success, index); });
-}
-
 // ---------------------------------------------------------------- the put panel's site
 
 bool frmVexaWorkStation::InterfaceHasControl() const {

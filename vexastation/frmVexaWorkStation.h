@@ -29,6 +29,7 @@
 #include "vexastation/clsVexaStationSite.h"
 #include "vexastation/clsVexaPutPanel.h"
 #include "vexastation/clsVexaStationChildren.h"
+#include "vexastation/clsVexaStationControls.h"
 #include "vexastation/modVexaDocking.h"
 #include "vexastation/modVexaLayout.h"
 #include "vexastation/modVexaStationSettings.h"
@@ -68,31 +69,133 @@ class clsPortStatusMirror;
 class clsVexaCommandTable;
 class clsVexaFltWrnTable;
 class clsVexaHost;
-class clsVexaHostLoader;
 class clsVexaParser;
 class clsVexaConnection;
 class clsVexaReadBackLoop;
 class clsStationWindow;
 class clsXTimer;
 
-class frmVexaWorkStation : public IVexaWorkStation, private IVexaPutPanelSite, private IVexaChildHostSite {
+class frmVexaWorkStation : public IVexaWorkStation,
+                           private IVexaPutPanelSite,
+                           private IVexaChildHostSite,
+                           private clsVexaStationControls {
   Q_OBJECT
  public:
   // Child-window indexes (menus, settings keys, docking).
   enum ChildIndex { Pyrance = 0, StripChart, ScatterPlot, PulseEdgePlot, SmithChart, Scope, DataLogging };
-  static constexpr int ChildCount = 7;
+  static constexpr int ChildCount = ChildWindowCount;
+
+  explicit frmVexaWorkStation(clsVexaStationChildren children);
+  ~frmVexaWorkStation() override;
+
+  // The station as the terminal drives it.
+  IVexaWorkStation& AsWorkStation() { return *this; }
+
+  // The two Show commands the terminal's interface leaves out.
+  void mnuToolsPulseEdgePlot_Click();
+  void mnuToolsSmithChart_Click();
+
+  // ---- Window events ----
+  void Form_Load();
+  void Form_Activate();
+  // The close box (boolUserClose) only hides; any other close proceeds.
+  bool Form_QueryUnload(bool boolUserClose);
+
+  // ---- Members the other parts of the station call ----
+  void tabData_Click(int intPreviousTab);
+  void setShowControlView(bool boolShowControl);
+  void mnuViewHideControl_Click();
+  void mnuViewShowControl_Click();
+  void mnuFileClose_Click();
+  void mnuWindowStickLeft_Click(int intIndex);
+  void mnuWindowStickRight_Click(int intIndex);
+  bool StickyWindow(int sckWindow) const;
+  // A new programming pass while connected (the Show commands of the
+  // Pyrance station, the pulse-edge plot and the Smith chart call it when
+  // the last pass left their items out).
+  void ReprogramGetList();
+
+  // ---- Menus and toolbar (frmVexaWorkStationMenus.cpp) ----
+  // The nine menus and the 22-button toolbar, made from one table; entries
+  // by name ("mnuFileClose", "mnuControl(2)"), buttons by key.
+  clsCommandSurface* Commands() const { return m_commands; }
+  // Runs the command of the button with that key (exact); an unknown key
+  // does nothing.
+  void tbrToolbar_ButtonClick(const QString& strKey);
+  void mnuFileStartDataLogging_Click();
+  void mnuFileStopDataLogging_Click();
+  // The three software downloads' Tools entries: 0 FPGA, 1 compensator DSP,
+  // 2 Caldrix DSP.
+  QAction* DownloadItem(int intIndex) const {
+    return intIndex >= 0 && intIndex < 3 ? mnuToolsDownload.at(intIndex) : nullptr;
+  }
+  // Shows the About window modal; tests answer it without a loop.
+  std::function<void(QDialog&)> ShowModalDialog;
+
+  // ---- Child-window relays (frmVexaWorkStationRelays.cpp) ----
+  // The state of one print item's copies after a Show command or Closing.
+  void CopyPrintState(int intIndex);
+
+  // ---- Read-back rows and panels (frmVexaWorkStationReadBacks.cpp) ----
+  // The read-back loop: from the load to the unload, else null.
+  clsVexaReadBackLoop* ReadBackLoop() const { return m_readBacks.get(); }
+  // The read-back row r is bound to (command index, word) of its value.
+  VexaReadBackRow ReadBackRowBinding(int r) const;
+  bool PulseEdgePlotCommandsEnabled() const { return m_pulseEdgeCommandsEnabled; }
+
+  // ---- State the connection sequence and the options use ----
+  int ConnectState() const;
+  bool ConnectEnabled() const;
+  void setConnectEnabled(bool boolEnabled);
+  bool ProgramPyranceWorkStationOnVisible = false;
+  bool ProgramPulseEdgePlotOnVisible = false;
+  bool ProgramSmithChartOnVisible = false;
+  bool StartupWindowVexaPulseEdgePlot = false;
+  bool StartupWindowVexaSmithChart = false;
+  // The connection engine: from the load to the unload, else null.
+  clsVexaConnection* Connection() const { return m_connection.get(); }
+  const modVexaLayout::StationLayout& LastLayout() const { return m_layout; }
+
+  // ---- Objects ----
+  clsVexaHost* objVexaHost() const;
+  std::shared_ptr<clsVexaCommandTable> CommandTable() const;
+  clsVexaParser* Parser() const;
+  frmWaitCancel* frmDisconnectCancel() const { return m_disconnectCancel; }
+  IVexaChildWindow* Child(int intIndex) const;
+  // Child intIndex's window name ("VEXA Strip Chart"), as its caption and
+  // its port status name it.
+  static QString ChildName(int intIndex);
+  IVexaPyranceWindow* frmPyrance() const { return m_pyrance.get(); }
+  IVexaScopeWindow* frmScope() const { return m_scope.get(); }
+  IVexaStripChartWindow* frmStrip() const { return m_strip.get(); }
+  IVexaScatterPlotWindow* frmScatter() const { return m_scatter.get(); }
+  IVexaPulseEdgePlotWindow* frmPulseEdge() const { return m_pulseEdge.get(); }
+  IVexaSmithChartWindow* frmSmith() const { return m_smith.get(); }
+  clsVexaListModel ListModel;
+  // The unit as the connection sequence read it (empty while not loaded).
+  QString ProductInformation() const;
+
+  // The controls, menu entries and timers.
+  const clsVexaStationControls& Controls() const { return *this; }
+  // ---- Control panel and put-command panel (clsVexaPutPanel) ----
+  clsVexaPutPanel& PutPanel() const { return *m_panel; }
+  // ---- The site of the connection engine, the read-back loop and the
+  // scope's puts (clsVexaStationSite) ----
+  clsVexaStationSite& EngineSite() const { return *m_engineSite; }
+
+  // The virtual screen in twips (tests place monitors where they like).
+  void setVirtualScreenSource(std::function<modVexaStationSettings::Screen()> source);
+
+ private:
   static constexpr int ControlRowCount = clsVexaPutPanel::ControlRowCount;
-  // The disconnected connect state (Part of the connection sequence).
+  // The disconnected connect state of the connection sequence.
   static constexpr int StateDisconnected = 26;
   // On this platform the docking always leaves the 70-twip gap beside the
   // Pyrance work station and the data logging window (the flag that chose
   // it by the operating system's version is fixed True).
   static constexpr bool VistaFlag = true;
 
-  explicit frmVexaWorkStation(clsVexaStationChildren children);
-  ~frmVexaWorkStation() override;
-
-  // ---- IVexaWorkStation ----
+  // ---- IVexaWorkStation (callers use the interface) ----
   QWidget* Window() override;
   void Load() override { Form_Load(); }
   void Unload() override { Form_Unload(); }
@@ -118,29 +221,15 @@ class frmVexaWorkStation : public IVexaWorkStation, private IVexaPutPanelSite, p
   void mnuToolsScatterPlot_Click() override;
   void mnuToolsScope_Click() override;
   void mnuToolsDataLogging_Click() override;
-  void mnuToolsPulseEdgePlot_Click();
-  void mnuToolsSmithChart_Click();
 
   // ---- Window events ----
-  void Form_Load();
   void Form_Unload();
-  void Form_Activate();
   void Form_Resize();
   // True when the key was Esc and File > Close ran.
   bool Form_KeyPress(int intKeyAscii);
-  // The close box (boolUserClose) only hides; any other close proceeds.
-  bool Form_QueryUnload(bool boolUserClose);
 
-  // ---- Members the other parts of the station call ----
-  void tabData_Click(int intPreviousTab);
-  void setShowControlView(bool boolShowControl);
-  void mnuViewHideControl_Click();
-  void mnuViewShowControl_Click();
-  void mnuFileClose_Click();
+  // ---- Station commands, relays and state ----
   void frmPyrance_Closing();
-  void mnuWindowStickLeft_Click(int intIndex);
-  void mnuWindowStickRight_Click(int intIndex);
-  bool StickyWindow(int sckWindow) const;
   // The scroll range of rows stacked in page 1 (or 2, 3) against the
   // pages' inner height.
   void UpdateScrollBar(const QVector<QWidget*>& rows, QScrollBar* vsb);
@@ -157,24 +246,10 @@ class frmVexaWorkStation : public IVexaWorkStation, private IVexaPutPanelSite, p
   void ClearUnitInformation();
   void EnableControls(bool boolEnable);
   void StartDisconnect();
-  // A new programming pass while connected (the Show commands of the
-  // Pyrance station, the pulse-edge plot and the Smith chart call it when
-  // the last pass left their items out).
-  void ReprogramGetList();
-
-  // ---- Menus and toolbar (frmVexaWorkStationMenus.cpp) ----
-  // The nine menus and the 22-button toolbar, made from one table; entries
-  // by name ("mnuFileClose", "mnuControl(2)"), buttons by key.
-  clsCommandSurface* Commands() const { return m_commands; }
-  // Runs the command of the button with that key (exact); an unknown key
-  // does nothing.
-  void tbrToolbar_ButtonClick(const QString& strKey);
   void mnuFileOpenCollectionList_Click();
   void mnuFileSaveCollectionListAs_Click();
   void mnuFileSaveVexaGetPutTable_Click();
   void mnuFileSaveVexaFaultWarningTable_Click();
-  void mnuFileStartDataLogging_Click();
-  void mnuFileStopDataLogging_Click();
   void mnuFileScopeOpen_Click();
   void mnuControlAutoInterfaceEnable_Click();
   void mnuToolsSmithChartTest_Click();
@@ -183,148 +258,38 @@ class frmVexaWorkStation : public IVexaWorkStation, private IVexaPutPanelSite, p
   void mnuVexaPortOpen_Click();
   // The random-data Smith test is on (its Tools entry ticked).
   bool SmithChartTestOn() const;
-  // Shows the About window modal; tests answer it without a loop.
-  std::function<void(QDialog&)> ShowModalDialog;
+  std::shared_ptr<clsVexaFltWrnTable> FaultWarningTable() const;
   // The Show entry (with its button) and the clearing entry of the
   // pulse-edge plot or the Smith chart, while the unit has their items.
   void EnableChildCommands(int intIndex, bool boolEnabled);
   // Runs a child's own command as a step: a failure is logged and skipped.
   void RunChildCommand(int intIndex, VexaChildCommand c);
-
-  // ---- Child-window relays (frmVexaWorkStationRelays.cpp) ----
   // The Pyrance station's menu requests run the station's commands.
   void frmPyrance_Request(PyranceRequest r, bool boolShowAdvanced);
   void frmPyrance_SendVexaPutCommand(qint16 intVexaCommandIndex, const Variant& vntData, bool boolSaveLastSent);
   void frmStrip_YAxisActivated(int intYAxisIndex, int intListIndex);
   void frmStrip_YAxisDeactivated(int intListIndex);
   void frmLogging_LoggingStateChanged();
-  // The state of one print item's copies after a Show command or Closing.
-  void CopyPrintState(int intIndex);
   void DisablePrintItems(int intIndex);
-
-  // ---- Read-back rows and panels (frmVexaWorkStationReadBacks.cpp) ----
   // Fills a fault or warning panel: row k's label at 180 + 480 k twips,
   // its lamp at 120 + 480 k; with no text the none text and a green lamp.
   void ShowFaultWarningList(const QStringList& texts, QVector<QLabel*>& labels, QVector<QFrame*>& lamps,
                             const QString& strNone);
-  // The read-back loop: from the load to the unload, else null.
-  clsVexaReadBackLoop* ReadBackLoop() const { return m_readBacks.get(); }
-  // The read-back row r is bound to (command index, word) of its value.
-  VexaReadBackRow ReadBackRowBinding(int r) const;
-  bool PulseEdgePlotCommandsEnabled() const { return m_pulseEdgeCommandsEnabled; }
   bool SmithChartCommandsEnabled() const { return m_smithCommandsEnabled; }
-
-  // ---- The scope's puts (frmVexaWorkStationScope.cpp) ----
   // The scope's side of the children's load: its puts come to the station.
   void ScopeAttach();
-
-  // ---- State the connection sequence and the options use ----
-  int ConnectState() const;
-  bool ConnectEnabled() const;
-  void setConnectEnabled(bool boolEnabled);
-  bool Disconnecting() const { return ConnectState() >= 22 && ConnectState() <= 26; }
-  bool ProgramPyranceWorkStationOnVisible = false;
-  bool ProgramPulseEdgePlotOnVisible = false;
-  bool ProgramSmithChartOnVisible = false;
-  bool StartupWindowVexaPulseEdgePlot = false;
-  bool StartupWindowVexaSmithChart = false;
   bool ShowAdvancedOptionsShown() const { return m_showAdvancedOptions; }
   float VexaProtocolTimeout() const { return m_vexaProtocolTimeout; }
   // The port settings the terminal passed with the last Connect.
   frmDualPortSettings* LastConnectPortSettings() const { return m_lastConnectPortSettings; }
-  // The connection engine: from the load to the unload, else null.
-  clsVexaConnection* Connection() const { return m_connection.get(); }
   IIOChannel* IOChannelObj() const { return m_channel; }
   QString VexaPortStatus() const { return m_vexaPortStatus; }
   int RememberedWindowState() const { return m_layout.RememberedWindowState; }
-  const modVexaLayout::StationLayout& LastLayout() const { return m_layout; }
-
-  // ---- Objects ----
-  clsVexaHost* objVexaHost() const;
-  clsVexaHostLoader* objVexaHostLoader() const;
-  std::shared_ptr<clsVexaCommandTable> CommandTable() const;
-  std::shared_ptr<clsVexaFltWrnTable> FaultWarningTable() const;
-  clsVexaParser* Parser() const;
-  frmWaitCancel* frmDisconnectCancel() const { return m_disconnectCancel; }
-  IVexaChildWindow* Child(int intIndex) const;
-  // Child intIndex's window name ("VEXA Strip Chart"), as its caption and
-  // its port status name it.
-  static QString ChildName(int intIndex);
-  IVexaPyranceWindow* frmPyrance() const { return m_pyrance.get(); }
-  IVexaScopeWindow* frmScope() const { return m_scope.get(); }
-  clsVexaListModel ListModel;
   QVector<qint32> FaultVectorWords{0};
   QVector<qint32> WarningVectorWords{0};
-  // The unit as the connection sequence read it (empty while not loaded).
-  QString ProductInformation() const;
-
-  // ---- Controls ----
-  QToolBar* tbrToolbar = nullptr;
-  QWidget* tabData = nullptr;
-  QTabBar* tabDataTabs = nullptr;
-  std::array<QFrame*, modVexaLayout::PageCount> picTab{};
-  // The control view's controls scroll inside page 4 when the page is
-  // shorter than they need.
-  QScrollArea* scrControlView = nullptr;
-  QWidget* picControlView = nullptr;
-  QPushButton* cmdShowControl = nullptr;
-  QPushButton* cmdHideControl = nullptr;
-  QScrollBar* vsbScrollReadBacks = nullptr;
-  QScrollBar* vsbScrollFaults = nullptr;
-  QScrollBar* vsbScrollWarnings = nullptr;
-  QListWidget* lstCollectionList = nullptr;
-  QListWidget* lstCollectionListFiltered = nullptr;
-  QLineEdit* txtFilterCollectionList = nullptr;
-  std::array<QLabel*, 3> lblInstructions{};
-  QVector<QLabel*> lblReadBack;     // index 0 is the pattern row
-  QVector<QLineEdit*> txtReadBack;
-  QVector<QFrame*> shpFault;
-  QVector<QLabel*> lblFault;
-  QVector<QFrame*> shpWarning;
-  QVector<QLabel*> lblWarning;
-  QFrame* shpStatusRfOn = nullptr;
-  QFrame* shpStatusFault = nullptr;
-  QFrame* shpStatusWarning = nullptr;
-  QFrame* shpStatusInterfaceHasControl = nullptr;
-  QLabel* lblStatusRfOn = nullptr;
-  QLabel* lblStatusFault = nullptr;
-  QLabel* lblStatusWarning = nullptr;
-  QLabel* lblStatusInterfaceHasControl = nullptr;
-  clsPanelStatusBar* sbrStatus = nullptr;
-  clsPanelStatusBar* sbrVexaStatus = nullptr;
-  clsPanelStatusBar* sbrUnitStatus = nullptr;
-
-  // ---- Menus ----
-  QAction* mnuFileSaveVexaGetPutTable = nullptr;
-  QAction* mnuFileSaveVexaFaultWarningTable = nullptr;
-  QAction* mnuFileClose = nullptr;
-  QAction* mnuViewShowControl = nullptr;
-  QAction* mnuViewHideControl = nullptr;
-  std::array<QAction*, 4> mnuControl{};
-  QAction* mnuControlAutoInterfaceEnable = nullptr;
-  std::array<QAction*, ChildCount> mnuWindowStickLeft{};
-  std::array<QAction*, ChildCount> mnuWindowStickRight{};
-  std::array<QAction*, 12> mnuVexaPortBaudRateValue{};
-
-  // ---- Timers ----
-  // The engine's (null outside the load-to-unload span).
-  clsXTimer* tmrConnect = nullptr;
-  clsXTimer* tmrReadBacks = nullptr;
-  clsXTimer* tmrListsPerSecond = nullptr;
-
-  // ---- Control panel and put-command panel (clsVexaPutPanel) ----
-  clsVexaPutPanel& PutPanel() const { return *m_panel; }
-  // ---- The site of the connection engine, the read-back loop and the
-  // scope's puts (clsVexaStationSite) ----
-  clsVexaStationSite& EngineSite() const { return *m_engineSite; }
-
-  // The virtual screen in twips (tests place monitors where they like).
-  void setVirtualScreenSource(std::function<modVexaStationSettings::Screen()> source);
   modVexaStationSettings::Screen VirtualScreen() const;
-
-  // ---- Data logging (frmVexaWorkStationLogging.cpp) ----
+  // ---- Data logging ----
   IVexaDataLoggingWindow* frmDataLogging() const { return m_logging.get(); }
-
   // ---- Pyrance work station (frmVexaWorkStationPyrance.cpp) ----
   // The station's mirrors of the pulse-edge plot, the Smith chart and the
   // fault and warning tabs on the Pyrance station.
@@ -356,8 +321,6 @@ class frmVexaWorkStation : public IVexaWorkStation, private IVexaPutPanelSite, p
 
   void CreateConnection();
   void ReleaseConnection();
-  QWidget* ControlWidget(VexaControl c) const;
-  QAction* ControlAction(VexaControl c) const;
   QFrame* Lamp(VexaLamp l) const;
 
   // The control panel and the put-command panel, and what they use of the
@@ -435,16 +398,9 @@ class frmVexaWorkStation : public IVexaWorkStation, private IVexaPutPanelSite, p
   clsChildWindowEvents m_stationEvents;
 
   // ---- The three software downloads (frmVexaWorkStationDownloads.cpp) ----
- public:
   void mnuToolsDownloadPyranceCompFpga_Click();
   void mnuToolsDownloadPyranceCompDsp_Click();
   void mnuToolsDownloadCaldrixCompDsp_Click();
-  // 0 FPGA, 1 compensator DSP, 2 Caldrix DSP.
-  QAction* DownloadItem(int intIndex) const {
-    return intIndex >= 0 && intIndex < 3 ? mnuToolsDownload.at(intIndex) : nullptr;
-  }
-
- private:
   // The items in the Tools menu (made when missing), advanced options only.
   void BuildDownloadMenu();
   void ShowDownloadItems(bool boolShow);
@@ -453,20 +409,6 @@ class frmVexaWorkStation : public IVexaWorkStation, private IVexaPutPanelSite, p
   QAction* mnuToolsDownloadDash = nullptr;
   modMain::DialogState cdlFiles;
 
-  // ---- Charts (frmVexaWorkStationCharts.cpp) ----
- public:
-  IVexaStripChartWindow* frmStrip() const { return m_strip.get(); }
-  IVexaScatterPlotWindow* frmScatter() const { return m_scatter.get(); }
-  IVexaPulseEdgePlotWindow* frmPulseEdge() const { return m_pulseEdge.get(); }
-  IVexaSmithChartWindow* frmSmith() const { return m_smith.get(); }
-
- private:
-  // Runs one call to a chart; a failure is logged and only that call lost.
-  template <typename R, typename F>
-  R ChartCall(R fallback, F&& call,
-              const std::source_location& where = std::source_location::current()) const;
-
- private:
   // ---- What the connection engine, the read-back loop and the scope see
   // of the station, through clsVexaStationSite ----
   friend class clsVexaStationSite;
@@ -475,25 +417,13 @@ class frmVexaWorkStation : public IVexaWorkStation, private IVexaPutPanelSite, p
   void SetVexaStatusText(const QString& strStatus);
   void SetPyranceConnectionStatus(const QString& strStatus);
   void SetUnitStatusText(int intPanel, const QString& strText);
-  void ShowDisconnectWait(const QString& strCaption, const QString& strStatus);
-  void CloseDisconnectWait();
-  void SetControlEnabled(VexaControl c, bool boolEnabled);
-  bool ControlEnabled(VexaControl c) const;
-  void SetControlTag(VexaControl c, const QString& strTag);
   void SetLampFillColor(VexaLamp l, quint32 lngColor);
   quint32 LampFillColor(VexaLamp l) const;
   void SetControlPanelBackColor(quint32 lngColor);
-  int PutListIndex() const;
   void ClearReadBackRows();
-  void SetCollectionListFiltered(const QList<VexaFilteredEntry>& entries);
-  QString FilterCollectionListText() const;
-  void ScopeStop();
-  void ScopeDisconnect();
   void ScopePutSingleFinished(qint16 intVexaCommandIndex);
   void ScopePutSingleFinished(qint16 intVexaCommandIndex, bool boolSuccess);
   void ScopeProgramGetList();
-  void PyranceDisconnect();
-  void PyrancePutSingleFinished(bool boolSuccess, qint16 intVexaCommandIndex);
   bool StationActive() const { return ActiveForm(); }
   void tmrReadBacks_Timer();
   void RebuildStatusTab();
@@ -515,43 +445,10 @@ class frmVexaWorkStation : public IVexaWorkStation, private IVexaPutPanelSite, p
   void ShowWarnings(const QStringList& texts);
   void frmScope_SendVexaPutCommand(qint16 intVexaCommandIndex, const Variant& vntData);
   void frmScope_SendVexaPutCommandDescription(const QString& strVexaDescription, const Variant& vntData);
-  // The logging list, the read-back values by list index and the logging
-  // ticks of the graph list file, handed to the data logging window.
-  void DataLoggingLoadList(const QVector<QString>& captions, const QVector<bool>& booleans,
-                           const QVector<bool>& triggers, const QVector<bool>& checked);
-  void DataLoggingLogBooleanValue(int lngIndex, bool boolValue);
-  void DataLoggingLogSingleValue(int lngIndex, float sngValue);
-  void DataLoggingLogStringValue(int lngIndex, const QString& strValue);
-  bool DataLoggingItemChecked(int intListIndex) const;
-  bool SetDataLoggingItemChecked(int intListIndex, bool boolChecked);
   // The end of a disconnection runs Stop Data Logging.
   void StopDataLogging();
   // The read-back loop's calls that reach the Pyrance station.
   void PyranceConnect();
   void PyranceDisplayData(qint16 intVexaCommandIndex, const Variant& vntData);
   void ReplayLastSentPuts(const clsVexaCommandTable& table);
-  // The lists the read-back loop hands the charts, the choices the list
-  // files restore and save, and the values its dispatch appends. A chart
-  // that refuses or fails one call costs only that call: it is logged
-  // (a failure) or dropped by the chart's own checks (a value), and the
-  // reply's other values and the polling go on.
-  void StripChartLoadList(const clsVexaListModel& model);
-  void ScatterPlotLoadList(const clsVexaListModel& model);
-  void PulseEdgePlotLoadList(const QVector<clsVexaPulseEdgeItem>& items);
-  bool SetStripChartAxis(int intAxis, const QString& strCaption, bool boolActive);
-  bool ScatterSeriesActive(int intSeries) const;
-  bool ScatterXListIndex(int intSeries, int intListIndex) const;
-  bool ScatterYListIndex(int intSeries, int intListIndex) const;
-  bool SetScatterSeriesActive(int intSeries, bool boolActive);
-  bool SetScatterXItem(int intSeries, const QString& strCaption);
-  bool SetScatterYItem(int intSeries, const QString& strCaption);
-  QString PulseEdgeSeriesItem(int intSeries) const;
-  bool PulseEdgeSeriesActive(int intSeries) const;
-  bool SetPulseEdgeSeries(int intSeries, const QString& strItem, bool boolActive);
-  void StripChartAppendSinglePoint(int intAxis, float sngValue);
-  void StripChartAppendBooleanPoint(int intAxis, bool boolValue);
-  void ScatterPlotAppendPoint(int intAxis, float sngX, float sngY);
-  void PulseEdgePlotAppendPoint(int intAxis, float sngX, float sngY);
-  bool PulseEdgeYListIndex(int intAxis, int intIndex) const;
-  void SmithChartAppendGammaPointDegrees(int intChannel, double dblMagnitude, double dblDegrees);
 };

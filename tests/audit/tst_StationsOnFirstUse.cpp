@@ -62,7 +62,7 @@ class tst_StationsOnFirstUse : public QObject {
     QCOMPARE(created, 1);
     auto* v = dynamic_cast<frmVexaWorkStation*>(terminal->VexaStation());
     QVERIFY(v);
-    QVERIFY(v->Window()->isVisible());
+    QVERIFY(v->AsWorkStation().Window()->isVisible());
     for (int i = 0; i < frmVexaWorkStation::ChildCount; ++i) QVERIFY2(v->Child(i), qPrintable(QString::number(i)));
     const int pyrance = WindowsOf("frmPyranceWorkStation");
     QCOMPARE(pyrance, 1);

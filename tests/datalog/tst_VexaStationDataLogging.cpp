@@ -45,11 +45,11 @@ class tst_VexaStationDataLogging : public QObject {
     QVERIFY(!f.Log->GetErrorLog().isEmpty());
     w->Commands().Run("mnuHelpClearDebugLog");
     QVERIFY(f.Log->GetErrorLog().isEmpty());
-    f.Station->mnuToolsDataLogging_Click();
+    f.Station->AsWorkStation().mnuToolsDataLogging_Click();
     QVERIFY(w->isVisible());
     // The station's unload unloads and releases its children.
     QPointer<frmDataLogging> guard(w);
-    f.Station->Unload();
+    f.Station->AsWorkStation().Unload();
     QVERIFY(guard.isNull() || !guard->IsLoaded());
     f.Station.reset();
   }

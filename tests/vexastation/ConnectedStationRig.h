@@ -20,7 +20,7 @@ struct CommandStationRig {
   VexaStationFixture f{false, CommandFakeChildren(J)};
   explicit CommandStationRig(bool load = true) {
     f.Journal = J;
-    if (load) f.Station->Load();
+    if (load) f.Station->AsWorkStation().Load();
   }
   frmVexaWorkStation& S() { return *f.Station; }
   clsCommandSurface& C() { return *f.Station->Commands(); }
@@ -56,10 +56,10 @@ struct ConnectedStationRig {
     return done();
   }
   bool Connect() {
-    r.S().Load();
-    r.S().setIOChannelObj(&ch);
+    r.S().AsWorkStation().Load();
+    r.S().AsWorkStation().setIOChannelObj(&ch);
     pump.start();
-    r.S().Connect(nullptr);
+    r.S().AsWorkStation().Connect(nullptr);
     return Until([&] { return r.S().ConnectState() == clsVexaConnection::csConnected; }) && ListsLoaded();
   }
   // The read-back loop has loaded its lists (and run its automatic enable)

@@ -37,11 +37,11 @@ struct VexaStationFixture {
     if (!children.CreateStripChart) children = FakeChildren(Journal);
     Station = std::make_unique<frmVexaWorkStation>(std::move(children));
     Station->setVirtualScreenSource([this] { return Screen; });
-    Station->setErrorLogObj(Log);
-    if (boolLoad) Station->Load();
+    Station->AsWorkStation().setErrorLogObj(Log);
+    if (boolLoad) Station->AsWorkStation().Load();
   }
   ~VexaStationFixture() {
-    if (Station) Station->Unload();
+    if (Station) Station->AsWorkStation().Unload();
   }
   // The journal's entries of one child, without its name.
   QStringList Calls(const QString& name) const {

@@ -106,12 +106,12 @@ struct Live {
     channel->setErrorLogObj(f->Log);
     channel->setPortOpen(true);
     if (!channel->PortOpen()) return QStringLiteral("channel did not open");
-    f->Station->Load();
+    f->Station->AsWorkStation().Load();
     f->Station->PutPanel().SystemFolder = qEnvironmentVariable("TESSALINE_SOURCE_DIR") + QStringLiteral("/System");
     frmVexaWorkStation* s = f->Station.get();
-    QObject::connect(channel.get(), &IIOChannel::DataAvailable, s, &frmVexaWorkStation::RunVexaHost);
-    s->setIOChannelObj(channel.get());
-    s->Connect(nullptr);
+    QObject::connect(channel.get(), &IIOChannel::DataAvailable, s, &IVexaWorkStation::RunVexaHost);
+    s->AsWorkStation().setIOChannelObj(channel.get());
+    s->AsWorkStation().Connect(nullptr);
     if (!QTest::qWaitFor([&] { return S().ConnectState() == clsVexaConnection::csConnected; }, WaitMs))
       return QStringLiteral("not connected: ") + f->Log->GetErrorLog();
     return {};
@@ -240,7 +240,7 @@ class tst_PyranceEndToEnd : public QObject {
     QCOMPARE(u.C("txtControl", 99).text, QStringLiteral("300"));
 
     // The connection ends: every control unbound, value labels blank.
-    u.S().Disconnect();
+    u.S().AsWorkStation().Disconnect();
     QVERIFY(QTest::qWaitFor([&] { return u.C("txtControl", 99).tag == QLatin1String("-1"); }, WaitMs));
     QVERIFY(!u.C("txtControl", 99).enabled);
     QCOMPARE(u.C("lblStatusValue", 51).text, QString());

@@ -142,8 +142,8 @@ class tst_VexaChartsEndToEnd : public QObject {
       QVERIFY(!c->isVisible(QStringLiteral("mnuWorkStationZephrel")));
     }
 
-    v->mnuToolsStripChart_Click();
-    v->mnuToolsScatterPlot_Click();
+    v->AsWorkStation().mnuToolsStripChart_Click();
+    v->AsWorkStation().mnuToolsScatterPlot_Click();
     v->mnuToolsPulseEdgePlot_Click();
     v->mnuToolsSmithChart_Click();
     // The lists' choices came back from the files, by chooser text.
@@ -205,7 +205,7 @@ class tst_VexaChartsEndToEnd : public QObject {
       QVERIFY(kept > 0);
       w->mnuFileClose_Click();
       QVERIFY(!w->isVisible());
-      child == frmVexaWorkStation::ScatterPlot ? v->mnuToolsScatterPlot_Click() : v->mnuToolsPulseEdgePlot_Click();
+      child == frmVexaWorkStation::ScatterPlot ? v->AsWorkStation().mnuToolsScatterPlot_Click() : v->mnuToolsPulseEdgePlot_Click();
       QVERIFY(w->isVisible());
       QCOMPARE(points->Series(0).ring.Count(), kept);
     }

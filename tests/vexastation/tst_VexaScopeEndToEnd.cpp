@@ -96,7 +96,7 @@ class tst_VexaScopeEndToEnd : public QObject {
     QVERIFY(v);
     QVERIFY2(QTest::qWaitFor([&] { return v->ConnectState() == clsVexaConnection::csConnected; }, WaitMs),
              qPrintable(f.w->ErrorLogObj()->GetErrorLog()));
-    v->mnuToolsScope_Click();
+    v->AsWorkStation().mnuToolsScope_Click();
     frmScopePlot* scope = dynamic_cast<clsVexaScopeWindow*>(v->frmScope())->Form();
     QVERIFY(scope->isVisible());
     QStringList panel1;

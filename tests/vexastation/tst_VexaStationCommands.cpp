@@ -43,10 +43,10 @@ struct Connected : ConnectedStationRig<> {
     return int(unit.transcript.filter(QStringLiteral("PUT 1 Ifc Enable %1").arg(QLatin1String(hex))).size());
   }
   bool Activate() {
-    r.S().Window()->show();
-    r.S().Window()->activateWindow();
-    QApplication::setActiveWindow(r.S().Window());
-    return QTest::qWaitFor([&] { return r.S().ActiveForm(); });
+    r.S().AsWorkStation().Window()->show();
+    r.S().AsWorkStation().Window()->activateWindow();
+    QApplication::setActiveWindow(r.S().AsWorkStation().Window());
+    return QTest::qWaitFor([&] { return r.S().AsWorkStation().ActiveForm(); });
   }
 };
 
@@ -60,7 +60,7 @@ class tst_VexaStationCommands : public QObject {
   void nineMenusInOrder() {
     Rig r;
     QStringList captions;
-    for (QAction* a : static_cast<QMainWindow*>(r.S().Window())->menuBar()->actions()) captions << a->text();
+    for (QAction* a : static_cast<QMainWindow*>(r.S().AsWorkStation().Window())->menuBar()->actions()) captions << a->text();
     QCOMPARE(captions, (QStringList{"&File", "&Edit", "&View", "&Control", "W&ork Station", "&Tools", "&VEXA Port",
                                     "&Window", "&Help"}));
   }
@@ -409,7 +409,7 @@ class tst_VexaStationCommands : public QObject {
     r.S().mnuToolsPulseEdgePlot_Click();
     QVERIFY(r.S().Child(frmVexaWorkStation::PulseEdgePlot)->Window()->isVisible());
     QCOMPARE(r.S().ConnectState(), 26);
-    QVERIFY(!r.S().tmrReadBacks->Enabled());
+    QVERIFY(!r.S().Controls().tmrReadBacks->Enabled());
   }
 
   void smithTestTickIsMirrored() {
@@ -432,14 +432,14 @@ class tst_VexaStationCommands : public QObject {
     QCOMPARE(asked.size(), 2);
     QCOMPARE(asked.at(0).at(0).toBool(), true);
     QCOMPARE(asked.at(1).at(0).toBool(), false);
-    r.S().setShowAdvancedOptions(true);
+    r.S().AsWorkStation().setShowAdvancedOptions(true);
     QVERIFY(!r.C().isEnabled("mnuToolsShowAdvancedOptions"));
     QVERIFY(r.C().isEnabled("mnuToolsHideAdvancedOptions"));
     for (const char* n : {"mnuToolsDash2", "mnuToolsSmithChartTest", "mnuToolsDash4",
                           "mnuToolsDownloadPyranceSysCtrlPpcFpga", "mnuToolsDownloadCaldrixCompDsp"})
       QVERIFY2(r.C().isVisible(QLatin1String(n)), n);
     QCOMPARE(r.P()->Mirrors.value("ShowAdvancedOptions"), true);
-    r.S().setShowAdvancedOptions(false);
+    r.S().AsWorkStation().setShowAdvancedOptions(false);
     QVERIFY(!r.C().isVisible("mnuToolsDownloadPyranceSysCtrlPpcFpga"));
     QCOMPARE(r.P()->Mirrors.value("ShowAdvancedOptions"), false);
     // The system-controller entry is the Pyrance station's own.
@@ -450,40 +450,40 @@ class tst_VexaStationCommands : public QObject {
   void closeWithAndWithoutThePyranceStation() {
     Rig r;
     QSignalSpy closing(&r.S(), &IVexaWorkStation::Closing);
-    r.S().Window()->show();
+    r.S().AsWorkStation().Window()->show();
     r.S().frmPyrance()->Window()->show();
     r.C().Run("mnuFileClose");
     QCOMPARE(closing.size(), 0);
-    QVERIFY(r.S().Window()->isHidden());
-    r.S().Window()->show();
+    QVERIFY(r.S().AsWorkStation().Window()->isHidden());
+    r.S().AsWorkStation().Window()->show();
     r.S().frmPyrance()->Window()->hide();
     bool hiddenAtClosing = true;
-    connect(&r.S(), &IVexaWorkStation::Closing, this, [&] { hiddenAtClosing = r.S().Window()->isHidden(); });
+    connect(&r.S(), &IVexaWorkStation::Closing, this, [&] { hiddenAtClosing = r.S().AsWorkStation().Window()->isHidden(); });
     r.C().Run("mnuFileClose");
     QCOMPARE(closing.size(), 1);
     QVERIFY(!hiddenAtClosing);
-    QVERIFY(r.S().Window()->isHidden());
+    QVERIFY(r.S().AsWorkStation().Window()->isHidden());
   }
 
   void stickingKeepsTheScopeTickButNeverPlacesIt() {
     Rig r;
-    r.S().Window()->show();
+    r.S().AsWorkStation().Window()->show();
     QWidget* scope = r.S().frmScope()->Window();
-    r.S().mnuToolsScope_Click();
+    r.S().AsWorkStation().mnuToolsScope_Click();
     const QPoint at = scope->pos();
     r.C().Action("mnuWindowStickLeft", frmVexaWorkStation::Scope)->trigger();
     QVERIFY(r.C().isChecked("mnuWindowStickLeft", frmVexaWorkStation::Scope));
     r.C().Action("mnuWindowStickRight", frmVexaWorkStation::Scope)->trigger();
     QVERIFY(!r.C().isChecked("mnuWindowStickLeft", frmVexaWorkStation::Scope));
     QVERIFY(r.C().isChecked("mnuWindowStickRight", frmVexaWorkStation::Scope));
-    r.S().Moved();
+    r.S().AsWorkStation().Moved();
     QCOMPARE(scope->pos(), at);
   }
 
   void downloadWithThePortClosedStillReconnects() {
     Rig r;
     QSignalSpy activated(&r.S(), &IVexaWorkStation::Activated);
-    r.S().setShowAdvancedOptions(true);
+    r.S().AsWorkStation().setShowAdvancedOptions(true);
     r.C().Run("mnuToolsDownloadPyranceCompDsp");
     QVERIFY(r.S().ConnectEnabled());
     QCOMPARE(activated.size(), 1);
@@ -569,15 +569,15 @@ class tst_VexaStationCommands : public QObject {
     ports.setPortType(1, M::SerialPortType);
     ports.setSerialPortNumber(1, 3);
     Rig r;
-    r.S().SetVexaPortStatus(&ports);
-    QCOMPARE(r.S().Window()->windowTitle(), "VEXA Work Station - " + kTail);
+    r.S().AsWorkStation().SetVexaPortStatus(&ports);
+    QCOMPARE(r.S().AsWorkStation().Window()->windowTitle(), "VEXA Work Station - " + kTail);
     QVERIFY(r.C().isEnabled("mnuVexaPortOpen"));
     QVERIFY(!r.C().isEnabled("mnuVexaPortClose"));
     QVERIFY(r.C().isButtonEnabled("portopen"));
     QVERIFY(!r.C().isButtonEnabled("portclose"));
     QVERIFY(r.C().isEnabled("mnuVexaPortNumber"));
     QVERIFY(r.C().isChecked("mnuVexaPortNumberValue", 3));
-    QCOMPARE(r.S().sbrStatus->PanelText(1), ports.PortStatusString(1));
+    QCOMPARE(r.S().Controls().sbrStatus->PanelText(1), ports.PortStatusString(1));
     // The fan-out: the seven children in order, with their names.
     QStringList fanOut;
     for (const QString& e : *r.J)
@@ -591,8 +591,8 @@ class tst_VexaStationCommands : public QObject {
 
     ports.setPortOpen(1, true);
     QVERIFY(ports.PortOpen(1));
-    r.S().SetVexaPortStatus(&ports);
-    QCOMPARE(r.S().Window()->windowTitle(), ports.ShortPortStatusString(1) + " - VEXA Work Station - " + kTail);
+    r.S().AsWorkStation().SetVexaPortStatus(&ports);
+    QCOMPARE(r.S().AsWorkStation().Window()->windowTitle(), ports.ShortPortStatusString(1) + " - VEXA Work Station - " + kTail);
     QVERIFY(!r.C().isEnabled("mnuVexaPortOpen"));
     QVERIFY(r.C().isEnabled("mnuVexaPortClose"));
     QVERIFY(!r.C().isButtonEnabled("portopen"));
@@ -606,7 +606,7 @@ class tst_VexaStationCommands : public QObject {
     ports.Load();
     ports.setPortType(1, M::TcpIpClientType);
     Rig r;
-    r.S().SetVexaPortStatus(&ports);
+    r.S().AsWorkStation().SetVexaPortStatus(&ports);
     QVERIFY(!r.C().isEnabled("mnuVexaPortNumber"));
     QVERIFY(!r.C().isEnabled("mnuVexaPortBaudRate"));
     QVERIFY(r.C().isChecked("mnuVexaPortTypeValue", 1));
@@ -638,7 +638,7 @@ class tst_VexaStationCommands : public QObject {
     QSignalSpy open(&r.S(), &IVexaWorkStation::OpenPort);
     QSignalSpy activated(&r.S(), &IVexaWorkStation::Activated);
     boxes.boxAnswers = {answerOk ? IDialogService::Result::Ok : IDialogService::Result::Cancel};
-    r.S().Connect(&ports);
+    r.S().AsWorkStation().Connect(&ports);
     QCOMPARE(boxes.boxes.size(), 1);
     QCOMPARE(boxes.boxes.at(0).title, QStringLiteral("Invalid Terminal Port Flow Control Setting For VEXA - Tessaline"));
     QCOMPARE(boxes.boxes.at(0).text,
@@ -663,10 +663,10 @@ class tst_VexaStationCommands : public QObject {
     ports.setPortType(0, M::SerialPortType);
     ports.setFlowControl(0, M::FlowControlXOnXOff);
     Rig r;
-    r.S().Connect(&ports);
+    r.S().AsWorkStation().Connect(&ports);
     ports.setPortType(1, M::SerialPortType);
     ports.setFlowControl(1, M::FlowControlNone);
-    r.S().Connect(&ports);
+    r.S().AsWorkStation().Connect(&ports);
     QVERIFY(boxes.boxes.isEmpty());
   }
 
@@ -680,28 +680,28 @@ class tst_VexaStationCommands : public QObject {
     QApplication::setActiveWindow(&other);
     QTRY_VERIFY(other.isActiveWindow());
     QSignalSpy activated(&r.S(), &IVexaWorkStation::Activated);
-    r.S().Window()->show();
-    r.S().Window()->activateWindow();
-    QApplication::setActiveWindow(r.S().Window());
+    r.S().AsWorkStation().Window()->show();
+    r.S().AsWorkStation().Window()->activateWindow();
+    QApplication::setActiveWindow(r.S().AsWorkStation().Window());
     QTRY_COMPARE(activated.size(), 1);
     {
-      QDialog box(r.S().Window());
+      QDialog box(r.S().AsWorkStation().Window());
       box.show();
       box.activateWindow();
       QApplication::setActiveWindow(&box);
       QTRY_VERIFY(box.isActiveWindow());
     }
-    r.S().Window()->activateWindow();
-    QApplication::setActiveWindow(r.S().Window());
-    QTRY_VERIFY(r.S().Window()->isActiveWindow());
+    r.S().AsWorkStation().Window()->activateWindow();
+    QApplication::setActiveWindow(r.S().AsWorkStation().Window());
+    QTRY_VERIFY(r.S().AsWorkStation().Window()->isActiveWindow());
     QTest::qWait(20);
     QCOMPARE(activated.size(), 1);
     // From the outside window again: raised.
     other.activateWindow();
     QApplication::setActiveWindow(&other);
     QTRY_VERIFY(other.isActiveWindow());
-    r.S().Window()->activateWindow();
-    QApplication::setActiveWindow(r.S().Window());
+    r.S().AsWorkStation().Window()->activateWindow();
+    QApplication::setActiveWindow(r.S().AsWorkStation().Window());
     QTRY_COMPARE(activated.size(), 2);
   }
 
@@ -711,13 +711,13 @@ class tst_VexaStationCommands : public QObject {
     logging->show();
     logging->activateWindow();
     QApplication::setActiveWindow(logging);
-    QTRY_VERIFY(r.S().ActiveForm());
+    QTRY_VERIFY(r.S().AsWorkStation().ActiveForm());
     QDialog options(logging);
     options.show();
     options.activateWindow();
     QApplication::setActiveWindow(&options);
     QTRY_VERIFY(options.isActiveWindow());
-    QVERIFY(!r.S().ActiveForm());
+    QVERIFY(!r.S().AsWorkStation().ActiveForm());
   }
 
   // ---- the automatic enable on the fake unit ----
@@ -734,7 +734,7 @@ class tst_VexaStationCommands : public QObject {
     QVERIFY(c.Connect());
     QVERIFY(c.Activate());
     const int before = c.IfcPuts("a5");
-    c.r.S().Connect(nullptr);
+    c.r.S().AsWorkStation().Connect(nullptr);
     QVERIFY(c.Settle());
     QCOMPARE(c.IfcPuts("a5"), before + (autoTicked ? 1 : 0));
     QCOMPARE(c.r.S().ConnectState(), int(clsVexaConnection::csConnected));
@@ -745,7 +745,7 @@ class tst_VexaStationCommands : public QObject {
     QVERIFY(c.Connect());
     // The lists loaded with Auto Enable ticked: one enable.
     QCOMPARE(c.IfcPuts("a5"), 1);
-    c.r.S().InterfaceDisable();
+    c.r.S().AsWorkStation().InterfaceDisable();
     QVERIFY(c.Settle());
     QCOMPARE(c.IfcPuts("5a"), 1);
     // Two reprogrammings: the loop's automatic enable stays held back.
@@ -759,7 +759,7 @@ class tst_VexaStationCommands : public QObject {
     QCOMPARE(c.IfcPuts("a5"), 1);
     // Connect while active re-arms it.
     QVERIFY(c.Activate());
-    c.r.S().Connect(nullptr);
+    c.r.S().AsWorkStation().Connect(nullptr);
     QVERIFY(c.Settle());
     QCOMPARE(c.IfcPuts("a5"), 2);
   }
@@ -774,7 +774,7 @@ class tst_VexaStationCommands : public QObject {
     QTemporaryDir dir;
     c.boxes.fileAnswers = {dir.filePath("user.csv"), dir.filePath("entire.csv")};
     c.r.C().Run("mnuFileSaveVexaGetPutTable");
-    c.r.S().setShowAdvancedOptions(true);
+    c.r.S().AsWorkStation().setShowAdvancedOptions(true);
     c.r.C().Run("mnuFileSaveVexaGetPutTable");
     QCOMPARE(c.boxes.dialogTitles, (QStringList{"Save VEXA Table As", "Save Entire VEXA Table As"}));
     const QStringList user = ExportChecks::CsvRowsFromPython(dir.filePath("user.csv"));
@@ -796,7 +796,7 @@ class tst_VexaStationCommands : public QObject {
     Connected c;
     for (const char* d : {"Scatter Time", "Scatter Forward"})
       c.unit.gets.insert(c.unit.gets.size() - 1, FakeVexaUnit::Item{d, 4, 4, 0, modVexa::SingleToBytes(1.0f), {}});
-    c.r.S().setProgramPulseEdgePlotOnVisible(true);
+    c.r.S().AsWorkStation().setProgramPulseEdgePlotOnVisible(true);
     QVERIFY(c.Connect());
     QVERIFY(!c.r.S().ReadBackLoop()->boolPulseEdgeProgrammed);
     QVERIFY(c.r.C().isEnabled("mnuToolsPulseEdgePlot"));
@@ -809,9 +809,9 @@ class tst_VexaStationCommands : public QObject {
 
   void interfaceDisableWhileDisconnectedSendsNothing() {
     Connected c;
-    c.r.S().Load();
-    c.r.S().setIOChannelObj(&c.ch);
-    c.r.S().InterfaceDisable();
+    c.r.S().AsWorkStation().Load();
+    c.r.S().AsWorkStation().setIOChannelObj(&c.ch);
+    c.r.S().AsWorkStation().InterfaceDisable();
     QVERIFY(c.r.S().Connection()->AutoEnableLatch());
     QCOMPARE(c.IfcPuts("5a"), 0);
   }

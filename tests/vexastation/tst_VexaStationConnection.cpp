@@ -58,8 +58,8 @@ struct Rig {
     });
   }
   void Load() {
-    f.Station->Load();
-    f.Station->setIOChannelObj(&ch);
+    f.Station->AsWorkStation().Load();
+    f.Station->AsWorkStation().setIOChannelObj(&ch);
     pump.start();
   }
   frmVexaWorkStation& S() { return *f.Station; }
@@ -73,7 +73,7 @@ struct Rig {
     return done();
   }
   bool ConnectFully() {
-    S().Connect(nullptr);
+    S().AsWorkStation().Connect(nullptr);
     return Until([&] { return S().ConnectState() == clsVexaConnection::csConnected; });
   }
 };
@@ -88,7 +88,7 @@ QStringList EnabledUnitControls(frmVexaWorkStation& s) {
   auto action = [&on](const QString& name, QAction* a) {
     if (a && a->isEnabled()) on << name;
   };
-  widget("lstCollectionListFiltered", s.lstCollectionListFiltered);
+  widget("lstCollectionListFiltered", s.Controls().lstCollectionListFiltered);
   widget("lstPutList", s.PutPanel().lstPutList);
   widget("cmdSend", s.PutPanel().cmdSend);
   widget("cmdControlInterfaceEnable", s.PutPanel().cmdControlInterfaceEnable);
@@ -98,15 +98,15 @@ QStringList EnabledUnitControls(frmVexaWorkStation& s) {
   widget("chkAutoInterfaceEnable", s.PutPanel().chkAutoInterfaceEnable);
   widget("fmeInterfaceEnable", s.PutPanel().fmeInterfaceEnable);
   widget("fmeRfOnOff", s.PutPanel().fmeRfOnOff);
-  for (QLabel* l : s.lblInstructions) widget("lblInstructions", l);
-  for (QLabel* l : s.lblReadBack) widget("lblReadBack", l);
-  for (QLineEdit* t : s.txtReadBack) widget("txtReadBack", t);
-  for (QLabel* l : s.lblFault) widget("lblFault", l);
-  for (QLabel* l : s.lblWarning) widget("lblWarning", l);
-  for (QLabel* l : {s.lblStatusRfOn, s.lblStatusFault, s.lblStatusWarning, s.lblStatusInterfaceHasControl})
+  for (QLabel* l : s.Controls().lblInstructions) widget("lblInstructions", l);
+  for (QLabel* l : s.Controls().lblReadBack) widget("lblReadBack", l);
+  for (QLineEdit* t : s.Controls().txtReadBack) widget("txtReadBack", t);
+  for (QLabel* l : s.Controls().lblFault) widget("lblFault", l);
+  for (QLabel* l : s.Controls().lblWarning) widget("lblWarning", l);
+  for (QLabel* l : {s.Controls().lblStatusRfOn, s.Controls().lblStatusFault, s.Controls().lblStatusWarning, s.Controls().lblStatusInterfaceHasControl})
     widget("lblStatus", l);
-  for (int i = 0; i < 4; ++i) action(QStringLiteral("mnuControl(%1)").arg(i), s.mnuControl.at(i));
-  action(QStringLiteral("mnuControlAutoInterfaceEnable"), s.mnuControlAutoInterfaceEnable);
+  for (int i = 0; i < 4; ++i) action(QStringLiteral("mnuControl(%1)").arg(i), s.Controls().mnuControl.at(i));
+  action(QStringLiteral("mnuControlAutoInterfaceEnable"), s.Controls().mnuControlAutoInterfaceEnable);
   return on;
 }
 
@@ -147,10 +147,10 @@ class tst_VexaStationConnection : public QObject {
                           "VEXA: Connecting - Getting the Software Checksum"})
       QVERIFY2(r.signalStatus.contains(QLatin1String(t)), t);
     QCOMPARE(r.signalStatus.last(), QStringLiteral("VEXA: Connected"));
-    QCOMPARE(s.sbrVexaStatus->PanelText(1), QStringLiteral("VEXA: Connected"));
+    QCOMPARE(s.Controls().sbrVexaStatus->PanelText(1), QStringLiteral("VEXA: Connected"));
     QCOMPARE(r.f.Pyrance()->ConnectionStatus, QStringLiteral("VEXA: Connected"));
-    QCOMPARE(s.sbrUnitStatus->PanelText(1), QStringLiteral("Unit Serial Number: SN-0001"));
-    QCOMPARE(s.sbrUnitStatus->PanelText(2), QStringLiteral("Unit Software: V01.02.03"));
+    QCOMPARE(s.Controls().sbrUnitStatus->PanelText(1), QStringLiteral("Unit Serial Number: SN-0001"));
+    QCOMPARE(s.Controls().sbrUnitStatus->PanelText(2), QStringLiteral("Unit Software: V01.02.03"));
     QCOMPARE(r.f.Pyrance()->UnitPanel1, QStringLiteral("Unit Serial Number: SN-0001"));
     QCOMPARE(r.f.Pyrance()->UnitPanel2, QStringLiteral("Unit Software: V01.02.03"));
     QCOMPARE(r.retryTimeoutSignals, 1);
@@ -175,17 +175,17 @@ class tst_VexaStationConnection : public QObject {
              QString::number(s.CommandTable()->SearchPutTableForIndex("Ifc Enable")));
     QCOMPARE(s.PutPanel().cmdControlRfOff->property("Tag").toString(),
              QString::number(s.CommandTable()->SearchPutTableForIndex("Gen On|Off")));
-    QVERIFY(s.mnuFileSaveVexaGetPutTable->isEnabled());
-    QVERIFY(s.mnuFileSaveVexaFaultWarningTable->isEnabled());
+    QVERIFY(s.Controls().mnuFileSaveVexaGetPutTable->isEnabled());
+    QVERIFY(s.Controls().mnuFileSaveVexaFaultWarningTable->isEnabled());
 
     // The collectable items, in table order, without uploads and markers.
-    const QStringList items = Texts(s.lstCollectionListFiltered);
+    const QStringList items = Texts(s.Controls().lstCollectionListFiltered);
     QCOMPARE(items.first(), QStringLiteral("Forward Power"));
     QVERIFY(items.contains("Temperature"));
     QVERIFY(!items.contains("Upload Get/Put Table") && !items.contains("End of List"));
-    QCOMPARE(Texts(s.lstCollectionList), items);
-    QVERIFY(s.lstCollectionListFiltered->isVisibleTo(s.picTab.at(0)));
-    QVERIFY(!s.lstCollectionList->isVisibleTo(s.picTab.at(0)));
+    QCOMPARE(Texts(s.Controls().lstCollectionList), items);
+    QVERIFY(s.Controls().lstCollectionListFiltered->isVisibleTo(s.Controls().picTab.at(0)));
+    QVERIFY(!s.Controls().lstCollectionList->isVisibleTo(s.Controls().picTab.at(0)));
 
     // The disconnect: a real modal window, under which the engine's timer
     // and the channel go on being served, until the disable put and ESC.
@@ -199,7 +199,7 @@ class tst_VexaStationConnection : public QObject {
         caption = m->windowTitle();
       }
     };
-    s.Disconnect();
+    s.AsWorkStation().Disconnect();
     r.onPump = nullptr;
     QCOMPARE(s.ConnectState(), int(clsVexaConnection::csDisconnected));
     QVERIFY(sawModal);
@@ -208,14 +208,14 @@ class tst_VexaStationConnection : public QObject {
     const qint16 ifc = s.CommandTable()->SearchPutTableForIndex("Ifc Enable");
     QCOMPARE(r.unit.transcript.mid(before),
              QStringList({QStringLiteral("PUT %1 Ifc Enable 5a").arg(ifc), QStringLiteral("ESC")}));
-    QCOMPARE(s.sbrVexaStatus->PanelText(1), QStringLiteral("VEXA: Disconnected"));
+    QCOMPARE(s.Controls().sbrVexaStatus->PanelText(1), QStringLiteral("VEXA: Disconnected"));
     QCOMPARE(r.signalStatus.last(), QStringLiteral("VEXA: Disconnected"));
     QCOMPARE(r.f.Pyrance()->ConnectionStatus, QStringLiteral("VEXA: Disconnected"));
-    QCOMPARE(s.sbrUnitStatus->PanelText(1), QStringLiteral("Unit Serial Number: ?"));
+    QCOMPARE(s.Controls().sbrUnitStatus->PanelText(1), QStringLiteral("Unit Serial Number: ?"));
     QVERIFY(r.f.Pyrance()->Disconnects >= 1);
     QCOMPARE(EnabledUnitControls(s), QStringList());
     // A second Disconnect while disconnected returns at once.
-    s.Disconnect();
+    s.AsWorkStation().Disconnect();
     QCOMPARE(s.ConnectState(), int(clsVexaConnection::csDisconnected));
   }
 
@@ -235,7 +235,7 @@ class tst_VexaStationConnection : public QObject {
     QCOMPARE(seenWhileConnecting, QStringList());
     QStringList seenWhileDisconnecting;
     r.onPump = [&] { seenWhileDisconnecting += EnabledUnitControls(r.S()); };
-    r.S().Disconnect();
+    r.S().AsWorkStation().Disconnect();
     r.onPump = nullptr;
     QCOMPARE(seenWhileDisconnecting, QStringList());
     QCOMPARE(EnabledUnitControls(r.S()), QStringList());
@@ -247,21 +247,21 @@ class tst_VexaStationConnection : public QObject {
     r.Load();
     QVERIFY(r.ConnectFully());
     frmVexaWorkStation& s = r.S();
-    s.txtFilterCollectionList->setText(QStringLiteral("POWER"));
-    QCOMPARE(Texts(s.lstCollectionListFiltered), QStringList({"Forward Power", "Reflected Power"}));
-    QListWidgetItem* fwd = Item(s.lstCollectionListFiltered, "Forward Power");
+    s.Controls().txtFilterCollectionList->setText(QStringLiteral("POWER"));
+    QCOMPARE(Texts(s.Controls().lstCollectionListFiltered), QStringList({"Forward Power", "Reflected Power"}));
+    QListWidgetItem* fwd = Item(s.Controls().lstCollectionListFiltered, "Forward Power");
     QVERIFY(fwd);
     fwd->setCheckState(Qt::Checked);
     const auto& full = s.Connection()->lstCollectionList();
     QVERIFY(std::any_of(full.begin(), full.end(),
                         [](const auto& e) { return e.Description == "Forward Power" && e.Checked; }));
     // A ticked entry stays whatever the filter.
-    s.txtFilterCollectionList->setText(QStringLiteral("temp"));
-    QCOMPARE(Texts(s.lstCollectionListFiltered), QStringList({"Forward Power", "Temperature"}));
-    QCOMPARE(Item(s.lstCollectionListFiltered, "Forward Power")->checkState(), Qt::Checked);
-    s.txtFilterCollectionList->clear();
-    QCOMPARE(s.lstCollectionListFiltered->count(), s.lstCollectionList->count());
-    s.Disconnect();
+    s.Controls().txtFilterCollectionList->setText(QStringLiteral("temp"));
+    QCOMPARE(Texts(s.Controls().lstCollectionListFiltered), QStringList({"Forward Power", "Temperature"}));
+    QCOMPARE(Item(s.Controls().lstCollectionListFiltered, "Forward Power")->checkState(), Qt::Checked);
+    s.Controls().txtFilterCollectionList->clear();
+    QCOMPARE(s.Controls().lstCollectionListFiltered->count(), s.Controls().lstCollectionList->count());
+    s.AsWorkStation().Disconnect();
   }
 
   // Ticks through the widgets reprogram the list; the rows stand at
@@ -275,22 +275,22 @@ class tst_VexaStationConnection : public QObject {
     QVERIFY(r.ConnectFully());
     frmVexaWorkStation& s = r.S();
     QVERIFY(Rig::Until([&] { return r.unit.Count("GETLIST") > 0; }));
-    QVERIFY(s.lblReadBack.at(0)->isHidden());
-    for (const char* d : {"Forward Power", "Fault Vector"}) Item(s.lstCollectionListFiltered, d)->setCheckState(Qt::Checked);
+    QVERIFY(s.Controls().lblReadBack.at(0)->isHidden());
+    for (const char* d : {"Forward Power", "Fault Vector"}) Item(s.Controls().lstCollectionListFiltered, d)->setCheckState(Qt::Checked);
     const int lists = r.unit.Count("GETLIST");
     QVERIFY(Rig::Until([&] { return r.unit.Count("GETLIST") > lists; }));
-    QCOMPARE(s.lblReadBack.size(), 3);
+    QCOMPARE(s.Controls().lblReadBack.size(), 3);
     const QStringList captions{"Forward Power", "Fault Vector Word 0", "Fault Vector Word 1"};
     for (int i = 0; i < 3; ++i) {
-      QCOMPARE(s.lblReadBack.at(i)->text(), captions.at(i));
-      QCOMPARE(s.lblReadBack.at(i)->y(), modNumeric::TwipsToPixels(150 + 420.0 * i));
-      QCOMPARE(s.txtReadBack.at(i)->y(), modNumeric::TwipsToPixels(120 + 420.0 * i));
-      QVERIFY(s.txtReadBack.at(i)->text().isEmpty());
-      QVERIFY(!s.lblReadBack.at(i)->isHidden());
+      QCOMPARE(s.Controls().lblReadBack.at(i)->text(), captions.at(i));
+      QCOMPARE(s.Controls().lblReadBack.at(i)->y(), modNumeric::TwipsToPixels(150 + 420.0 * i));
+      QCOMPARE(s.Controls().txtReadBack.at(i)->y(), modNumeric::TwipsToPixels(120 + 420.0 * i));
+      QVERIFY(s.Controls().txtReadBack.at(i)->text().isEmpty());
+      QVERIFY(!s.Controls().lblReadBack.at(i)->isHidden());
     }
     QCOMPARE(s.ReadBackRowBinding(2).CommandIndex, qint16(r.unit.GetIndex("Fault Vector")));
     QCOMPARE(s.ReadBackRowBinding(2).Word, qint16(1));
-    QVERIFY(s.tabDataTabs->isTabEnabled(2));
+    QVERIFY(s.Controls().tabDataTabs->isTabEnabled(2));
     QVERIFY(r.f.Pyrance()->AddItemsCalls >= 2);
     QCOMPARE(s.ListModel.Item(0).strCaption, QStringLiteral("Forward Power"));
     // The ticks were saved for the next connection.
@@ -299,10 +299,10 @@ class tst_VexaStationConnection : public QObject {
     QCOMPARE(text, QStringLiteral("Forward Power\r\nFault Vector\r\n"));
     // An untick that leaves get list 0 as it was only rebuilds the rows.
     s.Parser()->AddItemToGetListByIndex(0, 0);
-    Item(s.lstCollectionListFiltered, "Forward Power")->setCheckState(Qt::Unchecked);
-    QCOMPARE(s.lblReadBack.size(), 2);
-    QCOMPARE(s.lblReadBack.at(0)->text(), QStringLiteral("Fault Vector Word 0"));
-    s.Disconnect();
+    Item(s.Controls().lstCollectionListFiltered, "Forward Power")->setCheckState(Qt::Unchecked);
+    QCOMPARE(s.Controls().lblReadBack.size(), 2);
+    QCOMPARE(s.Controls().lblReadBack.at(0)->text(), QStringLiteral("Fault Vector Word 0"));
+    s.AsWorkStation().Disconnect();
     QFile::remove(saved);
   }
 
@@ -322,7 +322,7 @@ class tst_VexaStationConnection : public QObject {
         s.frmDisconnectCancel()->cmdCancel_Click();
       }
     };
-    s.Disconnect();
+    s.AsWorkStation().Disconnect();
     r.onPump = nullptr;
     QCOMPARE(pressed, 1);
     QCOMPARE(s.ConnectState(), int(clsVexaConnection::csDisconnected));
@@ -332,28 +332,28 @@ class tst_VexaStationConnection : public QObject {
   // What the terminal sets reaches the engine, before and after the load.
   void settersReachTheEngine() {
     Rig r;
-    r.S().setVexaProtocolTimeout(1.25f);
-    r.S().setProgramSmithChartOnVisible(true);
-    r.S().setShowAdvancedOptions(true);
+    r.S().AsWorkStation().setVexaProtocolTimeout(1.25f);
+    r.S().AsWorkStation().setProgramSmithChartOnVisible(true);
+    r.S().AsWorkStation().setShowAdvancedOptions(true);
     r.Load();
     clsVexaConnection* c = r.S().Connection();
     QVERIFY(c);
     QCOMPARE(r.S().objVexaHost()->RetryTimeout(), 1.25f);
-    QCOMPARE(r.S().objVexaHostLoader()->RetryTimeout(), 1.25f);
+    QCOMPARE(r.S().Connection()->VexaHostLoader().RetryTimeout(), 1.25f);
     QVERIFY(c->ProgramSmithChartOnVisible());
-    r.S().setProgramPyranceWorkStationOnVisible(true);
-    r.S().setProgramPulseEdgePlotOnVisible(true);
-    r.S().setStartupWindowVexaPulseEdgePlot(true);
-    r.S().setStartupWindowVexaSmithChart(true);
+    r.S().AsWorkStation().setProgramPyranceWorkStationOnVisible(true);
+    r.S().AsWorkStation().setProgramPulseEdgePlotOnVisible(true);
+    r.S().AsWorkStation().setStartupWindowVexaPulseEdgePlot(true);
+    r.S().AsWorkStation().setStartupWindowVexaSmithChart(true);
     QVERIFY(c->ProgramPyranceWorkStationOnVisible() && c->ProgramPulseEdgePlotOnVisible() &&
             c->StartupWindowVexaPulseEdgePlot() && c->StartupWindowVexaSmithChart());
-    r.S().setVexaProtocolTimeout(2.0f);
+    r.S().AsWorkStation().setVexaProtocolTimeout(2.0f);
     QCOMPARE(r.S().objVexaHost()->RetryTimeout(), 2.0f);
     // Without a channel Connect leaves the station disconnected.
-    r.S().setIOChannelObj(nullptr);
-    r.S().Connect(nullptr);
+    r.S().AsWorkStation().setIOChannelObj(nullptr);
+    r.S().AsWorkStation().Connect(nullptr);
     QCOMPARE(r.S().ConnectState(), int(clsVexaConnection::csDisconnected));
-    QVERIFY(!r.S().tmrConnect->Enabled());
+    QVERIFY(!r.S().Controls().tmrConnect->Enabled());
   }
 };
 

@@ -45,9 +45,9 @@ bool Run(const QString& program, const QStringList& args) {
 // runs the docking.
 class clsMoveHook : public QObject {
  public:
-  explicit clsMoveHook(frmVexaWorkStation* s) : m_station(s) { s->Window()->installEventFilter(this); }
+  explicit clsMoveHook(frmVexaWorkStation* s) : m_station(s) { s->AsWorkStation().Window()->installEventFilter(this); }
   bool eventFilter(QObject* watched, QEvent* event) override {
-    if (watched == m_station->Window() && event->type() == QEvent::Move) m_station->Moved();
+    if (watched == m_station->AsWorkStation().Window() && event->type() == QEvent::Move) m_station->AsWorkStation().Moved();
     return false;
   }
 
@@ -92,7 +92,7 @@ class tst_VexaStationDesktop : public QObject {
     });
     frmVexaWorkStation& s = *f.Station;
     clsMoveHook hook(&s);
-    QWidget* station = s.Window();
+    QWidget* station = s.AsWorkStation().Window();
     QWidget* pyrance = s.Child(frmVexaWorkStation::Pyrance)->Window();
     QWidget* strip = s.Child(frmVexaWorkStation::StripChart)->Window();
     QWidget* scatter = s.Child(frmVexaWorkStation::ScatterPlot)->Window();
@@ -104,9 +104,9 @@ class tst_VexaStationDesktop : public QObject {
     s.mnuWindowStickLeft_Click(frmVexaWorkStation::Pyrance);
     s.mnuWindowStickLeft_Click(frmVexaWorkStation::StripChart);
     s.mnuWindowStickRight_Click(frmVexaWorkStation::ScatterPlot);
-    s.mnuWorkStationPyrance_Click();
-    s.mnuToolsStripChart_Click();
-    s.mnuToolsScatterPlot_Click();
+    s.AsWorkStation().mnuWorkStationPyrance_Click();
+    s.AsWorkStation().mnuToolsStripChart_Click();
+    s.AsWorkStation().mnuToolsScatterPlot_Click();
     for (QWidget* w : {pyrance, strip, scatter}) QVERIFY(QTest::qWaitForWindowExposed(w));
 
     for (const QPoint to : {QPoint(400, 40), QPoint(440, 120)}) {
@@ -138,8 +138,8 @@ class tst_VexaStationDesktop : public QObject {
     const QString dir = qEnvironmentVariable("TESSALINE_TEST_OUTPUT", QDir::tempPath()) + QStringLiteral("/vexastation");
     QDir().mkpath(dir);
     QVERIFY(QGuiApplication::primaryScreen()->grabWindow(0).save(dir + QStringLiteral("/VexaWorkStation_Docked.png")));
-    QCOMPARE(s.tabDataTabs->currentIndex(), 1);
-    QVERIFY(s.mnuViewHideControl->isEnabled());
+    QCOMPARE(s.Controls().tabDataTabs->currentIndex(), 1);
+    QVERIFY(s.Controls().mnuViewHideControl->isEnabled());
     QVERIFY(station->grab().save(dir + QStringLiteral("/VexaWorkStation_StatusAndControl.png")));
   }
 };

@@ -32,7 +32,7 @@ class tst_VexaStationDownloads : public QObject {
   void itemsShowWithTheAdvancedOptions() {
     VexaStationFixture f;
     for (int i = 0; i < 3; ++i) QVERIFY(!f.Station->DownloadItem(i)->isVisible());
-    f.Station->setShowAdvancedOptions(true);
+    f.Station->AsWorkStation().setShowAdvancedOptions(true);
     QStringList captions;
     for (int i = 0; i < 3; ++i) {
       QVERIFY(f.Station->DownloadItem(i)->isVisible());
@@ -41,7 +41,7 @@ class tst_VexaStationDownloads : public QObject {
     QCOMPARE(captions, (QStringList{"Download Pyrance Compensator &FPGA Software...",
                                     "Download Pyr&ance Compensator DSP Software...",
                                     "Download &Caldrix DSP Software..."}));
-    f.Station->setShowAdvancedOptions(false);
+    f.Station->AsWorkStation().setShowAdvancedOptions(false);
     QVERIFY(!f.Station->DownloadItem(2)->isVisible());
   }
 
@@ -83,19 +83,19 @@ class tst_VexaStationDownloads : public QObject {
       return std::make_unique<clsVexaSoftwareDownloadAdapter>();
     };
     VexaStationFixture f(false, std::move(children));
-    f.Station->Load();
-    f.Station->setIOChannelObj(channel.get());
+    f.Station->AsWorkStation().Load();
+    f.Station->AsWorkStation().setIOChannelObj(channel.get());
     // As the terminal window does on Activated.
     int activations = 0;
     connect(f.Station.get(), &IVexaWorkStation::Activated, this, [&] {
       ++activations;
-      f.Station->Connect(nullptr);
+      f.Station->AsWorkStation().Connect(nullptr);
     });
-    f.Station->Connect(nullptr);
+    f.Station->AsWorkStation().Connect(nullptr);
     const auto connected = [&] { return f.Station->ConnectState() == clsVexaConnection::csConnected; };
     QVERIFY2(QTest::qWaitFor(connected, ConnectMs), qPrintable(f.Log->GetErrorLog()));
 
-    f.Station->setShowAdvancedOptions(true);
+    f.Station->AsWorkStation().setShowAdvancedOptions(true);
     clsScriptedDialogService dialogs;
     dialogs.fileAnswers << path;
     activations = 0;
@@ -108,7 +108,7 @@ class tst_VexaStationDownloads : public QObject {
     QVERIFY(activations >= 1);
     QVERIFY2(QTest::qWaitFor(connected, ConnectMs), qPrintable(f.Log->GetErrorLog()));
     QVERIFY(!f.Log->GetErrorLog().contains(Key));
-    f.Station->Disconnect();
+    f.Station->AsWorkStation().Disconnect();
     channel->setPortOpen(false);
   }
 };

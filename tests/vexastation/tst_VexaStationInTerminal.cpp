@@ -31,7 +31,7 @@ class tst_VexaStationInTerminal : public QObject {
     f.Load();
     auto* v = dynamic_cast<frmVexaWorkStation*>(f.w->VexaStation());
     QVERIFY(v);
-    QVERIFY(v->Window()->isHidden());
+    QVERIFY(v->AsWorkStation().Window()->isHidden());
     QVERIFY(v->objVexaHost());
     QCOMPARE(Record(v->Child(frmVexaWorkStation::StripChart)).Section, QStringLiteral("VexaStripChart"));
     // The terminal hands the station its log before the load: the children
@@ -39,14 +39,14 @@ class tst_VexaStationInTerminal : public QObject {
     QVERIFY(Record(v->Child(frmVexaWorkStation::Scope)).Log == f.w->ErrorLogObj());
 
     f.w->findChild<QAction*>(QStringLiteral("mnuWorkStationVexa"))->trigger();
-    QVERIFY(v->Window()->isVisible());
+    QVERIFY(v->AsWorkStation().Window()->isVisible());
     // A move of the station's window reaches the docking through the
     // terminal's hook.
     v->mnuWindowStickRight_Click(frmVexaWorkStation::StripChart);
-    v->mnuToolsStripChart_Click();
+    v->AsWorkStation().mnuToolsStripChart_Click();
     QWidget* strip = v->Child(frmVexaWorkStation::StripChart)->Window();
-    v->Window()->move(60, 30);
-    QTRY_COMPARE(strip->x(), v->Window()->frameGeometry().right() + 1);
+    v->AsWorkStation().Window()->move(60, 30);
+    QTRY_COMPARE(strip->x(), v->AsWorkStation().Window()->frameGeometry().right() + 1);
 
     f.w->mnuFileExit_Click();
     QTRY_VERIFY_WITH_TIMEOUT(f.w->Unloaded(), 10000);
@@ -80,9 +80,9 @@ class tst_VexaStationInTerminal : public QObject {
 
     v->tbrToolbar_ButtonClick(QStringLiteral("portopen"));
     QTRY_VERIFY(ports->PortOpen(frmDualPortSettings::VexaPortIndex));
-    QTRY_COMPARE(v->Window()->windowTitle(), ports->ShortPortStatusString(frmDualPortSettings::VexaPortIndex) +
+    QTRY_COMPARE(v->AsWorkStation().Window()->windowTitle(), ports->ShortPortStatusString(frmDualPortSettings::VexaPortIndex) +
                                                  QStringLiteral(" - VEXA Work Station - Tessaline - Norvane Devices, Inc."));
-    QVERIFY(v->Window()->windowTitle().startsWith(QStringLiteral("Port 5 at 115200")));
+    QVERIFY(v->AsWorkStation().Window()->windowTitle().startsWith(QStringLiteral("Port 5 at 115200")));
     QVERIFY(!c.isEnabled(QStringLiteral("mnuVexaPortOpen")));
     QVERIFY(c.isEnabled(QStringLiteral("mnuVexaPortClose")));
     QVERIFY(c.isButtonEnabled(QStringLiteral("portclose")));
@@ -107,7 +107,7 @@ class tst_VexaStationInTerminal : public QObject {
     c.Run(QStringLiteral("mnuVexaPortClose"));
     QTRY_VERIFY(!ports->PortOpen(frmDualPortSettings::VexaPortIndex));
     QTRY_VERIFY(c.isEnabled(QStringLiteral("mnuVexaPortOpen")));
-    QCOMPARE(v->Window()->windowTitle(), QStringLiteral("VEXA Work Station - Tessaline - Norvane Devices, Inc."));
+    QCOMPARE(v->AsWorkStation().Window()->windowTitle(), QStringLiteral("VEXA Work Station - Tessaline - Norvane Devices, Inc."));
     f.w->mnuFileExit_Click();
     QTRY_VERIFY_WITH_TIMEOUT(f.w->Unloaded(), 10000);
     modSerialDevices::SetDeviceOverride(5, QString());

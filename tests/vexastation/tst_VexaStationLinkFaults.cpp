@@ -95,7 +95,7 @@ struct Live {
   // What the station's fault panel shows, one text per shown row.
   QStringList FaultPanel() const {
     QStringList out;
-    for (QLabel* l : S()->lblFault)
+    for (QLabel* l : S()->Controls().lblFault)
       if (!l->isHidden()) out << l->text();
     return out;
   }
@@ -170,9 +170,9 @@ class tst_VexaStationLinkFaults : public QObject {
     const int rfPut = s->CommandTable()->SearchPutTableForIndex(QStringLiteral("Gen On|Off"));
     QVERIFY(rfPut >= 0);
     QListWidgetItem* item = nullptr;
-    for (int i = 0; i < s->lstCollectionListFiltered->count(); ++i)
-      if (s->lstCollectionListFiltered->item(i)->text() == QLatin1String("Temperature"))
-        item = s->lstCollectionListFiltered->item(i);
+    for (int i = 0; i < s->Controls().lstCollectionListFiltered->count(); ++i)
+      if (s->Controls().lstCollectionListFiltered->item(i)->text() == QLatin1String("Temperature"))
+        item = s->Controls().lstCollectionListFiltered->item(i);
     QVERIFY(item);
     const int from = int(ReadLines(u.transcript).size());
     item->setCheckState(item->checkState() == Qt::Checked ? Qt::Unchecked : Qt::Checked);

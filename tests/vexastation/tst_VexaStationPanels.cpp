@@ -22,22 +22,22 @@ class tst_VexaStationPanels : public QObject {
     VexaStationFixture f;
     frmVexaWorkStation& s = *f.Station;
     s.EngineSite().ShowFaults({"A", "B", "C", "D", "E"});
-    QCOMPARE(s.lblFault.size(), 5);
+    QCOMPARE(s.Controls().lblFault.size(), 5);
     s.EngineSite().ShowFaults({"A", "B", "C"});
-    QCOMPARE(s.lblFault.size(), 3);
-    QCOMPARE(s.shpFault.size(), 3);
+    QCOMPARE(s.Controls().lblFault.size(), 3);
+    QCOMPARE(s.Controls().shpFault.size(), 3);
     for (int k = 0; k < 3; ++k) {
-      QCOMPARE(s.lblFault.at(k)->text(), QString(QChar('A' + k)));
-      QCOMPARE(s.lblFault.at(k)->y(), modNumeric::TwipsToPixels(180 + 480.0 * k));
-      QCOMPARE(s.shpFault.at(k)->y(), modNumeric::TwipsToPixels(120 + 480.0 * k));
-      QVERIFY(s.shpFault.at(k)->styleSheet().contains("#ffff00"));
+      QCOMPARE(s.Controls().lblFault.at(k)->text(), QString(QChar('A' + k)));
+      QCOMPARE(s.Controls().lblFault.at(k)->y(), modNumeric::TwipsToPixels(180 + 480.0 * k));
+      QCOMPARE(s.Controls().shpFault.at(k)->y(), modNumeric::TwipsToPixels(120 + 480.0 * k));
+      QVERIFY(s.Controls().shpFault.at(k)->styleSheet().contains("#ffff00"));
     }
     s.EngineSite().ShowFaults({});
-    QCOMPARE(s.lblFault.size(), 1);
-    QCOMPARE(s.lblFault.at(0)->text(), QStringLiteral("No Faults Exist"));
-    QVERIFY(s.shpFault.at(0)->styleSheet().contains("#00ff00"));
+    QCOMPARE(s.Controls().lblFault.size(), 1);
+    QCOMPARE(s.Controls().lblFault.at(0)->text(), QStringLiteral("No Faults Exist"));
+    QVERIFY(s.Controls().shpFault.at(0)->styleSheet().contains("#00ff00"));
     s.EngineSite().ShowWarnings({});
-    QCOMPARE(s.lblWarning.at(0)->text(), QStringLiteral("No Warnings Exist"));
+    QCOMPARE(s.Controls().lblWarning.at(0)->text(), QStringLiteral("No Warnings Exist"));
   }
 
   // The Pyrance station's boxes 4 and 5 follow each rebuild: the active
@@ -68,20 +68,20 @@ class tst_VexaStationPanels : public QObject {
     VexaStationFixture f;
     frmVexaWorkStation& s = *f.Station;
     s.setShowControlView(controlView);
-    s.tabDataTabs->setTabEnabled(2, true);
-    s.tabDataTabs->setCurrentIndex(1);
-    QCOMPARE(!s.picTab.at(4)->isHidden(), controlView);
-    QCOMPARE(!s.cmdHideControl->isHidden(), controlView);
-    QCOMPARE(!s.cmdShowControl->isHidden(), !controlView);
-    QVERIFY(!s.picTab.at(1)->isHidden());
-    s.tabDataTabs->setCurrentIndex(2);
-    QVERIFY(s.picTab.at(4)->isHidden());
-    QVERIFY(s.cmdHideControl->isHidden() && s.cmdShowControl->isHidden());
-    QVERIFY(s.picTab.at(1)->isHidden());
-    QVERIFY(!s.picTab.at(2)->isHidden());
-    s.tabDataTabs->setCurrentIndex(1);
-    QCOMPARE(!s.picTab.at(4)->isHidden(), controlView);
-    QCOMPARE(int(!s.cmdHideControl->isHidden()) + int(!s.cmdShowControl->isHidden()), 1);
+    s.Controls().tabDataTabs->setTabEnabled(2, true);
+    s.Controls().tabDataTabs->setCurrentIndex(1);
+    QCOMPARE(!s.Controls().picTab.at(4)->isHidden(), controlView);
+    QCOMPARE(!s.Controls().cmdHideControl->isHidden(), controlView);
+    QCOMPARE(!s.Controls().cmdShowControl->isHidden(), !controlView);
+    QVERIFY(!s.Controls().picTab.at(1)->isHidden());
+    s.Controls().tabDataTabs->setCurrentIndex(2);
+    QVERIFY(s.Controls().picTab.at(4)->isHidden());
+    QVERIFY(s.Controls().cmdHideControl->isHidden() && s.Controls().cmdShowControl->isHidden());
+    QVERIFY(s.Controls().picTab.at(1)->isHidden());
+    QVERIFY(!s.Controls().picTab.at(2)->isHidden());
+    s.Controls().tabDataTabs->setCurrentIndex(1);
+    QCOMPARE(!s.Controls().picTab.at(4)->isHidden(), controlView);
+    QCOMPARE(int(!s.Controls().cmdHideControl->isHidden()) + int(!s.Controls().cmdShowControl->isHidden()), 1);
   }
 
   // The control view toggled while another tab is shown: nothing of the
@@ -96,16 +96,16 @@ class tst_VexaStationPanels : public QObject {
     VexaStationFixture f;
     frmVexaWorkStation& s = *f.Station;
     s.setShowControlView(!controlView);
-    s.tabDataTabs->setTabEnabled(2, true);
-    s.tabDataTabs->setCurrentIndex(1);
-    s.tabDataTabs->setCurrentIndex(2);
+    s.Controls().tabDataTabs->setTabEnabled(2, true);
+    s.Controls().tabDataTabs->setCurrentIndex(1);
+    s.Controls().tabDataTabs->setCurrentIndex(2);
     s.setShowControlView(controlView);
-    QVERIFY(s.picTab.at(4)->isHidden());
-    QVERIFY(s.cmdHideControl->isHidden() && s.cmdShowControl->isHidden());
-    s.tabDataTabs->setCurrentIndex(1);
-    QCOMPARE(!s.picTab.at(4)->isHidden(), controlView);
-    QCOMPARE(!s.cmdHideControl->isHidden(), controlView);
-    QCOMPARE(!s.cmdShowControl->isHidden(), !controlView);
+    QVERIFY(s.Controls().picTab.at(4)->isHidden());
+    QVERIFY(s.Controls().cmdHideControl->isHidden() && s.Controls().cmdShowControl->isHidden());
+    s.Controls().tabDataTabs->setCurrentIndex(1);
+    QCOMPARE(!s.Controls().picTab.at(4)->isHidden(), controlView);
+    QCOMPARE(!s.Controls().cmdHideControl->isHidden(), controlView);
+    QCOMPARE(!s.Controls().cmdShowControl->isHidden(), !controlView);
   }
 
   // A previous tab without a panel is passed over; the current tab's panel
@@ -120,11 +120,11 @@ class tst_VexaStationPanels : public QObject {
     VexaStationFixture f;
     frmVexaWorkStation& s = *f.Station;
     s.setShowControlView(true);
-    s.tabDataTabs->setCurrentIndex(1);
+    s.Controls().tabDataTabs->setCurrentIndex(1);
     s.tabData_Click(previous);
-    QVERIFY(!s.picTab.at(1)->isHidden());
-    QVERIFY(!s.picTab.at(4)->isHidden());
-    QCOMPARE(int(!s.cmdHideControl->isHidden()) + int(!s.cmdShowControl->isHidden()), 1);
+    QVERIFY(!s.Controls().picTab.at(1)->isHidden());
+    QVERIFY(!s.Controls().picTab.at(4)->isHidden());
+    QCOMPARE(int(!s.Controls().cmdHideControl->isHidden()) + int(!s.Controls().cmdShowControl->isHidden()), 1);
   }
 
   // Rows made on the widgets scroll by the bar: the rows above its value
@@ -135,16 +135,16 @@ class tst_VexaStationPanels : public QObject {
     QVector<VexaReadBackRow> rows;
     for (int k = 0; k < 30; ++k) rows.append({qint16(k), 0, QStringLiteral("Row %1").arg(k)});
     s.EngineSite().SetReadBackRows(rows);
-    QCOMPARE(s.txtReadBack.size(), 30);
-    s.vsbScrollReadBacks->setMaximum(29);
-    s.vsbScrollReadBacks->setValue(14);
-    for (int k = 0; k < 14; ++k) QVERIFY(s.lblReadBack.at(k)->isHidden());
-    QCOMPARE(s.lblReadBack.at(14)->y(), modNumeric::TwipsToPixels(150));
-    QCOMPARE(s.txtReadBack.at(14)->y(), modNumeric::TwipsToPixels(120));
-    QCOMPARE(s.txtReadBack.at(15)->y(), modNumeric::TwipsToPixels(540));
-    s.vsbScrollReadBacks->setValue(0);
-    QVERIFY(!s.lblReadBack.at(0)->isHidden());
-    QCOMPARE(s.txtReadBack.at(29)->y(), modNumeric::TwipsToPixels(120 + 29 * 420.0));
+    QCOMPARE(s.Controls().txtReadBack.size(), 30);
+    s.Controls().vsbScrollReadBacks->setMaximum(29);
+    s.Controls().vsbScrollReadBacks->setValue(14);
+    for (int k = 0; k < 14; ++k) QVERIFY(s.Controls().lblReadBack.at(k)->isHidden());
+    QCOMPARE(s.Controls().lblReadBack.at(14)->y(), modNumeric::TwipsToPixels(150));
+    QCOMPARE(s.Controls().txtReadBack.at(14)->y(), modNumeric::TwipsToPixels(120));
+    QCOMPARE(s.Controls().txtReadBack.at(15)->y(), modNumeric::TwipsToPixels(540));
+    s.Controls().vsbScrollReadBacks->setValue(0);
+    QVERIFY(!s.Controls().lblReadBack.at(0)->isHidden());
+    QCOMPARE(s.Controls().txtReadBack.at(29)->y(), modNumeric::TwipsToPixels(120 + 29 * 420.0));
   }
 };
 

@@ -65,11 +65,11 @@ struct Rig {
     return done();
   }
   bool Connect() {
-    S().Load();
+    S().AsWorkStation().Load();
     S().PutPanel().SystemFolder = system.path();
-    S().setIOChannelObj(&ch);
+    S().AsWorkStation().setIOChannelObj(&ch);
     pump.start();
-    S().Connect(nullptr);
+    S().AsWorkStation().Connect(nullptr);
     return Until([&] { return S().ConnectState() == clsVexaConnection::csConnected; });
   }
   void Select(const QString& d) {
@@ -159,7 +159,7 @@ class tst_VexaStationPutPanel : public QObject {
     r.Select(command);
     frmVexaWorkStation& s = r.S();
     for (int i = 0; i < values.size(); ++i) {
-      if (s.PutPanel().cboControl.at(i)->isVisibleTo(s.Window()))
+      if (s.PutPanel().cboControl.at(i)->isVisibleTo(s.AsWorkStation().Window()))
         s.PutPanel().cboControl.at(i)->setCurrentText(values.at(i));
       else
         s.PutPanel().txtControl.at(i)->setText(values.at(i));
@@ -187,7 +187,7 @@ class tst_VexaStationPutPanel : public QObject {
     Rig r;
     QVERIFY(r.Connect());
     r.Select(QStringLiteral("Zero"));
-    for (int i = 0; i < 8; ++i) QVERIFY(!r.S().PutPanel().txtControl.at(i)->isVisibleTo(r.S().Window()));
+    for (int i = 0; i < 8; ++i) QVERIFY(!r.S().PutPanel().txtControl.at(i)->isVisibleTo(r.S().AsWorkStation().Window()));
     const int from = int(r.unit.transcript.size());
     r.S().PutPanel().cmdSend_Click();
     QVERIFY(r.WaitPut(from));
@@ -199,7 +199,7 @@ class tst_VexaStationPutPanel : public QObject {
     Rig r;
     QVERIFY(r.Connect());
     frmVexaWorkStation& s = r.S();
-    QWidget* w = s.Window();
+    QWidget* w = s.AsWorkStation().Window();
     // No information entry: no step buttons, boxes as wide as the combo box.
     r.Select(QStringLiteral("Frequency"));
     QVERIFY(!s.PutPanel().cmdControlUp.at(0)->isVisibleTo(w));
@@ -312,8 +312,8 @@ class tst_VexaStationPutPanel : public QObject {
              s.PutPanel().cmdControlInterfaceEnable, s.PutPanel().cmdControlInterfaceDisable,
              s.PutPanel().chkAutoInterfaceEnable, s.PutPanel().fmeInterfaceEnable})
       QVERIFY(x->testAttribute(Qt::WA_ForceDisabled));
-    QVERIFY(!s.mnuControl.at(0)->isEnabled());
-    QVERIFY(!s.mnuControlAutoInterfaceEnable->isEnabled());
+    QVERIFY(!s.Controls().mnuControl.at(0)->isEnabled());
+    QVERIFY(!s.Controls().mnuControlAutoInterfaceEnable->isEnabled());
     QVERIFY(s.PutPanel().cmdControlRfOn->isEnabled());
     const int from = int(r.unit.transcript.size());
     s.PutPanel().cmdControlRfOn->click();
@@ -331,7 +331,7 @@ class tst_VexaStationPutPanel : public QObject {
     Rig r;
     QVERIFY(r.Connect());
     frmVexaWorkStation& s = r.S();
-    QLabel* l = s.lblStatusInterfaceHasControl;
+    QLabel* l = s.Controls().lblStatusInterfaceHasControl;
     r.pump.stop();
     // Enable without control: sent, nothing flashes.
     int from = int(r.unit.transcript.size());
@@ -383,14 +383,14 @@ class tst_VexaStationPutPanel : public QObject {
     QVERIFY(r.Connect());
     frmVexaWorkStation& s = r.S();
     s.PutPanel().chkAutoInterfaceEnable->setChecked(false);
-    QVERIFY(!s.mnuControlAutoInterfaceEnable->isChecked());
+    QVERIFY(!s.Controls().mnuControlAutoInterfaceEnable->isChecked());
     QVERIFY(!r.f.Pyrance()->AutoInterfaceEnable);
     s.PutPanel().chkAutoInterfaceEnable->click();
-    QVERIFY(s.mnuControlAutoInterfaceEnable->isChecked());
+    QVERIFY(s.Controls().mnuControlAutoInterfaceEnable->isChecked());
     QVERIFY(r.f.Pyrance()->AutoInterfaceEnable);
-    s.mnuControlAutoInterfaceEnable->trigger();
+    s.Controls().mnuControlAutoInterfaceEnable->trigger();
     QVERIFY(!s.PutPanel().chkAutoInterfaceEnable->isChecked());
-    QVERIFY(!s.mnuControlAutoInterfaceEnable->isChecked());
+    QVERIFY(!s.Controls().mnuControlAutoInterfaceEnable->isChecked());
     QVERIFY(!r.f.Pyrance()->AutoInterfaceEnable);
   }
 

@@ -80,12 +80,12 @@ class tst_VexaStationPutPanelLive : public QObject {
       channel->setErrorLogObj(f->Log);
       channel->setPortOpen(true);
       if (!channel->PortOpen()) return QStringLiteral("channel did not open");
-      f->Station->Load();
+      f->Station->AsWorkStation().Load();
       f->Station->PutPanel().SystemFolder =
           QString::fromLocal8Bit(qgetenv("TESSALINE_SOURCE_DIR")) + QStringLiteral("/System");
-      QObject::connect(channel.get(), &IIOChannel::DataAvailable, f->Station.get(), &frmVexaWorkStation::RunVexaHost);
-      f->Station->setIOChannelObj(channel.get());
-      f->Station->Connect(nullptr);
+      QObject::connect(channel.get(), &IIOChannel::DataAvailable, f->Station.get(), &IVexaWorkStation::RunVexaHost);
+      f->Station->AsWorkStation().setIOChannelObj(channel.get());
+      f->Station->AsWorkStation().Connect(nullptr);
       if (!QTest::qWaitFor([&] { return S().ConnectState() == clsVexaConnection::csConnected; }, WaitMs))
         return QStringLiteral("not connected: ") + f->Log->GetErrorLog();
       return {};
@@ -117,7 +117,7 @@ class tst_VexaStationPutPanelLive : public QObject {
 
     // The shipped information file gives Setpoint its step buttons.
     u.Select("Setpoint");
-    QVERIFY(s.PutPanel().cmdControlUp.at(0)->isVisibleTo(s.Window()));
+    QVERIFY(s.PutPanel().cmdControlUp.at(0)->isVisibleTo(s.AsWorkStation().Window()));
     s.PutPanel().txtControl.at(0)->setText(QStringLiteral("12.5"));
     s.PutPanel().cmdSend_Click();
     QVERIFY2(u.WaitFor(u.PutLine("Setpoint", QStringLiteral("00004841"))), qPrintable(u.f->Log->GetErrorLog()));
@@ -131,7 +131,7 @@ class tst_VexaStationPutPanelLive : public QObject {
     QVERIFY(u.WaitFor(u.PutLine("Pulse Times", QStringLiteral("010000000200000003000000"))));
 
     u.Select("RF On");
-    QVERIFY(s.PutPanel().cboControl.at(0)->isVisibleTo(s.Window()));
+    QVERIFY(s.PutPanel().cboControl.at(0)->isVisibleTo(s.AsWorkStation().Window()));
     s.PutPanel().cboControl.at(0)->setCurrentText(QStringLiteral("True"));
     s.PutPanel().cmdSend_Click();
     QVERIFY(u.WaitFor(u.PutLine("RF On", QStringLiteral("a5"))));

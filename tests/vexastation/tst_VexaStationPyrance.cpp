@@ -2,6 +2,7 @@
 // the read-back loop: Connect, each read-back, the plot mirrors and the
 // fault and warning tabs; and its system-controller download item, which
 // the Pyrance station runs.
+#include "charts/widgets/clsCommandSurface.h"
 #include "protocols/clsVexaCommandTable.h"
 #include "tests/protocols/VexaImages.h"
 #include "tests/vexastation/VexaStationFixture.h"
@@ -34,9 +35,9 @@ class tst_VexaStationPyrance : public QObject {
     QVERIFY(f.Station->PulseEdgePlotCommandsEnabled());
     f.Station->EngineSite().SetFaultsWarningsTabsEnabled(false, true);
     QCOMPARE(p->FaultsWarningsTabs.last(), qMakePair(false, true));
-    QVERIFY(!f.Station->tabDataTabs->isTabEnabled(2));
-    QVERIFY(f.Station->tabDataTabs->isTabEnabled(3));
-    f.Station->mnuToolsDownloadPyranceSysCtrlPpcFpga_Click();
+    QVERIFY(!f.Station->Controls().tabDataTabs->isTabEnabled(2));
+    QVERIFY(f.Station->Controls().tabDataTabs->isTabEnabled(3));
+    QVERIFY(f.Station->Commands()->Run(QStringLiteral("mnuToolsDownloadPyranceSysCtrlPpcFpga")));
     QCOMPARE(p->SystemControllerDownloads, 1);
   }
 
@@ -78,7 +79,7 @@ class tst_VexaStationPyrance : public QObject {
     f.Station->EngineSite().PyranceConnect();
     f.Station->EngineSite().PyranceDisplayData(7, Variant(true));
     f.Station->EngineSite().SetFaultsWarningsTabsEnabled(true, true);
-    f.Station->mnuToolsDownloadPyranceSysCtrlPpcFpga_Click();
+    QVERIFY(f.Station->Commands()->Run(QStringLiteral("mnuToolsDownloadPyranceSysCtrlPpcFpga")));
   }
 };
 

@@ -54,7 +54,7 @@ struct Rig {
     note(&IVexaWorkStation::ShowTerminal, "ShowTerminal");
     note(&IVexaWorkStation::ShowTerminalOptions, "ShowTerminalOptions");
     noteArg(&IVexaWorkStation::ShowAdvancedOptions, "ShowAdvancedOptions");
-    if (load) f.Station->Load();
+    if (load) f.Station->AsWorkStation().Load();
   }
   frmVexaWorkStation& S() { return *f.Station; }
   clsCommandSurface& C() { return *f.Station->Commands(); }
@@ -178,22 +178,22 @@ class tst_VexaStationRelays : public QObject {
   void closingTheStripChartHoldsUntilItsShowCommand() {
     Rig r;
     r.R(W::StripChart).Enabled->insert("PrintGraph", true);
-    r.S().mnuToolsStripChart_Click();
+    r.S().AsWorkStation().mnuToolsStripChart_Click();
     QVERIFY(r.C().isEnabled("mnuFilePrintStripChartGraph"));
     r.S().Child(W::StripChart)->Events()->Raise(ChildWindowEvent::Closing);
     QVERIFY(!r.C().isEnabled("mnuFilePrintStripChartGraph"));
     QCOMPARE(r.P()->Mirrors.value("StripChartPrintGraph"), false);
-    r.S().mnuToolsStripChart_Click();
+    r.S().AsWorkStation().mnuToolsStripChart_Click();
     QVERIFY(r.C().isEnabled("mnuFilePrintStripChartGraph"));
     QCOMPARE(r.P()->Mirrors.value("StripChartPrintGraph"), true);
   }
 
   void pyranceClosingOnlyWhileTheStationIsHidden() {
     Rig r;
-    r.S().Window()->show();
+    r.S().AsWorkStation().Window()->show();
     r.P()->Events()->Raise(ChildWindowEvent::Closing);
     QVERIFY(r.Raised.isEmpty());
-    r.S().Window()->hide();
+    r.S().AsWorkStation().Window()->hide();
     r.P()->Events()->Raise(ChildWindowEvent::Closing);
     QCOMPARE(r.Raised, QStringList{"Closing"});
   }
@@ -330,7 +330,7 @@ class tst_VexaStationRelays : public QObject {
     QVERIFY(r.C().isEnabled("mnuFileStopDataLogging"));
     QVERIFY(!r.C().isButtonEnabled("startlogging"));
     QVERIFY(r.C().isButtonEnabled("stoplogging"));
-    QCOMPARE(r.S().sbrStatus->PanelText(2), QStringLiteral("Logging: run.csv"));
+    QCOMPARE(r.S().Controls().sbrStatus->PanelText(2), QStringLiteral("Logging: run.csv"));
     QCOMPARE(r.P()->LoggingStatus, qMakePair(false, true));
     QCOMPARE(r.P()->LoggingText, QStringLiteral("Logging: run.csv"));
     c.Enabled->insert("StartLogging", true);

@@ -64,7 +64,7 @@ class tst_VexaStationScope : public QObject {
   void showScopeShowsItAndItsCloseOnlyHides() {
     VexaStationFixture f(true, WithRealScope(nullptr));
     frmScopePlot* scope = Scope(*f.Station);
-    f.Station->mnuToolsScope_Click();
+    f.Station->AsWorkStation().mnuToolsScope_Click();
     QVERIFY(scope->isVisible());
     int closings = 0;
     QObject::connect(scope->Events(), &clsChildWindowEvents::Closing, [&] { ++closings; });
@@ -72,7 +72,7 @@ class tst_VexaStationScope : public QObject {
     QVERIFY(!scope->isVisible());
     QCOMPARE(closings, 1);
     QVERIFY(!scope->FormUnloaded());
-    f.Station->mnuToolsScope_Click();
+    f.Station->AsWorkStation().mnuToolsScope_Click();
     QVERIFY(scope->isVisible());
   }
 
@@ -80,10 +80,10 @@ class tst_VexaStationScope : public QObject {
     {
       VexaStationFixture f(true, WithRealScope(nullptr));
       frmScopePlot* scope = Scope(*f.Station);
-      f.Station->mnuToolsScope_Click();
+      f.Station->AsWorkStation().mnuToolsScope_Click();
       scope->MoveTwips(4500, 3000);
       QCOMPARE(scope->LeftTwips(), 4500);
-      f.Station->Unload();
+      f.Station->AsWorkStation().Unload();
       QCOMPARE(VexaStationFixture::Stored(QStringLiteral("ScopeLeft")), QStringLiteral("4500"));
       QCOMPARE(VexaStationFixture::Stored(QStringLiteral("ScopeTop")), QStringLiteral("3000"));
       QCOMPARE(modSettings::GetSetting(QStringLiteral("VexaScope"), QStringLiteral("OptionsVisible")),

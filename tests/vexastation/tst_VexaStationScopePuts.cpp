@@ -49,7 +49,7 @@ class tst_VexaStationScopePuts : public QObject {
     frmDualPortSettings ports;
     ports.setWinRegistrySection("ScopePutsPorts");
     ports.Load();
-    f.Station->SetVexaPortStatus(&ports);
+    f.Station->AsWorkStation().SetVexaPortStatus(&ports);
     QCOMPARE(FakeScope(*f.Station)->PortCaption, QString("VEXA Scope"));
     f.Station->EngineSite().ScopePutSingleFinished(5, false);
     QCOMPARE(FakeScope(*f.Station)->LastPutIndex, qint16(5));

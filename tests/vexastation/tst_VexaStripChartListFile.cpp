@@ -16,7 +16,7 @@ namespace F = modVexaListFiles;
 struct RealChartsStation {
   VexaStationFixture f{false, VexaChartsFixture::ProgramChildren()};
   explicit RealChartsStation(bool load = true) {
-    if (load) f.Station->Load();
+    if (load) f.Station->AsWorkStation().Load();
   }
   frmVexaWorkStation& S() { return *f.Station; }
 };
@@ -57,11 +57,11 @@ class tst_VexaStripChartListFile : public QObject {
     boxes.InStep = [&] { return c.r.S().ReadBackLoop() && c.r.S().ReadBackLoop()->boolLoadingLists; };
     // As ConnectedStationRig::Connect, with the list files in a folder of
     // the test's own.
-    c.r.S().Load();
+    c.r.S().AsWorkStation().Load();
     c.r.S().Connection()->DataFolder = [&] { return folder; };
-    c.r.S().setIOChannelObj(&c.ch);
+    c.r.S().AsWorkStation().setIOChannelObj(&c.ch);
     c.pump.start();
-    c.r.S().Connect(nullptr);
+    c.r.S().AsWorkStation().Connect(nullptr);
     QVERIFY2(c.Until([&] { return c.r.S().ConnectState() == clsVexaConnection::csConnected; }) && c.ListsLoaded(),
              qPrintable(c.r.f.Log->GetErrorLog()));
     QVERIFY(QTest::qWaitFor([&] { return !boxes.boxes.isEmpty(); }, 5000));

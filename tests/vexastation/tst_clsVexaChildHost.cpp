@@ -19,7 +19,7 @@
 namespace {
 
 namespace S = modVexaStationSettings;
-using ShowCommand = void (frmVexaWorkStation::*)();
+using ShowCommand = void (*)(frmVexaWorkStation&);
 const QString kTail = QStringLiteral("Tessaline - Norvane Devices, Inc.");
 
 int Px(double twips) { return modNumeric::TwipsToPixels(twips); }
@@ -100,21 +100,24 @@ class tst_clsVexaChildHost : public QObject {
     QFETCH(bool, unminimised);
     // Each child's Show command, in child-index order.
     static const std::array<ShowCommand, frmVexaWorkStation::ChildCount> kShow{
-        &frmVexaWorkStation::mnuWorkStationPyrance_Click, &frmVexaWorkStation::mnuToolsStripChart_Click,
-        &frmVexaWorkStation::mnuToolsScatterPlot_Click,   &frmVexaWorkStation::mnuToolsPulseEdgePlot_Click,
-        &frmVexaWorkStation::mnuToolsSmithChart_Click,    &frmVexaWorkStation::mnuToolsScope_Click,
-        &frmVexaWorkStation::mnuToolsDataLogging_Click};
+        [](frmVexaWorkStation& s) { s.AsWorkStation().mnuWorkStationPyrance_Click(); },
+        [](frmVexaWorkStation& s) { s.AsWorkStation().mnuToolsStripChart_Click(); },
+        [](frmVexaWorkStation& s) { s.AsWorkStation().mnuToolsScatterPlot_Click(); },
+        [](frmVexaWorkStation& s) { s.mnuToolsPulseEdgePlot_Click(); },
+        [](frmVexaWorkStation& s) { s.mnuToolsSmithChart_Click(); },
+        [](frmVexaWorkStation& s) { s.AsWorkStation().mnuToolsScope_Click(); },
+        [](frmVexaWorkStation& s) { s.AsWorkStation().mnuToolsDataLogging_Click(); }};
     VexaStationFixture f;
     frmVexaWorkStation& s = *f.Station;
     QWidget* w = s.Child(index)->Window();
     QVERIFY(!w->isVisible());
     w->setWindowState(Qt::WindowMinimized);
-    (s.*kShow.at(size_t(index)))();
+    kShow.at(size_t(index))(s);
     QVERIFY(w->isVisible());
     QCOMPARE(!(w->windowState() & Qt::WindowMinimized), unminimised);
     // Hidden again (as the user's close leaves it), the command shows it.
     w->hide();
-    (s.*kShow.at(size_t(index)))();
+    kShow.at(size_t(index))(s);
     QVERIFY(w->isVisible());
   }
 

@@ -12,6 +12,7 @@
 #include "protocols/clsVexaHostLoader.h"
 #include "protocols/clsVexaParser.h"
 #include "terminal/clsPanelStatusBar.h"
+#include "vexastation/core/clsVexaConnection.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -128,7 +129,7 @@ class tst_frmVexaWorkStation : public QObject {
     for (int i = 2; i < frmVexaWorkStation::ChildCount; ++i) QVERIFY(Record(f.Station->Child(i)).Loaded);
     QVERIFY(f.Station->frmDisconnectCancel());
     QCOMPARE(f.Station->ConnectState(), 26);
-    QVERIFY(f.Station->tmrConnect);
+    QVERIFY(f.Station->Controls().tmrConnect);
   }
 
   // The skipped step's line names the function and the line the step was
@@ -156,14 +157,14 @@ class tst_frmVexaWorkStation : public QObject {
   void errorLogSetAfterLoadReachesAllTwelve() {
     VexaStationFixture f;
     auto later = std::make_shared<clsErrorLog>();
-    f.Station->setErrorLogObj(later);
+    f.Station->AsWorkStation().setErrorLogObj(later);
     for (int i = 0; i < frmVexaWorkStation::ChildCount; ++i)
       QVERIFY2(Record(f.Station->Child(i)).Log == later, qPrintable(kNames.at(i)));
     // The five protocol objects write their next lines into it.
     f.Station->objVexaHost()->GetList(7, 4);
-    f.Station->objVexaHostLoader()->Download(QByteArray());
+    f.Station->Connection()->VexaHostLoader().Download(QByteArray());
     f.Station->CommandTable()->LoadGetPutTables(QByteArray("\x01", 1));
-    f.Station->FaultWarningTable()->LoadFaultWarningTables(QByteArray("\x01", 1));
+    f.Station->Connection()->FaultWarningTable()->LoadFaultWarningTables(QByteArray("\x01", 1));
     f.Station->Parser()->GetSingle(*f.Station->objVexaHost(), QStringLiteral("No Such Item"));
     const QString text = later->GetErrorLog();
     for (const char* mark : {"clsVexaHost: GetList", "clsVexaLoader: Download", "LoadGetPutTables",
@@ -174,26 +175,26 @@ class tst_frmVexaWorkStation : public QObject {
 
   void closeBoxAndEscHide() {
     VexaStationFixture f;
-    QWidget* w = f.Station->Window();
+    QWidget* w = f.Station->AsWorkStation().Window();
     w->show();
     QVERIFY(!f.Station->Form_QueryUnload(true));
     QVERIFY(w->isHidden());
     QVERIFY(f.Station->Form_QueryUnload(false));  // an unload from code proceeds
     w->show();
-    QTest::keyClick(f.Station->txtFilterCollectionList, Qt::Key_Escape);
+    QTest::keyClick(f.Station->Controls().txtFilterCollectionList, Qt::Key_Escape);
     QVERIFY(w->isHidden());
     w->show();
     QTest::keyClick(f.Station->PutPanel().cboControl.at(0), Qt::Key_Escape);
     QVERIFY(w->isHidden());
     // A row added after the load sees Esc too.
     w->show();
-    auto* row = new QLineEdit(f.Station->picTab.at(1));
+    auto* row = new QLineEdit(f.Station->Controls().picTab.at(1));
     QTest::keyClick(row, Qt::Key_Escape);
     QVERIFY(w->isHidden());
     w->show();
-    QTest::keyClick(f.Station->txtFilterCollectionList, Qt::Key_A);
+    QTest::keyClick(f.Station->Controls().txtFilterCollectionList, Qt::Key_A);
     QVERIFY(w->isVisible());
-    QCOMPARE(f.Station->txtFilterCollectionList->text(), QStringLiteral("a"));
+    QCOMPARE(f.Station->Controls().txtFilterCollectionList->text(), QStringLiteral("a"));
   }
 
   void closingRule_data() {
@@ -206,10 +207,10 @@ class tst_frmVexaWorkStation : public QObject {
     QFETCH(bool, pyranceVisible);
     VexaStationFixture f;
     QSignalSpy closing(f.Station.get(), &IVexaWorkStation::Closing);
-    f.Station->Window()->show();
+    f.Station->AsWorkStation().Window()->show();
     f.Station->frmPyrance()->Window()->setVisible(pyranceVisible);
     f.Station->mnuFileClose_Click();
-    QVERIFY(f.Station->Window()->isHidden());
+    QVERIFY(f.Station->AsWorkStation().Window()->isHidden());
     QFETCH(int, closings);
     QCOMPARE(closing.count(), closings);
     // Pyrance closes now, while the station is hidden.
@@ -218,7 +219,7 @@ class tst_frmVexaWorkStation : public QObject {
     f.Station->frmPyrance()->Events()->Raise(ChildWindowEvent::Closing);
     QCOMPARE(closing.count(), 1);
     // And while the station is shown, Pyrance's close is not the end.
-    f.Station->Window()->show();
+    f.Station->AsWorkStation().Window()->show();
     f.Station->frmPyrance()->Events()->Raise(ChildWindowEvent::Closing);
     QCOMPARE(closing.count(), 1);
   }
@@ -240,7 +241,7 @@ class tst_frmVexaWorkStation : public QObject {
   void unloadOrder() {
     VexaStationFixture f;
     f.Journal->clear();
-    f.Station->Unload();
+    f.Station->AsWorkStation().Unload();
     QStringList unloads;
     for (const QString& e : *f.Journal)
       if (e.endsWith(".Unload")) unloads << e.chopped(7);
@@ -254,34 +255,34 @@ class tst_frmVexaWorkStation : public QObject {
     QCOMPARE(VexaStationFixture::Stored("LastTab"), QStringLiteral("1"));
     QCOMPARE(VexaStationFixture::Stored("StickyWindowRight6"), QStringLiteral("False"));
     QCOMPARE(VexaStationFixture::Stored("DataLoggingLeft"), QStringLiteral("300"));
-    f.Station->Unload();  // a second unload does nothing
+    f.Station->AsWorkStation().Unload();  // a second unload does nothing
   }
 
   void emptySectionOpensWithTheDefaults() {
     VexaStationFixture f;
     frmVexaWorkStation& s = *f.Station;
-    QWidget* w = s.Window();
+    QWidget* w = s.AsWorkStation().Window();
     QCOMPARE(w->pos(), QPoint(0, 0));
     QCOMPARE(w->size(), QSize(Px(9750), Px(10830)));
     QCOMPARE(w->windowState() & (Qt::WindowMaximized | Qt::WindowMinimized), Qt::WindowNoState);
-    QCOMPARE(s.tabDataTabs->currentIndex(), 1);
-    QVERIFY(s.mnuViewHideControl->isEnabled());
-    QVERIFY(!s.mnuViewShowControl->isEnabled());
+    QCOMPARE(s.Controls().tabDataTabs->currentIndex(), 1);
+    QVERIFY(s.Controls().mnuViewHideControl->isEnabled());
+    QVERIFY(!s.Controls().mnuViewShowControl->isEnabled());
     QCOMPARE(s.PutPanel().chkAutoInterfaceEnable->checkState(), Qt::Checked);
-    QVERIFY(!s.tabDataTabs->isTabEnabled(2));
-    QVERIFY(!s.tabDataTabs->isTabEnabled(3));
+    QVERIFY(!s.Controls().tabDataTabs->isTabEnabled(2));
+    QVERIFY(!s.Controls().tabDataTabs->isTabEnabled(3));
     for (int i = 0; i < frmVexaWorkStation::ChildCount; ++i) {
-      QVERIFY(!s.mnuWindowStickLeft.at(i)->isChecked());
-      QVERIFY(!s.mnuWindowStickRight.at(i)->isChecked());
+      QVERIFY(!s.Controls().mnuWindowStickLeft.at(i)->isChecked());
+      QVERIFY(!s.Controls().mnuWindowStickRight.at(i)->isChecked());
     }
     const double defaults[] = {2100, 600, 900, 1200, 1500, 1800, 300};
     for (int i = 0; i < frmVexaWorkStation::ChildCount; ++i)
       QCOMPARE(s.Child(i)->Window()->pos(), QPoint(Px(defaults[i]), Px(defaults[i])));
     for (QComboBox* c : s.PutPanel().cboControl) QCOMPARE(c->currentText(), QStringLiteral("False"));
-    QCOMPARE(s.sbrVexaStatus->PanelText(1), QStringLiteral("VEXA: Disconnected"));
+    QCOMPARE(s.Controls().sbrVexaStatus->PanelText(1), QStringLiteral("VEXA: Disconnected"));
     QCOMPARE(f.Pyrance()->ConnectionStatus, QStringLiteral("VEXA: Disconnected"));
     QCOMPARE(f.Pyrance()->UnitPanel1, QStringLiteral("Unit Serial Number: ?"));
-    QCOMPARE(s.sbrUnitStatus->PanelText(2), QStringLiteral("Unit Software: ?"));
+    QCOMPARE(s.Controls().sbrUnitStatus->PanelText(2), QStringLiteral("Unit Software: ?"));
     QCOMPARE(s.ConnectState(), 26);
     QVERIFY(s.ConnectEnabled());
     QVERIFY(!s.PutPanel().lstPutList->isEnabled());
@@ -303,16 +304,16 @@ class tst_frmVexaWorkStation : public QObject {
     store("ScopeLeft", "junk");
     VexaStationFixture f;
     frmVexaWorkStation& s = *f.Station;
-    QCOMPARE(s.Window()->pos(), QPoint(100, 0));
-    QCOMPARE(s.Window()->width(), 800);
-    QVERIFY(!s.Window()->isMinimized());
-    QCOMPARE(s.tabDataTabs->currentIndex(), 0);
-    QVERIFY(s.mnuViewShowControl->isEnabled());
+    QCOMPARE(s.AsWorkStation().Window()->pos(), QPoint(100, 0));
+    QCOMPARE(s.AsWorkStation().Window()->width(), 800);
+    QVERIFY(!s.AsWorkStation().Window()->isMinimized());
+    QCOMPARE(s.Controls().tabDataTabs->currentIndex(), 0);
+    QVERIFY(s.Controls().mnuViewShowControl->isEnabled());
     QCOMPARE(s.PutPanel().chkAutoInterfaceEnable->checkState(), Qt::Unchecked);
-    QVERIFY(s.mnuWindowStickLeft.at(5)->isChecked());
-    QVERIFY(s.mnuWindowStickRight.at(2)->isChecked());
+    QVERIFY(s.Controls().mnuWindowStickLeft.at(5)->isChecked());
+    QVERIFY(s.Controls().mnuWindowStickRight.at(2)->isChecked());
     QCOMPARE(s.Child(5)->Window()->pos(), QPoint(Px(1800), Px(1800)));
-    f.Station->Unload();
+    f.Station->AsWorkStation().Unload();
     QCOMPARE(VexaStationFixture::Stored("StickyWindowLeft5"), QStringLiteral("True"));
     QCOMPARE(VexaStationFixture::Stored("ControlVisible"), QStringLiteral("False"));
     QCOMPARE(VexaStationFixture::Stored("LastTab"), QStringLiteral("0"));
@@ -320,9 +321,9 @@ class tst_frmVexaWorkStation : public QObject {
 
   void minimisedExitWritesNoGeometry() {
     VexaStationFixture f;
-    f.Station->Window()->showMinimized();
-    QVERIFY(f.Station->Window()->isMinimized());
-    f.Station->Unload();
+    f.Station->AsWorkStation().Window()->showMinimized();
+    QVERIFY(f.Station->AsWorkStation().Window()->isMinimized());
+    f.Station->AsWorkStation().Unload();
     for (const char* k : {"FormLeft", "FormTop", "FormWidth", "FormHeight", "WindowState"})
       QCOMPARE(VexaStationFixture::Stored(QLatin1String(k)), QStringLiteral("<none>"));
     QCOMPARE(VexaStationFixture::Stored("LastTab"), QStringLiteral("1"));
@@ -331,8 +332,8 @@ class tst_frmVexaWorkStation : public QObject {
   void maximisedExitKeepsTheStoredSize() {
     modSettings::SaveSetting(modVexaStationSettings::Section, QStringLiteral("FormWidth"), QStringLiteral("11000"));
     VexaStationFixture f;
-    f.Station->Window()->showMaximized();
-    f.Station->Unload();
+    f.Station->AsWorkStation().Window()->showMaximized();
+    f.Station->AsWorkStation().Unload();
     QCOMPARE(VexaStationFixture::Stored("WindowState"), QStringLiteral("2"));
     QCOMPARE(VexaStationFixture::Stored("FormWidth"), QStringLiteral("11000"));
     QVERIFY(VexaStationFixture::Stored("FormLeft") != QStringLiteral("<none>"));
@@ -341,75 +342,75 @@ class tst_frmVexaWorkStation : public QObject {
   void tabsShowTheirPages() {
     VexaStationFixture f;
     frmVexaWorkStation& s = *f.Station;
-    s.Window()->show();
-    QVERIFY(!s.picTab.at(1)->isHidden());
-    QVERIFY(!s.picTab.at(4)->isHidden());
-    QVERIFY(s.picTab.at(0)->isHidden());
-    s.tabDataTabs->setCurrentIndex(0);
-    QVERIFY(!s.picTab.at(0)->isHidden());
-    QVERIFY(s.picTab.at(1)->isHidden());
-    QVERIFY(s.picTab.at(4)->isHidden());
-    QVERIFY(s.cmdHideControl->isHidden());
-    QVERIFY(s.cmdShowControl->isHidden());
-    s.tabDataTabs->setCurrentIndex(1);
-    QVERIFY(!s.picTab.at(4)->isHidden());
-    QVERIFY(!s.cmdHideControl->isHidden());
-    QVERIFY(s.cmdShowControl->isHidden());
+    s.AsWorkStation().Window()->show();
+    QVERIFY(!s.Controls().picTab.at(1)->isHidden());
+    QVERIFY(!s.Controls().picTab.at(4)->isHidden());
+    QVERIFY(s.Controls().picTab.at(0)->isHidden());
+    s.Controls().tabDataTabs->setCurrentIndex(0);
+    QVERIFY(!s.Controls().picTab.at(0)->isHidden());
+    QVERIFY(s.Controls().picTab.at(1)->isHidden());
+    QVERIFY(s.Controls().picTab.at(4)->isHidden());
+    QVERIFY(s.Controls().cmdHideControl->isHidden());
+    QVERIFY(s.Controls().cmdShowControl->isHidden());
+    s.Controls().tabDataTabs->setCurrentIndex(1);
+    QVERIFY(!s.Controls().picTab.at(4)->isHidden());
+    QVERIFY(!s.Controls().cmdHideControl->isHidden());
+    QVERIFY(s.Controls().cmdShowControl->isHidden());
   }
 
   void controlViewCommands() {
     VexaStationFixture f;
     frmVexaWorkStation& s = *f.Station;
-    s.Window()->show();
-    const int before = s.Window()->width();
+    s.AsWorkStation().Window()->show();
+    const int before = s.AsWorkStation().Window()->width();
     const double showLeft = s.LastLayout().ShowControl.Left;
     s.mnuViewHideControl_Click();
-    QVERIFY(s.picTab.at(4)->isHidden());
-    QVERIFY(!s.cmdShowControl->isHidden());
-    QVERIFY(s.cmdHideControl->isHidden());
-    QCOMPARE(s.Window()->width(), Px(showLeft + 255 + 120));
-    QVERIFY(s.Window()->width() < before);
+    QVERIFY(s.Controls().picTab.at(4)->isHidden());
+    QVERIFY(!s.Controls().cmdShowControl->isHidden());
+    QVERIFY(s.Controls().cmdHideControl->isHidden());
+    QCOMPARE(s.AsWorkStation().Window()->width(), Px(showLeft + 255 + 120));
+    QVERIFY(s.AsWorkStation().Window()->width() < before);
     // Page 1 takes the whole width less the button.
     QCOMPARE(s.LastLayout().Pages.at(1).Width, s.LastLayout().InnerWidth - 110 - 255 - 80);
-    const int narrow = s.Window()->width();
+    const int narrow = s.AsWorkStation().Window()->width();
     s.mnuViewShowControl_Click();
-    QVERIFY(!s.picTab.at(4)->isHidden());
-    QCOMPARE(s.Window()->width(), Px(std::min(2.0 * narrow * 15 - 515, 19710.0)));
+    QVERIFY(!s.Controls().picTab.at(4)->isHidden());
+    QCOMPARE(s.AsWorkStation().Window()->width(), Px(std::min(2.0 * narrow * 15 - 515, 19710.0)));
     // Wide windows stop at 19710 twips.
-    s.Window()->resize(1200, s.Window()->height());
+    s.AsWorkStation().Window()->resize(1200, s.AsWorkStation().Window()->height());
     s.mnuViewShowControl_Click();
-    QCOMPARE(s.Window()->width(), Px(19710));
+    QCOMPARE(s.AsWorkStation().Window()->width(), Px(19710));
     // Maximised, the size stays.
-    s.Window()->showMaximized();
-    const int maxWidth = s.Window()->width();
+    s.AsWorkStation().Window()->showMaximized();
+    const int maxWidth = s.AsWorkStation().Window()->width();
     s.mnuViewHideControl_Click();
-    QCOMPARE(s.Window()->width(), maxWidth);
+    QCOMPARE(s.AsWorkStation().Window()->width(), maxWidth);
   }
 
   void stickMenus() {
     VexaStationFixture f;
     frmVexaWorkStation& s = *f.Station;
     s.mnuWindowStickLeft_Click(1);
-    QVERIFY(s.mnuWindowStickLeft.at(1)->isChecked());
+    QVERIFY(s.Controls().mnuWindowStickLeft.at(1)->isChecked());
     s.mnuWindowStickRight_Click(1);
-    QVERIFY(s.mnuWindowStickRight.at(1)->isChecked());
-    QVERIFY(!s.mnuWindowStickLeft.at(1)->isChecked());
+    QVERIFY(s.Controls().mnuWindowStickRight.at(1)->isChecked());
+    QVERIFY(!s.Controls().mnuWindowStickLeft.at(1)->isChecked());
     s.mnuWindowStickRight_Click(1);
-    QVERIFY(!s.mnuWindowStickRight.at(1)->isChecked());
+    QVERIFY(!s.Controls().mnuWindowStickRight.at(1)->isChecked());
     // The menu item itself runs the same handler.
-    s.mnuWindowStickLeft.at(3)->trigger();
-    QVERIFY(s.mnuWindowStickLeft.at(3)->isChecked());
-    s.mnuWindowStickRight.at(3)->trigger();
-    QVERIFY(!s.mnuWindowStickLeft.at(3)->isChecked());
-    QVERIFY(s.mnuWindowStickRight.at(3)->isChecked());
-    s.mnuWindowStickRight.at(3)->trigger();
-    QVERIFY(!s.mnuWindowStickRight.at(3)->isChecked());
+    s.Controls().mnuWindowStickLeft.at(3)->trigger();
+    QVERIFY(s.Controls().mnuWindowStickLeft.at(3)->isChecked());
+    s.Controls().mnuWindowStickRight.at(3)->trigger();
+    QVERIFY(!s.Controls().mnuWindowStickLeft.at(3)->isChecked());
+    QVERIFY(s.Controls().mnuWindowStickRight.at(3)->isChecked());
+    s.Controls().mnuWindowStickRight.at(3)->trigger();
+    QVERIFY(!s.Controls().mnuWindowStickRight.at(3)->isChecked());
   }
 
   void stuckChildrenFollowTheStation() {
     VexaStationFixture f;
     frmVexaWorkStation& s = *f.Station;
-    QWidget* w = s.Window();
+    QWidget* w = s.AsWorkStation().Window();
     w->move(Px(9000), Px(1500));
     w->show();
     s.mnuWindowStickLeft_Click(frmVexaWorkStation::Pyrance);
@@ -419,9 +420,9 @@ class tst_frmVexaWorkStation : public QObject {
     QWidget* strip = s.Child(1)->Window();
     QWidget* scope = s.Child(5)->Window();
     const QPoint scopeAt = scope->pos();
-    s.mnuWorkStationPyrance_Click();
-    s.mnuToolsStripChart_Click();
-    s.mnuToolsScope_Click();
+    s.AsWorkStation().mnuWorkStationPyrance_Click();
+    s.AsWorkStation().mnuToolsStripChart_Click();
+    s.AsWorkStation().mnuToolsScope_Click();
     QVERIFY(pyrance->isVisible());
     const QRect st = w->frameGeometry();
     QCOMPARE(pyrance->frameGeometry().right() + 1, st.left() - Px(70));
@@ -435,7 +436,7 @@ class tst_frmVexaWorkStation : public QObject {
     QVERIFY(!s.StickyWindow(2));
     // The station moves: the column follows.
     w->move(Px(12000), Px(3000));
-    s.Moved();
+    s.AsWorkStation().Moved();
     QCOMPARE(strip->frameGeometry().right() + 1, w->frameGeometry().left());
     QCOMPARE(pyrance->y(), w->frameGeometry().top() + Px(70));
     w->hide();
@@ -444,27 +445,27 @@ class tst_frmVexaWorkStation : public QObject {
 
   void connectWithoutAPortStaysDisconnected() {
     VexaStationFixture f;
-    f.Station->Connect(nullptr);
-    f.Station->Connect(nullptr);
+    f.Station->AsWorkStation().Connect(nullptr);
+    f.Station->AsWorkStation().Connect(nullptr);
     QCOMPARE(f.Station->ConnectState(), 26);
-    f.Station->setProgramPyranceWorkStationOnVisible(true);
-    f.Station->setProgramPulseEdgePlotOnVisible(true);
-    f.Station->setProgramSmithChartOnVisible(true);
-    f.Station->setStartupWindowVexaPulseEdgePlot(true);
-    f.Station->setStartupWindowVexaSmithChart(true);
+    f.Station->AsWorkStation().setProgramPyranceWorkStationOnVisible(true);
+    f.Station->AsWorkStation().setProgramPulseEdgePlotOnVisible(true);
+    f.Station->AsWorkStation().setProgramSmithChartOnVisible(true);
+    f.Station->AsWorkStation().setStartupWindowVexaPulseEdgePlot(true);
+    f.Station->AsWorkStation().setStartupWindowVexaSmithChart(true);
     QVERIFY(f.Station->ProgramPyranceWorkStationOnVisible && f.Station->ProgramPulseEdgePlotOnVisible &&
             f.Station->ProgramSmithChartOnVisible && f.Station->StartupWindowVexaPulseEdgePlot &&
             f.Station->StartupWindowVexaSmithChart);
-    f.Station->setVexaProtocolTimeout(1.25f);
+    f.Station->AsWorkStation().setVexaProtocolTimeout(1.25f);
     QCOMPARE(f.Station->objVexaHost()->RetryTimeout(), 1.25f);
   }
 
   void baudRateItemsCarryTheirRates() {
     VexaStationFixture f;
     QSignalSpy baud(f.Station.get(), &IVexaWorkStation::SetBaudRate);
-    QCOMPARE(f.Station->mnuVexaPortBaudRateValue.at(0)->data().toString(), QStringLiteral("300"));
-    QCOMPARE(f.Station->mnuVexaPortBaudRateValue.at(11)->data().toString(), QStringLiteral("230400"));
-    f.Station->mnuVexaPortBaudRateValue.at(10)->trigger();
+    QCOMPARE(f.Station->Controls().mnuVexaPortBaudRateValue.at(0)->data().toString(), QStringLiteral("300"));
+    QCOMPARE(f.Station->Controls().mnuVexaPortBaudRateValue.at(11)->data().toString(), QStringLiteral("230400"));
+    f.Station->Controls().mnuVexaPortBaudRateValue.at(10)->trigger();
     QCOMPARE(baud.count(), 1);
     QCOMPARE(baud.at(0).at(0).toInt(), 115200);
   }
@@ -473,13 +474,13 @@ class tst_frmVexaWorkStation : public QObject {
   void screenshotOfStatusAndControl() {
     VexaStationFixture f;
     frmVexaWorkStation& s = *f.Station;
-    s.Window()->show();
-    s.lblReadBack.at(0)->setText(QStringLiteral("Forward Power"));
-    s.txtReadBack.at(0)->setText(QStringLiteral("0.000"));
-    QVERIFY(QTest::qWaitForWindowExposed(s.Window()));
+    s.AsWorkStation().Window()->show();
+    s.Controls().lblReadBack.at(0)->setText(QStringLiteral("Forward Power"));
+    s.Controls().txtReadBack.at(0)->setText(QStringLiteral("0.000"));
+    QVERIFY(QTest::qWaitForWindowExposed(s.AsWorkStation().Window()));
     const QString dir = qEnvironmentVariable("TESSALINE_TEST_OUTPUT", QDir::tempPath()) + QStringLiteral("/vexastation");
     QDir().mkpath(dir);
-    const QImage shot = s.Window()->grab().toImage();
+    const QImage shot = s.AsWorkStation().Window()->grab().toImage();
     QVERIFY(!shot.isNull());
     QVERIFY(shot.save(dir + QStringLiteral("/VexaWorkStation_StatusAndControl.png")));
   }
