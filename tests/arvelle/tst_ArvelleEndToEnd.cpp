@@ -302,6 +302,30 @@ class tst_ArvelleEndToEnd : public QObject {
 
   // Buttons and entries reach the unit as the exact commands, and the next
   // status reply shows what they changed.
+  // The terminal's activation timer can fire while a modal tool window of
+  // the station is closing and no window is active: it then disconnects
+  // the station. The station's return to the front hands the port back.
+  void aModalToolLeavesTheStationPolling() {
+    Unit u;
+    QVERIFY(u.Start("pty", {"rf=0", "setpoint=0"}));
+    modSerialDevices::SetDeviceOverride(7, u.where.mid(4));
+    LoadTerminal(QStringLiteral("/TERMPORT=7 /TERMBAUD=115200"));
+    frmArvelleWorkStation* st = Station();
+    QVERIFY(ShowStation());
+    QTRY_VERIFY_WITH_TIMEOUT(st->Connected(), Ms);
+    bool disconnectedWhileOpen = false;
+    QTimer::singleShot(0, st, [&] {
+      st->Disconnect();  // what the terminal's timer does with no window active
+      disconnectedWhileOpen = !st->Connected();
+      st->GenRep()->cmdClose_Click();
+    });
+    st->mnuToolsGenRep_Click();
+    QVERIFY(disconnectedWhileOpen);
+    QVERIFY(st->Connected());
+    const int polls = u.Count("T");
+    QVERIFY(QTest::qWaitFor([&] { return u.Count("T") > polls; }, Ms));
+  }
+
   void controlsReachTheUnit() {
     Unit u;
     QVERIFY(u.Start("pty", {"rf=0", "setpoint=0"}));
