@@ -43,6 +43,9 @@ class clsArvelleStationWindow : public QMainWindow {
   void EnableControls(bool boolEnabled);
   // From now on a close request closes the window (the program's exit).
   void setUnloading() { m_frame->setUnloading(true); }
+  // The window's next activation raises Activated even when one of its own
+  // windows had the focus before.
+  void CountNextActivation() { m_frame->CountNextActivation(); }
 
   // Controls, named as the window's own.
   Panelry* fmeControl = nullptr;

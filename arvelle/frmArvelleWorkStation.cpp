@@ -559,10 +559,11 @@ void frmArvelleWorkStation::mnuToolsDownloadFpgaSoftware_Click() {
 void frmArvelleWorkStation::ActivateAgain() {
   // After a modal window of its own the station is the active window
   // again, as its user left it (whatever the platform picks next). That is
-  // an activation like any other: the terminal's hand-over runs again, as
-  // its activation timer may have found no window active while the modal
-  // window was closing and taken the station's connection away.
+  // an activation like any other, now and when the window system has
+  // carried it out: the terminal's activation timer may fire in between,
+  // find no window active and take the station's connection away.
   if (!m_window->isVisible()) return;
+  m_window->CountNextActivation();
   m_window->activateWindow();
   m_events.Raise(E::Activated);
 }

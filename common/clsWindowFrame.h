@@ -49,6 +49,10 @@ class clsWindowFrame : public QObject {
   void setLastState(Qt::WindowStates s) { m_lastState = s & (Qt::WindowMaximized | Qt::WindowFullScreen); }
   // Out of minimised into the last state, raised and active.
   void Restore();
+  // The window's next focus counts as coming from outside, whatever had
+  // the focus before: for a return from one of the window's own tool
+  // windows that stood in for it (a modal form, not a box).
+  void CountNextActivation() { m_lastFocusOwn = false; }
 
   // What the window's Esc rule makes of `event` seen on `watched`
   // (accepted when not None).

@@ -171,6 +171,15 @@ class tst_ArvelleEndToEnd : public QObject {
     return QTest::qWaitFor([&] { return Station()->Connected(); }, Ms);
   }
 
+  // Starts the simulated unit on a pty named as serial port `port`, loads
+  // the terminal on it and shows the station, connected.
+  bool StationOnPty(Unit& u, int port, const QStringList& state) {
+    if (!u.Start("pty", state)) return false;
+    modSerialDevices::SetDeviceOverride(port, u.where.mid(4));
+    LoadTerminal(QStringLiteral("/TERMPORT=%1 /TERMBAUD=115200").arg(port));
+    return ShowStation();
+  }
+
   void FollowsTheUnit(Unit& u, const QString& portCaption) {
     frmArvelleWorkStation* st = Station();
     QVERIFY(st);
@@ -273,11 +282,8 @@ class tst_ArvelleEndToEnd : public QObject {
   // terminal window, which carries them out on the terminal port.
   void childPortRequestsReachTheTerminal() {
     Unit u;
-    QVERIFY(u.Start("pty", {"rf=1", "setpoint=150"}));
-    modSerialDevices::SetDeviceOverride(6, u.where.mid(4));
-    LoadTerminal(QStringLiteral("/TERMPORT=6 /TERMBAUD=115200"));
+    QVERIFY(StationOnPty(u, 6, {"rf=1", "setpoint=150"}));
     frmArvelleWorkStation* st = Station();
-    QVERIFY(ShowStation());
     frmDualPortSettings* ports = m_w->PortSettings();
     st->DataLogging()->Events()->Raise(ChildWindowEvent::ClosePort);
     QTRY_VERIFY_WITH_TIMEOUT(!ports->PortOpen(frmDualPortSettings::TerminalPortIndex), Ms);
@@ -307,11 +313,8 @@ class tst_ArvelleEndToEnd : public QObject {
   // the station. The station's return to the front hands the port back.
   void aModalToolLeavesTheStationPolling() {
     Unit u;
-    QVERIFY(u.Start("pty", {"rf=0", "setpoint=0"}));
-    modSerialDevices::SetDeviceOverride(7, u.where.mid(4));
-    LoadTerminal(QStringLiteral("/TERMPORT=7 /TERMBAUD=115200"));
+    QVERIFY(StationOnPty(u, 7, {"rf=0", "setpoint=0"}));
     frmArvelleWorkStation* st = Station();
-    QVERIFY(ShowStation());
     QTRY_VERIFY_WITH_TIMEOUT(st->Connected(), Ms);
     bool disconnectedWhileOpen = false;
     QTimer::singleShot(0, st, [&] {
@@ -324,15 +327,21 @@ class tst_ArvelleEndToEnd : public QObject {
     QVERIFY(st->Connected());
     const int polls = u.Count("T");
     QVERIFY(QTest::qWaitFor([&] { return u.Count("T") > polls; }, Ms));
+
+    // The same timer firing after the tool window has gone but before the
+    // window system has made the station active again.
+    QTimer::singleShot(0, st, [&] { st->GenRep()->cmdClose_Click(); });
+    st->mnuToolsGenRep_Click();
+    st->Disconnect();
+    QTRY_VERIFY_WITH_TIMEOUT(st->Connected(), Ms);
+    const int pollsAfter = u.Count("T");
+    QVERIFY(QTest::qWaitFor([&] { return u.Count("T") > pollsAfter; }, Ms));
   }
 
   void controlsReachTheUnit() {
     Unit u;
-    QVERIFY(u.Start("pty", {"rf=0", "setpoint=0"}));
-    modSerialDevices::SetDeviceOverride(7, u.where.mid(4));
-    LoadTerminal(QStringLiteral("/TERMPORT=7 /TERMBAUD=115200"));
+    QVERIFY(StationOnPty(u, 7, {"rf=0", "setpoint=0"}));
     frmArvelleWorkStation* st = Station();
-    QVERIFY(ShowStation());
     clsArvelleStationWindow* w = st->StationWindow();
     QTRY_COMPARE_WITH_TIMEOUT(w->ValueText(Value::Setpoint), QString("0"), Ms);
     w->txtControlEntry[0]->setText("150");
