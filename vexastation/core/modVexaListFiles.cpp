@@ -1,5 +1,7 @@
 #include "vexastation/core/modVexaListFiles.h"
 
+#include "common/clsSettingsReader.h"
+
 namespace modVexaListFiles {
 
 QString Field(const QString& t) {
@@ -76,15 +78,9 @@ QList<QStringList> SplitRecords(const QString& s) {
 
 QString FlagText(bool b) { return b ? QStringLiteral("True") : QStringLiteral("False"); }
 
-std::optional<bool> ReadFlag(const QString& f) {
-  const QString t = f.trimmed();
-  if (t.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0) return true;
-  if (t.compare(QLatin1String("False"), Qt::CaseInsensitive) == 0) return false;
-  bool ok = false;
-  const double d = t.toDouble(&ok);
-  if (!ok || d != d) return std::nullopt;
-  return d != 0.0;
-}
+// The settings' rule for a stored Boolean, so a list file and a setting
+// read "1", "-1" and "true" alike.
+std::optional<bool> ReadFlag(const QString& f) { return clsSettingsReader::ToBoolean(f); }
 
 std::optional<qint16> ReadNumber(const QString& f) {
   bool ok = false;

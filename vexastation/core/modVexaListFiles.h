@@ -32,7 +32,8 @@ QString JoinFields(const QStringList& fields);
 QList<QStringList> SplitRecords(const QString& strText);
 
 QString FlagText(bool b);
-// "True"/"False" in any letter case, or a number (not zero is True).
+// "True"/"False" in any letter case, or a finite number (not zero is True):
+// the settings' rule for a Boolean.
 std::optional<bool> ReadFlag(const QString& strField);
 // A 16-bit signed decimal number.
 std::optional<qint16> ReadNumber(const QString& strField);

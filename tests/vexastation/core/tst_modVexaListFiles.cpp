@@ -100,6 +100,9 @@ class tst_modVexaListFiles : public QObject {
     QTest::newRow("32768") << "32768" << 1 << 99999;
     QTest::newRow("text") << "yes" << -1 << 99999;
     QTest::newRow("empty") << "" << -1 << 99999;
+    // Read as the settings read a Boolean: a finite number.
+    QTest::newRow("fraction") << "0.5" << 1 << 99999;
+    QTest::newRow("infinite") << "inf" << -1 << 99999;
   }
   void fieldConversions() {
     QFETCH(QString, field);
