@@ -41,6 +41,9 @@ class IIOChannel : public QObject {
   virtual bool ReadBytes(QByteArray& bytBytes) = 0;
   virtual bool ReadString(QString& strString) = 0;
   virtual void ClearReceiveBuffers() = 0;
+  // True when DataAvailable comes for every arrival, so a reader may step
+  // on it instead of polling.
+  virtual bool ReportsArrivals() const { return false; }
 
  signals:
   void PortOpened();

@@ -23,9 +23,6 @@ bool ToInt(const QString& s, qint64 lo, qint64 hi, qint64& out) {
 }  // namespace
 
 clsMsCommPort::clsMsCommPort(QObject* parent) : clsChannelBase(QStringLiteral("clsMsCommPort: "), parent) {
-  // Every arrival raises DataAvailable: an engine on this channel may step
-  // on them instead of polling.
-  setProperty("ReportsArrivals", true);
   m_port = new QSerialPort(this);
   m_port->setReadBufferSize(ReceiveBufferSize);
   connect(m_port, &QSerialPort::readyRead, this, [this] { comPort_OnComm(2); });

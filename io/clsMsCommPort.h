@@ -37,6 +37,7 @@ class clsMsCommPort : public clsChannelBase {
   // of its width, is logged and changes nothing.
   void setSettings(const QString& strNewSettings) override;
   bool PortOpen() const override;
+  bool ReportsArrivals() const override { return true; }
 
   // The device the current port number means (after any override).
   QString DevicePath() const;

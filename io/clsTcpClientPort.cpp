@@ -10,11 +10,7 @@
 #include <cerrno>
 #include <cstring>
 
-clsTcpClientPort::clsTcpClientPort(QObject* parent) : clsTcpClientPort(QStringLiteral("clsTcpClientPort: "), parent) {
-  // Every arrival raises DataAvailable (the telnet channel's do not): an
-  // engine on this channel may step on them instead of polling.
-  setProperty("ReportsArrivals", true);
-}
+clsTcpClientPort::clsTcpClientPort(QObject* parent) : clsTcpClientPort(QStringLiteral("clsTcpClientPort: "), parent) {}
 
 clsTcpClientPort::clsTcpClientPort(const QString& strLogPrefix, QObject* parent) : clsChannelBase(strLogPrefix, parent) {
   m_socket = new QTcpSocket(this);

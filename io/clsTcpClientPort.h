@@ -37,6 +37,7 @@ class clsTcpClientPort : public clsChannelBase {
   QString Settings() const override;
   void setSettings(const QString& strNewSettings) override;
   bool PortOpen() const override;
+  bool ReportsArrivals() const override { return true; }
 
   QString RemoteHost() const { return m_remoteHost; }
   bool ConnectCanceled() const { return m_connectCanceled; }

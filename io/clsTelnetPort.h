@@ -21,6 +21,9 @@ class clsTelnetPort : public clsTcpClientPort {
   Q_OBJECT
  public:
   explicit clsTelnetPort(QObject* parent = nullptr);
+  // Negotiation bytes are taken out of what arrives: no DataAvailable for
+  // each arrival.
+  bool ReportsArrivals() const override { return false; }
 
  protected:
   void ConnectionMade() override;

@@ -33,7 +33,7 @@ void clsVexaHost::setIOChannelObj(IIOChannel* objNewIOChannel) {
   if (m_arrivals) disconnect(m_arrivals);
   m_arrivals = {};
   m_channel = objNewIOChannel;
-  if (objNewIOChannel && objNewIOChannel->property(ReportsArrivalsProperty).toBool())
+  if (objNewIOChannel && objNewIOChannel->ReportsArrivals())
     m_arrivals = connect(objNewIOChannel, &IIOChannel::DataAvailable, this, &clsVexaHost::ChannelDataAvailable);
 }
 

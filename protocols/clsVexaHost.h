@@ -8,8 +8,8 @@
 // step machine; the owner may also run a step at once (objVexaTimer_Tick)
 // when its channel reports data.
 //
-// A channel that reports every arrival (DataAvailable; a real serial or TCP
-// channel carries the dynamic property ReportsArrivalsProperty) is stepped
+// A channel that reports every arrival (IIOChannel::ReportsArrivals: a real
+// serial or TCP channel) is stepped
 // by the host itself as bytes arrive. While such a channel has nothing
 // buffered a wait needs no 1 ms poll: the timer is then armed for the
 // wait's time-out only, so an idle wait costs nothing and the time-outs
@@ -36,8 +36,6 @@ class clsVexaHost : public QObject {
  public:
   static constexpr int QueueSlots = 600;
   static constexpr int MaxTransmissions = 3;
-  // Set true on a channel that emits DataAvailable for every arrival.
-  static constexpr const char* ReportsArrivalsProperty = "ReportsArrivals";
 
   // Results of the four queueing calls.
   enum QueueResult : qint16 { QueueFull = 0, PortNotOpen = 1, Queued = 2, BadListIndex = -1 };

@@ -1,6 +1,10 @@
 // The receive buffer, reads and send guards every channel shares, on a
 // channel whose port is a byte array.
 #include "io/clsChannelBase.h"
+#include "io/clsMsCommPort.h"
+#include "io/clsTcpClientPort.h"
+#include "io/clsTelnetPort.h"
+#include "io/clsUdpClientPort.h"
 #include "tests/io/ChannelTestSupport.h"
 
 #include <QtTest>
@@ -45,6 +49,16 @@ class ArrayChannel : public clsChannelBase {
 class tst_clsChannelBase : public QObject {
   Q_OBJECT
  private slots:
+  // Which channels raise DataAvailable for every arrival, so that an engine
+  // may step on it: serial and TCP do; telnet (negotiation taken out of
+  // the stream), UDP and a plain channel do not.
+  void arrivalsAreReportedBySerialAndTcpOnly() {
+    QVERIFY(clsMsCommPort().ReportsArrivals());
+    QVERIFY(clsTcpClientPort().ReportsArrivals());
+    QVERIFY(!clsTelnetPort().ReportsArrivals());
+    QVERIFY(!clsUdpClientPort().ReportsArrivals());
+    QVERIFY(!ArrayChannel().ReportsArrivals());
+  }
   void emptyReadsLeaveArgumentsAlone() {
     ArrayChannel ch;
     auto log = std::make_shared<clsErrorLog>();

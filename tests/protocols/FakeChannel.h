@@ -19,6 +19,7 @@ class FakeChannel : public IIOChannel {
   QString Settings() const override { return m_settings; }
   void setSettings(const QString& s) override { m_settings = s; }
   bool PortOpen() const override { return m_open; }
+  bool ReportsArrivals() const override { return reportsArrivals; }
   void setPortOpen(bool boolOpen) override { m_open = boolOpen; }
 
   bool SendByte(quint8 b) override { return SendBytes(QByteArray(1, char(b))); }
@@ -78,6 +79,7 @@ class FakeChannel : public IIOChannel {
   QByteArray rx;
   QByteArray sent;
   QList<QByteArray> writes;
+  bool reportsArrivals = false;  // as a serial or TCP channel does
   int cleared = 0;
   int bulkReads = 0;
   int readCalls = 0;  // ReadByte and ReadBytes calls, empty ones included

@@ -51,7 +51,7 @@ struct HostRig {
   // The channel reports its arrivals, as a real serial or TCP channel does:
   // the host steps on them and waits for its time-outs without polling.
   void ReportArrivals() {
-    ch.setProperty(clsVexaHost::ReportsArrivalsProperty, true);
+    ch.reportsArrivals = true;
     host->setIOChannelObj(&ch);
   }
   bool Logged(const QString& text) const { return log->GetErrorLog().contains(text); }
