@@ -9,7 +9,8 @@
 // Last, the station with its port open to a unit that never answers.
 //
 //   bench_vexa_station [seconds per measurement, default 5] [baud, default 115200]
-//                      [parts: any of t (TCP), p (paced pty), s (silent unit); default tps]
+//                      [parts: any of t (TCP), p (paced pty), s (silent unit); default tps;
+//                       with h, the charts hidden only (for a profile)]
 //
 // Run from a Release build; it works in a temporary home (settings and data
 // folder) and draws on the offscreen platform unless a display is set.
@@ -140,7 +141,7 @@ int main(int argc, char** argv) {
 
   std::printf("%-22s %-16s %9s %12s %8s\n", "channel", "charts", "lists/s", "CPU ms/list", "CPU %");
   const QString paced = QStringLiteral("pty at %1 baud").arg(baud);
-  for (const QString transport : {QStringLiteral("tcp"), QStringLiteral("pty")}) {
+  for (const QString& transport : {QStringLiteral("tcp"), QStringLiteral("pty")}) {
     const bool pty = transport == QLatin1String("pty");
     if (!parts.contains(QLatin1Char(pty ? 'p' : 't'))) continue;
     const QByteArray name = (pty ? paced : QStringLiteral("loopback tcp")).toLatin1();
@@ -151,26 +152,29 @@ int main(int argc, char** argv) {
     std::unique_ptr<clsChannelBase> channel = ChannelToPeer(transport, first, SerialPortNumber);
     if (!channel) return std::printf("unit did not start: %s\n", qPrintable(first)), 1;
     auto log = std::make_shared<clsErrorLog>();
-    auto station = std::make_unique<frmVexaWorkStation>(VexaChartsFixture::ProgramChildren());
+    auto owned = std::make_unique<frmVexaWorkStation>(VexaChartsFixture::ProgramChildren());
+    IVexaWorkStation* station = owned.get();  // callers use the interface
     station->setErrorLogObj(log);
     channel->setPortOpen(true);
     station->Load();
     // As the terminal relays the VEXA port's arrivals.
-    QObject::connect(channel.get(), &IIOChannel::DataAvailable, station.get(), &frmVexaWorkStation::RunVexaHost);
+    QObject::connect(channel.get(), &IIOChannel::DataAvailable, station, &IVexaWorkStation::RunVexaHost);
     station->setIOChannelObj(channel.get());
     QString status;
-    QObject::connect(station.get(), &IVexaWorkStation::UpdateConnectionStatus, [&](const QString& s) { status = s; });
+    QObject::connect(station, &IVexaWorkStation::UpdateConnectionStatus, [&](const QString& s) { status = s; });
+    station->Window()->show();  // the station itself is always shown, as a user has it
     station->Connect(nullptr);
     long lists = 0;
-    QObject::connect(station->objVexaHost(), &clsVexaHost::GetListFinished, station.get(),
+    QObject::connect(owned->objVexaHost(), &clsVexaHost::GetListFinished, station,
                      [&](bool ok, qint16 list, qint16, const QByteArray&) { lists += ok && list == 0; });
     if (!QTest::qWaitFor([&] { return lists > 10; }, 60000))
       return std::printf("not polling: %s\n", qPrintable(log->GetErrorLog())), 1;
     QList<QWidget*> views;
     for (int child : {frmVexaWorkStation::StripChart, frmVexaWorkStation::ScatterPlot,
                       frmVexaWorkStation::PulseEdgePlot, frmVexaWorkStation::SmithChart})
-      views << station->Child(child)->Window();
+      views << owned->Child(child)->Window();
     for (const bool shown : {false, true}) {
+      if (shown && parts.contains(QLatin1Char('h'))) break;
       for (QWidget* w : views) w->setVisible(shown);
       Run(1500);  // the first paints and a list-rate text
       Print(name.constData(), shown ? "all four shown" : "hidden", Measure(lists, seconds));
@@ -178,7 +182,7 @@ int main(int argc, char** argv) {
     for (QWidget* w : views) w->hide();
     std::printf("  %s\n", qPrintable(status));
     station->Unload();
-    station.reset();
+    owned.reset();
     if (pty) {
       if (!channel->PortOpen()) channel->setPortOpen(true);
       double bytes = 0;
@@ -204,11 +208,12 @@ int main(int argc, char** argv) {
   });
   if (!silent.listen(QHostAddress::LocalHost)) return std::puts("no silent unit"), 1;
   auto channel = ChannelToPeer(QStringLiteral("tcp"), QStringLiteral("PORT %1").arg(silent.serverPort()), 0);
-  auto station = std::make_unique<frmVexaWorkStation>(VexaChartsFixture::ProgramChildren());
+  auto owned = std::make_unique<frmVexaWorkStation>(VexaChartsFixture::ProgramChildren());
+  IVexaWorkStation* station = owned.get();
   station->setErrorLogObj(std::make_shared<clsErrorLog>());
   channel->setPortOpen(true);
   station->Load();
-  QObject::connect(channel.get(), &IIOChannel::DataAvailable, station.get(), &frmVexaWorkStation::RunVexaHost);
+  QObject::connect(channel.get(), &IIOChannel::DataAvailable, station, &IVexaWorkStation::RunVexaHost);
   station->setIOChannelObj(channel.get());
   station->Connect(nullptr);
   Run(1000);

@@ -1,6 +1,5 @@
 #include "charts/clsStripChartModel.h"
 
-#include "common/modClock.h"
 
 #include <QTime>
 #include <stdexcept>
@@ -137,25 +136,11 @@ void clsStripChartModel::ResetAutoFitRanges() {
 
 // ---- Appending ----
 
-QString clsStripChartModel::TimeOfDayText() {
-  // The text changes once a second: the wall clock is read again only when
-  // the monotonic clock says the next second has begun, and every point in
-  // between shares the same text.
-  IClock& clock = modClock::Clock();
-  const int64_t mono = clock.MonotonicNs();
-  if (m_timeText.isEmpty() || mono >= m_nextTimeNs || mono < m_nextTimeNs - 1000000000) {
-    const QTime t = clock.Now().time();
-    m_timeText = t.toString(QStringLiteral("HH:mm:ss"));
-    m_nextTimeNs = mono + int64_t(1000 - t.msec()) * 1000000;
-  }
-  return m_timeText;
-}
-
 void clsStripChartModel::StorePoint(int axis, float y) {
   StripAxisRing& r = m_rings[size_t(axis)];
   const int k = r.lngNext();
   r.sngY(k) = y;
-  r.strTime(k) = TimeOfDayText();
+  r.strTime(k) = m_timeText.Text();
   r.sngX(k) = m_clock.StampTime();
   if (ScrollingType == 1 && sngXEnd < m_clock.sngNewestTime()) PageForward();
   PlotPoint(axis, r.lngFirst(), k);

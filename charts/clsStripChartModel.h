@@ -9,6 +9,7 @@
 #include "charts/clsRelativeClock.h"
 #include "charts/clsReplotPlanner.h"
 #include "charts/clsSeriesRing.h"
+#include "charts/clsTimeOfDayText.h"
 #include "charts/modPlotMath.h"
 #include "common/clsErrorLog.h"
 #include "common/modDefaultPalette.h"
@@ -168,7 +169,6 @@ class clsStripChartModel : public QObject, public IReplotData, public IReplotSin
   static int CheckAxis(int axis);
   void StorePoint(int axis, float y);
   QPointF UnitOf(int axis, int slot) const;
-  QString TimeOfDayText();
   QString ImageKey(bool on) const;
   void LogError(const QString& text);
 
@@ -181,6 +181,6 @@ class clsStripChartModel : public QObject, public IReplotData, public IReplotSin
   QList<ListEntry> m_entries;
   QList<bool> m_isBoolean;
   bool m_tickGuard = false;
-  int64_t m_nextTimeNs = 0;
-  QString m_timeText;
+  // Every point of a second shares one text.
+  clsTimeOfDayText m_timeText{QStringLiteral("HH:mm:ss")};
 };

@@ -1,6 +1,5 @@
 #include "charts/clsXYPlotModel.h"
 
-#include "common/modClock.h"
 
 #include <QLocale>
 #include <QTime>
@@ -35,7 +34,7 @@ clsXYPlotModel::clsXYPlotModel(XYPlotConfig config, IPlotSurface& surface, std::
     : m_config(std::move(config)),
       m_surface(surface),
       m_watch(stopwatch ? std::move(stopwatch) : MakeHighResStopwatch()),
-      m_timeFormat(QLocale::system().timeFormat(QLocale::LongFormat)),
+      m_timeText(QLocale::system().timeFormat(QLocale::LongFormat)),
       m_planner(*this, *this) {
   for (int n = 0; n < SeriesCount; ++n) m_series.push_back(std::make_unique<XYSeries>(slotCount));
   m_sharedX.sngEnd = m_config.sngInitialXEnd;
@@ -84,7 +83,7 @@ void clsXYPlotModel::AppendPoint(int intAxis, float sngXValue, float sngYValue) 
   s.ring.sngX(head) = sngXValue;
   s.ring.sngY(head) = sngYValue;
   s.ring.sngRelativeTime(head) = StampTime();
-  s.ring.strTime(head) = modClock::Clock().Now().time().toString(m_timeFormat);
+  s.ring.strTime(head) = m_timeText.Text();
   PlotPoint(intAxis, head);
   s.ring.AdvanceRing();
 

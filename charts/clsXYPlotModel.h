@@ -8,6 +8,7 @@
 #include "charts/clsRelativeClock.h"
 #include "charts/clsReplotPlanner.h"
 #include "charts/clsSeriesRing.h"
+#include "charts/clsTimeOfDayText.h"
 #include "charts/modPlotMath.h"
 #include "common/clsErrorLog.h"
 
@@ -208,7 +209,7 @@ class clsXYPlotModel final : public IReplotRings, public IReplotSink {
   IPlotSurface& m_surface;
   std::unique_ptr<IStopwatch> m_watch;
   bool m_watchStarted = false;
-  QString m_timeFormat;
+  clsTimeOfDayText m_timeText;
   std::vector<std::unique_ptr<XYSeries>> m_series;
   XYAxis m_sharedX;
   std::array<bool, SeriesCount> m_visible{};

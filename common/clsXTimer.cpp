@@ -41,10 +41,11 @@ void clsXTimer::StartRun() {
   if (!m_qtimer) {
     m_qtimer = new QTimer(this);
     m_qtimer->setTimerType(Qt::PreciseTimer);
+    // One connection for the timer's life: owners restart their timers for
+    // every wait, and a new connection each time costs more than the start.
+    connect(m_qtimer, &QTimer::timeout, this, [this] { SystemTick(m_qtimerRun); });
   }
-  m_qtimer->disconnect(this);
-  const uint64_t run = m_run;
-  connect(m_qtimer, &QTimer::timeout, this, [this, run] { SystemTick(run); });
+  m_qtimerRun = m_run;
   m_qtimer->start(m_interval);
 }
 
@@ -53,7 +54,7 @@ void clsXTimer::StopRun() {
   m_run = 0;
   if (m_qtimer) {
     m_qtimer->stop();
-    m_qtimer->disconnect(this);
+    m_qtimerRun = 0;
   }
   if (clsTestClock* tc = modClock::TestClock()) tc->Unregister(this);
 }

@@ -295,8 +295,9 @@ void clsVexaHost::GetPutTransmit() {
   Channel().SendBytes(BuildRequestFrame(m_payload));
   ++m_transmissions;
   m_state = (m_state == 1) ? 2 : 6;
-  Arm();
   m_stopwatch.StartTimer();
+  // The answer cannot be in yet unless it came while sending.
+  ArmWait(false);
 }
 
 void clsVexaHost::GetWaitForSOT() {

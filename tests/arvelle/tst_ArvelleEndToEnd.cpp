@@ -166,7 +166,8 @@ class tst_ArvelleEndToEnd : public QObject {
     if (!QTest::qWaitForWindowExposed(win)) return false;
     if (!Station()->Connected()) {
       QApplication::setActiveWindow(win);
-      QTest::qWaitForWindowActive(win);
+      // Whether the platform reports it active varies; being connected is what counts.
+      (void)QTest::qWaitForWindowActive(win);
     }
     return QTest::qWaitFor([&] { return Station()->Connected(); }, Ms);
   }

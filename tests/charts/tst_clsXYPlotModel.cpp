@@ -1,5 +1,6 @@
 #include "ChartTestSupport.h"
 #include "charts/clsXYPlotModel.h"
+#include "common/modClock.h"
 
 #include <QtTest>
 #include <array>
@@ -177,12 +178,21 @@ class tst_clsXYPlotModel : public QObject {
   }
 
   void storesTimesWithEachPoint() {
+    clsTestClock wall(QDateTime(QDate(2026, 3, 4), QTime(13, 59, 59, 600)));
     Fixture f(XYPlotConfig::PulseEdge());
     f.model.ClearAllAxes();
     f.watch->reading = 1.5;
     f.model.AppendPoint(1, 0.001f, 3);
     QCOMPARE(f.model.Series(1).ring.sngRelativeTime(0), 1.5f);
-    QVERIFY(!f.model.Series(1).ring.strTime(0).isEmpty());
+    // The wall clock's time of day in the locale's long format, point by point.
+    const QString format = QLocale::system().timeFormat(QLocale::LongFormat);
+    QCOMPARE(f.model.Series(1).ring.strTime(0), QTime(13, 59, 59).toString(format));
+    wall.Advance(300);
+    f.model.AppendPoint(1, 0.002f, 3);
+    QCOMPARE(f.model.Series(1).ring.strTime(1), QTime(13, 59, 59).toString(format));
+    wall.Advance(100);
+    f.model.AppendPoint(1, 0.003f, 3);
+    QCOMPARE(f.model.Series(1).ring.strTime(2), QTime(14, 0, 0).toString(format));
     const int starts = f.watch->starts;
     f.model.ClearAxis(1);
     QCOMPARE(f.watch->starts, starts);  // one series' clear leaves the stopwatch
