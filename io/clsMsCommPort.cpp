@@ -1,13 +1,17 @@
 #include "io/clsMsCommPort.h"
 
 #include "common/clsXTimer.h"
+#include "common/modClock.h"
 #include "common/modSettings.h"
 #include "io/modSerialDevices.h"
 
 #include <QSerialPort>
+#include <QSocketNotifier>
 #include <QVariant>
 #include <QStringList>
+#include <algorithm>
 #include <limits>
+#include <sys/ioctl.h>
 
 namespace {
 const QString kSection = QStringLiteral("MsCommPortSettings");
@@ -31,6 +35,8 @@ clsMsCommPort::clsMsCommPort(QObject* parent) : clsChannelBase(QStringLiteral("c
   tmrOpenPortAfterError = new clsXTimer(this);
   tmrOpenPortAfterError->setInterval(ReopenDelayMs);
   connect(tmrOpenPortAfterError, &clsXTimer::Tick, this, &clsMsCommPort::tmrOpenPortAfterError_Tick);
+  tmrHold = new clsXTimer(this);
+  connect(tmrHold, &clsXTimer::Tick, this, &clsMsCommPort::tmrHold_Tick);
   // The handle an earlier run may have recorded is never acted on: it
   // belonged to another process.
   SetSettings();
@@ -38,6 +44,7 @@ clsMsCommPort::clsMsCommPort(QObject* parent) : clsChannelBase(QStringLiteral("c
 
 clsMsCommPort::~clsMsCommPort() {
   tmrOpenPortAfterError->setEnabled(false);
+  tmrHold->setEnabled(false);
   m_port->blockSignals(true);
   if (m_port->isOpen()) m_port->close();
   modSettings::SaveSetting(kSection, kHandleKey, QStringLiteral("-1"));
@@ -156,6 +163,8 @@ void clsMsCommPort::OpenPort() {
   // session left unread, belong to no new session.
   m_port->clear(QSerialPort::Input);
   ClearReceiveBuffers();
+  m_outpaced = false;  // another device, or the same one set up afresh
+  m_pacedHolds = 0;
   modSettings::SaveSetting(kSection, kHandleKey, QString::number(qint64(m_port->handle())));
   emit PortOpened();
 }
@@ -164,6 +173,8 @@ void clsMsCommPort::ClosePort() {
   // Any close ends a pending reopen: only a line error's own close may be
   // followed by one (LineError enables the timer after this).
   tmrOpenPortAfterError->setEnabled(false);
+  tmrHold->setEnabled(false);
+  m_held = 0;  // the port's read notifier goes with the close
   if (m_port->isOpen() && !m_closing) {
     m_closing = true;
     emit PortClosing();
@@ -232,6 +243,78 @@ void clsMsCommPort::comPort_ErrorOccurred(int lngError) {
     default:
       return;
   }
+}
+
+QSocketNotifier* clsMsCommPort::ReadNotifier() const {
+  // The port reads the device when its read notifier fires; it has no call
+  // to pause that, so a hold pauses the notifier itself.
+  for (QSocketNotifier* n : m_port->findChildren<QSocketNotifier*>(Qt::FindDirectChildrenOnly))
+    if (n->type() == QSocketNotifier::Read) return n;
+  return nullptr;
+}
+
+int clsMsCommPort::BytesWaiting() const {
+  int n = 0;
+  return m_port->isOpen() && ::ioctl(int(m_port->handle()), FIONREAD, &n) == 0 ? n : -1;
+}
+
+bool clsMsCommPort::HoldArrivals(int bytes, int maxMs) {
+  EndHold();
+  // Fewer bytes than that are not worth a hold, and could not be judged half way.
+  if (bytes < MinHoldBytes || maxMs <= 0 || m_outpaced || !m_port->isOpen() || m_baudRate <= 0) return false;
+  // A start bit, the data bits, a parity bit and the stop bits a byte.
+  const double bitsPerByte = 1.0 + m_dataBits + (m_parity != 0 ? 1.0 : 0.0) +
+                             (m_stopBits == 2 ? 2.0 : m_stopBits == 1 ? 1.5 : 1.0);
+  const double lineMs = double(bytes) * bitsPerByte * 1000.0 / double(m_baudRate);
+  // Rounded down: the hold never outlasts the time the bytes need. Under
+  // 2 ms there is no room to look half way.
+  const int ms = int(std::min<double>(double(maxMs), lineMs));
+  if (ms < 2) return false;
+  QSocketNotifier* notifier = ReadNotifier();
+  if (!notifier || !notifier->isEnabled() || BytesWaiting() != 0) return false;
+  notifier->setEnabled(false);
+  m_held = bytes;
+  m_holdMs = ms;
+  m_holdLineMs = lineMs;
+  m_holdStartNs = modClock::Clock().MonotonicNs();
+  // Once a few holds found the line at its pace, it is not looked at half way any more.
+  m_holdProbed = m_pacedHolds >= PacedHoldsToTrust;
+  tmrHold->setInterval(m_holdProbed ? ms : ms / 2);
+  tmrHold->setEnabled(true);
+  return true;
+}
+
+void clsMsCommPort::tmrHold_Tick() {
+  if (m_held <= 0) return;
+  if (!m_holdProbed) {
+    // Half way: all the bytes in, more than the line can have carried since
+    // the hold began (give or take a UART's buffer), means the device does
+    // not run at the baud rate (a pty, a USB device), and holding would
+    // only delay them. A look that comes late judges nothing.
+    m_holdProbed = true;
+    const double elapsedMs = double(modClock::Clock().MonotonicNs() - m_holdStartNs) / 1e6;
+    const double carried = elapsedMs / m_holdLineMs * double(m_held) + double(BurstBytes);
+    const int waiting = BytesWaiting();
+    if (waiting >= m_held && double(waiting) > carried) {
+      m_outpaced = true;
+      EndHold();
+      return;
+    }
+    if (double(waiting) <= carried) ++m_pacedHolds;
+    tmrHold->setEnabled(false);
+    tmrHold->setInterval(std::max(1, m_holdMs - m_holdMs / 2));
+    tmrHold->setEnabled(true);
+    return;
+  }
+  EndHold();
+}
+
+void clsMsCommPort::EndHold() {
+  if (m_held <= 0) return;
+  tmrHold->setEnabled(false);
+  m_held = 0;
+  // Bytes waiting now are read and reported on the next pass of the loop.
+  if (QSocketNotifier* notifier = ReadNotifier()) notifier->setEnabled(true);
 }
 
 void clsMsCommPort::tmrOpenPortAfterError_Tick() {

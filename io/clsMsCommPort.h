@@ -38,6 +38,13 @@ class clsMsCommPort : public clsChannelBase {
   void setSettings(const QString& strNewSettings) override;
   bool PortOpen() const override;
   bool ReportsArrivals() const override { return true; }
+  // Stops reading the device for as long as the line needs to carry the
+  // bytes at the port's settings, unless bytes are waiting already. A line
+  // found half way to have carried them all already (a pty, a USB device
+  // that ignores the baud rate) is read as bytes come until the port is
+  // opened again.
+  bool HoldArrivals(int bytes, int maxMs) override;
+  bool Holding() const { return m_held > 0; }
 
   // The device the current port number means (after any override).
   QString DevicePath() const;
@@ -65,6 +72,10 @@ class clsMsCommPort : public clsChannelBase {
   void HandlerFailed(const QString& strDescription);
   void LineError(int lngEventCode, const char* szText);
   void comPort_ErrorOccurred(int lngError);
+  void EndHold();
+  void tmrHold_Tick();
+  class QSocketNotifier* ReadNotifier() const;
+  int BytesWaiting() const;  // in the device, not yet read; -1 unknown
 
   QSerialPort* m_port = nullptr;
   clsXTimer* tmrOpenPortAfterError = nullptr;
@@ -77,4 +88,15 @@ class clsMsCommPort : public clsChannelBase {
   QString m_lineSettings;
   int m_handshaking = 0;
   bool m_closing = false;
+  clsXTimer* tmrHold = nullptr;
+  int m_held = 0;           // the bytes a hold waits for; 0 none
+  int m_holdMs = 0;
+  double m_holdLineMs = 0;  // the time the line takes to carry them
+  int64_t m_holdStartNs = 0;
+  bool m_holdProbed = false;
+  static constexpr int PacedHoldsToTrust = 8;
+  static constexpr int BurstBytes = 16;     // a UART's buffer: bytes that may come at once
+  static constexpr int MinHoldBytes = 2 * BurstBytes + 8;
+  int m_pacedHolds = 0;  // holds found half way to be at the line's pace
+  bool m_outpaced = false;  // bytes came faster than the baud rate since the port opened
 };

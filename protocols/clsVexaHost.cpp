@@ -6,6 +6,7 @@
 #include "protocols/modVexa.h"
 
 #include <QVariant>
+#include <algorithm>
 #include <limits>
 #include <stdexcept>
 #include <vector>
@@ -364,10 +365,19 @@ void clsVexaHost::GetReceive() {
   }
   const Slot& s = m_queue[m_head];
   if (!eot) {
-    if (TimedOut())
+    if (TimedOut()) {
       Reject(QStringLiteral("GetReceive - Timed Out"));
-    else
+    } else {
       ArmWait(false);  // the read took all that was buffered
+      // The rest is at least a byte for every data byte still to come and
+      // the EOT: a paced line need not wake the host for each piece of it.
+      // The hold ends before the time-out, so the time-out sees all that came.
+      if (m_arrivals && !m_arrivedInStep) {
+        const double leftMs = (double(m_retryTimeout) - m_stopwatch.ElapsedTime()) * 1000.0;
+        const int rest = int(s.width) + 1 - m_received + 1;
+        m_channel->HoldArrivals(rest, leftMs > 2.0 ? int(std::min(leftMs - 1.0, 1e6)) : 0);
+      }
+    }
     return;
   }
   if (m_received == int(s.width) + 1) {

@@ -9,6 +9,7 @@
 
 #include <QSerialPort>
 #include <QtTest>
+#include <sys/ioctl.h>
 
 class tst_clsMsCommPort : public QObject {
   Q_OBJECT
@@ -78,6 +79,107 @@ class tst_clsMsCommPort : public QObject {
 
     QVERIFY(f.ch.SendString(QString::fromLatin1("\x00\xFFok", 4)));
     QCOMPARE(f.pty.read(4, 5000), QByteArray("\x00\xFFok", 4));
+  }
+
+  // Bytes the device holds for the channel, seen without running the loop
+  // (which would read them).
+  static int Waiting(clsMsCommPort& ch) {
+    int n = 0;
+    return ::ioctl(int(ch.MsCommObject()->handle()), FIONREAD, &n) == 0 ? n : -1;
+  }
+  static bool AwaitWaiting(clsMsCommPort& ch, int n) {
+    for (int i = 0; i < 5000; ++i) {
+      if (Waiting(ch) >= n) return true;
+      QThread::usleep(1000);
+    }
+    return false;
+  }
+
+  // A hold lasts as long as the line takes to carry the bytes at the port's
+  // settings (or maxMs), then reports what came in one go; a line that
+  // carried fewer is held again.
+  void aHoldLastsTheLineTimeOfTheBytes_data() {
+    QTest::addColumn<QString>("settings");
+    QTest::addColumn<int>("bytes");
+    QTest::addColumn<int>("maxMs");
+    QTest::addColumn<int>("ms");
+    QTest::newRow("1200 8N1: 10 bits a byte") << "1200,0,8,0,0" << 48 << 5000 << 400;
+    QTest::newRow("1200 7E2: 11 bits a byte") << "1200,2,7,2,0" << 48 << 5000 << 440;
+    QTest::newRow("9600 8N1, rounded down") << "9600,0,8,0,0" << 41 << 5000 << 42;
+    QTest::newRow("cut to maxMs") << "1200,0,8,0,0" << 48 << 50 << 50;
+  }
+  void aHoldLastsTheLineTimeOfTheBytes() {
+    QFETCH(QString, settings);
+    QFETCH(int, bytes);
+    QFETCH(int, maxMs);
+    QFETCH(int, ms);
+    clsTestClock clock;
+    Fixture f;
+    f.ch.setSettings(settings);
+    f.ch.setPortOpen(true);
+    QVERIFY2(f.ch.PortOpen(), qPrintable(f.log->GetErrorLog()));
+    QSignalSpy arrivals(&f.ch, &IIOChannel::DataAvailable);
+    QVERIFY(f.ch.HoldArrivals(bytes, maxMs));
+    QVERIFY(f.pty.write("abcde"));
+    QVERIFY(AwaitWaiting(f.ch, 5));
+    clock.Advance(ms - 1);
+    QCoreApplication::processEvents();
+    QCOMPARE(arrivals.count(), 0);
+    QVERIFY(f.ch.Holding());
+    clock.Advance(1);
+    QVERIFY(!f.ch.Holding());
+    QTRY_COMPARE(f.ch.BytesBuffered(), 5);
+    QCOMPARE(arrivals.count(), 1);
+    QVERIFY(f.ch.HoldArrivals(bytes, maxMs));
+  }
+
+  // All the bytes in before the line could have carried them: the device
+  // does not run at its baud rate (a pty, a USB device), so it is read as
+  // bytes come until the port is opened again.
+  void aLineFasterThanItsBaudRateIsNotHeld() {
+    clsTestClock clock;
+    Fixture f;
+    f.ch.setSettings("1200,0,8,0,0");
+    f.ch.setPortOpen(true);
+    QVERIFY(f.ch.HoldArrivals(48, 1000));  // 400 ms
+    QVERIFY(f.pty.write(QByteArray(48, 'y')));
+    QVERIFY(AwaitWaiting(f.ch, 48));
+    clock.Advance(199);
+    QVERIFY(f.ch.Holding());
+    clock.Advance(1);  // half way: all in, where the line can have carried 24
+    QVERIFY(!f.ch.Holding());
+    QTRY_COMPARE(f.ch.BytesBuffered(), 48);
+    QVERIFY(!f.ch.HoldArrivals(48, 1000));
+    f.ch.setPortOpen(false);
+    f.ch.setPortOpen(true);
+    QVERIFY(f.ch.HoldArrivals(48, 1000));
+  }
+
+  void aHoldIsRefusedOrEndsEarly() {
+    clsTestClock clock;
+    Fixture f;
+    f.ch.setSettings("1200,0,8,0,0");
+    QVERIFY(!f.ch.HoldArrivals(48, 1000));  // closed
+    f.ch.setPortOpen(true);
+    QVERIFY(!f.ch.HoldArrivals(39, 1000));  // too few to be worth it
+    QVERIFY(!f.ch.HoldArrivals(48, 0));     // no time left
+    QVERIFY(!f.ch.HoldArrivals(48, 1));     // no time to look half way
+    QVERIFY(f.pty.write("ab"));
+    QVERIFY(AwaitWaiting(f.ch, 2));
+    QVERIFY(!f.ch.HoldArrivals(48, 1000));  // bytes waiting are read first
+    QTRY_COMPARE(f.ch.BytesBuffered(), 2);
+    QVERIFY(f.ch.HoldArrivals(48, 1000));
+    QVERIFY(f.pty.write("c"));
+    QVERIFY(AwaitWaiting(f.ch, 1));
+    QVERIFY(!f.ch.HoldArrivals(0, 0));  // ends at once: no clock time passes
+    QVERIFY(!f.ch.Holding());
+    QTRY_COMPARE(f.ch.BytesBuffered(), 3);
+    QVERIFY(f.ch.HoldArrivals(48, 1000));
+    f.ch.setPortOpen(false);
+    QVERIFY(!f.ch.Holding());
+    f.ch.setPortOpen(true);
+    QVERIFY(f.pty.write("d"));
+    QTRY_COMPARE(f.ch.BytesBuffered(), 1);  // the new session reads as bytes come
   }
 
   void bytesBufferedBeforeACloseStayReadable() {

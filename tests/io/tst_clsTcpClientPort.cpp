@@ -59,7 +59,8 @@ class tst_clsTcpClientPort : public QObject {
     QByteArray answer;
     connect(&f.ch, &IIOChannel::PortClosing, this, [&] {
       QVERIFY(f.ch.SendBytes("bye"));
-      QTest::qWaitFor([&] { return f.ch.BytesBuffered() >= 2; }, 10000);
+      // The answer is checked after the close.
+      (void)QTest::qWaitFor([&] { return f.ch.BytesBuffered() >= 2; }, 10000);
       f.ch.ReadBytes(answer);
     });
     f.ch.setPortOpen(false);

@@ -6,6 +6,7 @@
 #include <QByteArray>
 #include <QList>
 #include <functional>
+#include <utility>
 
 #include "io/IIOChannel.h"
 
@@ -20,6 +21,11 @@ class FakeChannel : public IIOChannel {
   void setSettings(const QString& s) override { m_settings = s; }
   bool PortOpen() const override { return m_open; }
   bool ReportsArrivals() const override { return reportsArrivals; }
+  // Records what a reader asked; holds nothing.
+  bool HoldArrivals(int bytes, int maxMs) override {
+    holds.append({bytes, maxMs});
+    return false;
+  }
   void setPortOpen(bool boolOpen) override { m_open = boolOpen; }
 
   bool SendByte(quint8 b) override { return SendBytes(QByteArray(1, char(b))); }
@@ -83,6 +89,7 @@ class FakeChannel : public IIOChannel {
   int cleared = 0;
   int bulkReads = 0;
   int readCalls = 0;  // ReadByte and ReadBytes calls, empty ones included
+  QList<std::pair<int, int>> holds;  // HoldArrivals(bytes, maxMs) calls
   std::function<void(const QByteArray&)> OnSend;
 
  private:

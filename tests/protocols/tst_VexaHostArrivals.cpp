@@ -64,6 +64,48 @@ class tst_VexaHostArrivals : public QObject {
     QVERIFY(r.events.isEmpty());
   }
 
+  // Between the pieces of a reply the host tells the channel how many bytes
+  // must still come (one for each data byte and the checksum, and the EOT),
+  // within what is left of its time-out; a polled channel is told nothing.
+  void theRestOfAReplyIsHeld_data() {
+    QTest::addColumn<bool>("reports");
+    QTest::addColumn<QList<int>>("cuts");   // where the reply frame is cut into pieces
+    QTest::addColumn<QList<int>>("holds");  // the bytes asked for after each piece but the last
+    QTest::newRow("three pieces") << true << QList<int>{3, 6} << QList<int>{6, 3};
+    QTest::newRow("the SOT alone first") << true << QList<int>{1} << QList<int>{8};
+    QTest::newRow("in one piece") << true << QList<int>{} << QList<int>{};
+    QTest::newRow("polled") << false << QList<int>{3, 6} << QList<int>{};
+  }
+  void theRestOfAReplyIsHeld() {
+    QFETCH(bool, reports);
+    QFETCH(QList<int>, cuts);
+    QFETCH(QList<int>, holds);
+    HostRig r;
+    if (reports) r.ReportArrivals();
+    r.host->setRetryTimeout(3.0f);
+    r.host->GetList(0, 6);
+    const QByteArray frame = ReplyFrame(Hex("01 02 03 04 05 06"));
+    QCOMPARE(frame.size(), 9);  // SOT, six data bytes, the checksum, EOT: nothing stuffed
+    int from = 0;
+    cuts.append(frame.size());
+    for (int k = 0; k < cuts.size(); ++k) {
+      r.clock.Advance(500);
+      r.ch.Feed(frame.mid(from, cuts[k] - from));
+      from = cuts[k];
+      if (!reports) r.clock.Advance(1);
+      if (k < holds.size()) {
+        QCOMPARE(r.ch.holds.size(), k + 1);
+        QCOMPARE(r.ch.holds[k].first, holds[k]);
+        const int left = 3000 - 500 * k;  // the time-out runs from the SOT
+        QVERIFY2(r.ch.holds[k].second > 0 && r.ch.holds[k].second < left, qPrintable(QString::number(r.ch.holds[k].second)));
+      }
+    }
+    QCOMPARE(r.ch.holds.size(), holds.size());
+    QCOMPARE(r.events.size(), 1);
+    QVERIFY(r.events[0].ok);
+    QCOMPARE(r.events[0].data, Hex("01 02 03 04 05 06"));
+  }
+
   // Stray bytes and the reply in one arrival: one byte is drained by the
   // step the arrival runs, the rest a tick later, never left for the
   // time-out.

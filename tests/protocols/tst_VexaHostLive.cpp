@@ -46,7 +46,12 @@ const GetEntry kGets[] = {
     {"Zero Width", 0, 0, ""},
     {"Pulse Times", 5, 3, "010000009100000093000000"},
     {"Unit Serial Number", 5, 8, "534e2d30303031"},
+    // Long enough for a reply over a paced line to come in many pieces.
+    {"Long Record", 5, 16,
+     "00112233445566778899aabbccddeeff0102030405060708090a0b0c0d0e0f10"
+     "f0e0d0c0b0a09f9d9b99979590807060504030201000ffeeddccbbaa99887766"},
 };
+constexpr int LongRecord = 9;
 struct PutEntry {
   const char* description;
   int width;
@@ -178,8 +183,10 @@ class tst_VexaHostLive : public QObject {
       return int(unitLog.count(QStringLiteral("vexa_unit: request ")));
     }
 
-    QString Start(const QString& transport, const QString& table, const QStringList& faults, bool relay) {
+    QString Start(const QString& transport, const QString& table, const QStringList& faults, bool relay,
+                  const QStringList& more = {}) {
       QStringList args{QStringLiteral("--") + transport, QStringLiteral("--table"), table, QStringLiteral("--verbose")};
+      args << more;
       for (const QString& f : faults) args << QStringLiteral("--fault") << f;
       const QString first = peer.startPython(QStringLiteral("vexa_unit.py"), args);
       channel = ChannelToPeer(transport, first, SerialPortNumber);
@@ -322,6 +329,33 @@ class tst_VexaHostLive : public QObject {
     MixedRun(live, count, 1200u + quint32(count) + (transport == QLatin1String("pty") ? 7u : 0u), false);
     if (QTest::currentTestFailed()) return;
     QCOMPARE(live.Requests(), count);  // one transmission each
+  }
+
+  // Over a pty paced like a 38400-baud line, long replies come in pieces of
+  // 8 bytes: the channel holds the rest of each reply rather than reporting
+  // every piece, and every reply is still taken whole and right.
+  void aPacedLineIsHeldBetweenPieces() {
+    Live live;
+    const QString why = live.Start(QStringLiteral("pty"), m_tablePath, {}, false, {"--baud", "38400"});
+    QVERIFY2(why.isEmpty(), qPrintable(why));
+    live.channel->setSettings(QStringLiteral("38400,0,8,0,0"));
+    live.channel->setPortOpen(true);
+    QVERIFY(live.channel->PortOpen());
+    int arrivals = 0;
+    QObject::connect(live.channel.get(), &IIOChannel::DataAvailable, [&] { ++arrivals; });
+    const QByteArray value = UnitModel().values[LongRecord];
+    QCOMPARE(value.size(), 64);
+    constexpr int Replies = 30;
+    for (int k = 0; k < Replies; ++k)
+      QCOMPARE(live.host->GetSingle(LongRecord, qint16(value.size())), qint16(clsVexaHost::Queued));
+    QVERIFY2(WaitUntil([&] { return live.events.size() >= Replies; }, 60000), qPrintable(live.log->GetErrorLog()));
+    for (const HostEvent& e : live.events) {
+      QVERIFY2(e.ok, qPrintable(live.log->GetErrorLog()));
+      QCOMPARE(e.data.toHex(' '), value.toHex(' '));
+    }
+    QCOMPARE(HostLines(*live.log), QStringList());
+    // A reply is 68 bytes and more on the wire: at least 9 pieces.
+    QVERIFY2(arrivals < Replies * 9 / 2, qPrintable(QString::number(arrivals)));
   }
 
   // Replies handed over a byte at a time, as a slow line does: the receive

@@ -26,7 +26,9 @@ class clsXTimer;
 class clsVexaScreenPace : public QObject {
   Q_OBJECT
  public:
-  static constexpr int IntervalMs = 40;
+  // Ten times a second: faster than that a changing number cannot be read,
+  // and every repaint of the rows costs as much as a list's values.
+  static constexpr int IntervalMs = 100;
 
   explicit clsVexaScreenPace(IVexaReadBackSite& site, QObject* parent = nullptr);
   ~clsVexaScreenPace() override;
