@@ -19,16 +19,19 @@
 // than 5 % of a core; loopback TCP at most 0.3 ms of CPU per list with the
 // charts hidden, 0.5 ms with all four shown; the silent unit under 0.5 %.
 //
-// Figures from a Release build on a shared, loaded machine (Dec 2026), 24
-// items, 110 bytes an exchange, two runs each. Before the host stepped on
-// arrivals and the rows and lamps followed at the screen's pace: TCP 567-594
-// lists/s at 0.43-0.49 ms CPU a list hidden, 527-533 at 0.62-0.63 ms shown;
-// paced pty 83-85 lists/s (83 % of the minimal host's 100-102) at 9-12 % of
-// a core; silent unit 3.1 %. After: TCP 2134-2937 lists/s at 0.23-0.31 ms
-// hidden, 1906-2729 at 0.26-0.36 ms shown; paced pty 94-98 lists/s (91-95 %
-// of the minimal host's 103) at 9-12 % of a core, where the minimal host
-// itself takes 4-5 % (the line delivers a reply in 14 pieces, each its own
-// wake-up); silent unit 0.1 %.
+// Figures from a Release build on a shared machine (Dec 2026), 24 items, 110
+// bytes an exchange. At first (the station not shown): TCP 567-594 lists/s at
+// 0.43-0.49 ms CPU a list hidden, 527-533 at 0.62-0.63 ms shown; paced pty
+// 83-85 lists/s (83 % of the minimal host's 100-102) at 9-12 % of a core;
+// silent unit 3.1 %. With the host stepping on arrivals and the rows at the
+// screen's pace: TCP 0.23-0.31 ms hidden, 0.26-0.36 ms shown; pty 94-98
+// lists/s at 9-12 %. Now (the station shown, a chart point's time text
+// formatted once a second, the rest of a long reply held on the paced
+// line, the rows ten times a second): TCP 4849-6841 lists/s at 0.087-0.123
+// ms a list hidden, 0.099-0.146 ms shown; pty 99-101 lists/s (96-98 % of
+// the minimal host's 103-104) at 4.2-6.1 % of a core hidden, 10.6-13.4 %
+// with all four charts shown, where the minimal host took 2.9-5.0 % in the
+// same runs; silent unit 0.1 %.
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>

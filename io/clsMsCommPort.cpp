@@ -313,8 +313,11 @@ void clsMsCommPort::EndHold() {
   if (m_held <= 0) return;
   tmrHold->setEnabled(false);
   m_held = 0;
-  // Bytes waiting now are read and reported on the next pass of the loop.
   if (QSocketNotifier* notifier = ReadNotifier()) notifier->setEnabled(true);
+  // What came is read and reported now rather than on the next pass of the
+  // loop; with nothing waiting the port is not asked (it would report a
+  // time-out).
+  if (BytesWaiting() > 0) m_port->waitForReadyRead(0);
 }
 
 void clsMsCommPort::tmrOpenPortAfterError_Tick() {

@@ -128,7 +128,7 @@ class tst_clsMsCommPort : public QObject {
     QVERIFY(f.ch.Holding());
     clock.Advance(1);
     QVERIFY(!f.ch.Holding());
-    QTRY_COMPARE(f.ch.BytesBuffered(), 5);
+    QCOMPARE(f.ch.BytesBuffered(), 5);  // read as the hold ends, not a pass of the loop later
     QCOMPARE(arrivals.count(), 1);
     QVERIFY(f.ch.HoldArrivals(bytes, maxMs));
   }
@@ -148,7 +148,7 @@ class tst_clsMsCommPort : public QObject {
     QVERIFY(f.ch.Holding());
     clock.Advance(1);  // half way: all in, where the line can have carried 24
     QVERIFY(!f.ch.Holding());
-    QTRY_COMPARE(f.ch.BytesBuffered(), 48);
+    QCOMPARE(f.ch.BytesBuffered(), 48);
     QVERIFY(!f.ch.HoldArrivals(48, 1000));
     f.ch.setPortOpen(false);
     f.ch.setPortOpen(true);
@@ -173,7 +173,7 @@ class tst_clsMsCommPort : public QObject {
     QVERIFY(AwaitWaiting(f.ch, 1));
     QVERIFY(!f.ch.HoldArrivals(0, 0));  // ends at once: no clock time passes
     QVERIFY(!f.ch.Holding());
-    QTRY_COMPARE(f.ch.BytesBuffered(), 3);
+    QCOMPARE(f.ch.BytesBuffered(), 3);
     QVERIFY(f.ch.HoldArrivals(48, 1000));
     f.ch.setPortOpen(false);
     QVERIFY(!f.ch.Holding());
