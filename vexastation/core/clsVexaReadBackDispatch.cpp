@@ -51,10 +51,14 @@ void clsVexaReadBackDispatch::StorePulseEdgeValue(int p, qint16 c, int w, float 
     if (m_site.PulseEdgeYListIndex(s, p)) m.sngPulseEdgeValue[w][s] = v;
 }
 
-// One charted, latched and logged number of item (c, w).
-void clsVexaReadBackDispatch::Value(qint16 c, int w, float v, const QString& row) {
+// One charted, latched and logged number of item (c, w); its row shows the
+// text given, or with none the number in engineering notation.
+void clsVexaReadBackDispatch::Value(qint16 c, int w, float v, const QString* row) {
   const int r = m_loop.RowOf(c, w);
-  if (r >= 0) m_pace->SetRowText(r, row);
+  if (r >= 0) {
+    if (row) m_pace->SetRowText(r, *row);
+    else m_pace->SetRowEngineering(r, double(v));
+  }
   const int L = m_loop.ItemOf(c, w);
   if (L < 0) return;
   const clsVexaListItem& it = m_loop.ListModel().Items.at(L);
@@ -123,10 +127,10 @@ void clsVexaReadBackDispatch::Dispatch(int, qint16 c, const Variant& v, bool uns
       }
       case Variant::Kind::Long: {
         const auto [text, number] = whole(v.toLong());
-        Value(c, 0, number, text);
+        Value(c, 0, number, &text);
         break;
       }
-      case Variant::Kind::Single: Value(c, 0, v.toSingle(), modMain::FormatEngineering(double(v.toSingle()))); break;
+      case Variant::Kind::Single: Value(c, 0, v.toSingle(), nullptr); break;
       case Variant::Kind::String: {
         const int r = m_loop.RowOf(c, 0);
         if (r >= 0) m_pace->SetRowText(r, v.toString());
@@ -144,13 +148,9 @@ void clsVexaReadBackDispatch::Dispatch(int, qint16 c, const Variant& v, bool uns
         for (int w = 0; w < n; ++w) {
           float number;
           QString text;
-          if (singles) {
-            number = floats.at(w);
-            text = modMain::FormatEngineering(double(number));
-          } else {
-            std::tie(text, number) = whole(longs.at(w));
-          }
-          Value(c, w, number, text);
+          if (singles) number = floats.at(w);
+          else std::tie(text, number) = whole(longs.at(w));
+          Value(c, w, number, singles ? nullptr : &text);
           StorePulseEdgeValue(p, c, w, number);
         }
         break;

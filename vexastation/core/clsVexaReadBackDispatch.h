@@ -55,7 +55,7 @@ class clsVexaReadBackDispatch {
 
  private:
   void Dispatch(int intRecord, qint16 intCommandIndex, const Variant& v, bool boolUnsigned);
-  void Value(qint16 c, int w, float sngValue, const QString& strRow);
+  void Value(qint16 c, int w, float sngValue, const QString* strRow);
   void Log(const QString& strText);
 
   clsVexaConnection& m_engine;

@@ -1,6 +1,7 @@
 #include "vexastation/core/clsVexaScreenPace.h"
 
 #include "common/clsXTimer.h"
+#include "common/modMain.h"
 #include "common/modSteps.h"
 #include "vexastation/core/IVexaReadBackSite.h"
 
@@ -14,14 +15,28 @@ clsVexaScreenPace::~clsVexaScreenPace() { m_timer->setEnabled(false); }
 
 void clsVexaScreenPace::SetRowText(int r, const QString& text) {
   if (r < 0) return;
+  HoldRow(r);
+  m_rowText[r] = text;
+  m_rowIsValue[r] = false;
+}
+
+void clsVexaScreenPace::SetRowEngineering(int r, double value) {
+  if (r < 0) return;
+  HoldRow(r);
+  m_rowValue[r] = value;
+  m_rowIsValue[r] = true;
+}
+
+void clsVexaScreenPace::HoldRow(int r) {
   if (r >= m_rowText.size()) {
     const int n = r + 1;
     m_rowText.resize(n);
+    m_rowValue.resize(n, 0.0);
+    m_rowIsValue.resize(n, false);
     m_rowShown.resize(n);
     m_rowKnown.resize(n, false);
     m_rowDirty.resize(n, false);
   }
-  m_rowText[r] = text;
   if (!m_rowDirty.at(r)) {
     m_rowDirty[r] = true;
     m_dirtyRows.append(r);
@@ -52,6 +67,8 @@ void clsVexaScreenPace::Drop() {
 void clsVexaScreenPace::Forget() {
   Drop();
   m_rowText.clear();
+  m_rowValue.clear();
+  m_rowIsValue.clear();
   m_rowShown.clear();
   m_rowKnown.clear();
   m_rowDirty.clear();
@@ -78,6 +95,10 @@ void clsVexaScreenPace::Flush() {
   const QVector<int> rows = std::exchange(m_dirtyRows, {});
   for (int r : rows) m_rowDirty[r] = false;
   for (int r : rows) {
+    if (m_rowIsValue.at(r)) {
+      m_rowText[r] = modMain::FormatEngineering(m_rowValue.at(r));
+      m_rowIsValue[r] = false;
+    }
     const QString& text = m_rowText.at(r);
     const std::optional<QString> shown = m_site.ReadBackRowText(r);
     const bool same = shown ? *shown == text : (m_rowKnown.at(r) && m_rowShown.at(r) == text);

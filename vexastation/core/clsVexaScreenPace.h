@@ -40,6 +40,9 @@ class clsVexaScreenPace : public QObject {
   std::function<bool()> Live;
 
   void SetRowText(int intRow, const QString& strText);
+  // The row shows the value as modMain::FormatEngineering writes it; the
+  // text is made only when it is shown, not for every list.
+  void SetRowEngineering(int intRow, double dblValue);
   void SetLamp(VexaLamp l, quint32 lngColor);
   // Drops what is held and what is known to be shown.
   void Forget();
@@ -52,6 +55,7 @@ class clsVexaScreenPace : public QObject {
 
  private:
   void Hold();
+  void HoldRow(int intRow);
   void Tick();
   void Drop();
 
@@ -59,6 +63,8 @@ class clsVexaScreenPace : public QObject {
   clsErrorLogRef m_log;
   clsXTimer* m_timer = nullptr;
   QVector<QString> m_rowText;      // held, by row
+  QVector<double> m_rowValue;      // held instead of a text where m_rowIsValue
+  QVector<bool> m_rowIsValue;
   QVector<QString> m_rowShown;     // last shown by this object, by row
   QVector<bool> m_rowKnown;        // m_rowShown holds a shown text
   QVector<bool> m_rowDirty;

@@ -5,6 +5,7 @@
 #include <QtTest>
 
 #include "common/modClock.h"
+#include "common/modMain.h"
 #include "vexastation/core/IVexaReadBackSite.h"
 #include "vexastation/core/clsVexaScreenPace.h"
 
@@ -46,6 +47,29 @@ class tst_clsVexaScreenPace : public QObject {
     QCOMPARE(site.calls, (QStringList{"row 0 5", "row 2 x5", "lamp 0 1"}));
     QVERIFY(!pace.Holding());
     QCOMPARE(clock.RunningTimers(), 0);  // nothing held: nothing ticks
+  }
+
+  // A number held for a row is written out only when it is shown: the last
+  // one, in engineering notation; a text given after it for the row wins,
+  // and one that writes out as what is shown costs no call.
+  void aNumberIsWrittenOutWhenShown() {
+    clsTestClock clock;
+    PaceSite site;
+    clsVexaScreenPace pace(site);
+    pace.SetRowEngineering(0, 1.0);
+    pace.SetRowEngineering(0, 1234.5);
+    pace.SetRowEngineering(1, 2.0);
+    pace.SetRowText(1, "text");
+    pace.SetRowText(2, "t");
+    pace.SetRowEngineering(2, 0.5);
+    clock.Advance(Tick);
+    QCOMPARE(site.calls, (QStringList{"row 0 " + modMain::FormatEngineering(1234.5), "row 1 text",
+                                      "row 2 " + modMain::FormatEngineering(0.5)}));
+    site.calls.clear();
+    pace.SetRowEngineering(0, 1234.5);
+    pace.SetRowEngineering(2, 0.25);
+    clock.Advance(Tick);
+    QCOMPARE(site.calls, QStringList{"row 2 " + modMain::FormatEngineering(0.25)});
   }
 
   // Values that equal what is shown cost no call, whether the site tells
