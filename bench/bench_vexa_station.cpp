@@ -20,18 +20,18 @@
 // charts hidden, 0.5 ms with all four shown; the silent unit under 0.5 %.
 //
 // Figures from a Release build on a shared machine (Dec 2026), 24 items, 110
-// bytes an exchange. At first (the station not shown): TCP 567-594 lists/s at
-// 0.43-0.49 ms CPU a list hidden, 527-533 at 0.62-0.63 ms shown; paced pty
-// 83-85 lists/s (83 % of the minimal host's 100-102) at 9-12 % of a core;
-// silent unit 3.1 %. With the host stepping on arrivals and the rows at the
-// screen's pace: TCP 0.23-0.31 ms hidden, 0.26-0.36 ms shown; pty 94-98
-// lists/s at 9-12 %. Now (the station shown, a chart point's time text
-// formatted once a second, the rest of a long reply held on the paced
-// line, the rows ten times a second): TCP 4849-6841 lists/s at 0.087-0.123
-// ms a list hidden, 0.099-0.146 ms shown; pty 99-101 lists/s (96-98 % of
-// the minimal host's 103-104) at 4.2-6.1 % of a core hidden, 10.6-13.4 %
-// with all four charts shown, where the minimal host took 2.9-5.0 % in the
-// same runs; silent unit 0.1 %.
+// bytes an exchange. The first version of the station (not shown): TCP
+// 567-594 lists/s at 0.43-0.49 ms CPU a list hidden; paced pty 83-85 lists/s
+// (83 % of the minimal host) at 9-12 % of a core; silent unit 3.1 %. Then,
+// the host stepping on arrivals and the rows at the screen's pace, against
+// the present one in alternate runs on the same busy machine (the station
+// shown): TCP 2059-2418 lists/s at 0.29-0.36 ms hidden, 0.37-0.42 ms with
+// all four charts shown, now 4077-4777 at 0.11-0.14 ms and 0.14-0.15 ms;
+// pty 96 lists/s at 13.3-14.3 % hidden, 20.6-21.7 % shown, now 98-99 (95 %
+// of the minimal host's 104) at 6.3-7.3 % and 12.7-14.1 %, where the
+// minimal host itself took 4.5-5.0 %. When the machine was quieter the
+// present station took 4.2-5.0 % hidden, the minimal host 2.9-3.9 %. The
+// silent unit: 0.1 %.
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
