@@ -5,7 +5,7 @@
 // and wrapping once from the last slot to slot 0. The canvas the points go
 // to drives the ticks on the project clock (clsPlotCanvas::AttachPlanner).
 //
-// Two kinds of pass find a series' stretch:
+// Three kinds of pass; the first two find a series' stretch:
 // - TimeWindow (the strip chart): one tick of its own locates the stretch
 //   in the time window (from the slot before its first point in the window
 //   to the first point past its end); then each tick draws at most

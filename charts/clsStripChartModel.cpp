@@ -1,7 +1,5 @@
 #include "charts/clsStripChartModel.h"
 
-
-#include <QTime>
 #include <stdexcept>
 
 using modPlotMath::Span;

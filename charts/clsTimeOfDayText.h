@@ -14,7 +14,6 @@ class clsTimeOfDayText {
 
   // The text for now, by modClock::Clock().
   QString Text();
-  const QString& Format() const { return m_format; }
 
  private:
   QString m_format;

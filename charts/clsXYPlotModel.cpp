@@ -1,8 +1,6 @@
 #include "charts/clsXYPlotModel.h"
 
-
 #include <QLocale>
-#include <QTime>
 #include <algorithm>
 #include <cmath>
 #include <optional>

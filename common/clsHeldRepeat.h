@@ -3,7 +3,7 @@
 // owner keeps (so it runs on the project clock and the owner's timer rules).
 // A left-button press waits the first delay (read at each press, usually the
 // desktop's double-click time) and acts; it acts again after the same delay
-// twice more, and from the fourth tick on at the owner's fast rate. Release
+// three more times, and after that at the owner's fast rate. Release
 // stops it, and so does an action that reports it cannot go on (its button
 // disabled, its window unloading). The press itself does not act: the
 // button's own click on release is the first step.
@@ -33,8 +33,6 @@ class clsHeldRepeat {
 
   bool Held() const;
   int Ticks() const { return m_ticks; }
-  int FastInterval() const { return m_fastMs; }
-  void setDelaySource(DelaySource firstDelayMs) { m_delay = std::move(firstDelayMs); }
 
  private:
   clsXTimer& m_timer;

@@ -10,7 +10,6 @@ clsStationWindow::clsStationWindow(QWidget* parent) : QMainWindow(parent), m_fra
   connect(m_frame, &clsWindowFrame::Activated, this, [this] {
     if (Activate) Activate();
   });
-  installEventFilter(this);
 }
 
 void clsStationWindow::InstallKeyPreview() {

@@ -43,19 +43,15 @@ void clsXTimer::StartRun() {
     m_qtimer->setTimerType(Qt::PreciseTimer);
     // One connection for the timer's life: owners restart their timers for
     // every wait, and a new connection each time costs more than the start.
-    connect(m_qtimer, &QTimer::timeout, this, [this] { SystemTick(m_qtimerRun); });
+    connect(m_qtimer, &QTimer::timeout, this, [this] { SystemTick(m_run); });
   }
-  m_qtimerRun = m_run;
   m_qtimer->start(m_interval);
 }
 
 void clsXTimer::StopRun() {
   if (m_run == 0) return;
   m_run = 0;
-  if (m_qtimer) {
-    m_qtimer->stop();
-    m_qtimerRun = 0;
-  }
+  if (m_qtimer) m_qtimer->stop();
   if (clsTestClock* tc = modClock::TestClock()) tc->Unregister(this);
 }
 

@@ -42,6 +42,5 @@ class clsXTimer : public QObject {
   uint64_t m_run = 0;       // the running run, 0 when stopped
   uint64_t m_busyRun = 0;   // the run whose tick is executing now
   QTimer* m_qtimer = nullptr;
-  uint64_t m_qtimerRun = 0;  // the run the Qt timer was started for
   static uint64_t s_nextRun;
 };

@@ -45,9 +45,9 @@ class IIOChannel : public QObject {
   // on it instead of polling.
   virtual bool ReportsArrivals() const { return false; }
   // A reader that can do nothing with fewer than `bytes` more bytes may say
-  // so. A channel on a line that runs at its baud rate may then look for
-  // them once, when the line can have carried them (never later, and
-  // within maxMs), instead of at every piece the line delivers; whatever
+  // so. A channel on a line that runs at its baud rate may then leave them
+  // unread until the line can have carried them (never later, and within
+  // maxMs) instead of reporting every piece the line delivers; whatever
   // came by then is reported as usual. 1 or less ends a hold at once. True
   // when the channel holds.
   virtual bool HoldArrivals(int bytes, int maxMs) {

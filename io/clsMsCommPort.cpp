@@ -7,7 +7,6 @@
 
 #include <QSerialPort>
 #include <QSocketNotifier>
-#include <QVariant>
 #include <QStringList>
 #include <algorithm>
 #include <limits>
@@ -290,7 +289,8 @@ void clsMsCommPort::tmrHold_Tick() {
     // Half way: all the bytes in, more than the line can have carried since
     // the hold began (give or take a UART's buffer), means the device does
     // not run at the baud rate (a pty, a USB device), and holding would
-    // only delay them. A look that comes late judges nothing.
+    // only delay them. A look that comes late cannot find that; it counts
+    // as a hold at the line's pace.
     m_holdProbed = true;
     const double elapsedMs = double(modClock::Clock().MonotonicNs() - m_holdStartNs) / 1e6;
     const double carried = elapsedMs / m_holdLineMs * double(m_held) + double(BurstBytes);

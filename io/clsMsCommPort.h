@@ -42,7 +42,8 @@ class clsMsCommPort : public clsChannelBase {
   // bytes at the port's settings, unless bytes are waiting already. A line
   // found half way to have carried them all already (a pty, a USB device
   // that ignores the baud rate) is read as bytes come until the port is
-  // opened again.
+  // opened again; after a few holds found at the line's pace it is no
+  // longer looked at half way.
   bool HoldArrivals(int bytes, int maxMs) override;
   bool Holding() const { return m_held > 0; }
 

@@ -6,7 +6,6 @@
 
 #include <QHostInfo>
 #include <QTcpSocket>
-#include <QVariant>
 #include <cerrno>
 #include <cstring>
 

@@ -5,7 +5,6 @@
 #include "io/IIOChannel.h"
 #include "protocols/modVexa.h"
 
-#include <QVariant>
 #include <algorithm>
 #include <limits>
 #include <stdexcept>
@@ -67,7 +66,7 @@ void clsVexaHost::SendExitVexaMode() {
 }
 
 void clsVexaHost::Arm() {
-  if (m_timer->Interval() != 1) m_timer->setInterval(1);
+  m_timer->setInterval(1);
   m_timer->setEnabled(true);
 }
 
@@ -78,8 +77,7 @@ void clsVexaHost::ArmWait(bool boolTookBytes) {
   }
   // Nothing is buffered and the next arrival steps the host: only the
   // time-out is left to watch for.
-  const double left = double(m_retryTimeout) - m_stopwatch.ElapsedTime();
-  const double ms = left > 0 ? left * 1000.0 : 0.0;
+  const double ms = std::max(0.0, TimeLeftMs());
   const int interval = ms >= double(std::numeric_limits<int>::max() / 2) ? std::numeric_limits<int>::max() / 2
                                                                           : int(ms) + 1;
   m_timer->setInterval(interval);
@@ -88,6 +86,7 @@ void clsVexaHost::ArmWait(bool boolTookBytes) {
 void clsVexaHost::Disarm() { m_timer->setEnabled(false); }
 bool clsVexaHost::Armed() const { return m_timer->Enabled(); }
 bool clsVexaHost::TimedOut() const { return m_stopwatch.ElapsedTime() > double(m_retryTimeout); }
+double clsVexaHost::TimeLeftMs() const { return (double(m_retryTimeout) - m_stopwatch.ElapsedTime()) * 1000.0; }
 
 IIOChannel& clsVexaHost::Channel() {
   if (!m_channel) throw std::runtime_error("No IO Channel");
@@ -373,7 +372,7 @@ void clsVexaHost::GetReceive() {
       // the EOT: a paced line need not wake the host for each piece of it.
       // The hold ends before the time-out, so the time-out sees all that came.
       if (m_arrivals && !m_arrivedInStep) {
-        const double leftMs = (double(m_retryTimeout) - m_stopwatch.ElapsedTime()) * 1000.0;
+        const double leftMs = TimeLeftMs();
         const int rest = int(s.width) + 1 - m_received + 1;
         m_channel->HoldArrivals(rest, leftMs > 2.0 ? int(std::min(leftMs - 1.0, 1e6)) : 0);
       }

@@ -9,11 +9,12 @@
 // when its channel reports data.
 //
 // A channel that reports every arrival (IIOChannel::ReportsArrivals: a real
-// serial or TCP channel) is stepped
-// by the host itself as bytes arrive. While such a channel has nothing
-// buffered a wait needs no 1 ms poll: the timer is then armed for the
-// wait's time-out only, so an idle wait costs nothing and the time-outs
-// stay as they were.
+// serial or TCP channel) is stepped by the host itself as bytes arrive.
+// While such a channel has nothing buffered a wait needs no 1 ms poll: the
+// timer is then armed for the wait's time-out only, so an idle wait costs
+// nothing and the time-outs stay as they were. Part way through a reply the
+// host tells the channel how many bytes must still come
+// (IIOChannel::HoldArrivals), so a paced line need not wake it for each piece.
 //
 // Finished signals are raised from inside a step. A command queued from a
 // handler waits until the finished command has left the queue, so a
@@ -123,6 +124,7 @@ class clsVexaHost : public QObject {
   void Disarm();
   bool Armed() const;
   bool TimedOut() const;
+  double TimeLeftMs() const;  // of the wait's time-out; negative once it is over
   IIOChannel& Channel();  // throws when none is set
   void Log(const QString& text) { m_log.LogError(QStringLiteral("clsVexaHost: ") + text); }
 

@@ -2,7 +2,7 @@
 // The VEXA work station's child windows as rows of one table. A row says
 // what a child is given while the station loads (its settings section, its
 // window name and caption, the menus and toolbar buttons it must not show,
-// the order of its first steps, its position keys), how it comes forward
+// the order of its first steps), how it comes forward
 // when shown, and where it stands in the unload order; its adapter
 // (clsVexaChildSlot) creates the child and owns it, and gives the station
 // the child's own interface. A new child is one row and one adapter.

@@ -3,6 +3,7 @@
 // Control" flash) and the put-command panel (put list, editors, Send, step
 // buttons with auto-repeat, the put-command information and last-sent
 // files). The rules without widgets are clsVexaPutCommands'.
+#include "common/modLook.h"
 #include "common/clsXTimer.h"
 #include "common/modDialogs.h"
 #include "common/modMain.h"
@@ -48,10 +49,6 @@ constexpr int RepeatFastMs = 150;
 
 int Px(double twips) { return modNumeric::TwipsToPixels(twips); }
 double Twips(int px) { return double(modNumeric::PixelsToTwips(px)); }
-
-void Place(QWidget* w, double left, double top, double width, double height) {
-  w->setGeometry(Px(left), Px(top), Px(width), Px(height));
-}
 
 // Key and mouse events of the panel's controls, handed to the station.
 class clsPanelEvents : public QObject {
@@ -110,52 +107,52 @@ clsVexaPutPanel::clsVexaPutPanel(IVexaPutPanelSite& site, QObject* parent) : QOb
 void clsVexaPutPanel::Build(QWidget* p4) {
   txtFilter = new QLineEdit(p4);
   txtFilter->setObjectName(QStringLiteral("txtFilter"));
-  Place(txtFilter, 1080, 120, 3135, 315);
+  modLook::PlaceTwips(txtFilter, 1080, 120, 3135, 315);
   lstPutList = new QListWidget(p4);
   lstPutList->setObjectName(QStringLiteral("lstPutList"));
   cmdSend = new QPushButton(QStringLiteral("Send"), p4);
   cmdSend->setObjectName(QStringLiteral("cmdSend"));
   for (int i = 0; i < ControlRowCount; ++i) {
-    const double top = 2880 + 480 * i;
+    const int top = 2880 + 480 * i;
     lblControl.at(i) = new QLabel(p4);
     lblControl.at(i)->setObjectName(QStringLiteral("lblControl"));
-    Place(lblControl.at(i), 4560, top + 30, 255, 255);
+    modLook::PlaceTwips(lblControl.at(i), 4560, top + 30, 255, 255);
     txtControl.at(i) = new QLineEdit(p4);
     txtControl.at(i)->setObjectName(QStringLiteral("txtControl"));
-    Place(txtControl.at(i), 4800, top, 3495, 375);
+    modLook::PlaceTwips(txtControl.at(i), 4800, top, 3495, 375);
     cboControl.at(i) = new QComboBox(p4);
     cboControl.at(i)->setObjectName(QStringLiteral("cboControl"));
     cboControl.at(i)->addItems({QStringLiteral("True"), QStringLiteral("False")});
-    Place(cboControl.at(i), 4800, top, 4455, 360);
+    modLook::PlaceTwips(cboControl.at(i), 4800, top, 4455, 360);
     cmdControlDown.at(i) = new QPushButton(QStringLiteral("-"), p4);
     cmdControlDown.at(i)->setObjectName(QStringLiteral("cmdControlDown"));
-    Place(cmdControlDown.at(i), 8400, top, 375, 375);
+    modLook::PlaceTwips(cmdControlDown.at(i), 8400, top, 375, 375);
     cmdControlUp.at(i) = new QPushButton(QStringLiteral("+"), p4);
     cmdControlUp.at(i)->setObjectName(QStringLiteral("cmdControlUp"));
-    Place(cmdControlUp.at(i), 8880, top, 375, 375);
+    modLook::PlaceTwips(cmdControlUp.at(i), 8880, top, 375, 375);
     // A row shows once the control panel binds it to a put command.
     for (QWidget* w : std::initializer_list<QWidget*>{lblControl.at(i), txtControl.at(i), cboControl.at(i),
                                                       cmdControlDown.at(i), cmdControlUp.at(i)})
       w->hide();
   }
-  const double framesTop = 2880 + 480 * ControlRowCount;
+  const int framesTop = 2880 + 480 * ControlRowCount;
   fmeInterfaceEnable = new Panelry(p4, QStringLiteral("Interface"));
   fmeInterfaceEnable->setObjectName(QStringLiteral("fmeInterfaceEnable"));
   modFrames::ApplyStandardLook(fmeInterfaceEnable);
   fmeRfOnOff = new Panelry(p4, QStringLiteral("RF"));
   fmeRfOnOff->setObjectName(QStringLiteral("fmeRfOnOff"));
   modFrames::ApplyStandardLook(fmeRfOnOff);
-  Place(fmeInterfaceEnable, 4800, framesTop, 4455, 975);
-  Place(fmeRfOnOff, 4800, framesTop + 1080, 4455, 735);
+  modLook::PlaceTwips(fmeInterfaceEnable, 4800, framesTop, 4455, 975);
+  modLook::PlaceTwips(fmeRfOnOff, 4800, framesTop + 1080, 4455, 735);
   chkAutoInterfaceEnable = new QCheckBox(QStringLiteral("Auto Enable"), fmeInterfaceEnable);
   chkAutoInterfaceEnable->setObjectName(QStringLiteral("chkAutoInterfaceEnable"));
-  Place(chkAutoInterfaceEnable, 120, 600, 2400, 255);
+  modLook::PlaceTwips(chkAutoInterfaceEnable, 120, 600, 2400, 255);
   // The two put buttons of each frame; state 20 of the connection tags them
   // with their put command's index.
-  auto button = [](QWidget* parent, const char* name, const char* caption, double left) {
+  auto button = [](QWidget* parent, const char* name, const char* caption, int left) {
     auto* b = new QPushButton(QLatin1String(caption), parent);
     b->setObjectName(QLatin1String(name));
-    Place(b, left, 240, 1335, 315);
+    modLook::PlaceTwips(b, left, 240, 1335, 315);
     return b;
   };
   cmdControlInterfaceEnable = button(fmeInterfaceEnable, "cmdControlInterfaceEnable", "Enable", 120);

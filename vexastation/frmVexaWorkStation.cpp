@@ -1113,8 +1113,6 @@ void frmVexaWorkStation::mnuToolsDataLogging_Click() { ShowChild(DataLogging); }
 
 void frmVexaWorkStation::ClearLists() { ListModel.ClearLists(); }
 
-// LoadPutCommandLastSent and SavePutCommandLastSent: the put panel's (clsVexaPutPanel).
-
 void frmVexaWorkStation::ShowConnectionStatus(const QString& text) {
   if (m_connection) {
     m_connection->ShowConnectionStatus(text);

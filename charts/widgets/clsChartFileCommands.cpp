@@ -1,6 +1,7 @@
 #include "charts/widgets/clsChartFileCommands.h"
 
 #include "charts/clsDataFileWriter.h"
+#include "charts/clsStripChartExport.h"
 #include "common/clsXTimer.h"
 #include "common/frmCapture.h"
 #include "common/frmWaitCancel.h"
@@ -18,7 +19,7 @@ constexpr qint64 SliceMs = 10;
 }  // namespace
 
 ChartFileTexts ChartFileTexts::StripChart() {
-  return XYPlot(QStringLiteral("frmStripChart"), QStringLiteral("Strip Chart Data File"));
+  return XYPlot(QStringLiteral("frmStripChart"), QString::fromLatin1(clsStripChartExport::FileKind));
 }
 
 ChartFileTexts ChartFileTexts::XYPlot(const QString& strFormName, const QString& strFileKind) {

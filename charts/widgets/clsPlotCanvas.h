@@ -2,7 +2,7 @@
 // The chart picture: points and lines are written straight into a backing
 // image (no antialiasing, so a picture is the same on every platform), which
 // the paint event blits, so a repaint never needs a replot. Drives a replot
-// planner from a 1 ms one-shot timer, shows a zoom rectangle as a rubber
+// planner from a 1 ms timer, shows a zoom rectangle as a rubber
 // band over the picture, and reports the mouse in unit coordinates
 // (x 0..1 left to right, y 0..1 bottom to top). The replot ticks and the
 // repaint cap run on the project clock.

@@ -32,7 +32,6 @@ class QGroupBox;
 class QLabel;
 class QRadioButton;
 class QToolButton;
-class QWindow;
 class clsWindowFrame;
 class clsClickEvents;
 class clsPlotCanvas;

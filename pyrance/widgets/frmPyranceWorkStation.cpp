@@ -375,7 +375,6 @@ void frmPyranceWorkStation::Form_Load() {
 
 void frmPyranceWorkStation::Unload() {
   if (m_panel->Loaded()) m_panel->Form_Unload();
-  m_unloading = true;
   m_frame->setUnloading(true);
   close();
 }

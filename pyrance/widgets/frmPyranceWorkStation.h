@@ -17,12 +17,12 @@
 #include "pyrance/IPyranceSystemControllerDownload.h"
 #include "vexachildren/IVexaPyranceWindow.h"
 
-class clsWindowFrame;
-
 #include <QHash>
 #include <QMainWindow>
 #include <QVariant>
 #include <vector>
+
+class clsWindowFrame;
 
 class QLabel;
 class frmDualPortSettings;
@@ -158,7 +158,6 @@ class frmPyranceWorkStation : public QMainWindow {
   std::vector<QWidget*> m_widgets;  // by control id
   QHash<QObject*, int> m_ids;
   QLabel* m_statusPanels[2][4] = {};
-  bool m_unloading = false;
   clsWindowFrame* m_frame = nullptr;
   clsCommandSurface m_commands;
   clsPortStatusMirror m_ports{&m_commands, this};

@@ -1,5 +1,6 @@
 #include "scope/core/clsScopeView.h"
 
+#include "pulsesmith/modSmithScale.h"
 #include "scope/core/clsSbfReader.h"
 #include "scope/core/modDecimalPattern.h"
 

@@ -6,7 +6,6 @@
 // and hands their state in; this class keeps the numbers.
 #include "charts/IPlotSurface.h"
 #include "charts/modPlotMath.h"
-#include "pulsesmith/modSmithScale.h"
 #include "scope/core/modScopeColours.h"
 
 #include <QString>
@@ -30,8 +29,6 @@ class clsScopeView {
   static constexpr int YDivisions = 4;
   // A tick stops once it has drawn more than this many points.
   static constexpr int PointsPerTick = 1000;
-  // The Smith chart's coordinates run from -SmithScale to SmithScale.
-  static constexpr double SmithScale = modSmith::ChartScale;
   static constexpr int SmithPointSize = 6;
 
   static const std::array<ScopeZoomStep, ZoomSteps>& ZoomTable();

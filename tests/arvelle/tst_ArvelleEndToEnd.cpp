@@ -307,8 +307,6 @@ class tst_ArvelleEndToEnd : public QObject {
     QTRY_VERIFY_WITH_TIMEOUT(m_w->isVisible(), Ms);
   }
 
-  // Buttons and entries reach the unit as the exact commands, and the next
-  // status reply shows what they changed.
   // The terminal's activation timer can fire while a modal tool window of
   // the station is closing and no window is active: it then disconnects
   // the station. The station's return to the front hands the port back.
@@ -339,6 +337,8 @@ class tst_ArvelleEndToEnd : public QObject {
     QVERIFY(QTest::qWaitFor([&] { return u.Count("T") > pollsAfter; }, Ms));
   }
 
+  // Buttons and entries reach the unit as the exact commands, and the next
+  // status reply shows what they changed.
   void controlsReachTheUnit() {
     Unit u;
     QVERIFY(StationOnPty(u, 7, {"rf=0", "setpoint=0"}));

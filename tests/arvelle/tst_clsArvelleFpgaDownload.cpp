@@ -15,6 +15,7 @@
 #include "common/modProgram.h"
 #include "downloads/clsSecretsFile.h"
 #include "protocols/clsQclHost.h"
+#include "tests/arvelle/ArvelleStatusRecorder.h"
 #include "tests/protocols/FakeChannel.h"
 #include "tests/support/MadeUpSecrets.h"
 
@@ -52,7 +53,7 @@ struct Unit {
 // What the download sees of the station: its channel and window, the
 // port's flow control, and a real status poll with its QCL host, which hands
 // the key and data-mode replies to the download as the station does.
-struct FakeFpgaSite final : IArvelleFpgaSite, IArvellePollSite, IArvelleCommandHost {
+struct FakeFpgaSite final : IArvelleFpgaSite, clsArvelleStatusRecorder, IArvelleCommandHost {
   FakeChannel channel;
   ErrorLogPtr log = std::make_shared<clsErrorLog>();
   clsQclHost host;
@@ -108,15 +109,8 @@ struct FakeFpgaSite final : IArvelleFpgaSite, IArvellePollSite, IArvelleCommandH
     poll.QueueControlCommand(strCommand, strFailureText, strFailureTitle);
   }
 
-  // ---- IArvellePollSite: nothing shown but the replies and the failures ----
-  void SetLamp(modArvelleStatus::Lamp, quint32) override {}
-  void SetValue(modArvelleStatus::Value, const QString&) override {}
-  void SetFaults(const QString&) override {}
-  void AppendBooleanItem(int, bool) override {}
-  void AppendSingleItem(int, float) override {}
-  void LogStringValue(int, const QString&) override {}
-  bool RecipeRunning() const override { return false; }
-  void setRecipeHalt(bool) override {}
+  // ---- IArvellePollSite: the status goes to the recorder; the replies and
+  // the failures are this download's ----
   void ShowCommandFailure(const QString& strTitle, const QString& strText) override {
     modDialogs::Service().MessageBox(&window, IDialogService::Icon::Warning, strTitle + modProgram::ProgramTitle,
                                      strText);

@@ -462,6 +462,10 @@ class tst_frmStripChart : public QObject {
     QCOMPARE(print.size(), 2);
     QVERIFY(r.C().isEnabled("mnuFileSaveGraphAs") && r.C().isButtonEnabled("savegraphas"));
     QVERIFY(r.C().isEnabled("mnuFilePrintGraph"));
+    emit model.PrintGraphEnabledChange(false);  // Print follows the model's word alone
+    QCOMPARE(print.size(), 3);
+    QVERIFY(!r.C().isEnabled("mnuFilePrintGraph"));
+    QVERIFY(r.C().isEnabled("mnuFileSaveGraphAs"));
     QCOMPARE(r.C().Action("mnuFileSaveGraphAs")->shortcut(), QKeySequence(QStringLiteral("Ctrl+H")));
     QCOMPARE(r.C().Action("mnuFilePrintGraph")->shortcut(), QKeySequence(QStringLiteral("Ctrl+P")));
   }

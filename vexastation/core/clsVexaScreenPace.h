@@ -8,8 +8,8 @@
 //
 // A row whose shown text the site can tell (ReadBackRowText) is compared
 // with that; otherwise, and for the lamps, with what this object last
-// showed, which Forget drops when the rows are made anew or the lamps are
-// set behind its back.
+// showed, which Forget drops when the get list is programmed again (the
+// rows are made anew, and a reconnect's first lamp values come after it).
 #include <QObject>
 #include <QString>
 #include <QVector>

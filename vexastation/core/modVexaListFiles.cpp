@@ -76,7 +76,7 @@ QList<QStringList> SplitRecords(const QString& s) {
   }
 }
 
-QString FlagText(bool b) { return b ? QStringLiteral("True") : QStringLiteral("False"); }
+QString FlagText(bool b) { return clsSettingsReader::BooleanText(b); }
 
 // The settings' rule for a stored Boolean, so a list file and a setting
 // read "1", "-1" and "true" alike.

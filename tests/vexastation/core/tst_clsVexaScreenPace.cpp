@@ -10,7 +10,7 @@
 #include "vexastation/core/clsVexaScreenPace.h"
 
 namespace {
-// A site that records each call; with boolTells it also says what a row shows.
+// A site that records each call; with tells it also says what a row shows.
 struct PaceSite : IVexaReadBackSite {
   bool tells = true;
   QHash<int, QString> shown;
