@@ -222,8 +222,8 @@ class tst_clsSbfReader : public QObject {
     QCOMPARE(r.Max(0), 0.0);
   }
 
-  // The Part's four-column example: 12 bytes a point, Delivered Power
-  // computed, Frequency in slot 4 and its kHz forms.
+  // A four-column file: 12 bytes a point, Delivered Power computed,
+  // Frequency in slot 4 and its kHz forms.
   void fourColumnExample() {
     QJsonObject spec = Spec(R"j({"points": 3, "columns": ["Time(s)", "Forward Power", "Reverse Power", "Frequency"],
                                 "formats": ["%lu", "%f", "%f", "%lu"]})j");
