@@ -18,6 +18,7 @@
 // section (absent by default) names another port, so that tests can point
 // the scope at a simulated unit on 127.0.0.1.
 #include "charts/clsReplotPlanner.h"
+#include "charts/clsZoomDrag.h"
 #include "charts/widgets/modGraphFiles.h"
 #include "common/clsChildWindowEvents.h"
 #include "common/clsErrorLog.h"
@@ -25,6 +26,7 @@
 #include "common/modMain.h"
 #include "protocols/Variant.h"
 #include "scope/clsSbfParser.h"
+#include "scope/clsScopeClientArea.h"
 #include "scope/core/clsScopeAcquisition.h"
 #include "scope/core/clsScopeFileRing.h"
 #include "scope/core/clsScopeView.h"
@@ -53,7 +55,6 @@ class QRadioButton;
 class QStatusBar;
 class clsCommandSurface;
 class clsPlotCanvas;
-class clsScopeLine;
 class clsXTimer;
 class clsPortStatusMirror;
 class clsVexaCommandTable;
@@ -213,7 +214,7 @@ class frmScopePlot : public QWidget {
   enum class Pointer { Default, SizeWE, SizeNS };
   Pointer PointerShape() const { return m_pointer; }
   QLabel* AxisLocations() const { return lblAxisLocations; }
-  bool ZoomBoxDrawn() const { return boolZoomBoxDrawn; }
+  bool ZoomBoxDrawn() const { return m_zoom.BoxShown(); }
 
  signals:
   void SaveGraphAsEnabledChange();
@@ -299,10 +300,13 @@ class frmScopePlot : public QWidget {
   // Cursor drags and the zoom box.
   std::array<bool, 2> boolXCursorDrag{};
   std::array<std::array<bool, 2>, Graphs> boolYCursorDrag{};
-  bool boolZoomBoxActive = false;
-  bool boolZoomBoxDrawn = false;
+  clsZoomDrag m_zoom;
   int m_zoomBoxGraph = 0;
-  float sngZoomBoxStartX = 0, sngZoomBoxStartY = 0, sngZoomBoxEndX = 0, sngZoomBoxEndY = 0;
+  // The cursor lines: shown as their boxes are ticked, in the foreground
+  // colour of the background chosen.
+  bool m_cursorsXShown = false;
+  bool m_cursorsYShown = false;
+  uint32_t m_cursorColour = 0xFFFFFF;
   Pointer m_pointer = Pointer::Default;
   QLabel* lblAxisLocations = nullptr;
   const QEvent* m_lastKey = nullptr;
@@ -315,12 +319,11 @@ class frmScopePlot : public QWidget {
 
   // Controls
   clsCommandSurface* m_commands = nullptr;
-  QWidget* picClient = nullptr;
+  clsScopeClientArea* picClient = nullptr;
   QWidget* tbrToolbar = nullptr;
   QStatusBar* sbrStatus = nullptr;
   std::array<QLabel*, 3> m_panels{};
   clsPlotCanvas* picSmithChart = nullptr;
-  QWidget* imgSmithChart = nullptr;
   QGroupBox* fmeOptions = nullptr;
   QComboBox* cboScopeTriggerSource = nullptr;
   QComboBox* cboScopeTriggerCompare = nullptr;
@@ -350,10 +353,6 @@ class frmScopePlot : public QWidget {
   QLabel* lblNumberOfGraphs = nullptr;
   QComboBox* cboNumberOfGraphs = nullptr;
   std::array<clsPlotCanvas*, Graphs> picGraph{};
-  std::array<std::array<clsScopeLine*, 5>, Graphs> lneVertGraphLines{};
-  std::array<std::array<clsScopeLine*, 3>, Graphs> lneHorzGraphLines{};
-  std::array<std::array<clsScopeLine*, 2>, Graphs> lneXCursors{};
-  std::array<std::array<clsScopeLine*, 2>, Graphs> lneYCursors{};
   std::array<std::array<QLabel*, 3>, Graphs> lblY{};
   std::array<QLabel*, Graphs> lblRainbowY{};
   std::array<QComboBox*, Graphs> cboRainbowY{};
@@ -361,9 +360,4 @@ class frmScopePlot : public QWidget {
   std::array<QComboBox*, Graphs> cboRedY{};
   std::array<QLabel*, 4> lblX{};
   QLabel* lblSeconds = nullptr;
-  clsScopeLine* lneZoomWindowBar = nullptr;
-  clsScopeLine* lneZoomWindowStart = nullptr;
-  clsScopeLine* lneZoomWindowEnd = nullptr;
-  clsScopeLine* lneZoomWindowStartTail = nullptr;
-  clsScopeLine* lneZoomWindowEndTail = nullptr;
 };
