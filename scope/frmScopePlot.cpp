@@ -310,6 +310,15 @@ void frmScopePlot::CreateControls() {
     connect(cboRedY[size_t(g)], &QComboBox::currentIndexChanged, this, [this] { RefreshGraphs(); });
   }
   m_view.SetSurfaces(surfaces, picSmithChart);
+  m_mouse = new clsScopeGraphMouse(m_layout, picGraph, this);
+  m_mouse->cursorsXShown = [this] { return m_cursorsXShown; };
+  m_mouse->cursorsYShown = [this] { return m_cursorsYShown; };
+  m_mouse->hasPoints = [this] { return objSbfParser->Points() > 0; };
+  connect(m_mouse, &clsScopeGraphMouse::CursorsMoved, this, [this] { PlaceCursorLines(); });
+  connect(m_mouse, &clsScopeGraphMouse::PointerMoved, this,
+          [this](int graph, double x, double y) { UpdateAxisLocations(graph, x, y); });
+  connect(m_mouse, &clsScopeGraphMouse::ZoomRequested, this,
+          [this](int graph, QPointF start, QPointF end) { ZoomIn(graph, start, end); });
   for (int k = 0; k < 4; ++k) {
     lblX[size_t(k)] = new QLabel(picClient);
     lblX[size_t(k)]->setObjectName(QStringLiteral("lblX%1").arg(k));
@@ -703,11 +712,7 @@ void frmScopePlot::HideAxisLocations() {
 }
 
 void frmScopePlot::SetPointer(Pointer shape) {
-  m_pointer = shape;
-  const Qt::CursorShape c = shape == Pointer::SizeWE   ? Qt::SizeHorCursor
-                            : shape == Pointer::SizeNS ? Qt::SizeVerCursor
-                                                       : Qt::ArrowCursor;
-  for (auto* pic : picGraph) pic->setCursor(c);
+  m_mouse->SetPointer(shape);
   picSmithChart->setCursor(Qt::ArrowCursor);
 }
 
@@ -858,7 +863,7 @@ void frmScopePlot::PlotScopeData() {
                         cboNumberOfGraphs->currentIndex(), !picSmithChart->isHidden());
   // Clearing the graphs takes any zoom box with it.
   if (!objSbfParser->Loading()) {
-    m_zoom.Finish(nullptr);
+    m_mouse->EndZoom();
     for (auto* pic : picGraph) pic->HideZoomBox();
   }
   QString status;
@@ -955,77 +960,14 @@ void frmScopePlot::tmrButtonScroll_Timer() { m_scrollRepeat->Tick(); }
 // ---------------------------------------------------------------------------
 // Cursors, read-out and zoom box
 
-bool frmScopePlot::NearX(double x, int i) const {
-  const double c = m_layout.cursorX[size_t(i)];
-  return x >= c - m_layout.sngGrabToleranceX && x <= c + m_layout.sngGrabToleranceX;
-}
-
-bool frmScopePlot::NearY(int graph, double y, int i) const {
-  // Y cursors are kept from the top; graph units run from the bottom.
-  const double c = 1.0 - m_layout.cursorY[size_t(graph)][size_t(i)];
-  return y >= c - m_layout.sngGrabToleranceY && y <= c + m_layout.sngGrabToleranceY;
-}
-
 void frmScopePlot::GraphMouseDown(int Index, Qt::MouseButton Button, double x, double y) {
-  const int g = std::clamp(Index, 0, Graphs - 1);
-  auto& yDrag = boolYCursorDrag[size_t(g)];
-  if (Button == Qt::RightButton) {
-    for (int i = 0; i < 2; ++i) {
-      if (NearX(x, i) && chkShowCursorsX->isChecked() && m_pointer == Pointer::SizeWE && !yDrag[0] && !yDrag[1])
-        boolXCursorDrag[size_t(i)] = true;
-      else if (m_cursorsYShown && m_pointer == Pointer::SizeNS && NearY(g, y, i) &&
-               !boolXCursorDrag[0] && !boolXCursorDrag[1])
-        yDrag[size_t(i)] = true;
-    }
-  }
-  if (Button == Qt::LeftButton && objSbfParser->Points() > 0) {
-    m_zoom.Press(QPointF(x, y), true);
-    m_zoomBoxGraph = g;
-  }
+  m_mouse->Down(Index, Button, x, y);
 }
 
-void frmScopePlot::MoveCursorLine(double& fraction, double position, double tolerance, Pointer shape, bool fromTop) {
-  SetPointer(shape);
-  const double p = std::clamp(position, tolerance, 1.0 - tolerance);
-  fraction = fromTop ? 1.0 - p : p;
-}
-
-void frmScopePlot::GraphMouseMove(int Index, double x, double y) {
-  const int g = std::clamp(Index, 0, Graphs - 1);
-  auto& yDrag = boolYCursorDrag[size_t(g)];
-  const double tx = m_layout.sngGrabToleranceX, ty = m_layout.sngGrabToleranceY;
-  if (boolXCursorDrag[0] || boolXCursorDrag[1]) {
-    // The X cursors are shared: one fraction moves the lines of all graphs.
-    MoveCursorLine(m_layout.cursorX[boolXCursorDrag[0] ? 0 : 1], x, tx, Pointer::SizeWE, false);
-    PlaceCursorLines();
-  } else if (yDrag[0] || yDrag[1]) {
-    MoveCursorLine(m_layout.cursorY[size_t(g)][yDrag[0] ? 0 : 1], y, ty, Pointer::SizeNS, true);
-    PlaceCursorLines();
-  } else {
-    const bool nearX = m_cursorsXShown && (NearX(x, 0) || NearX(x, 1));
-    const bool nearY = m_cursorsYShown && (NearY(g, y, 0) || NearY(g, y, 1));
-    if (m_pointer != Pointer::SizeNS && !m_zoom.Active() && nearX)
-      SetPointer(Pointer::SizeWE);
-    else if (m_pointer != Pointer::SizeWE && !m_zoom.Active() && nearY)
-      SetPointer(Pointer::SizeNS);
-    else
-      SetPointer(Pointer::Default);
-  }
-  UpdateAxisLocations(g, x, y);
-  UpdateZoomBox(g, x, y);
-}
+void frmScopePlot::GraphMouseMove(int Index, double x, double y) { m_mouse->Move(Index, x, y); }
 
 void frmScopePlot::GraphMouseUp(int Index, Qt::MouseButton Button, double x, double y) {
-  const int g = std::clamp(Index, 0, Graphs - 1);
-  boolXCursorDrag = {false, false};
-  boolYCursorDrag[size_t(g)] = {false, false};
-  if (x < 0 || x > 1 || y < 0 || y > 1) SetPointer(Pointer::Default);
-  if (Button == Qt::LeftButton) {
-    SetPointer(Pointer::Default);
-    ZoomIn(g, x, y);
-  }
-  // The last box stays drawn until the graphs are cleared.
-  m_zoom.Finish(nullptr);
+  m_mouse->Up(Index, Button, x, y);
 }
 
 void frmScopePlot::UpdateAxisLocations(int graph, double x, double y) {
@@ -1054,15 +996,8 @@ void frmScopePlot::UpdateAxisLocations(int graph, double x, double y) {
   lblAxisLocations->raise();
 }
 
-void frmScopePlot::UpdateZoomBox(int graph, double x, double y) {
-  if (graph != m_zoomBoxGraph) return;
-  m_zoom.Move(QPointF(x, y), picGraph[size_t(graph)]);
-}
-
-void frmScopePlot::ZoomIn(int graph, double x, double y) {
-  const float x0 = float(m_zoom.Start().x()), y0 = float(m_zoom.Start().y());
-  if (!m_zoom.Active() || float(x) == x0 || float(y) == y0) return;
-  if (m_view.ZoomIn(graph, x0, y0, float(x), float(y)) ==
+void frmScopePlot::ZoomIn(int graph, QPointF start, QPointF end) {
+  if (m_view.ZoomIn(graph, float(start.x()), float(start.y()), float(end.x()), float(end.y())) ==
       clsScopeView::ZoomBoxResult::Refused) {
     LogError(QStringLiteral("ZoomIn"), QStringLiteral("The zoom box is too small for a time window or value range"));
     return;

@@ -18,7 +18,6 @@
 // section (absent by default) names another port, so that tests can point
 // the scope at a simulated unit on 127.0.0.1.
 #include "charts/clsReplotPlanner.h"
-#include "charts/clsZoomDrag.h"
 #include "charts/widgets/modGraphFiles.h"
 #include "common/clsChildWindowEvents.h"
 #include "common/clsErrorLog.h"
@@ -27,6 +26,7 @@
 #include "protocols/Variant.h"
 #include "scope/clsSbfParser.h"
 #include "scope/clsScopeClientArea.h"
+#include "scope/clsScopeGraphMouse.h"
 #include "scope/core/clsScopeAcquisition.h"
 #include "scope/core/clsScopeFileRing.h"
 #include "scope/core/clsScopeView.h"
@@ -211,10 +211,10 @@ class frmScopePlot : public QWidget {
   void GraphMouseUp(int Index, Qt::MouseButton Button, double x, double y);
   void picSmithChart_MouseMove(double X, double Y);
   // The pointer shapes the graphs show.
-  enum class Pointer { Default, SizeWE, SizeNS };
-  Pointer PointerShape() const { return m_pointer; }
+  using Pointer = clsScopeGraphMouse::Pointer;
+  Pointer PointerShape() const { return m_mouse->Shape(); }
   QLabel* AxisLocations() const { return lblAxisLocations; }
-  bool ZoomBoxDrawn() const { return m_zoom.BoxShown(); }
+  bool ZoomBoxDrawn() const { return m_mouse->Zoom().BoxShown(); }
 
  signals:
   void SaveGraphAsEnabledChange();
@@ -248,12 +248,8 @@ class frmScopePlot : public QWidget {
   void SetPointer(Pointer shape);
   void Scroll(bool forward);
   void PlaceCursorLines();
-  void MoveCursorLine(double& fraction, double position, double tolerance, Pointer shape, bool fromTop);
-  bool NearX(double x, int i) const;
-  bool NearY(int graph, double y, int i) const;
   void UpdateAxisLocations(int graph, double x, double y);
-  void UpdateZoomBox(int graph, double x, double y);
-  void ZoomIn(int graph, double x, double y);
+  void ZoomIn(int graph, QPointF start, QPointF end);
   modScopeSettings::KeyValues UnloadSettings() const;
 
   // Stops the plot and a running capture, then reads the slot's file.
@@ -298,16 +294,12 @@ class frmScopePlot : public QWidget {
   QPushButton* cmdScrollRepeatButton = nullptr;
   std::unique_ptr<clsHeldRepeat> m_scrollRepeat;  // on tmrButtonScroll
   // Cursor drags and the zoom box.
-  std::array<bool, 2> boolXCursorDrag{};
-  std::array<std::array<bool, 2>, Graphs> boolYCursorDrag{};
-  clsZoomDrag m_zoom;
-  int m_zoomBoxGraph = 0;
+  clsScopeGraphMouse* m_mouse = nullptr;
   // The cursor lines: shown as their boxes are ticked, in the foreground
   // colour of the background chosen.
   bool m_cursorsXShown = false;
   bool m_cursorsYShown = false;
   uint32_t m_cursorColour = 0xFFFFFF;
-  Pointer m_pointer = Pointer::Default;
   QLabel* lblAxisLocations = nullptr;
   const QEvent* m_lastKey = nullptr;
   QPointer<QWidget> m_lastKeyReceiver;
