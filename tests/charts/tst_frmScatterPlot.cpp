@@ -382,65 +382,7 @@ class tst_frmScatterPlot : public QObject {
     QVERIFY(!f.w.chkActive[0]->isChecked());
   }
 
-  void escAndTheCloseBoxHide() {
-    Win f;
-    frmScatterPlot& w = f.w;
-    w.chkActive[0]->setChecked(true);
-    w.AppendPoint(0, 0.5f, 0.5f);
-    QSignalSpy closing(w.Events(), &clsChildWindowEvents::Closing);
-    w.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&w));
-    w.cboXs[0]->setFocus();
-    QTest::keyClick(w.cboXs[0], Qt::Key_Escape);
-    QCOMPARE(closing.size(), 1);
-    QVERIFY(!w.isVisible());
-    w.show();
-    QVERIFY(!w.close());
-    QCOMPARE(closing.size(), 2);
-    QVERIFY(!w.isVisible());
-    QCOMPARE(w.Model().Series(0).ring.Count(), 1);
-  }
-
   // ---- Commands ----
-
-  void commandsRaiseTheirEvents_data() {
-    QTest::addColumn<QString>("name");
-    QTest::addColumn<int>("index");
-    QTest::addColumn<QString>("key");
-    QTest::addColumn<int>("event");
-    QTest::addColumn<int>("argument");
-    const auto row = [](const char* tag, const char* name, int index, const char* key, E e, int arg) {
-      QTest::newRow(tag) << QString(name) << index << QString(key) << int(e) << arg;
-    };
-    row("terminal open", "mnuTerminalPortOpen", -1, "", E::OpenPort, 0);
-    row("vexa open", "mnuVexaPortOpen", -1, "", E::OpenPort, 0);
-    row("zephrel open", "mnuZephrelPortOpen", -1, "", E::OpenPort, 0);
-    row("button 6", "", -1, "vexaportopen", E::OpenPort, 0);
-    row("button 10", "", -1, "zephrelportopen", E::OpenPort, 0);
-    row("zephrel close", "mnuZephrelPortClose", -1, "", E::ClosePort, 0);
-    row("button 7", "", -1, "vexaportclose", E::ClosePort, 0);
-    row("vexa type 2", "mnuVexaPortTypeValue", 2, "", E::SetPortType, 2);
-    row("port 12", "mnuVexaPortNumberValue", 12, "", E::SetPortNumber, 12);
-    row("baud 76800", "mnuTerminalPortBaudRateValue", 9, "", E::SetBaudRate, 76800);
-    row("settings button", "", -1, "vexaportsettings", E::ShowPortSettings, 0);
-    row("cycle", "mnuVexaPortTypeCycleNext", -1, "", E::CyclePortType, 0);
-    row("arvelle", "mnuWorkStationArvelle", -1, "", E::ShowArvelleWorkStation, 0);
-    row("button 4", "", -1, "showzephrelworkstation", E::ShowZephrelWorkStation, 0);
-    row("button 1", "", -1, "showterminal", E::ShowTerminal, 0);
-  }
-  void commandsRaiseTheirEvents() {
-    QFETCH(QString, name);
-    QFETCH(int, index);
-    QFETCH(QString, key);
-    QFETCH(int, event);
-    QFETCH(int, argument);
-    Win f(false);
-    QSignalSpy raised(f.w.Events(), &clsChildWindowEvents::Raised);
-    QVERIFY(key.isEmpty() ? f.w.Commands().Run(name, index) : f.w.Commands().ButtonClick(key));
-    QCOMPARE(raised.size(), 1);
-    QCOMPARE(raised[0][0].value<ChildWindowEvent>(), ChildWindowEvent(event));
-    QCOMPARE(raised[0][1].toInt(), argument);
-  }
 
   void tableShape() {
     Win f(false);

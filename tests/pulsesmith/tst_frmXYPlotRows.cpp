@@ -1,0 +1,134 @@
+// The one X-Y plot window over both of its rows, the scatter plot and the
+// pulse-edge plot: what both must do alike, row by row.
+#include "charts/widgets/frmScatterPlot.h"
+#include "common/clsChildWindowEvents.h"
+#include "common/clsErrorLog.h"
+#include "common/modSettings.h"
+#include "pulsesmith/widgets/frmPulseEdgePlot.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QSignalSpy>
+#include <QtTest>
+#include <memory>
+
+using E = ChildWindowEvent;
+
+namespace {
+const QString Section = QStringLiteral("TestXYPlotRows");
+
+// A loaded window of the row on a clean section, with five items, the
+// second one boolean.
+struct Win {
+  explicit Win(bool pulseEdge, bool list = true) {
+    if (pulseEdge)
+      w = std::make_unique<frmPulseEdgePlot>();
+    else
+      w = std::make_unique<frmScatterPlot>();
+    w->setWinRegistrySection(Section);
+    w->Load();
+    w->setErrorLogObj(log);
+    if (list)
+      w->LoadList({"Fwd Power", "RF On", "Refl Power", "Temp", "Volts", ""}, {false, true, false, false, false, false},
+                  QList<bool>(6, false));
+  }
+  ErrorLogPtr log = std::make_shared<clsErrorLog>();
+  std::unique_ptr<frmScatterPlot> w;
+};
+}  // namespace
+
+class tst_frmXYPlotRows : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void init() { modSettings::DeleteSetting(Section); }
+
+  // Every port and show entry, and the buttons each row has, raise their
+  // child-window event with its argument.
+  void commandsRaiseTheirEvents_data() {
+    QTest::addColumn<bool>("pulseEdge");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("index");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<int>("event");
+    QTest::addColumn<int>("argument");
+    for (const bool pulseEdge : {false, true}) {
+      const char* rowName = pulseEdge ? "pulse-edge" : "scatter";
+      const auto row = [&](const char* tag, const char* name, int index, const char* key, E e, int arg) {
+        QTest::addRow("%s: %s", rowName, tag) << pulseEdge << QString(name) << index << QString(key) << int(e) << arg;
+      };
+      row("terminal open", "mnuTerminalPortOpen", -1, "", E::OpenPort, 0);
+      row("vexa open", "mnuVexaPortOpen", -1, "", E::OpenPort, 0);
+      row("zephrel open", "mnuZephrelPortOpen", -1, "", E::OpenPort, 0);
+      row("button 6", "", -1, "vexaportopen", E::OpenPort, 0);
+      row("button 10", "", -1, "zephrelportopen", E::OpenPort, 0);
+      row("terminal close", "mnuTerminalPortClose", -1, "", E::ClosePort, 0);
+      row("zephrel close", "mnuZephrelPortClose", -1, "", E::ClosePort, 0);
+      row("button 7", "", -1, "vexaportclose", E::ClosePort, 0);
+      row("button 11", "", -1, "zephrelportclose", E::ClosePort, 0);
+      row("vexa type 2", "mnuVexaPortTypeValue", 2, "", E::SetPortType, 2);
+      row("terminal type 1", "mnuTerminalPortTypeValue", 1, "", E::SetPortType, 1);
+      row("port 12", "mnuVexaPortNumberValue", 12, "", E::SetPortNumber, 12);
+      row("terminal baud 76800", "mnuTerminalPortBaudRateValue", 9, "", E::SetBaudRate, 76800);
+      row("vexa baud 76800", "mnuVexaPortBaudRateValue", 9, "", E::SetBaudRate, 76800);
+      row("settings", "mnuTerminalPortSettings", -1, "", E::ShowPortSettings, 0);
+      row("settings button", "", -1, "vexaportsettings", E::ShowPortSettings, 0);
+      row("terminal cycle", "mnuTerminalPortTypeCycleNext", -1, "", E::CyclePortType, 0);
+      row("vexa cycle", "mnuVexaPortTypeCycleNext", -1, "", E::CyclePortType, 0);
+      row("arvelle", "mnuWorkStationArvelle", -1, "", E::ShowArvelleWorkStation, 0);
+      row("button 1", "", -1, "showterminal", E::ShowTerminal, 0);
+      row("button 2", "", -1, "showpyranceworkstation", E::ShowPyranceWorkStation, 0);
+      row("button 3", "", -1, "showvexaworkstation", E::ShowVexaWorkStation, 0);
+      row("button 4", "", -1, "showzephrelworkstation", E::ShowZephrelWorkStation, 0);
+    }
+  }
+  void commandsRaiseTheirEvents() {
+    QFETCH(bool, pulseEdge);
+    QFETCH(QString, name);
+    QFETCH(int, index);
+    QFETCH(QString, key);
+    QFETCH(int, event);
+    QFETCH(int, argument);
+    Win f(pulseEdge, false);
+    QSignalSpy raised(f.w->Events(), &clsChildWindowEvents::Raised);
+    QVERIFY(key.isEmpty() ? f.w->Commands().Run(name, index) : f.w->Commands().ButtonClick(key));
+    QCOMPARE(raised.size(), 1);
+    QCOMPARE(raised[0][0].value<ChildWindowEvent>(), ChildWindowEvent(event));
+    QCOMPARE(raised[0][1].toInt(), argument);
+  }
+
+  // Esc on a control and the close box both hide the window and raise
+  // Closing; the points stay, and the window stores no size for it.
+  void escAndTheCloseBoxHide_data() {
+    QTest::addColumn<bool>("pulseEdge");
+    QTest::addColumn<float>("x");
+    QTest::newRow("scatter") << false << 0.5f;
+    QTest::newRow("pulse-edge") << true << 0.0005f;
+  }
+  void escAndTheCloseBoxHide() {
+    QFETCH(bool, pulseEdge);
+    QFETCH(float, x);
+    Win f(pulseEdge);
+    frmScatterPlot& w = *f.w;
+    w.chkActive[0]->setChecked(true);
+    w.AppendPoint(0, x, 0.5f);
+    QSignalSpy closing(w.Events(), &clsChildWindowEvents::Closing);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QComboBox* chooser = pulseEdge ? w.cboYs[0] : w.cboXs[0];
+    chooser->setFocus();
+    QTest::keyClick(chooser, Qt::Key_Escape);
+    QCOMPARE(closing.size(), 1);
+    QVERIFY(!w.isVisible());
+    w.show();
+    QVERIFY(!w.close());
+    QCOMPARE(closing.size(), 2);
+    QVERIFY(!w.isVisible());
+    QCOMPARE(w.Model().Series(0).ring.Count(), 1);
+    QCOMPARE(modSettings::GetSetting(Section, QStringLiteral("FormHeight"), QStringLiteral("<none>")),
+             QStringLiteral("<none>"));
+  }
+};
+
+QTEST_MAIN(tst_frmXYPlotRows)
+#include "tst_frmXYPlotRows.moc"
