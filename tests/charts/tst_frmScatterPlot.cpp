@@ -272,33 +272,6 @@ class tst_frmScatterPlot : public QObject {
 
   // Unticking the last box clears the graph, disables Save and stops a
   // replot; ticking one enables Save; each raises the change event.
-  void visibleBoxes() {
-    Win f;
-    frmScatterPlot& w = f.w;
-    QSignalSpy save(&w, &frmScatterPlot::SaveGraphAsEnabledChange);
-    QSignalSpy axis(&w, &frmScatterPlot::AxisChanged);
-    w.chkActive[0]->setChecked(true);
-    w.chkActive[2]->setChecked(true);
-    QVERIFY(w.AnySeriesVisible());
-    QVERIFY(w.Commands().isEnabled("mnuFileSaveGraphAs"));
-    QVERIFY(w.Commands().isButtonEnabled("savegraphas"));
-    for (int i = 0; i < 3000; ++i) w.AppendPoint(0, float(i % 7), float(i % 5));
-    w.Model().ReplotAll();
-    QVERIFY(w.Model().Planner().Armed());
-    w.chkActive[0]->setChecked(false);
-    QVERIFY(w.AnySeriesVisible());
-    QVERIFY(w.Commands().isEnabled("mnuFileSaveGraphAs"));
-    const int before = save.size();
-    w.chkActive[2]->setChecked(false);
-    QVERIFY(!w.AnySeriesVisible());
-    QVERIFY(!w.Commands().isEnabled("mnuFileSaveGraphAs"));
-    QVERIFY(!w.Model().Planner().Armed());
-    QCOMPARE(save.size(), before + 1);
-    QCOMPARE(axis.size(), 4);
-    QVERIFY(!w.Model().Series(0).ring.IsEmpty());
-  }
-
-  // Each axis dialog names its axis, series and item in its caption.
   void axisDialogCaptions_data() {
     QTest::addColumn<int>("series");
     QTest::addColumn<bool>("isX");

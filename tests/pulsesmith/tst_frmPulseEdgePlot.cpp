@@ -68,13 +68,6 @@ struct Win {
 
 void Store(const QString& key, const QString& value) { modSettings::SaveSetting(Section, key, value); }
 QString Stored(const QString& key) { return modSettings::GetSetting(Section, key, "<none>"); }
-bool Blank(const QImage& picture, uint32_t back) {
-  const QColor b(int(back & 0xFF), int((back >> 8) & 0xFF), int((back >> 16) & 0xFF));
-  for (int y = 0; y < picture.height(); ++y)
-    for (int x = 0; x < picture.width(); ++x)
-      if (picture.pixelColor(x, y) != b) return false;
-  return true;
-}
 }  // namespace
 
 class tst_frmPulseEdgePlot : public QObject {
@@ -397,35 +390,6 @@ class tst_frmPulseEdgePlot : public QObject {
 
   // Unticking the last ticked box clears the graph, disables Save and stops
   // the replot; unticking one of several replots and leaves Save alone.
-  void visibleBoxes() {
-    Win f;
-    frmPulseEdgePlot& w = f.w;
-    w.chkActive[0]->setChecked(true);
-    w.chkActive[3]->setChecked(true);
-    QVERIFY(w.AnySeriesVisible());
-    QVERIFY(w.Commands().isButtonEnabled("savegraphas"));
-    for (int i = 0; i < 3000; ++i) {
-      w.AppendPoint(0, 0.0001f * float(i % 9), float(i % 5));
-      w.AppendPoint(3, 0.0001f * float(i % 7), float(i % 3));
-    }
-    w.Model().ReplotAll();
-    QVERIFY(w.Model().Planner().Armed());
-    QSignalSpy save(&w, &frmScatterPlot::SaveGraphAsEnabledChange);
-    w.chkActive[0]->setChecked(false);
-    QVERIFY(w.AnySeriesVisible());
-    QVERIFY(w.Commands().isEnabled("mnuFileSaveGraphAs"));
-    QCOMPARE(save.size(), 0);
-    QVERIFY(w.Model().Planner().Armed());
-    w.chkActive[3]->setChecked(false);
-    QVERIFY(!w.AnySeriesVisible());
-    QVERIFY(!w.Commands().isEnabled("mnuFileSaveGraphAs"));
-    QVERIFY(!w.Commands().isButtonEnabled("savegraphas"));
-    QVERIFY(!w.Model().Planner().Armed());
-    QCOMPARE(save.size(), 1);
-    QVERIFY(Blank(w.Graph()->BackingImage(), 0));
-    QCOMPARE(w.Model().Series(3).ring.Count(), 3000);
-  }
-
   // The readouts: "X: " follows the mouse with no series ticked; the Y
   // readouts of unticked and boolean series keep their text.
   void readouts() {

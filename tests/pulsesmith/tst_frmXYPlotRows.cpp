@@ -1,5 +1,6 @@
 // The one X-Y plot window over both of its rows, the scatter plot and the
 // pulse-edge plot: what both must do alike, row by row.
+#include "charts/widgets/clsPlotCanvas.h"
 #include "charts/widgets/frmScatterPlot.h"
 #include "common/clsChildWindowEvents.h"
 #include "common/clsErrorLog.h"
@@ -35,6 +36,14 @@ struct Win {
   ErrorLogPtr log = std::make_shared<clsErrorLog>();
   std::unique_ptr<frmScatterPlot> w;
 };
+
+bool Blank(const QImage& picture, uint32_t back) {
+  const QColor b(int(back & 0xFF), int((back >> 8) & 0xFF), int((back >> 16) & 0xFF));
+  for (int y = 0; y < picture.height(); ++y)
+    for (int x = 0; x < picture.width(); ++x)
+      if (picture.pixelColor(x, y) != b) return false;
+  return true;
+}
 }  // namespace
 
 class tst_frmXYPlotRows : public QObject {
@@ -95,6 +104,51 @@ class tst_frmXYPlotRows : public QObject {
     QCOMPARE(raised.size(), 1);
     QCOMPARE(raised[0][0].value<ChildWindowEvent>(), ChildWindowEvent(event));
     QCOMPARE(raised[0][1].toInt(), argument);
+  }
+
+  // The Visible boxes: Save follows whether any series shows, the last one
+  // unticked stops the replot and blanks the picture, the points stay.
+  void visibleBoxes_data() {
+    QTest::addColumn<bool>("pulseEdge");
+    QTest::addColumn<int>("other");
+    QTest::addColumn<float>("xScale");
+    QTest::newRow("scatter") << false << 2 << 1.0f;
+    QTest::newRow("pulse-edge") << true << 3 << 0.0001f;
+  }
+  void visibleBoxes() {
+    QFETCH(bool, pulseEdge);
+    QFETCH(int, other);
+    QFETCH(float, xScale);
+    Win f(pulseEdge);
+    frmScatterPlot& w = *f.w;
+    QSignalSpy axis(&w, &frmScatterPlot::AxisChanged);
+    w.chkActive[0]->setChecked(true);
+    w.chkActive[size_t(other)]->setChecked(true);
+    QVERIFY(w.AnySeriesVisible());
+    QVERIFY(w.Commands().isEnabled("mnuFileSaveGraphAs"));
+    QVERIFY(w.Commands().isButtonEnabled("savegraphas"));
+    for (int i = 0; i < 3000; ++i) {
+      w.AppendPoint(0, xScale * float(i % 9), float(i % 5));
+      w.AppendPoint(other, xScale * float(i % 7), float(i % 3));
+    }
+    w.Model().ReplotAll();
+    QVERIFY(w.Model().Planner().Armed());
+    QSignalSpy save(&w, &frmScatterPlot::SaveGraphAsEnabledChange);
+    w.chkActive[0]->setChecked(false);
+    QVERIFY(w.AnySeriesVisible());
+    QVERIFY(w.Commands().isEnabled("mnuFileSaveGraphAs"));
+    QCOMPARE(save.size(), 0);
+    QVERIFY(w.Model().Planner().Armed());
+    w.chkActive[size_t(other)]->setChecked(false);
+    QVERIFY(!w.AnySeriesVisible());
+    QVERIFY(!w.Commands().isEnabled("mnuFileSaveGraphAs"));
+    QVERIFY(!w.Commands().isButtonEnabled("savegraphas"));
+    QVERIFY(!w.Model().Planner().Armed());
+    QCOMPARE(save.size(), 1);
+    QCOMPARE(axis.size(), 4);
+    QVERIFY(Blank(w.Graph()->BackingImage(), 0));
+    QCOMPARE(w.Model().Series(0).ring.Count(), 3000);
+    QCOMPARE(w.Model().Series(other).ring.Count(), 3000);
   }
 
   // Esc on a control and the close box both hide the window and raise
