@@ -712,6 +712,10 @@ class Unit:
 # flood-length (the same, announced as 1 GiB), trickle (every body padded
 # with spaces to 64 KiB at least and sent in 25 pieces 0.1 s apart), stall
 # (the headers and half the body, then silence with the connection open).
+# A transfer fault named with "capture-" before it (capture-flood,
+# capture-flood-length, capture-trickle, capture-stall) strikes only the
+# capture files, not the status page. --captured: the unit starts with one
+# capture made and offered, as if it had triggered before the program asked.
 
 SCOPE_PUTS = ([{"description": "Scope Setup", "type": 2, "width": 4}]
               + [{"description": "Scope Channel %d" % n, "type": 5, "width": 5, "words": 8} for n in range(1, 17)]
@@ -723,8 +727,9 @@ SCOPE_PUTS = ([{"description": "Scope Setup", "type": 2, "width": 4}]
                  {"description": "Scope Trigger Type", "type": 2, "width": 4},
                  {"description": "Scope Trigger Value", "type": 3, "width": 4},
                  {"description": "Scope Action", "type": 2, "width": 4}])
-HTTP_FAULTS = ("404", "500", "hang", "no-status", "no-gt", "quoted", "unsafe",
-               "flood", "flood-length", "trickle", "stall")
+TRANSFER_FAULTS = ("flood", "flood-length", "trickle", "stall")
+HTTP_FAULTS = (("404", "500", "hang", "no-status", "no-gt", "quoted", "unsafe") + TRANSFER_FAULTS
+               + tuple("capture-" + f for f in TRANSFER_FAULTS))
 TRICKLE_PIECES, TRICKLE_GAP, TRICKLE_MIN_BYTES = 25, 0.1, 64 * 1024
 STATUS_FILLER = "Scope State Is:"  # the 15 characters between "<STATUS>" and the status
 
@@ -872,34 +877,37 @@ def start_http(scope, port):
                 pass  # the client hung up
 
         def do_GET(self):
-            if "hang" in scope.http_faults:
+            path = unquote(self.path)
+            faults = set(scope.http_faults)
+            if path != "/scope.xml":
+                faults |= {f[len("capture-"):] for f in faults if f.startswith("capture-")}
+            if "hang" in faults:
                 hang.wait()
                 return
-            if "flood" in scope.http_faults or "flood-length" in scope.http_faults:
-                self.flood("flood-length" in scope.http_faults)
+            if "flood" in faults or "flood-length" in faults:
+                self.flood("flood-length" in faults)
                 return
             for code in (404, 500):
-                if str(code) in scope.http_faults:
+                if str(code) in faults:
                     self.send_error(code)
                     return
-            path = unquote(self.path)
             body = scope.page() if path == "/scope.xml" else scope.file(path.lstrip("/"))
             if body is None:
                 self.send_error(404)
                 return
             self.send_response(200)
             self.send_header("Content-Type", "text/xml" if path == "/scope.xml" else "application/octet-stream")
-            if "trickle" in scope.http_faults and len(body) < TRICKLE_MIN_BYTES:
+            if "trickle" in faults and len(body) < TRICKLE_MIN_BYTES:
                 body += b" " * (TRICKLE_MIN_BYTES - len(body))
             self.send_header("Content-Length", str(len(body)))
             self.send_header("Cache-Control", "no-cache")
             self.end_headers()
-            if "stall" in scope.http_faults:
+            if "stall" in faults:
                 self.wfile.write(body[:len(body) // 2])
                 self.wfile.flush()
                 hang.wait()
                 return
-            if "trickle" in scope.http_faults:
+            if "trickle" in faults:
                 import time
                 size = -(-len(body) // TRICKLE_PIECES)
                 for at in range(0, len(body), size):
@@ -1102,6 +1110,7 @@ def main(argv=None):
     ap.add_argument("--http-port", type=int, default=0, help="HTTP port (default: any free one)")
     ap.add_argument("--http-fault", action="append", default=[], choices=HTTP_FAULTS)
     ap.add_argument("--capture-dir", metavar="DIR", help="keep a copy of every capture made")
+    ap.add_argument("--captured", action="store_true", help="the unit starts with one capture made and offered")
     ap.add_argument("--trigger-after", type=int, default=2, metavar="N",
                     help="armed with a trigger source, the unit triggers itself after N status polls")
     ap.add_argument("--trigger-file", metavar="FILE",
@@ -1140,6 +1149,9 @@ def main(argv=None):
     if args.scope or args.http or args.put_log:
         table = dict(table, puts=list(table["puts"]) + ([] if not (args.scope or args.http) else SCOPE_PUTS))
         scope = UnitScope(args.put_log, args.capture_dir, args.trigger_after, args.http_fault, args.trigger_file)
+        if args.captured:
+            scope.capture()
+            scope.state = "Captured"
     table = adjusted_table(table, args)
     announce = {}
     for spec in args.announce:
