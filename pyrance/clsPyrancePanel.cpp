@@ -68,8 +68,8 @@ clsPyrancePanel::clsPyrancePanel(QObject* parent) : QObject(parent) {
         PressButton(cmdButtonRepeat);
         return true;
       });
-  // Member 0 of the colour timers exists in the design; the load adds one
-  // per text box and combo box.
+  // Colour timer 0 always exists; the load adds one per text box and combo
+  // box.
   CreateColorTimers();
   for (int i = 0; i < 2; ++i)
     for (int p = 0; p < 4; ++p) m_status[i][p].clear();
@@ -519,7 +519,7 @@ QVariant clsPyrancePanel::PutSingleFinished(bool boolSuccess, qint16 intVexaComm
   for (int id = 0; id < m_controls.Count(); ++id) {
     const PyranceControl& box = m_controls.At(id);
     if (!box.IsEntry()) continue;
-    // A Tag without a number (the design's empty one, before the first
+    // A Tag without a number (empty as the window is built, until the first
     // Disconnect) marks a box no put reaches.
     if (!tagIs(id)) continue;
     // A box still showing an earlier feedback keeps it, unless this put

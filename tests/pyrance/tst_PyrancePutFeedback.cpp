@@ -112,7 +112,7 @@ class tst_PyrancePutFeedback : public QObject {
     QCOMPARE(f.color(99), WindowColor);
     QCOMPARE(f.color(7), WindowColor);
     QCOMPARE(f.runningTimers(), 0);
-    // Boxes still carrying the design's empty Tag are passed over quietly.
+    // Boxes still carrying the empty Tag the window is built with are passed over quietly.
     QVERIFY(f.panel.ErrorLog().GetErrorLog().isEmpty());
   }
 
