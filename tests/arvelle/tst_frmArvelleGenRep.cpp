@@ -208,7 +208,9 @@ class tst_frmArvelleGenRep : public QObject {
     boxes.fileAnswers << FixturePath("genrep_image.mcs");
     boxes.secretReplies << IDialogService::SecretReply{typed.isNull(), typed, save};
     u.w.cmdRunGenRep_Click();
-    QCOMPARE(boxes.secretPrompts.size(), 1);
+    // An entry with a CR is asked for again (and that prompt is cancelled
+    // here).
+    QCOMPARE(boxes.secretPrompts.size(), entry.contains('\r') ? 2 : 1);
     QCOMPARE(boxes.secretPrompts[0].title, QString("Gen Rep - Enter Service Key - Tessaline - Norvane Devices, Inc."));
     QCOMPARE(boxes.secretPrompts[0].saveText, QString("Save"));
     QStringList titles;
