@@ -5,6 +5,7 @@
 // renamed, changed in case or by a trailing blank, a get list made full.
 // Also Connect and Disconnect with the recording owner.
 #include "PyranceUnitBench.h"
+#include "tests/support/LogRepeats.h"
 
 using namespace PyranceUnitBench;
 using namespace modPyranceColors;
@@ -596,7 +597,6 @@ class tst_clsPyranceBinding : public QObject {
       // Colour timers beyond those loaded: before the load there is one.
       UnloadedPanel u;
       clsPyrancePanel& panel = u.panel;
-      const QStringList& lines = u.lines;
       QJsonObject t = Fixture(QStringLiteral("multistate"));
       clsVexaParser parser;
       parser.setCommandTableObj(LoadTable(t));
@@ -605,7 +605,9 @@ class tst_clsPyranceBinding : public QObject {
       panel.Binding().AddItems(parser, 0, model, true, true, true, 0);
       QCOMPARE(panel.lngColorTimerCount, 1);
       int beyond = 0;
-      for (const QString& s : lines) beyond += s.contains(QLatin1String("AddItems - Colour Timer Not Loaded: 1"));
+      // The log writes the repeated line once and counts the copies.
+      for (const QString& s : ExpandLogRepeats(u.log->GetErrorLog().split(QStringLiteral("\r\n"))))
+        beyond += s.contains(QLatin1String("AddItems - Colour Timer Not Loaded: 1"));
       QVERIFY(beyond > 10);
       QCOMPARE(panel.Control(QStringLiteral("lblStatus"), 0).tag,
                QString::number(parser.CommandTableObj()->SearchGetTableForIndex(QStringLiteral("Gen On|Off"))));
