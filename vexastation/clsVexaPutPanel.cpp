@@ -626,7 +626,7 @@ void clsVexaPutPanel::LoadPutCommandLastSent() {
   const QString path = modMain::DataFilePath(QStringLiteral("PutCommandLastSent.csv"));
   if (path.isEmpty()) return;
   QString text, error;
-  if (!modMain::ReadWholeFile(path, text, &error)) {
+  if (!modMain::ReadWholeFile(path, text, &error, clsVexaPutCommands::MaxLastSentFileBytes)) {
     Log().LogError(kPrefix + QStringLiteral("LoadPutCommandLastSent - ") + error);
     return;
   }

@@ -416,6 +416,27 @@ class tst_VexaStationPutPanel : public QObject {
              Variant(QStringLiteral("x,y")));
   }
 
+  // A last-sent file past the size limit is not read: one log line, and the
+  // panel starts with an empty list.
+  void oversizedLastSentFileIsRefused() {
+    const QString path = modMain::DataFilePath(QStringLiteral("PutCommandLastSent.csv"));
+    {
+      QFile file(path);
+      QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+      const QByteArray line("Setpoint,4,0,12.5,,,,,,,\r\n");
+      QByteArray all;
+      while (all.size() <= clsVexaPutCommands::MaxLastSentFileBytes) all += line;
+      QCOMPARE(file.write(all), all.size());
+    }
+    VexaStationFixture f;
+    QFile::remove(path);
+    const QString log = f.Log->GetErrorLog();
+    QCOMPARE(log.count(QStringLiteral("LoadPutCommandLastSent - ")), 1);
+    QVERIFY2(log.contains(QStringLiteral("at most 4194304 bytes")), qPrintable(log.left(500)));
+    QCOMPARE(f.Station->PutPanel().PutCommands.LastSentList().size(), 1);
+    QVERIFY(!f.Station->PutPanel().PutCommands.FindLastSent(QStringLiteral("Setpoint")));
+  }
+
   void missingLastSentFileIsOneLogLine() {
     VexaStationFixture f;
     QCOMPARE(f.Log->GetErrorLog().count(QStringLiteral("LoadPutCommandLastSent - ")), 1);
