@@ -566,6 +566,9 @@ void clsVexaPutPanel::cmdSend_Click() {
         ReportSendFailure(QString());
         return;
     }
+    // The colour of an earlier put would tell nothing of this one: the
+    // boxes stay uncoloured until this put's own answer.
+    tmrControlColorChange_Timer();
     const int status = SendPutSingle(index, value);
     if (status != 2) {
       Log().LogError(kPrefix + QStringLiteral("cmdSend_Click - Bad Put Single"));
