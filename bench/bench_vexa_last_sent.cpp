@@ -5,6 +5,12 @@
 // stays the same as the file grows: loading is linear.
 //
 //   bench_vexa_last_sent [lines ...]
+//
+// Figures from a Release build on a shared machine under a load of about 7
+// on 8 cores (Dec 2026): 25 000 lines 62 ms, 50 000 lines 136 ms, 100 000
+// lines 288 ms (2.5 to 2.9 us a line); each description four times, 100 000
+// lines 185 ms. The search by description before: 5 000 lines 24 ms, 10 000
+// 96 ms, 20 000 433 ms (4.8, 9.6, 21.6 us a line: quadratic).
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QStringList>
@@ -16,8 +22,8 @@ namespace {
 QString File(int lines, int repeats) {
   QString text;
   for (int i = 0; i < lines; ++i) {
-    const int n = i / repeats;
-    switch (i % 4) {
+    const int n = i / repeats;  // the description's number; its kind follows it
+    switch (n % 4) {
       case 0: text += QStringLiteral("Setpoint %1,4,0,%2.5,,,,,,,\r\n").arg(n).arg(i); break;
       case 1: text += QStringLiteral("Pulse Times %1,2,3,%2,5,6,,,,,\r\n").arg(n).arg(i); break;
       case 2: text += QStringLiteral("Enable %1,1,0,True,,,,,,,\r\n").arg(n); break;
