@@ -271,7 +271,14 @@ void clsPyranceBinding::AddItem(const Context& ctx, const QString& strDescriptio
         });
         bind(index);
       } else {
-        unbind(QStringLiteral("?"));
+        // A full list leaves the value unread this connection, and says so.
+        bool full = false;
+        step([&] {
+          const int l = ctx.intGetListIndex;
+          full = l >= 0 && l < clsVexaParser::GetListCount && ctx.parser.GetListSize(l) >= ctx.parser.MaxGetListSize();
+        });
+        unbind(full ? NotReadText : QStringLiteral("?"));
+        if (full && !m_leftOut.contains(strDescription)) m_leftOut << strDescription;
       }
     } else {
       // One more reference; the list model has the item already.
@@ -390,6 +397,7 @@ void clsPyranceBinding::AddItems(clsVexaParser& objVexaParser, int intGetListInd
   clsPyranceControls& r = m_panel.Controls();
   // 1.
   m_panel.lngColorTimerCount = 0;
+  m_leftOut.clear();
   // 2. The window-level controls and the Power tab, then the page choice.
   RunRows(ctx, PowerRows());
   Guard([&] { m_panel.boolMultiStateFrequency = PutIndex(ctx, QStringLiteral("Frequency2")) >= 0; });
@@ -405,6 +413,13 @@ void clsPyranceBinding::AddItems(clsVexaParser& objVexaParser, int intGetListInd
   RunRows(ctx, StatusPanelRows());
   // 8. The Control menu follows the window-level buttons of the same index.
   for (int i = 0; i <= 4; ++i) RunRow(ctx, EnableIf(K("mnuControl", i), {K("cmdControl", i)}));
+  // The items come in the panel's order, the status values last: a unit
+  // with a short get list leaves those out. One line says which and why.
+  if (!m_leftOut.isEmpty())
+    m_panel.LogError(QStringLiteral("AddItems"),
+                     QStringLiteral("Get List Full, Max Get List Size: %1 - Not Read: %2")
+                         .arg(objVexaParser.MaxGetListSize())
+                         .arg(m_leftOut.join(QStringLiteral(", "))));
 }
 
 void clsPyranceBinding::FrequencySection(const Context& ctx) {

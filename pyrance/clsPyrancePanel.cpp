@@ -290,7 +290,18 @@ void clsPyrancePanel::SendPutCommand(int intCommandIndex, QVariant& vntData, boo
     tmrTimer(1)->setEnabled(true);
     tmrTimer(2)->setEnabled(true);
   }
+  ClearPutFeedback(intCommandIndex);
   emit SendVexaPutCommand(intCommandIndex, vntData, boolSaveLastSent);
+}
+
+void clsPyrancePanel::ClearPutFeedback(int intCommandIndex) {
+  // The colour of an earlier put would tell nothing of this one: the boxes
+  // of the command stay uncoloured until a put's own answer.
+  for (int t = 0; t < lngColorTimerCount && t < ColorTimerCount(); ++t) {
+    const ColorTimer& c = m_colorTimers[size_t(t)];
+    bool ok = false;
+    if (c.timer->Enabled() && c.tag.toInt(&ok) == intCommandIndex && ok) tmrControlColorChange_Timer(t);
+  }
 }
 
 void clsPyrancePanel::FlashHasControlTimer() {
