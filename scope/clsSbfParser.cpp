@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImageWriter>
+#include <QPointer>
 
 namespace {
 
@@ -81,12 +82,17 @@ void clsSbfParser::SaveFile(modMain::DialogState& cdlFiles, QWidget* frmForm, QP
   const QString chosen = cdlFiles.FileName;
   const qsizetype dot = ExtensionDot(chosen);
   const QString ext = dot < 0 ? QString() : chosen.mid(dot + 1);
+  // The CSV save waits in its window, where an exit may release the scope
+  // window with this object and the dialog state: nothing of them is
+  // touched after that.
+  const QPointer<clsSbfParser> alive(this);
   if (ext.compare(QLatin1String("csv"), Qt::CaseInsensitive) == 0)
     m_csv->WriteGraphToCsvTxt(chosen, true);
   else if (ext.compare(QLatin1String("bmp"), Qt::CaseInsensitive) == 0)
     SaveToBmp(chosen, picCapture);
   else
     SaveToSbf(chosen);
+  if (!alive) return;
   // The next dialog on this window starts from the name without extension.
   if (dot >= 0) cdlFiles.FileName = chosen.left(dot);
 }

@@ -45,6 +45,8 @@ Identity and table switches:
   --fail-get DESC  gets of that description are answered with ERR
   --err-put DESC   puts of that description are answered with ERR (noted in
                    the transcript and the put log all the same, nothing stored)
+  --slow-put DESC=MS  puts of that description are answered MS milliseconds
+                   late (noted in the transcript as they arrive)
   --without DESC   a get of that description is renamed "Spare <index>"
                    (positions stay), a put of it is left out
   --transcript FILE  one line per request answered, in order: "ESC",
@@ -314,6 +316,7 @@ class Unit:
         self.announce = {}         # table name -> byte count to announce
         self.fail_gets = set()     # descriptions whose gets answer ERR
         self.err_puts = set()      # descriptions whose puts answer ERR
+        self.slow_puts = {}        # description -> seconds before the answer
         self.transcript = None     # file the requests are written to
         # Extension point: put handlers by description, called with the data
         # before it is stored; they return the answer byte.
@@ -524,6 +527,7 @@ class Unit:
             return ERR
         e = self.table["puts"][i]
         self.note("PUT %d %s %s" % (i, e.get("description", ""), data.hex()))
+        self.delay = max(self.delay, self.slow_puts.get(e.get("description"), 0.0))
         if e.get("description") in self.err_puts:
             return ERR
         if len(data) != entry_size(e):
@@ -1101,6 +1105,8 @@ def main(argv=None):
                     help="byte count announced for getput or faultwarn")
     ap.add_argument("--fail-get", action="append", default=[], metavar="DESC", help="answer gets of DESC with ERR")
     ap.add_argument("--err-put", action="append", default=[], metavar="DESC", help="answer puts of DESC with ERR")
+    ap.add_argument("--slow-put", action="append", default=[], metavar="DESC=MS",
+                    help="answer puts of DESC MS milliseconds late")
     ap.add_argument("--without", action="append", default=[], metavar="DESC", help="leave DESC out of the table")
     ap.add_argument("--transcript", metavar="FILE", help="write one line per request answered to FILE")
     ap.add_argument("--transcript-close", action="store_true", help='also write "CLOSED" when the host closes')
@@ -1198,6 +1204,7 @@ def main(argv=None):
         u.announce = announce
         u.fail_gets = set(args.fail_get)
         u.err_puts = set(args.err_put)
+        u.slow_puts = {d: int(ms) / 1000.0 for d, _, ms in (x.rpartition("=") for x in args.slow_put)}
         u.transcript = args.transcript
         u.unit_key = args.unit_key
         u.length_put_index = args.length_put_index
