@@ -208,7 +208,7 @@ void frmVexaWorkStation::BuildMenus() {
 
   // The VEXA Port menu: the port-type items, then Cycle to Next in the
   // menu itself, the port numbers (Ctrl+F1 to Ctrl+F9) and the rates.
-  clsCommandSurface::PortMenuSpec port{clsCommandSurface::Port::Vexa, clsCommandSurface::VexaStationPortKeys(), "port",
+  clsCommandSurface::PortMenuShape port{clsCommandSurface::Port::Vexa, clsCommandSurface::VexaStationPortKeys(), "port",
                                        4, 5, 6};
   port.CycleInPortMenu = true;
   t << clsCommandSurface::PortMenu(port);

@@ -270,7 +270,7 @@ void frmZephrelWorkStation::BuildCommands() {
        I::ToolbarSeparator(10),
        I::ToolbarSeparator(13),
   };
-  clsCommandSurface::PortMenuSpec port{clsCommandSurface::Port::Zephrel, {QStringLiteral("F5"), QStringLiteral("Shift+F5")},
+  clsCommandSurface::PortMenuShape port{clsCommandSurface::Port::Zephrel, {QStringLiteral("F5"), QStringLiteral("Shift+F5")},
                                        "port", 3, 4};
   port.OpenCommand = run(&F::mnuZephrelPortOpen_Click);
   port.CloseCommand = run(&F::mnuZephrelPortClose_Click);

@@ -175,9 +175,9 @@ clsCommandSurface::PortKeys clsCommandSurface::VexaStationPortKeys() {
           QStringLiteral("Ctrl+")};
 }
 
-QList<Item> clsCommandSurface::PortMenu(const PortMenuSpec& spec) {
+QList<Item> clsCommandSurface::PortMenu(const PortMenuShape& shape) {
   QString menu, caption, noun;
-  switch (spec.Which) {
+  switch (shape.Which) {
     case Port::Terminal:
       menu = QStringLiteral("mnuTerminalPort");
       caption = QStringLiteral("Te&rminal Port");
@@ -194,9 +194,9 @@ QList<Item> clsCommandSurface::PortMenu(const PortMenuSpec& spec) {
       noun = QStringLiteral("Zephrel Port");
       break;
   }
-  const PortKeys& k = spec.Keys;
-  const auto place = [&spec](Item& row, const QString& what, int position, const QString& tip) {
-    if (position > 0) row.OnToolbar(spec.ButtonPrefix + what, position, ToolTipOf(tip, row.Shortcut));
+  const PortKeys& k = shape.Keys;
+  const auto place = [&shape](Item& row, const QString& what, int position, const QString& tip) {
+    if (position > 0) row.OnToolbar(shape.ButtonPrefix + what, position, ToolTipOf(tip, row.Shortcut));
   };
   const auto entry = [&menu](const QString& name, const QString& text, const QString& key, ChildWindowEvent event,
                              const std::function<void()>& command) {
@@ -207,24 +207,24 @@ QList<Item> clsCommandSurface::PortMenu(const PortMenuSpec& spec) {
   QList<Item> rows;
   rows << Item::Menu(menu, caption);
   Item open = entry(QStringLiteral("Open"), QStringLiteral("&Open Port"), k.Open, ChildWindowEvent::OpenPort,
-                    spec.OpenCommand);
-  place(open, QStringLiteral("open"), spec.OpenAt, QStringLiteral("Open ") + noun);
+                    shape.OpenCommand);
+  place(open, QStringLiteral("open"), shape.OpenAt, QStringLiteral("Open ") + noun);
   Item close = entry(QStringLiteral("Close"), QStringLiteral("C&lose Port"), k.Close, ChildWindowEvent::ClosePort,
-                     spec.CloseCommand);
-  place(close, QStringLiteral("close"), spec.CloseAt, QStringLiteral("Close ") + noun);
+                     shape.CloseCommand);
+  place(close, QStringLiteral("close"), shape.CloseAt, QStringLiteral("Close ") + noun);
   rows << open << close;
-  if (spec.Which == Port::Zephrel) return rows;
+  if (shape.Which == Port::Zephrel) return rows;
   rows << Item::Separator(menu);
   const QString type = menu + QStringLiteral("Type");
-  for (Item row : PortSubmenus(menu, menu, spec.Which == Port::Vexa ? 1 : 0, k.Cycle, k.NumberModifier)) {
-    if (spec.CycleInPortMenu && row.Parent == type &&
+  for (Item row : PortSubmenus(menu, menu, shape.Which == Port::Vexa ? 1 : 0, k.Cycle, k.NumberModifier)) {
+    if (shape.CycleInPortMenu && row.Parent == type &&
         (row.kind == Kind::Separator || row.Name == type + QStringLiteral("CycleNext")))
       row.Parent = menu;
     rows << row;
   }
   Item settings = Item::Raise(menu, menu + QStringLiteral("Settings"), QStringLiteral("Port &Settings..."), k.Settings,
                               ChildWindowEvent::ShowPortSettings);
-  place(settings, QStringLiteral("settings"), spec.SettingsAt, noun + QStringLiteral(" Settings..."));
+  place(settings, QStringLiteral("settings"), shape.SettingsAt, noun + QStringLiteral(" Settings..."));
   rows << settings;
   return rows;
 }

@@ -135,8 +135,8 @@ class clsCommandSurface : public QObject {
   static PortKeys TerminalPortKeys();
   static PortKeys VexaPortKeys();
   static PortKeys VexaStationPortKeys();
-  struct PortMenuSpec {
-    PortMenuSpec(Port which, PortKeys keys, QString buttonPrefix = {}, int openAt = 0, int closeAt = 0,
+  struct PortMenuShape {
+    PortMenuShape(Port which, PortKeys keys, QString buttonPrefix = {}, int openAt = 0, int closeAt = 0,
                  int settingsAt = 0)
         : Which(which),
           Keys(std::move(keys)),
@@ -154,7 +154,7 @@ class clsCommandSurface : public QObject {
     // Run by Open and Close instead of raising OpenPort and ClosePort.
     std::function<void()> OpenCommand, CloseCommand;
   };
-  static QList<Item> PortMenu(const PortMenuSpec& spec);
+  static QList<Item> PortMenu(const PortMenuShape& shape);
 
   // A chart window's File menu: "&Save <noun> As..." (Ctrl+H, the
   // "savegraphas" button at `savePosition`, 0 for none), "&Print

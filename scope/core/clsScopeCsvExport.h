@@ -21,8 +21,8 @@ class clsScopeCsvExport : public IChartExportJob {
   clsScopeCsvExport(const clsSbfReader& reader, const QString& path);
   ~clsScopeCsvExport() override;
 
-  // Creates the file and writes the row of names; the header block of the
-  // charts' files is not part of this table.
+  // Creates the file and writes the row of names; the header block the
+  // charts' files begin with is left out of this table.
   ExportResult Start(const QString& header) override;
   ExportResult Step(const std::function<bool()>& canceled) override;
   QString Fault() const override { return m_fault; }

@@ -163,15 +163,15 @@ class tst_clsCommandSurface : public QObject {
                                     : station          ? clsCommandSurface::VexaStationPortKeys()
                                     : port == P::Vexa  ? clsCommandSurface::VexaPortKeys()
                                                        : clsCommandSurface::PortKeys{};
-    clsCommandSurface::PortMenuSpec spec(port, k, "port", 1, 2, 3);
-    spec.CycleInPortMenu = station;
+    clsCommandSurface::PortMenuShape shape(port, k, "port", 1, 2, 3);
+    shape.CycleInPortMenu = station;
     QMainWindow window;
     clsChildWindowEvents events;
     QList<E> raised;
     connect(&events, &clsChildWindowEvents::Raised, &window, [&](E e, int) { raised << e; });
     clsCommandSurface c;
     c.setEvents(&events);
-    c.Build(&window, clsCommandSurface::PortMenu(spec));
+    c.Build(&window, clsCommandSurface::PortMenu(shape));
     const QString name = port == P::Terminal ? "mnuTerminalPort" : port == P::Vexa ? "mnuVexaPort" : "mnuZephrelPort";
     QVERIFY(c.Menu(name));
     QCOMPARE(Titles(c.Menu(name)->actions()), menu);
@@ -196,16 +196,16 @@ class tst_clsCommandSurface : public QObject {
   // Open and Close may run the window's own commands instead.
   void portMenuWithOwnCommands() {
     QStringList ran;
-    clsCommandSurface::PortMenuSpec spec(clsCommandSurface::Port::Zephrel, {"F5", "Shift+F5"}, "port", 1, 2);
-    spec.OpenCommand = [&ran] { ran << "open"; };
-    spec.CloseCommand = [&ran] { ran << "close"; };
+    clsCommandSurface::PortMenuShape shape(clsCommandSurface::Port::Zephrel, {"F5", "Shift+F5"}, "port", 1, 2);
+    shape.OpenCommand = [&ran] { ran << "open"; };
+    shape.CloseCommand = [&ran] { ran << "close"; };
     QMainWindow window;
     clsChildWindowEvents events;
     int raised = 0;
     connect(&events, &clsChildWindowEvents::Raised, &window, [&](E, int) { ++raised; });
     clsCommandSurface c;
     c.setEvents(&events);
-    c.Build(&window, clsCommandSurface::PortMenu(spec));
+    c.Build(&window, clsCommandSurface::PortMenu(shape));
     QVERIFY(c.Run("mnuZephrelPortOpen"));
     QVERIFY(c.ButtonClick("portclose"));
     QCOMPARE(ran, (QStringList{"open", "close"}));
