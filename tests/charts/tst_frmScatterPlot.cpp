@@ -357,43 +357,6 @@ class tst_frmScatterPlot : public QObject {
 
   // ---- Commands ----
 
-  void tableShape() {
-    Win f(false);
-    clsCommandSurface& c = f.w.Commands();
-    QSignalSpy raised(f.w.Events(), &clsChildWindowEvents::Raised);
-    QVERIFY(!c.ButtonClick("nosuchkey"));
-    QVERIFY(!c.ButtonClick("SaveGraphAs"));
-    QCOMPARE(raised.size(), 0);
-    QCOMPARE(c.ButtonCount(), 18);
-    QVERIFY(!c.Contains("mnuTerminalPortTypeValue", 2));
-    QCOMPARE(c.Action("mnuFileSaveGraphAs")->text(), QStringLiteral("&Save Scatter Plot As..."));
-    QCOMPARE(c.Action("mnuFileSaveGraphAs")->shortcut(), QKeySequence("Ctrl+H"));
-    QCOMPARE(c.Action("mnuVexaPortNumberValue", 3)->shortcut(), QKeySequence("Ctrl+Shift+F3"));
-    QCOMPARE(c.Button("clearallaxes"), c.ButtonAt(15));
-    QCOMPARE(c.Button("savegraphas")->toolTip(), QStringLiteral("Save Scatter Plot As...    Ctrl+H"));
-    QCOMPARE(c.Button("vexaportsettings")->toolTip(), QStringLiteral("VEXA Port Settings...    Shift+F6"));
-    // Every button's description; the port buttons name the port first.
-    const std::pair<const char*, const char*> descriptions[] = {
-        {"showterminal", "Show Terminal"},       {"showvexaworkstation", "Show VEXA Work Station"},
-        {"vexaportopen", "VEXA Open Port"},     {"vexaportclose", "VEXA Close Port"},
-        {"vexaportsettings", "VEXA Port Settings..."}, {"zephrelportopen", "Zephrel Open Port"},
-        {"zephrelportclose", "Zephrel Close Port"}, {"savegraphas", "Save Scatter Plot As..."},
-        {"clearallaxes", "Clear All Axes"},     {"optionshide", "Hide Options"}};
-    for (const auto& [key, text] : descriptions) QCOMPARE(c.Button(key)->text(), QString(text));
-    // The owner hides buttons 4, 10, 11 and 12 by position.
-    for (int p : {4, 10, 11, 12}) c.HideToolbarButton(p);
-    QVERIFY(!c.Button("showzephrelworkstation")->isVisible());
-    QVERIFY(!c.Button("zephrelportopen")->isVisible());
-    QVERIFY(!c.Button("zephrelportclose")->isVisible());
-    for (const char* k : {"showterminal", "showpyranceworkstation", "showvexaworkstation", "vexaportopen",
-                          "vexaportclose", "vexaportsettings", "savegraphas", "clearallaxes", "optionsshow",
-                          "optionshide"})
-      QVERIFY2(c.Button(k)->isVisible(), k);
-    // Show Options hides the panel's twin state.
-    QVERIFY(c.ButtonClick("optionshide"));
-    QVERIFY(!f.w.OptionsShown());
-    QVERIFY(c.isButtonEnabled("optionsshow"));
-  }
 
   void saveEnabledRaisesEveryTime() {
     Win f(false);

@@ -567,32 +567,6 @@ class tst_frmPulseEdgePlot : public QObject {
     QCOMPARE(f.w.Commands().Action("mnuViewUserRangeXUserRangeY")->shortcut(), QKeySequence(Qt::Key_F3));
   }
 
-  void tableShape() {
-    Win f(false);
-    clsCommandSurface& c = f.w.Commands();
-    QCOMPARE(c.ButtonCount(), 18);
-    QCOMPARE(c.Action("mnuFileSaveGraphAs")->text(), QStringLiteral("&Save Pulse Edge Plot As..."));
-    QCOMPARE(c.Action("mnuFilePrintGraph")->text(), QStringLiteral("&Print Pulse Edge Plot..."));
-    QCOMPARE(c.Button("savegraphas")->toolTip(), QStringLiteral("Save Pulse Edge Plot As...    Ctrl+H"));
-    QCOMPARE(c.Button("savegraphas"), c.ButtonAt(13));
-    QCOMPARE(c.Button("clearallaxes"), c.ButtonAt(15));
-    QVERIFY(!c.Contains("mnuTerminalPortTypeValue", 2));
-    QVERIFY(c.Contains("mnuPopupAutoFitXUserRangeY"));
-    // The owner hides buttons 4, 10, 11 and 12 by position.
-    for (int p : {4, 10, 11, 12}) c.HideToolbarButton(p);
-    QVERIFY(!c.Button("showzephrelworkstation")->isVisible());
-    QVERIFY(!c.Button("zephrelportopen")->isVisible());
-    QVERIFY(!c.Button("zephrelportclose")->isVisible());
-    for (const char* k : {"showterminal", "showpyranceworkstation", "showvexaworkstation", "vexaportopen",
-                          "vexaportclose", "vexaportsettings", "savegraphas", "clearallaxes", "optionsshow",
-                          "optionshide"})
-      QVERIFY2(c.Button(k)->isVisible(), k);
-    // Clear All Axes from the toolbar empties every series.
-    f.w.LoadList({"A", "B", ""}, {false, false, false});
-    f.w.AppendPoint(1, 0.001f, 1.0f);
-    QVERIFY(c.ButtonClick("clearallaxes"));
-    QVERIFY(f.w.Model().Series(1).ring.IsEmpty());
-  }
 
   // The owner's VEXA mirror against the real two-port model on a pty.
   void vexaPortMirror() {

@@ -1,5 +1,6 @@
 // The one X-Y plot window over both of its rows, the scatter plot and the
 // pulse-edge plot: what both must do alike, row by row.
+#include "charts/widgets/clsCommandSurface.h"
 #include "charts/widgets/clsPlotCanvas.h"
 #include "charts/widgets/frmScatterPlot.h"
 #include "common/clsChildWindowEvents.h"
@@ -8,6 +9,7 @@
 #include "pulsesmith/widgets/frmPulseEdgePlot.h"
 
 #include <QCheckBox>
+#include <QAction>
 #include <QComboBox>
 #include <QSignalSpy>
 #include <QtTest>
@@ -104,6 +106,68 @@ class tst_frmXYPlotRows : public QObject {
     QCOMPARE(raised.size(), 1);
     QCOMPARE(raised[0][0].value<ChildWindowEvent>(), ChildWindowEvent(event));
     QCOMPARE(raised[0][1].toInt(), argument);
+  }
+
+  // The command table of each row: its buttons, the File rows named after
+  // the row, the port rows and their keys, every button's description, and
+  // the owner's hiding of buttons by position.
+  void tableShape_data() {
+    QTest::addColumn<bool>("pulseEdge");
+    QTest::addColumn<QString>("noun");
+    QTest::newRow("scatter") << false << "Scatter Plot";
+    QTest::newRow("pulse-edge") << true << "Pulse Edge Plot";
+  }
+  void tableShape() {
+    QFETCH(bool, pulseEdge);
+    QFETCH(QString, noun);
+    Win f(pulseEdge, false);
+    clsCommandSurface& c = f.w->Commands();
+    QSignalSpy raised(f.w->Events(), &clsChildWindowEvents::Raised);
+    QVERIFY(!c.ButtonClick("nosuchkey"));
+    QVERIFY(!c.ButtonClick("SaveGraphAs"));
+    QCOMPARE(raised.size(), 0);
+    QCOMPARE(c.ButtonCount(), 18);
+    QVERIFY(!c.Contains("mnuTerminalPortTypeValue", 2));
+    QCOMPARE(c.Action("mnuFileSaveGraphAs")->text(), "&Save " + noun + " As...");
+    QCOMPARE(c.Action("mnuFileSaveGraphAs")->shortcut(), QKeySequence("Ctrl+H"));
+    QCOMPARE(c.Action("mnuFilePrintGraph")->text(), "&Print " + noun + "...");
+    QCOMPARE(c.Action("mnuVexaPortNumberValue", 3)->shortcut(), QKeySequence("Ctrl+Shift+F3"));
+    QCOMPARE(c.Button("savegraphas"), c.ButtonAt(13));
+    QCOMPARE(c.Button("clearallaxes"), c.ButtonAt(15));
+    QCOMPARE(c.Button("savegraphas")->toolTip(), "Save " + noun + " As...    Ctrl+H");
+    QCOMPARE(c.Button("vexaportsettings")->toolTip(), QStringLiteral("VEXA Port Settings...    Shift+F6"));
+    // Every button's description; the port buttons name the port first.
+    const std::pair<const char*, QString> descriptions[] = {
+        {"showterminal", "Show Terminal"},
+        {"showvexaworkstation", "Show VEXA Work Station"},
+        {"vexaportopen", "VEXA Open Port"},
+        {"vexaportclose", "VEXA Close Port"},
+        {"vexaportsettings", "VEXA Port Settings..."},
+        {"zephrelportopen", "Zephrel Open Port"},
+        {"zephrelportclose", "Zephrel Close Port"},
+        {"savegraphas", "Save " + noun + " As..."},
+        {"clearallaxes", "Clear All Axes"},
+        {"optionshide", "Hide Options"}};
+    for (const auto& [key, text] : descriptions) QCOMPARE(c.Button(key)->text(), text);
+    // The owner hides buttons 4, 10, 11 and 12 by position.
+    for (int p : {4, 10, 11, 12}) c.HideToolbarButton(p);
+    QVERIFY(!c.Button("showzephrelworkstation")->isVisible());
+    QVERIFY(!c.Button("zephrelportopen")->isVisible());
+    QVERIFY(!c.Button("zephrelportclose")->isVisible());
+    for (const char* k : {"showterminal", "showpyranceworkstation", "showvexaworkstation", "vexaportopen",
+                          "vexaportclose", "vexaportsettings", "savegraphas", "clearallaxes", "optionsshow",
+                          "optionshide"})
+      QVERIFY2(c.Button(k)->isVisible(), k);
+    // Hide Options from the toolbar hides the panel; Show Options comes back.
+    QVERIFY(c.ButtonClick("optionshide"));
+    QVERIFY(!f.w->OptionsShown());
+    QVERIFY(c.isButtonEnabled("optionsshow"));
+    // Clear All Axes from the toolbar empties every series.
+    f.w->LoadList({"A", "B", ""}, {false, false, false}, QList<bool>(3, false));
+    f.w->AppendPoint(1, 0.001f, 1.0f);
+    QVERIFY(!f.w->Model().Series(1).ring.IsEmpty());
+    QVERIFY(c.ButtonClick("clearallaxes"));
+    QVERIFY(f.w->Model().Series(1).ring.IsEmpty());
   }
 
   // The Visible boxes: Save follows whether any series shows, the last one
