@@ -4,7 +4,7 @@
 // four rings as a replay does. Real clock, so the time-of-day and stopwatch
 // reads are part of the cost.
 //
-//   bench_smith_store
+//   tessaline_bench smith_store [appends a channel, default 250000]
 //
 // Figures from an -O2 build on a shared, busy machine (Dec 2026): appends
 // 240 000 points/s in radians, 255 000 in degrees (some 3.4 µs of the 4 µs
@@ -16,7 +16,10 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 
 namespace {
 
@@ -34,14 +37,15 @@ double Rate(qint64 n, qint64 ns) { return ns > 0 ? double(n) * 1e9 / double(ns) 
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int BenchSmithStore(int argc, char** argv) {
   QCoreApplication app(argc, argv);
   clsSmithChartStore store;
   clsCountingSink sink;
   store.SetSink(&sink);
   store.StartStopwatch();
 
-  constexpr qint64 kPerChannel = 250000;  // each ring wraps twice and a half
+  // Each ring wraps twice and a half at the default count.
+  const qint64 kPerChannel = argc > 1 ? std::max(1L, std::atol(argv[1])) : 250000;
   QElapsedTimer t;
   t.start();
   for (qint64 n = 0; n < kPerChannel; ++n)
