@@ -13,7 +13,9 @@
 // cores, Dec 2026): 410 000 to 440 000 calls/s (2.3 to 2.4 us a call) for a
 // list of 120 items, 106 of them the panel's, 468 data bytes a reply; the
 // wire delivers 2 900 items/s at 115200 baud, so the panel keeps up with
-// some 140 times that (it must manage ten).
+// some 140 times that (it must manage ten). Later, in alternate runs on one
+// core: 370 000 to 470 000 calls/s with every slot's Tag parsed for every
+// item, 1.5 to 2.0 million/s with the Tags parsed once as they are set.
 #include "protocols/clsVexaCommandTable.h"
 #include "protocols/clsVexaParser.h"
 #include "pyrance/clsPyranceBinding.h"

@@ -14,6 +14,8 @@
 // tails 170 000 to 270 000 at tail 30 and 190 000 to 225 000 at tail 3000;
 // RedrawAllChannels of four tails of 3000 4.7 to 7 ms; a replay start 3.6
 // to 4.4 ms. Most of an append is the store's reading of the time of day.
+// Later (one core, Release): the first replay start, which takes the
+// snapshot's memory, 6.0 to 6.7 ms; each later one 1.24 to 1.33 ms.
 #include "charts/widgets/clsPlotCanvas.h"
 #include "pulsesmith/clsSmithChartStore.h"
 #include "pulsesmith/clsSmithReplay.h"

@@ -11,6 +11,10 @@
 // is reading the local time of day); derived reads with the time text
 // 550 000 points/s; Gamma alone 19 million/s; copying the four rings
 // (32 bytes a slot) 3.7 ms. An owner feeds a few thousand points a second.
+// Later, in alternate runs against the time text built anew for every
+// point (Release, one core): derived reads 0.65 to 0.89 million/s before,
+// 3.9 to 8.0 million/s with the format worked out once a locale and the
+// last second's text kept.
 #include "pulsesmith/ISmithChartSink.h"
 #include "pulsesmith/clsSmithChartStore.h"
 
