@@ -20,6 +20,7 @@
 #include "terminal/modTerminalView.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QFontMetricsF>
 #include <QLabel>
 #include <QMenu>
@@ -300,7 +301,15 @@ void clsTerminalUi::ShowPortSettings(int) {
   if (!ps) return;
   // The window asked the model for the port's tab before this.
   if (!m_portDialog) m_portDialog = new frmDualPortSettingsDialog(ps, m_frm->TerminalWindow());
-  if (!m_portDialog->isVisible()) m_portDialog->exec();
+  if (m_portDialog->isVisible()) return;
+  // Over the window asked from, so that closing it hands the activation
+  // back there; the terminal keeps it in between.
+  const QPointer<QWidget> owner = m_frm->DialogOwner();
+  if (owner != m_portDialog->parentWidget()) m_portDialog->setParent(owner, m_portDialog->windowFlags());
+  m_portDialog->exec();
+  if (m_portDialog && m_portDialog->parentWidget() != m_frm->TerminalWindow())
+    m_portDialog->setParent(m_frm->TerminalWindow(), m_portDialog->windowFlags());
+  if (owner && owner->isVisible() && QApplication::activeWindow() != owner) owner->activateWindow();
 }
 
 void clsTerminalUi::ReleasePortSettingsDialog() { delete m_portDialog.data(); }

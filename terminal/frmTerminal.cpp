@@ -71,6 +71,7 @@ frmTerminal::frmTerminal(clsTerminalNeighbours objNeighbours, QWidget* parent)
   m_handOver->TerminalSideActive = [this] { return TerminalSideActive(); };
   m_handOver->Unloading = [this] { return boolUnloading; };
   m_handOver->SendTerminalToBack = [this] { lower(); };
+  m_handOver->BringTerminalToFront = [this] { BringToFrontForTyping(); };
   m_handOver->setScreenEngine(m_engine);
 
   BuildWindow();
@@ -533,6 +534,14 @@ bool frmTerminal::TerminalSideActive() const {
   return frmOptions && active == frmOptions->Window();
 }
 
+void frmTerminal::BringToFrontForTyping() {
+  QWidget* active = QApplication::activeWindow();
+  if (active && active != this && TerminalSideActive()) return;
+  raise();
+  activateWindow();
+  if (txtTerminal && txtTerminal->isVisible()) txtTerminal->setFocus(Qt::ActiveWindowFocusReason);
+}
+
 void frmTerminal::ShowTerminalWindow() {
   if (isHidden()) {
     show();
@@ -647,24 +656,32 @@ bool frmTerminal::CheckServicePassword(const QString& strPassword) const {
   return modServicePassword::Check(strPassword);
 }
 
+QWidget* frmTerminal::DialogOwner() const {
+  QWidget* active = QApplication::activeWindow();
+  return active ? active : const_cast<frmTerminal*>(this);
+}
+
 void frmTerminal::mnuToolsShowAdvancedOptions_Click() {
   bool ok = false;
   bool save = false;
+  // A station's request is asked over the station.
+  const QPointer<QWidget> owner = DialogOwner();
   if (!modServicePassword::IsSet()) {
     // A new install: the first service password is chosen here.
-    const auto r = modServicePassword::AskNewServicePassword(this, modServicePassword::UnlockPrompt().saveText, save);
+    const auto r = modServicePassword::AskNewServicePassword(owner, modServicePassword::UnlockPrompt().saveText, save);
     if (r == modServicePassword::NewPassword::Canceled)
       LogError(QStringLiteral("mnuToolsShowAdvancedOptions_Click"),
                QStringLiteral("no service password was set (prompt cancelled)"));
     ok = r == modServicePassword::NewPassword::Set;
   } else {
     const IDialogService::SecretReply reply =
-        modDialogs::Service().PromptSecret(this, modServicePassword::UnlockPrompt());
+        modDialogs::Service().PromptSecret(owner, modServicePassword::UnlockPrompt());
     if (reply.canceled)
       LogError(QStringLiteral("mnuToolsShowAdvancedOptions_Click"), QStringLiteral("password prompt cancelled"));
     ok = !reply.canceled && CheckServicePassword(reply.text);
     save = reply.save;
   }
+  if (owner && owner->isVisible() && QApplication::activeWindow() != owner) owner->activateWindow();
   if (!ok) return;
   if (save) modSettings::SaveSetting(G::Section, QStringLiteral("ShowAdvanced"), TrueFalse(true));
   SetAdvancedOptionsVisible(true);

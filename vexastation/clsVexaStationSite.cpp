@@ -7,6 +7,7 @@
 #include "vexastation/core/clsVexaConnection.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -86,10 +87,19 @@ void clsVexaStationSite::AutomaticInterfaceEnable() { m_s.AutomaticInterfaceEnab
 void clsVexaStationSite::PressInterfaceDisable() { m_s.PressInterfaceDisable(); }
 
 // The disconnect wait: a modal window whose own loop keeps serving the
-// engine's timer and the channel's events until the engine closes it.
+// engine's timer and the channel's events until the engine closes it. A
+// disconnect the user asked for in the station holds the whole program; one
+// the program starts by itself (the terminal taking the port back, a
+// reconnect) holds only the station, leaves the keyboard in the window
+// that has it and gives the activation back there when it closes.
 void clsVexaStationSite::ShowDisconnectWait(const QString& caption, const QString& status) {
   QPointer<frmWaitCancel> w = m_s.m_disconnectCancel;
   if (!w) return;  // without its window the disconnect runs on its own timer
+  const bool stationActive = m_s.ActiveForm();
+  const bool usersOwn = stationActive && !(m_s.m_connection && m_s.m_connection->ReconnectFlag());
+  const QPointer<QWidget> active = QApplication::activeWindow();
+  w->setWindowModality(usersOwn ? Qt::ApplicationModal : Qt::WindowModal);
+  w->setAttribute(Qt::WA_ShowWithoutActivating, !stationActive);
   w->setWindowTitle(caption);
   w->setShowStatusEllipsis(true);
   w->setStatus(status);
@@ -97,6 +107,8 @@ void clsVexaStationSite::ShowDisconnectWait(const QString& caption, const QStrin
   m_s.Step([&] { w->Show(true); });
   --m_s.m_waitDepth;
   if (w) w->setShowStatusEllipsis(false);
+  if (!stationActive && active && active->isVisible() && QApplication::activeWindow() != active)
+    active->activateWindow();
 }
 
 void clsVexaStationSite::CloseDisconnectWait() {
