@@ -315,6 +315,8 @@ void frmTerminal::Form_Load() {
     m_handOver->setRecipeBuilder(frmRecipe.get());
     connect(frmRecipe.get(), &IRecipeBuilder::MacroButtonAdded, this, &frmTerminal::frmAddMacroButtons_ButtonAdded);
     connect(frmRecipe.get(), &IRecipeBuilder::RecipeButtonsUpdated, this, &frmTerminal::frmRecipe_RecipeButtonsUpdated);
+    // The menus start from the builder's own state.
+    frmRecipe_RecipeButtonsUpdated();
     connect(frmRecipe.get(), &IRecipeBuilder::MacroButtonReplaced, this, [this](qint32 lngIndex) {
       if (!m_macroButtons) return;
       const QString caption = m_macroButtons->ButtonCaption(lngIndex);
