@@ -98,8 +98,11 @@ void clsVexaStationSite::ShowDisconnectWait(const QString& caption, const QStrin
   const bool stationActive = m_s.ActiveForm();
   const bool usersOwn = stationActive && !(m_s.m_connection && m_s.m_connection->ReconnectFlag());
   const QPointer<QWidget> active = QApplication::activeWindow();
-  w->setWindowModality(usersOwn ? Qt::ApplicationModal : Qt::WindowModal);
+  // Not even the window manager gives it the focus (so none falls back to
+  // the station when it closes); its Cancel still takes a click.
+  w->setWindowFlag(Qt::WindowDoesNotAcceptFocus, !stationActive);
   w->setAttribute(Qt::WA_ShowWithoutActivating, !stationActive);
+  w->setWindowModality(usersOwn ? Qt::ApplicationModal : Qt::WindowModal);
   w->setWindowTitle(caption);
   w->setShowStatusEllipsis(true);
   w->setStatus(status);
