@@ -23,6 +23,7 @@
 #include <QApplication>
 #include <QFontMetricsF>
 #include <QLabel>
+#include <QResizeEvent>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -37,6 +38,31 @@ using M = frmDualPortSettings;
 }  // namespace
 
 clsErrorLog& clsTerminalUi::StepLog() { return *m_frm->ErrorLogObj(); }
+
+namespace {
+// A long line brings the pane's horizontal scroll bar in after the caret
+// was placed, and the bar takes the room of the last line: whenever the
+// pane's view changes height, the caret (where the output goes on) is
+// brought into view again.
+class clsCaretInView : public QObject {
+ public:
+  explicit clsCaretInView(QPlainTextEdit* pane) : QObject(pane), m_pane(pane) {
+    pane->viewport()->installEventFilter(this);
+  }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Resize && watched == m_pane->viewport()) {
+      const auto* r = static_cast<QResizeEvent*>(event);
+      if (r->size().height() != r->oldSize().height()) m_pane->ensureCursorVisible();
+    }
+    return false;
+  }
+
+ private:
+  QPlainTextEdit* m_pane;
+};
+}  // namespace
 
 clsTerminalUi::clsTerminalUi(ITerminalUiHost* frm) : QObject(frm->TerminalWindow()), m_frm(frm) {
   m_client = new QWidget(frm->TerminalWindow());
@@ -75,6 +101,7 @@ clsTerminalUi::clsTerminalUi(ITerminalUiHost* frm) : QObject(frm->TerminalWindow
   txtTerminal->setObjectName(QStringLiteral("txtTerminal"));
   txtTerminal->setProperty("Tag", QStringLiteral("txtTerminal"));
   txtTerminal->setLineWrapMode(QPlainTextEdit::NoWrap);
+  new clsCaretInView(txtTerminal);
 
   QFont courier(QStringLiteral("Courier New"));
   courier.setStyleHint(QFont::Monospace);
