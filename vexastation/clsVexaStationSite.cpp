@@ -90,19 +90,23 @@ void clsVexaStationSite::PressInterfaceDisable() { m_s.PressInterfaceDisable(); 
 // engine's timer and the channel's events until the engine closes it. A
 // disconnect the user asked for in the station holds the whole program; one
 // the program starts by itself (the terminal taking the port back, a
-// reconnect) holds only the station, leaves the keyboard in the window
-// that has it and gives the activation back there when it closes.
+// reconnect) holds only the shown station, leaves the keyboard in the
+// window that has it and gives the activation back there when it closes.
+// A station not shown has no window for its wait to stand over: that wait
+// holds the program, as the user's own does.
 void clsVexaStationSite::ShowDisconnectWait(const QString& caption, const QString& status) {
   QPointer<frmWaitCancel> w = m_s.m_disconnectCancel;
   if (!w) return;  // without its window the disconnect runs on its own timer
+  const bool shown = m_s.Window() && m_s.Window()->isVisible();
   const bool stationActive = m_s.ActiveForm();
-  const bool usersOwn = stationActive && !(m_s.m_connection && m_s.m_connection->ReconnectFlag());
+  const bool holdsAll = !shown || (stationActive && !(m_s.m_connection && m_s.m_connection->ReconnectFlag()));
+  const bool takesFocus = stationActive || !shown;
   const QPointer<QWidget> active = QApplication::activeWindow();
   // Not even the window manager gives it the focus (so none falls back to
   // the station when it closes); its Cancel still takes a click.
-  w->setWindowFlag(Qt::WindowDoesNotAcceptFocus, !stationActive);
-  w->setAttribute(Qt::WA_ShowWithoutActivating, !stationActive);
-  w->setWindowModality(usersOwn ? Qt::ApplicationModal : Qt::WindowModal);
+  w->setWindowFlag(Qt::WindowDoesNotAcceptFocus, !takesFocus);
+  w->setAttribute(Qt::WA_ShowWithoutActivating, !takesFocus);
+  w->setWindowModality(holdsAll ? Qt::ApplicationModal : Qt::WindowModal);
   w->setWindowTitle(caption);
   w->setShowStatusEllipsis(true);
   w->setStatus(status);
@@ -110,7 +114,7 @@ void clsVexaStationSite::ShowDisconnectWait(const QString& caption, const QStrin
   m_s.Step([&] { w->Show(true); });
   --m_s.m_waitDepth;
   if (w) w->setShowStatusEllipsis(false);
-  if (!stationActive && active && active->isVisible() && QApplication::activeWindow() != active)
+  if (!takesFocus && active && active->isVisible() && QApplication::activeWindow() != active)
     active->activateWindow();
 }
 
