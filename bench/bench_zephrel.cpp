@@ -36,6 +36,7 @@
 #include <bit>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 namespace {
 
@@ -86,6 +87,7 @@ double Run(frmZephrelWorkStation& z, int ticks, bool pumpEvents) {
 int BenchZephrel(int argc, char** argv) {
   QApplication app(argc, argv);
   const int ticks = argc > 1 ? std::atoi(argv[1]) : 1000;
+  const bool bareOnly = argc > 2 && std::strcmp(argv[2], "bare") == 0;
   clsScriptedDialogService boxes;
   QTemporaryDir logs;
   frmZephrelWorkStation z;
@@ -98,6 +100,10 @@ int BenchZephrel(int argc, char** argv) {
   o.ApplyOptions(false);
   const double bare = Run(z, ticks, false);
   std::printf("children hidden, not logging: %.0f packets/s (%.2f x the cap of 20000/s)\n", bare, bare / 20000.0);
+  if (bareOnly) {
+    z.Unload();
+    return 0;
+  }
   z.mnuFileStartDataLogging_Click();
   if (z.DataLogging()->LoggingState() != dlLogging) std::printf("warning: the log did not start\n");
 
