@@ -14,6 +14,7 @@
 #include "io/frmDualPortSettings.h"
 #include "io/modSerialDevices.h"
 #include "pulsesmith/widgets/frmPulseEdgePlot.h"
+#include "tests/protocols/ExportChecks.h"
 #include "tests/support/PtyPair.h"
 
 #include <QAction>
@@ -25,7 +26,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
-#include <QProcess>
 #include <QRadioButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -669,25 +669,22 @@ class tst_frmPulseEdgePlot : public QObject {
     QVERIFY(boxes.boxes.isEmpty());
     const QByteArray file = ReadAll(path);
     QVERIFY(file.startsWith("<HEADER>\r\nPulse Edge Plot Data File\r\nTessaline V6.3.0\r\n"));
-    QProcess py;
-    py.start(QStringLiteral("python3"),
-             {"-c",
-              "import csv,sys\n"
-              "t=open(sys.argv[1],newline='',encoding='latin-1').read()\n"
-              "rows=list(csv.reader(t.split('<DATA>\\r\\n',1)[1].splitlines()))\n"
-              "assert all(len(r)==len(rows[0]) for r in rows), [len(r) for r in rows]\n"
-              "print('|'.join('~'.join(r[1:4]+r[5:8]+r[9:12]) for r in rows))",
-              path});
-    QVERIFY(py.waitForFinished(30000));
-    QCOMPARE(py.exitCode(), 0);
-    const QString expected =
-        "Relative Time 1 (sec)~Scatter Time X1~RF On Y1~Relative Time 3 (sec)~Scatter Time X3~Refl Power Y3~"
-        "Relative Time 5 (sec)~Scatter Time X5~Volts Y5|";
-    const QString out = QString::fromLatin1(py.readAllStandardOutput()).trimmed();
-    QVERIFY2(out.startsWith(expected), qPrintable(out));
-    const QStringList rows = out.split('|');
-    QCOMPARE(rows.size(), 3);
-    const QStringList r1 = rows[1].split('~'), r2 = rows[2].split('~');
+    // Read back by Python's csv module: the heading, two rows and the file's
+    // final line end; of every row the relative time, X and Y of series 1,
+    // 3 and 5.
+    const QStringList rows = ExportChecks::CsvRowsFromPython(path);
+    QCOMPARE(rows.size(), 4);
+    QCOMPARE(rows[3], QString());
+    QList<QStringList> cells;
+    for (int i = 0; i < 3; ++i) {
+      const QStringList f = rows[i].split('|');
+      QCOMPARE(f.size(), rows[0].split('|').size());
+      cells << f.mid(1, 3) + f.mid(5, 3) + f.mid(9, 3);
+    }
+    QCOMPARE(cells[0].join('~'),
+             QStringLiteral("Relative Time 1 (sec)~Scatter Time X1~RF On Y1~Relative Time 3 (sec)~Scatter Time X3~"
+                            "Refl Power Y3~Relative Time 5 (sec)~Scatter Time X5~Volts Y5"));
+    const QStringList &r1 = cells[1], &r2 = cells[2];
     QCOMPARE(r1.mid(1, 2), (QStringList{"0.00025", "True"}));
     QCOMPARE(r2.mid(1, 2), (QStringList{"0.0005", "False"}));
     QCOMPARE(r1.mid(4, 2), (QStringList{"12.5", "1234567"}));
