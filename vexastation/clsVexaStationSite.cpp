@@ -169,7 +169,6 @@ void clsVexaStationSite::SetPulseEdgePlotCommandsEnabled(bool b) {
 }
 
 void clsVexaStationSite::SetSmithChartCommandsEnabled(bool b) {
-  m_smithCommandsEnabled = b;
   PyranceSetSmithChartEnabled(b);
   m_view.SetChildCommandsEnabled(modVexaChildren::SmithChart, b);
 }

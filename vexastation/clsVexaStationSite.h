@@ -39,8 +39,6 @@ class clsVexaStationSite final : public IVexaConnectionSite, public IVexaReadBac
   // The modal disconnect wait is running (its loop is on the stack).
   bool InDisconnectWait() const { return m_waitDepth > 0; }
   bool PulseEdgePlotCommandsEnabled() const { return m_pulseEdgeCommandsEnabled; }
-  bool SmithChartCommandsEnabled() const { return m_smithCommandsEnabled; }
-
 
   bool SmithChartTestRandomData() const override;
   void SetVexaStatusText(const QString& strStatus) override;
@@ -145,5 +143,4 @@ class clsVexaStationSite final : public IVexaConnectionSite, public IVexaReadBac
   std::array<quint32, 4> m_lampColors{};
   int m_waitDepth = 0;
   bool m_pulseEdgeCommandsEnabled = false;
-  bool m_smithCommandsEnabled = false;
 };
