@@ -58,7 +58,6 @@ namespace L = modVexaLayout;
 namespace D = modVexaDocking;
 
 const QString kOwner = QStringLiteral("frmVexaWorkStation");
-constexpr uint32_t kLampOff = 0x02885400;
 
 using modVexaPlace::Place;
 using modVexaPlace::Px;
@@ -249,7 +248,7 @@ void frmVexaWorkStation::BuildPages() {
     auto* s = new QFrame(page);
     s->setObjectName(QLatin1String(shapeName));
     Place(s, 120, 120, 375, 375);
-    modVexaPlace::FillLamp(s, kLampOff);
+    modVexaPlace::FillLamp(s, clsVexaConnection::LampOffColor);
     shapes.append(s);
     auto* l = new QLabel(page);
     l->setObjectName(QLatin1String(labelName));
@@ -372,7 +371,7 @@ void frmVexaWorkStation::Form_Load() {
   Step([&] {
     for (VexaLamp l : {VexaLamp::shpStatusRfOn, VexaLamp::shpStatusFault, VexaLamp::shpStatusWarning,
                        VexaLamp::shpStatusInterfaceHasControl})
-      m_engineSite->SetLampFillColor(l, kLampOff);
+      m_engineSite->SetLampFillColor(l, clsVexaConnection::LampOffColor);
     for (QLabel* l : {m_c.lblStatusRfOn, m_c.lblStatusFault, m_c.lblStatusWarning, m_c.lblStatusInterfaceHasControl}) l->setEnabled(false);
   });
   // 15. and 16. (the wait window exists since the start of the load)
