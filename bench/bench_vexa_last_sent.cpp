@@ -4,7 +4,7 @@
 // four times; milliseconds a load and microseconds a line. The time a line
 // stays the same as the file grows: loading is linear.
 //
-//   bench_vexa_last_sent [lines ...]
+//   tessaline_bench vexa_last_sent [lines ...]
 //
 // Figures from a Release build on a shared machine under a load of about 7
 // on 8 cores (Dec 2026): 25 000 lines 62 ms, 50 000 lines 136 ms, 100 000
@@ -47,7 +47,7 @@ void Run(int lines, int repeats) {
 }
 }  // namespace
 
-int main(int argc, char** argv) {
+int BenchVexaLastSent(int argc, char** argv) {
   QCoreApplication app(argc, argv);
   QList<int> counts;
   for (int i = 1; i < argc; ++i) counts << QString::fromLocal8Bit(argv[i]).toInt();

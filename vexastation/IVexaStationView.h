@@ -61,6 +61,8 @@ class IVexaStationView {
   virtual void PressInterfaceDisable() = 0;
 
   // ---- The window ----
+  // The station window is shown; it or one of its children is active.
+  virtual bool StationShown() const = 0;
   virtual bool StationActive() const = 0;
   virtual bool SmithChartTestOn() const = 0;
   // Child intIndex's Show command (shown, docked, and reprogrammed when

@@ -240,6 +240,9 @@ void frmVexaWorkStation::BuildPages() {
   m_c.txtReadBack.at(0)->setObjectName(QStringLiteral("txtReadBack"));
   m_c.txtReadBack.at(0)->setReadOnly(true);
   Place(m_c.txtReadBack.at(0), 4920, 120, 3975, 285);
+  // Row 0 shows once a unit's rows are known.
+  m_c.lblReadBack.at(0)->hide();
+  m_c.txtReadBack.at(0)->hide();
 
   auto rows = [](QFrame* page, QScrollBar*& bar, const char* barName, QVector<QFrame*>& shapes,
                  QVector<QLabel*>& labels, const char* shapeName, const char* labelName) {

@@ -247,6 +247,7 @@ class frmVexaWorkStation : public IVexaWorkStation,
   bool AutoInterfaceEnableReady() const override;
   void PressInterfaceEnable() override;
   void PressInterfaceDisable() override;
+  bool StationShown() const override;
   bool StationActive() const override { return ActiveForm(); }
   bool SmithChartTestOn() const override;
   void RunShowCommand(int intIndex) override;

@@ -57,6 +57,8 @@ void frmVexaWorkStation::EnableLampLabel(VexaLamp l) {
   if (label) label->setEnabled(true);
 }
 
+bool frmVexaWorkStation::StationShown() const { return m_window->isVisible(); }
+
 // ---------------------------------------------------------------- the controls the engine binds
 
 QWidget* frmVexaWorkStation::ControlWidget(VexaControl c) const {

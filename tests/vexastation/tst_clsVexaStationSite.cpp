@@ -71,6 +71,7 @@ struct FakeView final : IVexaStationView {
   bool AutoInterfaceEnableReady() const override { return false; }
   void PressInterfaceEnable() override { calls << QStringLiteral("PressInterfaceEnable"); }
   void PressInterfaceDisable() override { calls << QStringLiteral("PressInterfaceDisable"); }
+  bool StationShown() const override { return false; }
   bool StationActive() const override { return false; }
   bool SmithChartTestOn() const override { return false; }
   void RunShowCommand(int) override {}
