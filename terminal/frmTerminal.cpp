@@ -47,11 +47,6 @@ namespace {
 using M = frmDualPortSettings;
 namespace G = modTerminalGeometry;
 
-QString TrueFalse(bool b) { return b ? QStringLiteral("True") : QStringLiteral("False"); }
-bool ReadsTrue(const QString& section, const QString& key) {
-  return modSettings::GetSetting(section, key, QStringLiteral("False")).trimmed().compare(QLatin1String("True"),
-                                                                                         Qt::CaseInsensitive) == 0;
-}
 int Px(float twips) { return modNumeric::TwipsToPixels(twips); }
 float Twips(int px) { return float(modNumeric::PixelsToTwips(px)); }
 }  // namespace
@@ -345,9 +340,9 @@ void frmTerminal::Form_Load() {
   Step([&] { m_instanceCount = G::InstanceCount(m_otherInstance); });
   Step([&] { RestoreGeometry(); });
   Step([&] {
-    SetHistoryVisible(ReadsTrue(G::Section, QStringLiteral("HistoryOpen")));
-    const auto h = G::ReadNumber(QStringLiteral("HistoryHeight"), G::NumberText(G::DefaultHistoryHeight));
-    setHistoryHeight(h ? *h : G::DefaultHistoryHeight);
+    const G::History h = G::ReadHistory();
+    SetHistoryVisible(h.Open);
+    setHistoryHeight(h.Height);
   });
   Step([&] { m_engine->ResetTimerTick(); });
   Step([&] {
@@ -360,7 +355,7 @@ void frmTerminal::Form_Load() {
     if (frmAddMacroButtons) frmAddMacroButtons->Load();
   });
   Step([&] {
-    if (ReadsTrue(G::Section, QStringLiteral("ShowAdvanced"))) SetAdvancedOptionsVisible(true);
+    if (G::ReadShowAdvanced()) SetAdvancedOptionsVisible(true);
   });
   Step([&] { ParseCommandLine(); });
   Step([&] { m_ui->HistoryPane()->StartRefreshTimer(); });
@@ -397,10 +392,8 @@ void frmTerminal::RestoreGeometry() {
   s.H = modMain::GetVirtualScreenHeight();
   s.Valid = s.W > 0 && s.H > 0;
   const G::StartGeometry g = G::ReadStartGeometry(m_instanceCount, s, Twips(width()), Twips(height()));
-  if (g.Width && g.Height) {
-    move(Px(g.Left), Px(g.Top));
-    resize(Px(*g.Width), Px(*g.Height));
-  }
+  move(Px(g.Left), Px(g.Top));
+  resize(Px(g.Width), Px(g.Height));
   if (g.WindowState == G::StateMaximized) {
     setWindowState(Qt::WindowMaximized);
     m_lastState = G::StateMaximized;
@@ -666,7 +659,7 @@ void frmTerminal::mnuToolsShowAdvancedOptions_Click() {
     save = reply.save;
   }
   if (!ok) return;
-  if (save) modSettings::SaveSetting(G::Section, QStringLiteral("ShowAdvanced"), TrueFalse(true));
+  if (save) G::SaveShowAdvanced(true);
   SetAdvancedOptionsVisible(true);
 }
 
@@ -701,7 +694,7 @@ void frmTerminal::mnuToolsChangeServicePassword_Click() {
 
 void frmTerminal::mnuToolsHideAdvancedOptions_Click() {
   SetAdvancedOptionsVisible(false);
-  modSettings::SaveSetting(G::Section, QStringLiteral("ShowAdvanced"), TrueFalse(false));
+  G::SaveShowAdvanced(false);
 }
 
 void frmTerminal::SetAdvancedOptionsVisible(bool b) {

@@ -1,0 +1,231 @@
+// Every declared settings key of the windows and options models, fed the
+// hand-edited texts that trip private conversions: each window must hold
+// what the shared reader makes of the text, the same as it holds for the
+// reader's own text of that value (or for nothing stored where the text
+// gives the default, or for a text no rule reads where a fault keeps the
+// control as it was).
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QtTest>
+#include <functional>
+#include <optional>
+#include <vector>
+
+#include "common/clsSettingsReader.h"
+#include "common/clsSettingsTable.h"
+#include "common/modSettings.h"
+#include "datalog/frmDataLoggingOptions.h"
+#include "downloads/clsPyranceDownload.h"
+#include "downloads/modPyranceDownload.h"
+#include "io/frmDualPortSettings.h"
+#include "scope/core/clsScopeAcquisition.h"
+#include "scope/frmScopePlot.h"
+#include "terminal/modTerminalGeometry.h"
+#include "tests/terminal/TerminalWindowSupport.h"
+
+namespace {
+
+using Held = QHash<QString, QString>;
+
+struct Window {
+  QString name;
+  std::function<std::vector<clsSettingsTable>()> tables;
+  // Loads the window from the store as it is and tells what it holds for
+  // each key it reads.
+  std::function<Held()> load;
+};
+
+QString N(double v) { return QString::number(v, 'g', 12); }
+
+const QString DataLogSection = QStringLiteral("StoredSettingsDataLogging");
+const QString ScopeSection = QStringLiteral("StoredSettingsScope");
+
+Held LoadTerminal() {
+  TerminalFixture f;
+  f.Load(QString(), true);
+  frmTerminal& w = *f.w;
+  return {{"AppInstanceCount", N(w.InstanceCount())},
+          {"WindowLeft", N(w.x())},
+          {"WindowTop", N(w.y())},
+          {"WindowWidth", N(w.width())},
+          {"WindowHeight", N(w.height())},
+          {"WindowState", N(w.isMaximized() ? 2 : 0)},
+          {"HistoryOpen", N(w.HistoryVisible())},
+          {"HistoryHeight", N(w.HistoryHeight())},
+          {"ShowAdvanced", N(w.AdvancedOptionsVisible())}};
+}
+
+Held LoadPorts() {
+  frmDualPortSettings m;
+  m.Load();
+  Held h;
+  for (int p = 0; p < 2; ++p) {
+    const frmDualPortSettings::EditedRecord& e = m.Edited(p);
+    const QString n = QString::number(p);
+    h.insert("PortType" + n, N(e.PortType));
+    h.insert("CommPortNumber" + n, N(e.SerialPortNumber));
+    h.insert("CommBaudRate" + n, N(e.BaudRate));
+    h.insert("CommParity" + n, N(e.Parity));
+    h.insert("CommDataBits" + n, N(e.DataBits));
+    h.insert("CommStopBits" + n, N(e.StopBits));
+    h.insert("CommFlowControl" + n, N(e.FlowControl));
+    h.insert("TcpPortNumber" + n, e.TcpPortText);
+    h.insert("TcpRemoteHostIp" + n, e.RemoteHost);
+  }
+  m.Unload();
+  return h;
+}
+
+Held LoadDataLogging() {
+  frmDataLoggingOptions o;
+  o.setWinRegistrySection(DataLogSection);
+  o.Load();
+  const frmDataLoggingOptions::Working& w = o.W();
+  return {{"LogDate", N(w.LogDate)},
+          {"LogTime", N(w.LogTime)},
+          {"LogRelativeTime", N(w.LogRelativeTime)},
+          {"TriggerOffsetPeriod", w.TriggerDelay},
+          {"CacheEnabled", N(w.PreTriggerEnabled)},
+          {"CacheSize", w.PreTriggerSize},
+          {"PostTriggerEnabled", N(w.PostTriggerEnabled)},
+          {"PostTriggerSize", w.PostTriggerSize},
+          {"TriggerEdge", N(w.TriggerEdge)},
+          {"SamplingRateNew", N(w.SamplingRate)},
+          // The box shows the period as stored.
+          {"SamplingPeriod", N(clsSettingsReader::ToNumber(w.SamplingPeriod).value_or(-1))},
+          {"FileNaming", N(w.FileNaming)},
+          {"FileExtension", N(w.FileExtensionPos)},
+          {"FileCreation", N(w.FileCreation)},
+          {"AppendOption", N(w.AppendHeader)},
+          {"MaxFileSize", w.MaxFileSize},
+          {"MaxFileSizeReachedAction", N(w.MaxFileSizeReachedAction)},
+          {"ColumnSeperator", N(w.ColumnSeparatorPos)}};
+}
+
+Held LoadPyranceDownload() {
+  Held h;
+  for (const QString& k : {modPyranceDownload::TelnetPortKey, modPyranceDownload::FtpPortKey})
+    h.insert(k, N(clsPyranceDownload::StoredPort(k)));
+  return h;
+}
+
+Held LoadScope() {
+  frmScopePlot w;
+  w.setWinRegistrySection(ScopeSection);
+  w.setErrorLogObj(std::make_shared<clsErrorLog>());
+  w.Form_Load();
+  const auto check = [&w](const char* name) { return N(w.findChild<QCheckBox*>(QLatin1String(name))->isChecked()); };
+  return {{"FormHeight", N(w.height())},
+          {"FormWidth", N(w.width())},
+          {"OptionsVisible", N(w.OptionsShown())},
+          {"BackgroundColor", N(w.BackgroundColor())},
+          {"XCursorsVisible", check("chkShowCursorsX")},
+          {"YCursorsVisible", check("chkShowCursorsY")},
+          {"UseMaxSamplesPerSecond", check("chkMaxSamplesPerSecond")},
+          {"DrawLines", check("chkDrawLines")},
+          {"NumberOfGraphs", N(w.findChild<QComboBox*>(QStringLiteral("cboNumberOfGraphs"))->currentIndex())},
+          {"Zoom", N(w.View().ZoomIndex())},
+          {"HttpPort", N(w.Acquisition().HttpPort())}};
+}
+
+const std::vector<Window>& Windows() {
+  static const std::vector<Window> w{
+      {"terminal", [] { return std::vector{modTerminalGeometry::Settings()}; }, LoadTerminal},
+      {"port settings",
+       [] {
+         return std::vector{frmDualPortSettings::PortSettings(0), frmDualPortSettings::PortSettings(1)};
+       },
+       LoadPorts},
+      {"data logging options", [] { return std::vector{frmDataLoggingOptions::Settings(DataLogSection)}; },
+       LoadDataLogging},
+      {"Pyrance download", [] { return std::vector{modPyranceDownload::Settings()}; }, LoadPyranceDownload},
+      {"scope", [] { return std::vector{modScopeSettings::Settings(ScopeSection)}; }, LoadScope},
+  };
+  return w;
+}
+
+void ClearStore() {
+  ResetTerminalStore();
+  for (const Window& w : Windows())
+    for (const clsSettingsTable& t : w.tables()) modSettings::DeleteSetting(t.Section());
+}
+
+// What the reader makes of a text for the row's type.
+std::optional<double> ReaderAnswer(const SettingsRow& row, const QString& text) {
+  using K = SettingsRow::Kind;
+  switch (row.kind) {
+    case K::Number:
+      return clsSettingsReader::ToNumber(text, row.bounds);
+    case K::Whole:
+      if (const auto v = clsSettingsReader::ToWhole(text, int64_t(row.bounds.lo), int64_t(row.bounds.hi)))
+        return double(*v);
+      return std::nullopt;
+    case K::Boolean:
+      if (const auto v = clsSettingsReader::ToBoolean(text)) return *v ? 1.0 : 0.0;
+      return std::nullopt;
+    case K::Text:
+      break;
+  }
+  return std::nullopt;
+}
+
+const Window* Find(const QString& name) {
+  for (const Window& w : Windows())
+    if (w.name == name) return &w;
+  return nullptr;
+}
+
+}  // namespace
+
+class tst_StoredSettings : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void init() { ClearStore(); }
+  void cleanup() { ClearStore(); }
+
+  void everyKeyTakesTheReadersAnswer_data() {
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("text");
+    const QStringList hostile{"", "1", "-1", "1.0", "True ", "nan", "1e999", "text"};
+    for (const Window& w : Windows())
+      for (const clsSettingsTable& t : w.tables())
+        for (const SettingsRow& r : t.Rows()) {
+          // A text is itself to every reader.
+          if (r.kind == SettingsRow::Kind::Text) continue;
+          for (const QString& text : hostile)
+            QTest::addRow("%s %s \"%s\"", qPrintable(w.name), qPrintable(r.key), qPrintable(text))
+                << w.name << r.key << text;
+        }
+  }
+  void everyKeyTakesTheReadersAnswer() {
+    QFETCH(QString, window);
+    QFETCH(QString, key);
+    QFETCH(QString, text);
+    const Window& w = *Find(window);
+    const clsSettingsTable* table = nullptr;
+    const std::vector<clsSettingsTable> tables = w.tables();
+    for (const clsSettingsTable& t : tables)
+      if (t.Row(key)) table = &t;
+    QVERIFY(table);
+    const SettingsRow& row = *table->Row(key);
+
+    modSettings::SaveSetting(table->Section(), key, text);
+    const Held hostile = w.load();
+    QVERIFY2(hostile.contains(key), "the window tells what it holds for every key it declares");
+
+    ClearStore();
+    const auto answer = ReaderAnswer(row, text);
+    if (answer)
+      modSettings::SaveSetting(table->Section(), key, clsSettingsTable::TextOf(row, *answer));
+    else if (row.keepOnFault)
+      modSettings::SaveSetting(table->Section(), key, QStringLiteral("no rule reads this"));
+    const Held plain = w.load();
+    QCOMPARE(hostile.value(key), plain.value(key));
+  }
+};
+
+QTEST_MAIN(tst_StoredSettings)
+#include "tst_StoredSettings.moc"
