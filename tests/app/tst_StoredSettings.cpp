@@ -22,6 +22,7 @@
 #include "scope/core/clsScopeAcquisition.h"
 #include "scope/frmScopePlot.h"
 #include "terminal/modTerminalGeometry.h"
+#include "terminaltools/clsTerminalOptions.h"
 #include "tests/terminal/TerminalWindowSupport.h"
 
 namespace {
@@ -40,6 +41,7 @@ QString N(double v) { return QString::number(v, 'g', 12); }
 
 const QString DataLogSection = QStringLiteral("StoredSettingsDataLogging");
 const QString ScopeSection = QStringLiteral("StoredSettingsScope");
+const QString OptionsSection = QStringLiteral("StoredSettingsTerminalOptions");
 
 Held LoadTerminal() {
   TerminalFixture f;
@@ -129,6 +131,35 @@ Held LoadScope() {
           {"HttpPort", N(w.Acquisition().HttpPort())}};
 }
 
+Held LoadTerminalOptions() {
+  clsTerminalOptions o;
+  o.setErrorLogObj(std::make_shared<clsErrorLog>());
+  o.setWinRegistrySection(OptionsSection);
+  o.Load();
+  const clsTerminalOptions::Controls& c = o.ControlValues();
+  Held h{{"TerminalCharPrintMode", N(c.terminalMode)},
+         {"HistoryCharPrintMode", N(c.historyMode)},
+         {"DisableCharPrintMode", N(c.disablePrintModes)},
+         {"CarriageReturnPrintLineFeed", N(c.carriageReturnLineFeed)},
+         {"PrintLineFeed", N(c.printLineFeed)},
+         {"PrintDateStamp", N(c.dateStamp)},
+         {"PrintTimeStamp", N(c.timeStamp)},
+         {"PrintTimerTick", N(c.timerTick)},
+         {"TransmitDelayMsec", c.delayText},
+         {"TransmitDelayBytes", c.bytesText},
+         {"SendLineFeeds", N(c.sendLineFeeds)},
+         {"VexaProtocolTimeout", c.timeoutText},
+         {"VexaProgramPyranceWorkStation", N(c.programPyrance)},
+         {"VexaProgramPulseEdgePlot", N(c.programPulseEdge)},
+         {"VexaProgramSmithChart", N(c.programSmith)},
+         {"BackgroundColor", N(c.backColor)},
+         {"FontColor", N(c.fontColor)},
+         {"FontSize", c.fontSizeText}};
+  for (size_t i = 0; i < c.startup.size(); ++i)
+    h.insert(QString::fromLatin1(clsTerminalOptions::StartupKeys[i]), N(c.startup[i]));
+  return h;
+}
+
 const std::vector<Window>& Windows() {
   static const std::vector<Window> w{
       {"terminal", [] { return std::vector{modTerminalGeometry::Settings()}; }, LoadTerminal},
@@ -141,6 +172,8 @@ const std::vector<Window>& Windows() {
        LoadDataLogging},
       {"Pyrance download", [] { return std::vector{modPyranceDownload::Settings()}; }, LoadPyranceDownload},
       {"scope", [] { return std::vector{modScopeSettings::Settings(ScopeSection)}; }, LoadScope},
+      {"terminal options", [] { return std::vector{clsTerminalOptions::Settings(OptionsSection)}; },
+       LoadTerminalOptions},
   };
   return w;
 }
@@ -189,7 +222,7 @@ class tst_StoredSettings : public QObject {
     QTest::addColumn<QString>("window");
     QTest::addColumn<QString>("key");
     QTest::addColumn<QString>("text");
-    const QStringList hostile{"", "1", "-1", "1.0", "True ", "nan", "1e999", "text"};
+    const QStringList hostile{"", "1", "-1", "1.0", "True ", "nan", "1e999", "text", "1,5"};
     for (const Window& w : Windows())
       for (const clsSettingsTable& t : w.tables())
         for (const SettingsRow& r : t.Rows()) {
