@@ -19,11 +19,13 @@
 #include "downloads/clsPyranceDownload.h"
 #include "downloads/modPyranceDownload.h"
 #include "io/frmDualPortSettings.h"
+#include "pulsesmith/clsSmithChartSettings.h"
 #include "scope/core/clsScopeAcquisition.h"
 #include "scope/frmScopePlot.h"
 #include "terminal/modTerminalGeometry.h"
 #include "terminaltools/clsTerminalOptions.h"
 #include "tests/terminal/TerminalWindowSupport.h"
+#include "vexastation/modVexaStationSettings.h"
 
 namespace {
 
@@ -41,6 +43,7 @@ QString N(double v) { return QString::number(v, 'g', 12); }
 
 const QString DataLogSection = QStringLiteral("StoredSettingsDataLogging");
 const QString ScopeSection = QStringLiteral("StoredSettingsScope");
+const QString SmithSection = QStringLiteral("StoredSettingsSmithChart");
 const QString OptionsSection = QStringLiteral("StoredSettingsTerminalOptions");
 
 Held LoadTerminal() {
@@ -160,6 +163,48 @@ Held LoadTerminalOptions() {
   return h;
 }
 
+Held LoadVexaStation() {
+  namespace S = modVexaStationSettings;
+  const S::Loaded l = S::Read();
+  Held h{{"FormWidth", N(l.Width)},
+         {"FormHeight", N(l.Height)},
+         {"WindowState", N(l.WindowState)},
+         {"LastTab", N(l.LastTab)},
+         {"ControlVisible", N(l.ControlVisible)},
+         {"AutoInterfaceEnable", N(l.AutoInterfaceEnable)}};
+  const S::Screen screen{-1e6, -1e6, 2e6, 2e6};
+  const auto position = [&](const QString& left, const QString& top, double def) {
+    const S::Point p = S::RestoreWindowPosition(left, top, def, def, screen);
+    h.insert(left, N(p.Left));
+    h.insert(top, N(p.Top));
+  };
+  position(QStringLiteral("FormLeft"), QStringLiteral("FormTop"), 0);
+  for (const S::ChildKeys& k : S::ChildPositionKeys()) position(k.Left, k.Top, k.Default);
+  for (int i = 0; i < S::ChildCount; ++i) {
+    h.insert(QStringLiteral("StickyWindowLeft%1").arg(i), N(l.StickLeft.at(size_t(i))));
+    h.insert(QStringLiteral("StickyWindowRight%1").arg(i), N(l.StickRight.at(size_t(i))));
+  }
+  return h;
+}
+
+Held LoadSmithChart() {
+  SmithChartSettings s;
+  s.Load(SmithSection);
+  Held h{{"BackgroundColor", N(s.BackgroundColor)},
+         {"OptionsVisible", N(s.OptionsVisible)},
+         {"HideMouseHoverLocations", N(s.HideMouseHoverLocations)},
+         {"FormHeight", N(s.FormHeight)},
+         {"FormWidth", N(s.FormWidth)}};
+  for (int n = 0; n < 4; ++n) {
+    const size_t i = size_t(n);
+    h.insert(SmithChartSettings::Key("Color", n), N(s.Color[i]));
+    h.insert(SmithChartSettings::Key("Active", n), N(s.Active[i]));
+    h.insert(SmithChartSettings::Key("TailLength", n), N(s.TailLength[i]));
+    h.insert(SmithChartSettings::Key("DrawLines", n), N(s.DrawLines[i]));
+  }
+  return h;
+}
+
 const std::vector<Window>& Windows() {
   static const std::vector<Window> w{
       {"terminal", [] { return std::vector{modTerminalGeometry::Settings()}; }, LoadTerminal},
@@ -172,6 +217,8 @@ const std::vector<Window>& Windows() {
        LoadDataLogging},
       {"Pyrance download", [] { return std::vector{modPyranceDownload::Settings()}; }, LoadPyranceDownload},
       {"scope", [] { return std::vector{modScopeSettings::Settings(ScopeSection)}; }, LoadScope},
+      {"VEXA work station", [] { return std::vector{modVexaStationSettings::Settings()}; }, LoadVexaStation},
+      {"Smith chart", [] { return std::vector{SmithChartSettings::Settings(SmithSection)}; }, LoadSmithChart},
       {"terminal options", [] { return std::vector{clsTerminalOptions::Settings(OptionsSection)}; },
        LoadTerminalOptions},
   };
