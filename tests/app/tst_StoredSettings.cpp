@@ -12,6 +12,9 @@
 #include <optional>
 #include <vector>
 
+#include "charts/widgets/frmAxisRange.h"
+#include "charts/widgets/frmScatterPlot.h"
+#include "charts/widgets/frmXAxisRange.h"
 #include "common/clsSettingsReader.h"
 #include "common/clsSettingsTable.h"
 #include "common/modSettings.h"
@@ -20,6 +23,7 @@
 #include "downloads/modPyranceDownload.h"
 #include "io/frmDualPortSettings.h"
 #include "pulsesmith/clsSmithChartSettings.h"
+#include "pulsesmith/widgets/frmPulseEdgePlot.h"
 #include "scope/core/clsScopeAcquisition.h"
 #include "scope/frmScopePlot.h"
 #include "terminal/modTerminalGeometry.h"
@@ -44,6 +48,7 @@ QString N(double v) { return QString::number(v, 'g', 12); }
 const QString DataLogSection = QStringLiteral("StoredSettingsDataLogging");
 const QString ScopeSection = QStringLiteral("StoredSettingsScope");
 const QString SmithSection = QStringLiteral("StoredSettingsSmithChart");
+const QString ScatterSection = QStringLiteral("StoredSettingsScatterPlot");
 const QString OptionsSection = QStringLiteral("StoredSettingsTerminalOptions");
 
 Held LoadTerminal() {
@@ -205,6 +210,50 @@ Held LoadSmithChart() {
   return h;
 }
 
+// The scatter plot and the pulse-edge plot on one frame.
+template <class W>
+clsSettingsTable XYPlotSettings() {
+  W w;
+  w.setWinRegistrySection(ScatterSection);
+  return w.Settings();
+}
+
+template <class W>
+Held LoadXYPlot() {
+  W w;
+  w.setWinRegistrySection(ScatterSection);
+  w.setErrorLogObj(std::make_shared<clsErrorLog>());
+  w.Load();
+  const QSize outer = w.OuterSize() * 15;
+  Held h{{"OptionsVisible", N(w.OptionsShown())},
+         {"UseMaxAxis", N(w.chkUseMaxAxis->isChecked())},
+         {"BackgroundColor", N(w.BackgroundColorIndex())},
+         {"FormHeight", N(outer.height())},
+         {"FormWidth", N(outer.width())}};
+  const auto range = [&h](const QString& origin, const QString& end, float o, float e) {
+    h.insert(origin, N(o));
+    h.insert(end, N(e));
+  };
+  if (const auto* t = w.XAxisTimeRangeDialog()) {
+    range("XOrigin", "XEnd", w.Model().XAxisOf(0).sngOrigin, w.Model().XAxisOf(0).sngEnd);
+    range("UserXOrigin", "UserXEnd", t->Origin(), t->EndPoint());
+  }
+  for (int n = 0; n < frmScatterPlot::SeriesCount; ++n) {
+    const QString k = QString::number(n);
+    const XYSeries& sr = w.Model().Series(n);
+    if (const auto* d = w.XAxisRangeDialog(n)) {
+      range("XOrigin" + k, "XEnd" + k, sr.X.sngOrigin, sr.X.sngEnd);
+      range("UserXOrigin" + k, "UserXEnd" + k, d->Origin(), d->EndPoint());
+    }
+    range("YOrigin" + k, "YEnd" + k, sr.Y.sngOrigin, sr.Y.sngEnd);
+    range("UserYOrigin" + k, "UserYEnd" + k, w.YAxisRangeDialog(n)->Origin(), w.YAxisRangeDialog(n)->EndPoint());
+    h.insert("Color" + k, N(w.SeriesColor(n)));
+    h.insert("DrawLines" + k, N(sr.DrawLines));
+    h.insert("AutoFit" + k, N(sr.AutoFit));
+  }
+  return h;
+}
+
 const std::vector<Window>& Windows() {
   static const std::vector<Window> w{
       {"terminal", [] { return std::vector{modTerminalGeometry::Settings()}; }, LoadTerminal},
@@ -219,6 +268,8 @@ const std::vector<Window>& Windows() {
       {"scope", [] { return std::vector{modScopeSettings::Settings(ScopeSection)}; }, LoadScope},
       {"VEXA work station", [] { return std::vector{modVexaStationSettings::Settings()}; }, LoadVexaStation},
       {"Smith chart", [] { return std::vector{SmithChartSettings::Settings(SmithSection)}; }, LoadSmithChart},
+      {"scatter plot", [] { return std::vector{XYPlotSettings<frmScatterPlot>()}; }, LoadXYPlot<frmScatterPlot>},
+      {"pulse-edge plot", [] { return std::vector{XYPlotSettings<frmPulseEdgePlot>()}; }, LoadXYPlot<frmPulseEdgePlot>},
       {"terminal options", [] { return std::vector{clsTerminalOptions::Settings(OptionsSection)}; },
        LoadTerminalOptions},
   };
@@ -265,45 +316,49 @@ class tst_StoredSettings : public QObject {
   void init() { ClearStore(); }
   void cleanup() { ClearStore(); }
 
+  // Every key of a window holds the same text at once: the window's own
+  // rules between keys then meet the same values on both sides.
   void everyKeyTakesTheReadersAnswer_data() {
     QTest::addColumn<QString>("window");
-    QTest::addColumn<QString>("key");
     QTest::addColumn<QString>("text");
     const QStringList hostile{"", "1", "-1", "1.0", "True ", "nan", "1e999", "text", "1,5"};
     for (const Window& w : Windows())
-      for (const clsSettingsTable& t : w.tables())
-        for (const SettingsRow& r : t.Rows()) {
-          // A text is itself to every reader.
-          if (r.kind == SettingsRow::Kind::Text) continue;
-          for (const QString& text : hostile)
-            QTest::addRow("%s %s \"%s\"", qPrintable(w.name), qPrintable(r.key), qPrintable(text))
-                << w.name << r.key << text;
-        }
+      for (const QString& text : hostile)
+        QTest::addRow("%s \"%s\"", qPrintable(w.name), qPrintable(text)) << w.name << text;
   }
   void everyKeyTakesTheReadersAnswer() {
     QFETCH(QString, window);
-    QFETCH(QString, key);
     QFETCH(QString, text);
     const Window& w = *Find(window);
-    const clsSettingsTable* table = nullptr;
     const std::vector<clsSettingsTable> tables = w.tables();
-    for (const clsSettingsTable& t : tables)
-      if (t.Row(key)) table = &t;
-    QVERIFY(table);
-    const SettingsRow& row = *table->Row(key);
+    // A text is itself to every reader.
+    const auto each = [&tables](const std::function<void(const clsSettingsTable&, const SettingsRow&)>& f) {
+      for (const clsSettingsTable& t : tables)
+        for (const SettingsRow& r : t.Rows())
+          if (r.kind != SettingsRow::Kind::Text) f(t, r);
+    };
 
-    modSettings::SaveSetting(table->Section(), key, text);
+    each([&](const clsSettingsTable& t, const SettingsRow& r) { modSettings::SaveSetting(t.Section(), r.key, text); });
     const Held hostile = w.load();
-    QVERIFY2(hostile.contains(key), "the window tells what it holds for every key it declares");
 
     ClearStore();
-    const auto answer = ReaderAnswer(row, text);
-    if (answer)
-      modSettings::SaveSetting(table->Section(), key, clsSettingsTable::TextOf(row, *answer));
-    else if (row.keepOnFault)
-      modSettings::SaveSetting(table->Section(), key, QStringLiteral("no rule reads this"));
+    each([&](const clsSettingsTable& t, const SettingsRow& r) {
+      if (const auto answer = ReaderAnswer(r, text))
+        modSettings::SaveSetting(t.Section(), r.key, clsSettingsTable::TextOf(r, *answer));
+      else if (r.keepOnFault)
+        modSettings::SaveSetting(t.Section(), r.key, QStringLiteral("no rule reads this"));
+    });
     const Held plain = w.load();
-    QCOMPARE(hostile.value(key), plain.value(key));
+
+    QStringList differ;
+    each([&](const clsSettingsTable&, const SettingsRow& r) {
+      if (!hostile.contains(r.key))
+        differ << r.key + QStringLiteral(": not told");
+      else if (hostile.value(r.key) != plain.value(r.key))
+        differ << r.key + QStringLiteral(": ") + hostile.value(r.key) + QStringLiteral(" against ") +
+                      plain.value(r.key);
+    });
+    QVERIFY2(differ.isEmpty(), qPrintable(differ.join(QStringLiteral("; "))));
   }
 };
 
