@@ -14,6 +14,7 @@
 
 #include "charts/widgets/frmAxisRange.h"
 #include "charts/widgets/frmScatterPlot.h"
+#include "charts/widgets/frmStripChart.h"
 #include "charts/widgets/frmXAxisRange.h"
 #include "common/clsSettingsReader.h"
 #include "common/clsSettingsTable.h"
@@ -49,6 +50,7 @@ const QString DataLogSection = QStringLiteral("StoredSettingsDataLogging");
 const QString ScopeSection = QStringLiteral("StoredSettingsScope");
 const QString SmithSection = QStringLiteral("StoredSettingsSmithChart");
 const QString ScatterSection = QStringLiteral("StoredSettingsScatterPlot");
+const QString StripSection = QStringLiteral("StoredSettingsStripChart");
 const QString OptionsSection = QStringLiteral("StoredSettingsTerminalOptions");
 
 Held LoadTerminal() {
@@ -254,6 +256,34 @@ Held LoadXYPlot() {
   return h;
 }
 
+clsSettingsTable StripChartSettings() {
+  frmStripChart w;
+  w.setWinRegistrySection(StripSection);
+  return w.Settings();
+}
+
+Held LoadStripChart() {
+  frmStripChart w;
+  w.setWinRegistrySection(StripSection);
+  w.setErrorLogObj(std::make_shared<clsErrorLog>());
+  w.Load();
+  Held h{{"OptionsVisible", N(!w.fmeOptions->isHidden())},
+         {"UseMaxAxis", N(w.chkUseMax->isChecked())},
+         {"BackgroundColor", N(w.BackgroundChoice())},
+         {"FormHeight", N(w.height())},
+         {"FormWidth", N(w.width())}};
+  for (int n = 0; n < frmStripChart::AxisCount; ++n) {
+    const StripAxisState& a = w.Model().Axis(n);
+    const QString k = QString::number(n + 1);
+    h.insert("YOrigin" + k, N(a.sngYOrigin));
+    h.insert("YEnd" + k, N(a.sngYEnd));
+    h.insert("YColor" + k, N(a.clrYColor));
+    h.insert("DrawLines" + k, N(a.boolYDrawLines));
+    h.insert("AutoFit" + k, N(a.boolYAutoFit));
+  }
+  return h;
+}
+
 const std::vector<Window>& Windows() {
   static const std::vector<Window> w{
       {"terminal", [] { return std::vector{modTerminalGeometry::Settings()}; }, LoadTerminal},
@@ -270,6 +300,7 @@ const std::vector<Window>& Windows() {
       {"Smith chart", [] { return std::vector{SmithChartSettings::Settings(SmithSection)}; }, LoadSmithChart},
       {"scatter plot", [] { return std::vector{XYPlotSettings<frmScatterPlot>()}; }, LoadXYPlot<frmScatterPlot>},
       {"pulse-edge plot", [] { return std::vector{XYPlotSettings<frmPulseEdgePlot>()}; }, LoadXYPlot<frmPulseEdgePlot>},
+      {"strip chart", [] { return std::vector{StripChartSettings()}; }, LoadStripChart},
       {"terminal options", [] { return std::vector{clsTerminalOptions::Settings(OptionsSection)}; },
        LoadTerminalOptions},
   };
