@@ -25,6 +25,7 @@
 #include "io/frmDualPortSettings.h"
 #include "pulsesmith/clsSmithChartSettings.h"
 #include "pulsesmith/widgets/frmPulseEdgePlot.h"
+#include "pyrance/clsPyrancePanel.h"
 #include "scope/core/clsScopeAcquisition.h"
 #include "scope/frmScopePlot.h"
 #include "terminal/modTerminalGeometry.h"
@@ -284,6 +285,15 @@ Held LoadStripChart() {
   return h;
 }
 
+Held LoadPyrancePanel() {
+  clsPyrancePanel p;
+  p.Form_Load();
+  return {{"NumberOfPulseStates", N(p.Control(QStringLiteral("cboNumberOfStates")).listIndex)},
+          {"FeatureTab", N(p.CurrentTab())},
+          {"MultiStatePulsing", N(p.boolMultiStatePulsing)},
+          {"MultiStateFrequency", N(p.boolMultiStateFrequency)}};
+}
+
 const std::vector<Window>& Windows() {
   static const std::vector<Window> w{
       {"terminal", [] { return std::vector{modTerminalGeometry::Settings()}; }, LoadTerminal},
@@ -301,6 +311,7 @@ const std::vector<Window>& Windows() {
       {"scatter plot", [] { return std::vector{XYPlotSettings<frmScatterPlot>()}; }, LoadXYPlot<frmScatterPlot>},
       {"pulse-edge plot", [] { return std::vector{XYPlotSettings<frmPulseEdgePlot>()}; }, LoadXYPlot<frmPulseEdgePlot>},
       {"strip chart", [] { return std::vector{StripChartSettings()}; }, LoadStripChart},
+      {"Pyrance panel", [] { return std::vector{clsPyrancePanel::Settings()}; }, LoadPyrancePanel},
       {"terminal options", [] { return std::vector{clsTerminalOptions::Settings(OptionsSection)}; },
        LoadTerminalOptions},
   };
