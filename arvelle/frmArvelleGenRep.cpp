@@ -19,6 +19,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <exception>
 
 namespace {
 using Icon = IDialogService::Icon;
@@ -195,14 +196,20 @@ clsSecretEntry::Spec frmArvelleGenRep::ServiceKeySpec(const QString& keyName, co
 }
 
 bool frmArvelleGenRep::GetMcsFileName() {
-  const QString dir = modSettings::GetSetting(Section, QStringLiteral("MCSFileDirectory"), QDir::currentPath());
-  cdlMcsFile.FileName = dir + QLatin1Char('/');
-  const auto r = modMain::ShowOpenDialog(
-      cdlMcsFile, QStringLiteral("Open MCS File To Gen Rep - ") + modProgram::ProgramTitle,
-      QStringLiteral("MCS Files (*.mcs)|*.mcs|All Files (*.*)|*.*"));
-  if (r != modMain::DialogResult::Chosen) return false;
-  modSettings::SaveSetting(Section, QStringLiteral("MCSFileDirectory"), QDir::currentPath());
-  return true;
+  // A failure here ends the run before it starts: logged, no box.
+  try {
+    const QString dir = modSettings::GetSetting(Section, QStringLiteral("MCSFileDirectory"), QDir::currentPath());
+    cdlMcsFile.FileName = dir + QLatin1Char('/');
+    const auto r = modMain::ShowOpenDialog(
+        cdlMcsFile, QStringLiteral("Open MCS File To Gen Rep - ") + modProgram::ProgramTitle,
+        QStringLiteral("MCS Files (*.mcs)|*.mcs|All Files (*.*)|*.*"));
+    if (r != modMain::DialogResult::Chosen) return false;
+    modSettings::SaveSetting(Section, QStringLiteral("MCSFileDirectory"), QDir::currentPath());
+    return true;
+  } catch (const std::exception& e) {
+    Log(QStringLiteral("GetMcsFileName - ") + QString::fromLocal8Bit(e.what()));
+    return false;
+  }
 }
 
 void frmArvelleGenRep::cmdSaveReportAs_Click() {

@@ -655,6 +655,8 @@ void frmArvelleWorkStation::ProductInfoUnknown() {
 }
 
 void frmArvelleWorkStation::ShowCommandFailure(const QString& strTitle, const QString& strText) {
+  // The mouse-up of a held step button lands on the box, not on the button.
+  StopButtonRepeat();
   modDialogs::Service().MessageBox(m_window.get(), IDialogService::Icon::Warning, strTitle + modProgram::ProgramTitle,
                                    strText);
 }
@@ -721,6 +723,7 @@ void frmArvelleWorkStation::SendEntryCommand(Entry e, int intStep) {
   QLineEdit* box = m_window->txtControlEntry[size_t(e)];
   const modArvelleCommands::Normalised n = modArvelleCommands::NormaliseEntry(box->text(), intStep);
   if (!n.Numeric) {
+    StopButtonRepeat();
     modDialogs::Service().MessageBox(m_window.get(), IDialogService::Icon::Warning,
                                      row.InvalidTitle + modProgram::ProgramTitle, row.NotNumericText);
     SelectEntry(e);
@@ -807,8 +810,8 @@ bool frmArvelleWorkStation::eventFilter(QObject* watched, QEvent* event) {
       if (watched != b) continue;
       if (t == QEvent::MouseButtonPress)
         StartButtonRepeat(static_cast<QMouseEvent*>(event)->button(), b);
-      else if (t == QEvent::MouseButtonRelease)
-        StopButtonRepeat();
+      else if (t == QEvent::MouseButtonRelease || t == QEvent::FocusOut)
+        StopButtonRepeat();  // a box that takes the focus also takes the mouse-up
       return false;
     }
   }

@@ -4,7 +4,7 @@
 // the same bytes would allow on a 115200 baud wire (8N1: 11520 bytes a
 // second, the request and the reply one after the other).
 //
-//   bench_arvelle_poll [seconds per measurement]
+//   tessaline_bench arvelle_poll [seconds per measurement]
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
@@ -66,7 +66,7 @@ std::unique_ptr<clsChannelBase> OpenChannel(const QString& transport, const QStr
 }
 }  // namespace
 
-int main(int argc, char** argv) {
+int BenchArvellePoll(int argc, char** argv) {
   QTemporaryDir home;
   qputenv("XDG_CONFIG_HOME", home.path().toLocal8Bit());
   if (qEnvironmentVariableIsEmpty("TESSALINE_PEERS"))
@@ -74,7 +74,7 @@ int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
   const double seconds = argc > 1 ? QString::fromLocal8Bit(argv[1]).toDouble() : 3.0;
   if (seconds <= 0) {
-    std::fprintf(stderr, "usage: bench_arvelle_poll [seconds per measurement]\n");
+    std::fprintf(stderr, "usage: tessaline_bench arvelle_poll [seconds per measurement]\n");
     return 2;
   }
   std::printf("%-5s %5s %6s %13s %15s %7s %6s\n", "chan", "req", "reply", "exchanges/s", "115200 limit/s", "ratio",

@@ -4,7 +4,7 @@
 // Reports the bytes a second achieved against the ceiling of about 5000 a
 // second (5 bytes per 1 ms), and the ratio.
 //
-// Usage: bench_paced_send [bytes, default 50000]
+// Usage: tessaline_bench paced_send [bytes, default 50000]
 // Run from a Release build.
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -36,7 +36,7 @@ QString SRecordText(int bytes) {
 }
 }  // namespace
 
-int main(int argc, char** argv) {
+int BenchPacedSend(int argc, char** argv) {
   QCoreApplication app(argc, argv);
   const int bytes = argc > 1 ? std::max(100, atoi(argv[1])) : 50000;
 

@@ -7,13 +7,15 @@
 // it: the items a second that get list 0 delivers at 115200 baud (10 bits
 // a byte, the reply's data, its frame and the request, no stuffing).
 //
-//   bench_pyrance_display
+//   tessaline_bench pyrance_display [seconds, default 2]
 //
 // Figures from a Release build on a shared, busy machine (load 17 on 8
 // cores, Dec 2026): 410 000 to 440 000 calls/s (2.3 to 2.4 us a call) for a
 // list of 120 items, 106 of them the panel's, 468 data bytes a reply; the
 // wire delivers 2 900 items/s at 115200 baud, so the panel keeps up with
-// some 140 times that (it must manage ten).
+// some 140 times that (it must manage ten). Later, in alternate runs on one
+// core: 370 000 to 470 000 calls/s with every slot's Tag parsed for every
+// item, 1.5 to 2.0 million/s with the Tags parsed once as they are set.
 #include "protocols/clsVexaCommandTable.h"
 #include "protocols/clsVexaParser.h"
 #include "pyrance/clsPyranceBinding.h"
@@ -25,10 +27,13 @@
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
+
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <vector>
 
-int main(int argc, char** argv) {
+int BenchPyranceDisplay(int argc, char** argv) {
   QCoreApplication app(argc, argv);
   QTemporaryDir dir;
   QProcess dump;
@@ -70,7 +75,8 @@ int main(int argc, char** argv) {
   QElapsedTimer t;
   t.start();
   qint64 calls = 0;
-  while (t.elapsed() < 2000) {
+  const qint64 runMs = argc > 1 ? qint64(std::atof(argv[1]) * 1000) : 2000;
+  while (t.elapsed() < runMs) {
     for (const auto& [index, value] : items) panel.DisplayData(index, value);
     calls += qint64(items.size());
   }

@@ -8,7 +8,7 @@
 //   - the scope's plot tick: 1001 points on three graph pictures and the
 //     Smith chart, red and rainbow traces, lines on, mean and worst.
 //
-// Usage: bench_scope_decode [rounds, default 5]
+// Usage: tessaline_bench scope_decode [rounds, default 5]
 // Run from a Release build; the writer is found through TESSALINE_PEERS or
 // the source tree this binary was built from.
 #include <QApplication>
@@ -75,7 +75,7 @@ double ThreadCpuUs() {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int BenchScopeDecode(int argc, char** argv) {
   // The plot pictures need a GUI platform, not a screen.
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);

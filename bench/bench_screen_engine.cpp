@@ -6,8 +6,8 @@
 // megabyte (empty history) and the last (full history), so a cost that
 // grows with the history shows.
 //
-//   bench_screen_engine            all modes, each in its own process
-//   bench_screen_engine normal|hex|decimal|log
+//   tessaline_bench screen_engine            all modes, each in its own process
+//   tessaline_bench screen_engine normal|hex|decimal|log [megabytes, default 10]
 //
 // Figures from a Release build on a shared, busy 8-core machine (Dec 2026;
 // first MB / last MB, peak RSS): normal 24 MB/s (20 / 24), 35 MB; with the
@@ -23,10 +23,13 @@
 #include <QTemporaryFile>
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 
 namespace {
-constexpr qsizetype kTotal = 10 * 1000 * 1000;
+// The traffic, 10 MB unless the command line names fewer.
+qsizetype kTotal = 10 * 1000 * 1000;
 constexpr qsizetype kSegment = 1000 * 1000;
 // One tick's worth a read, so the pending text does not pile up (a faster
 // source would only be cut at the pending-text limit).
@@ -139,14 +142,15 @@ int RunMode(const QString& mode) {
 }
 }  // namespace
 
-int main(int argc, char** argv) {
+int BenchScreenEngine(int argc, char** argv) {
   QCoreApplication app(argc, argv);
   const QStringList args = app.arguments().mid(1);
+  if (args.size() > 1) kTotal = std::max<qsizetype>(1000, qsizetype(args.at(1).toDouble() * 1e6));
   if (!args.isEmpty()) return RunMode(args.first());
   for (const char* mode : {"normal", "log", "hex", "decimal"}) {
     QProcess p;
     p.setProcessChannelMode(QProcess::ForwardedChannels);
-    p.start(app.applicationFilePath(), {QString::fromLatin1(mode)});
+    p.start(app.applicationFilePath(), {QStringLiteral("screen_engine"), QString::fromLatin1(mode)});
     p.waitForFinished(-1);
     if (p.exitCode() != 0) return 1;
   }

@@ -4,7 +4,7 @@
 // start of a replay (the snapshot of 4 × 100001 slots). Drawn on the real
 // plot canvas at the default window's chart size, offscreen.
 //
-//   QT_QPA_PLATFORM=offscreen bench_smith_chart
+//   QT_QPA_PLATFORM=offscreen tessaline_bench smith_chart [appends a channel, default 150000]
 //
 // Targets: at least 100 000 appends/s at both tail lengths; a redraw of
 // four tails of 3000 under 10 ms; a replay start under 50 ms.
@@ -14,6 +14,8 @@
 // tails 170 000 to 270 000 at tail 30 and 190 000 to 225 000 at tail 3000;
 // RedrawAllChannels of four tails of 3000 4.7 to 7 ms; a replay start 3.6
 // to 4.4 ms. Most of an append is the store's reading of the time of day.
+// Later (one core, Release): the first replay start, which takes the
+// snapshot's memory, 6.0 to 6.7 ms; each later one 1.24 to 1.33 ms.
 #include "charts/widgets/clsPlotCanvas.h"
 #include "pulsesmith/clsSmithChartStore.h"
 #include "pulsesmith/clsSmithReplay.h"
@@ -22,7 +24,10 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstdio>
 
 namespace {
@@ -35,7 +40,7 @@ PolarNumber Wander(qint64 n, int ch) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int BenchSmithChart(int argc, char** argv) {
   QApplication app(argc, argv);
   clsPlotCanvas canvas;
   canvas.SetPictureSize(QSize(460, 460));
@@ -46,7 +51,8 @@ int main(int argc, char** argv) {
   store.SetSink(&drawing);
   store.StartStopwatch();
 
-  constexpr qint64 kPerChannel = 150000;  // each ring wraps
+  // Each ring wraps at the default count.
+  const qint64 kPerChannel = argc > 1 ? std::max(1L, std::atol(argv[1])) : 150000;
   // The store alone (nothing drawn), for comparison.
   for (int ch = 0; ch < 4; ++ch) store.SetChannelVisible(ch, false);
   {
@@ -78,15 +84,16 @@ int main(int argc, char** argv) {
   for (int i = 0; i < kRedraws; ++i) drawing.RedrawAllChannels();
   std::printf("RedrawAllChannels, 4 tails of 3000: %.2f ms\n", double(t.nsecsElapsed()) / 1e6 / kRedraws);
 
+  // The first start takes the snapshot's memory; the later ones reuse it.
   constexpr int kStarts = 10;
-  qint64 startNs = 0;
-  for (int i = 0; i < kStarts; ++i) {
+  qint64 startNs = 0, firstNs = 0;
+  for (int i = 0; i <= kStarts; ++i) {
     t.restart();
     replay.mnuViewReplay_Click();
-    startNs += t.nsecsElapsed();
+    (i == 0 ? firstNs : startNs) += t.nsecsElapsed();
     replay.mnuViewReplayStop_Click();
   }
-  std::printf("replay start (snapshot of 4 x %d slots): %.2f ms\n", modSmith::RingSlots,
-              double(startNs) / 1e6 / kStarts);
+  std::printf("replay start (snapshot of 4 x %d slots): first %.2f ms, then %.2f ms\n", modSmith::RingSlots,
+              double(firstNs) / 1e6, double(startNs) / 1e6 / kStarts);
   return 0;
 }

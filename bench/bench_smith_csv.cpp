@@ -7,7 +7,8 @@
 // full channels, 100000 rows (53 MB) in 1.24 s, 81 000 rows/s; before the
 // time-of-day text was kept per second, 2.1 s.
 //
-//   bench_smith_csv [folder]   (the file goes to the folder, default /tmp)
+//   tessaline_bench smith_csv [folder] [points a channel]   (the file goes to the folder, default /tmp;
+//                                                        the channels full by default)
 #include "common/modMain.h"
 #include "pulsesmith/clsSmithChartStore.h"
 #include "pulsesmith/clsSmithCsvExport.h"
@@ -15,16 +16,20 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFileInfo>
+
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstdio>
 
-int main(int argc, char** argv) {
+int BenchSmithCsv(int argc, char** argv) {
   QCoreApplication app(argc, argv);
   const QString folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("/tmp");
+  const int points = argc > 2 ? std::clamp(std::atoi(argv[2]), 1, modSmith::MaxPoints + 10) : modSmith::MaxPoints + 10;
   const QString path = folder + QStringLiteral("/bench_smith_csv.csv");
   clsSmithChartStore store;
   store.StartStopwatch();
-  for (int i = 0; i < modSmith::MaxPoints + 10; ++i)
+  for (int i = 0; i < points; ++i)
     for (qint16 ch = 0; ch < 4; ++ch)
       store.AppendGammaPoint(ch, PolarNumber{0.05 + 0.9 * std::fabs(std::sin(0.001 * i + ch)), 0.0007 * i - 3.0});
   double best = 1e300;

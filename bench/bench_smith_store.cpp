@@ -4,19 +4,26 @@
 // four rings as a replay does. Real clock, so the time-of-day and stopwatch
 // reads are part of the cost.
 //
-//   bench_smith_store
+//   tessaline_bench smith_store [appends a channel, default 250000]
 //
 // Figures from an -O2 build on a shared, busy machine (Dec 2026): appends
 // 240 000 points/s in radians, 255 000 in degrees (some 3.4 µs of the 4 µs
 // is reading the local time of day); derived reads with the time text
 // 550 000 points/s; Gamma alone 19 million/s; copying the four rings
 // (32 bytes a slot) 3.7 ms. An owner feeds a few thousand points a second.
+// Later, in alternate runs against the time text built anew for every
+// point (Release, one core): derived reads 0.65 to 0.89 million/s before,
+// 3.9 to 8.0 million/s with the format worked out once a locale and the
+// last second's text kept.
 #include "pulsesmith/ISmithChartSink.h"
 #include "pulsesmith/clsSmithChartStore.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 
 namespace {
 
@@ -34,14 +41,15 @@ double Rate(qint64 n, qint64 ns) { return ns > 0 ? double(n) * 1e9 / double(ns) 
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int BenchSmithStore(int argc, char** argv) {
   QCoreApplication app(argc, argv);
   clsSmithChartStore store;
   clsCountingSink sink;
   store.SetSink(&sink);
   store.StartStopwatch();
 
-  constexpr qint64 kPerChannel = 250000;  // each ring wraps twice and a half
+  // Each ring wraps twice and a half at the default count.
+  const qint64 kPerChannel = argc > 1 ? std::max(1L, std::atol(argv[1])) : 250000;
   QElapsedTimer t;
   t.start();
   for (qint64 n = 0; n < kPerChannel; ++n)

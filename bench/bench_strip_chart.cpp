@@ -15,7 +15,7 @@
 // does, and the replot's window covers every point still in the rings, so
 // each replot draws all 499995 points.
 //
-//   bench_strip_chart [appends] [replots]
+//   tessaline_bench strip_chart [appends] [replots]
 //
 // Figures from a Release build on a shared, busy machine (Dec 2026, two
 // runs): 1.2 and 1.7 million appends/s; a full five-ring replot in 0.22 and
@@ -49,7 +49,7 @@ class clsStepStopwatch final : public IStopwatch {
 };
 }  // namespace
 
-int main(int argc, char** argv) {
+int BenchStripChart(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
   const long appends = argc > 1 ? std::atol(argv[1]) : 1000000;

@@ -6,7 +6,7 @@
 // needs 5000 appends a second; the target is 20 times that, 100000, with
 // the window's events processed every 1000 appends as the GUI loop would.
 //
-//   bench_strip_chart_window [appends]
+//   tessaline_bench strip_chart_window [appends]
 //
 // Figures from a Release build on a shared, busy machine (Dec 2026, two
 // runs of 500000 appends): 651000 and 871000 appends/s.
@@ -30,7 +30,7 @@ class clsStepStopwatch final : public IStopwatch {
 };
 }  // namespace
 
-int main(int argc, char** argv) {
+int BenchStripChartWindow(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
   const long appends = argc > 1 ? std::atol(argv[1]) : 500000;

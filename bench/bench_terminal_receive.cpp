@@ -7,8 +7,8 @@
 // in CR LF, so with nothing dropped the log holds every byte sent (one
 // less when the run stops between a CR and its LF).
 //
-//   bench_terminal_receive [-s seconds]         every case, each in its own process
-//   bench_terminal_receive [-s seconds] idle|230400|921600|7500000|unpaced
+//   tessaline_bench terminal_receive [-s seconds]         every case, each in its own process
+//   tessaline_bench terminal_receive [-s seconds] idle|230400|921600|7500000|unpaced
 //
 // "idle" opens the port and sends nothing; the baud rates pace the sender
 // at a tenth of the rate in bytes a second (8 data bits, start and stop
@@ -228,7 +228,7 @@ int RunCase(const QString& name, int seconds, int argc, char** argv) {
 }
 }  // namespace
 
-int main(int argc, char** argv) {
+int BenchTerminalReceive(int argc, char** argv) {
   // [-s seconds] [case]
   int seconds = 30;
   QString only;
@@ -244,7 +244,7 @@ int main(int argc, char** argv) {
   for (const char* c : {"idle", "230400", "921600", "7500000", "unpaced"}) {
     QProcess p;
     p.setProcessChannelMode(QProcess::ForwardedChannels);
-    p.start(app.applicationFilePath(), {QStringLiteral("-s"), QString::number(seconds), QString::fromLatin1(c)});
+    p.start(app.applicationFilePath(), {QStringLiteral("terminal_receive"), QStringLiteral("-s"), QString::number(seconds), QString::fromLatin1(c)});
     p.waitForFinished(-1);
     if (p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) return 1;
   }

@@ -7,7 +7,7 @@
 // cost the loop at most a tenth of its rate). The two states take turns,
 // so a change of the machine's load touches both.
 //
-//   bench_vexa_charts [seconds per measurement, default 3] [rounds, default 3]
+//   tessaline_bench vexa_charts [seconds per measurement, default 3] [rounds, default 3]
 //                     [views shown: any of s (scatter), p (pulse edge), m
 //                     (Smith), t (strip chart); default spm]
 //
@@ -38,7 +38,7 @@
 #include "vexastation/core/clsVexaConnection.h"
 #include "vexastation/frmVexaWorkStation.h"
 
-int main(int argc, char** argv) {
+int BenchVexaCharts(int argc, char** argv) {
   QTemporaryDir home;
   VexaChartsFixture::BenchEnvironment(home.path(), TESSALINE_SOURCE_DIR "/tests/peers");
   QApplication app(argc, argv);

@@ -5,7 +5,7 @@
 // list at 115200 baud (target: at least 5000 lists a second, so 1000 lists
 // a second take under a fifth of the GUI thread).
 //
-//   bench_vexa_dispatch [lists]
+//   tessaline_bench vexa_dispatch [lists]
 //
 // Figures from a Release build on a shared machine under a load of about 20
 // on 8 cores (Dec 2026): 200000 lists in 6.9 s = 28900 lists/s (35 us a
@@ -38,7 +38,7 @@ struct CountingSite : IVexaConnectionSite, IVexaReadBackSite {
 };
 }  // namespace
 
-int main(int argc, char** argv) {
+int BenchVexaDispatch(int argc, char** argv) {
   QCoreApplication app(argc, argv);
   const long lists = argc > 1 ? std::atol(argv[1]) : 200000;
   CountingSite site;

@@ -5,7 +5,7 @@
 // after the other). A pty is not paced by its baud rate, so both real
 // channels show the host's and the unit's own cost.
 //
-// Usage: bench_vexa_host [seconds per measurement, default 2]
+// Usage: tessaline_bench vexa_host [seconds per measurement, default 2]
 // Run from a Release build; the unit is found through TESSALINE_PEERS or
 // the source tree this binary was built from.
 #include <QCoreApplication>
@@ -110,7 +110,7 @@ std::unique_ptr<clsChannelBase> OpenChannel(const QString& transport, const QStr
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int BenchVexaHost(int argc, char** argv) {
   // The serial device override goes to the settings store: keep it out of
   // the user's own settings.
   QTemporaryDir home;
@@ -120,7 +120,7 @@ int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
   const double seconds = argc > 1 ? QString::fromLocal8Bit(argv[1]).toDouble() : 2.0;
   if (seconds <= 0) {
-    std::fprintf(stderr, "usage: bench_vexa_host [seconds per measurement]\n");
+    std::fprintf(stderr, "usage: tessaline_bench vexa_host [seconds per measurement]\n");
     return 2;
   }
 

@@ -8,7 +8,7 @@
 // has arrived): the station's rate against it, and the line's own limit.
 // Last, the station with its port open to a unit that never answers.
 //
-//   bench_vexa_station [seconds per measurement, default 5] [baud, default 115200]
+//   tessaline_bench vexa_station [seconds per measurement, default 5] [baud, default 115200]
 //                      [parts: any of t (TCP), p (paced pty), s (silent unit); default tps;
 //                       with h, the charts hidden only (for a profile)]
 //
@@ -123,14 +123,14 @@ Figures MinimalHost(clsChannelBase& channel, double seconds, double& bytesPerExc
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int BenchVexaStation(int argc, char** argv) {
   QTemporaryDir home;
   VexaChartsFixture::BenchEnvironment(home.path(), TESSALINE_SOURCE_DIR "/tests/peers");
   QApplication app(argc, argv);
   const double seconds = argc > 1 ? std::atof(argv[1]) : 5.0;
   const int baud = argc > 2 ? std::atoi(argv[2]) : 115200;
   const QString parts = argc > 3 ? QString::fromLocal8Bit(argv[3]) : QStringLiteral("tps");
-  if (seconds <= 0 || baud <= 0) return std::puts("usage: bench_vexa_station [seconds] [baud] [parts]"), 2;
+  if (seconds <= 0 || baud <= 0) return std::puts("usage: tessaline_bench vexa_station [seconds] [baud] [parts]"), 2;
   // The charts' items and twelve more entries: 24 items in get list 0.
   const QString folder = modMain::GetDataFolder();
   if (!VexaChartsFixture::WriteListFiles(folder) ||

@@ -11,7 +11,7 @@
 //   - the data file of the five full series, comma-separated and text, in
 //     the window's slices (target: a full 99999-row file in under 2 s).
 //
-//   bench_xy_plot [appends] [replots]
+//   tessaline_bench xy_plot [appends] [replots]
 //
 // Figures from a Release build on a shared, busy machine (Dec 2026):
 // scatter 86000 appends/s, pulse-edge 77000 appends/s; full replots of
@@ -125,7 +125,7 @@ void Run(const char* name, const XYPlotConfig& config, long appends, int replots
 }
 }  // namespace
 
-int main(int argc, char** argv) {
+int BenchXyPlot(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
   const long appends = argc > 1 ? std::atol(argv[1]) : 500000;

@@ -5,7 +5,7 @@
 // for every record. Reported against the tick cap of 20 000 packets a
 // second (20 packets every 1 ms).
 //
-//   QT_QPA_PLATFORM=offscreen HOME=$(mktemp -d) bench_zephrel [ticks]
+//   QT_QPA_PLATFORM=offscreen HOME=$(mktemp -d) tessaline_bench zephrel [ticks]
 //
 // Three runs: the children hidden and no log (the data path and the
 // stores), the same with a log written for every record, and the strip
@@ -83,7 +83,7 @@ double Run(frmZephrelWorkStation& z, int ticks, bool pumpEvents) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int BenchZephrel(int argc, char** argv) {
   QApplication app(argc, argv);
   const int ticks = argc > 1 ? std::atoi(argv[1]) : 1000;
   clsScriptedDialogService boxes;

@@ -24,6 +24,9 @@ class clsCancelDialog : public clsSmallDialog {
   bool CancelEnabled() const;
   // Shows the window; modal shows return once CloseWindow hides it.
   void Show(bool modal = true);
+  // Lets Cancel be pressed again: for an owner that took a Cancel only as a
+  // shorter wait and goes on.
+  void enableCancel();
 
  signals:
   void Canceled();
@@ -36,7 +39,6 @@ class clsCancelDialog : public clsSmallDialog {
   void CancelKeyPressed() override;
   void setStatusLine(const QString& text);
   void setStatusBold(bool bold);
-  void enableCancel();
   // Client size, the width of the "Please wait" text, the separator's
   // height, where Cancel and the focus holder go; all in twips.
   void PlaceControls(int clientWidth, int clientHeight, int labelWidth, int lineY, int cancelLeft, int cancelTop,

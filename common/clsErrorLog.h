@@ -1,15 +1,23 @@
 #pragma once
 // The debug log: a ring of 3000 slots that keeps the newest 2999 entries,
-// each "<general date>, <text>", the text cut at MaxLineLength. One shared
+// each "<general date>, <text>", the text cut at MaxLineLength. A text equal
+// to the one before it, within RepeatWindowMs of its last copy, is counted
+// instead of written: the count follows as one entry "<text> ... (Repeated
+// n Times)" when another line comes, at the first copy RepeatReportMs or
+// more after the line or its last count, and in GetErrorLog while it waits.
+// So one line a unit repeats at its list rate cannot push every earlier
+// line out of the ring. One shared
 // log exists for the program; a holder never given it creates a private one
 // on first use (clsErrorLogRef), whose lines reach no other log.
 //
 // The log only keeps and reports its lines; whoever shows them (the "Debug
 // Log" window, frmErrorLog::ShowLog) listens to LineLogged and Cleared, or
 // is asked through PrintMessageBoxErrorLog.
+#include <QDateTime>
 #include <QObject>
 #include <QString>
 #include <QVector>
+#include <cstdint>
 #include <memory>
 
 class clsErrorLog : public QObject {
@@ -18,6 +26,8 @@ class clsErrorLog : public QObject {
   static constexpr int SlotCount = 3000;
   // The longest text one entry keeps; the rest is cut and counted.
   static constexpr qsizetype MaxLineLength = 8192;
+  static constexpr int RepeatWindowMs = 1000;
+  static constexpr int RepeatReportMs = 5000;
 
   clsErrorLog();
   ~clsErrorLog() override;
@@ -37,9 +47,21 @@ class clsErrorLog : public QObject {
   void Cleared();
 
  private:
+  void Write(const QString& text, const QDateTime& when);
+  QString RepeatsText() const;
+  void WriteRepeats();
+
   QVector<QString> m_slots;
   int m_write = 0;
   int m_oldest = 0;
+  // The last text written, when its last copy came, when the count of its
+  // copies began, and the copies not written since.
+  QString m_lastText;
+  bool m_anyLine = false;
+  int64_t m_lastCopyNs = 0;
+  int64_t m_countSinceNs = 0;
+  QDateTime m_lastCopyTime;
+  int m_repeats = 0;
 };
 
 using ErrorLogPtr = std::shared_ptr<clsErrorLog>;

@@ -27,10 +27,13 @@ QDateTime clsLocalClock::Now() {
   // A wall clock set by hand or by time synchronisation moves against the
   // monotonic clock; the offset may have changed with it.
   const int64_t drift = (utcMs - m_readUtcMs) - (mono - m_readNs) / 1000000;
-  if (!m_known || mono - m_readNs >= OffsetRefreshNs || std::llabs(drift) > 1000) {
+  // Floor division: times before the epoch count their minutes too.
+  const qint64 minute = utcMs >= 0 ? utcMs / OffsetRefreshMs : -((-utcMs - 1) / OffsetRefreshMs) - 1;
+  if (!m_known || minute != m_readMinute || std::llabs(drift) > 1000) {
     m_offset = m_offsetOf(utcMs);
     m_readNs = mono;
     m_readUtcMs = utcMs;
+    m_readMinute = minute;
     m_known = true;
   }
   return QDateTime::fromMSecsSinceEpoch(utcMs, Qt::OffsetFromUTC, m_offset);

@@ -23,15 +23,16 @@ class IClock {
 // The local wall time without a time-zone look-up per read: the C library
 // checks the zone file at every local-time conversion, which costs more
 // than a chart point. The UTC time is read each time and the zone's offset
-// once a minute (of monotonic time), or at once when the wall clock jumps
-// against the monotonic one, so a zone or daylight-saving change shows
-// within a minute.
+// again with the first read of each new minute of UTC, or at once when the
+// wall clock jumps against the monotonic one. Daylight-saving changes fall
+// on the start of a minute, so the first stamp after one already carries
+// the new offset; a change of the zone itself shows within a minute.
 class clsLocalClock {
  public:
   using MonotonicSource = std::function<int64_t()>;
   using UtcSource = std::function<qint64()>;           // ms since the epoch
   using OffsetSource = std::function<int(qint64 utcMs)>;  // seconds east of UTC
-  static constexpr int64_t OffsetRefreshNs = 60'000'000'000;
+  static constexpr qint64 OffsetRefreshMs = 60'000;
 
   clsLocalClock(MonotonicSource monotonic, UtcSource utc, OffsetSource offset);
   // The system's sources.
@@ -47,6 +48,7 @@ class clsLocalClock {
   int m_offset = 0;
   int64_t m_readNs = 0;
   qint64 m_readUtcMs = 0;
+  qint64 m_readMinute = 0;  // the UTC minute the offset was read in
 };
 
 class clsSystemClock final : public IClock {

@@ -174,16 +174,18 @@ bool SaveBytesAtomically(const QString& path, const QByteArray& bytes, QString* 
   return false;
 }
 
-bool WriteWholeFile(const QString& path, const QString& text) {
+bool WriteWholeFile(const QString& path, const QString& text) { return WriteWholeFileBytes(path, text.toLatin1()); }
+
+bool WriteWholeFileBytes(const QString& path, const QByteArray& bytes) {
   QString error;
   bool ok;
   {
     clsWaitScope wait;
-    ok = SaveBytesAtomically(path, text.toLatin1(), &error);
+    ok = SaveBytesAtomically(path, bytes, &error);
   }
   if (ok) return true;
   // The old content is still in place: say why the new one is not.
-  const QString reason = WriteFailureReason(path, error, text.size());
+  const QString reason = WriteFailureReason(path, error, bytes.size());
   QString message = QStringLiteral("There was an error saving the data to the file.\r\n\r\n");
   if (!reason.isEmpty()) message += reason + QStringLiteral("\r\n\r\n");
   message += error;

@@ -66,6 +66,8 @@ bool ReadWholeFile(const QString& path, QString& text, QString* errorText = null
 // replaces the old one only once it is complete. On failure the old file
 // is untouched, the "Save To File Error" box is shown and false returned.
 bool WriteWholeFile(const QString& path, const QString& text);
+// The same with the bytes as they are, without a text copy of them.
+bool WriteWholeFileBytes(const QString& path, const QByteArray& bytes);
 // The same without a box: the bytes become the file's content only when all
 // of them were written; errorText as above. For any file that is replaced.
 bool SaveBytesAtomically(const QString& path, const QByteArray& bytes, QString* errorText = nullptr);

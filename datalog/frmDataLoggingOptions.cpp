@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLocale>
+#include <QPointer>
 #include <cerrno>
 #include <cmath>
 #include <cstring>
@@ -235,8 +236,11 @@ bool frmDataLoggingOptions::ApplyOptions(bool boolAllowCancel) {
   if (!m_changed) return true;
   if (boolAllowCancel) {
     bool boolCancel = false;
+    // The owner's box runs its own loop, in which an exit may release the
+    // window and this object with it.
+    const QPointer<frmDataLoggingOptions> alive(this);
     emit ApplyCancel(boolCancel);
-    if (boolCancel) return false;
+    if (!alive || boolCancel) return false;
   }
   if (m_w.TriggerType == 1 && !IsThresholdTriggerValid(false)) return false;
   if (m_e.SamplingPeriod) {
@@ -359,15 +363,19 @@ bool frmDataLoggingOptions::Refuse(bool boolQuiet, int tab, const QString& title
                                    const QString& focus) {
   if (boolQuiet) return false;
   SelectTab(tab);
+  const QPointer<frmDataLoggingOptions> alive(this);
   modDialogs::Service().MessageBox(nullptr, IDialogService::Icon::Warning, title + modProgram::ProgramTitle,
                                    text, IDialogService::Buttons::Ok);
-  emit FocusControl(focus);
+  if (alive) emit FocusControl(focus);
   return false;
 }
 
-void frmDataLoggingOptions::Warn(const QString& title, const QString& text) {
+bool frmDataLoggingOptions::Warn(const QString& title, const QString& text) {
+  // An exit asked for while the box is up may release this object.
+  const QPointer<frmDataLoggingOptions> alive(this);
   modDialogs::Service().MessageBox(nullptr, IDialogService::Icon::Warning, modProgram::BoxTitle(title), text,
                                    IDialogService::Buttons::Ok);
+  return !alive.isNull();
 }
 
 // ---- The owner's methods ----
@@ -607,10 +615,10 @@ void frmDataLoggingOptions::SetDriveAndFolder(const QString& drive, const QStrin
 void frmDataLoggingOptions::SelectDrive(const QString& drive) {
   const clsVolumes& v = clsVolumes::Instance();
   if (!v.IsReady(drive)) {
-    Warn(QStringLiteral("Drive Not Ready"),
-         QStringLiteral("The drive selected is not ready and can not be accessed.  ") +
-             QStringLiteral("Please try a different drive."));
-    BackToAppliedDrive(drive);
+    if (Warn(QStringLiteral("Drive Not Ready"),
+             QStringLiteral("The drive selected is not ready and can not be accessed.  ") +
+                 QStringLiteral("Please try a different drive.")))
+      BackToAppliedDrive(drive);
     return;
   }
   // A ready drive whose folder cannot be listed (gone, or not readable).
@@ -618,11 +626,12 @@ void frmDataLoggingOptions::SelectDrive(const QString& drive) {
   const QFileInfo info(folder);
   if (!info.isDir() || !info.isReadable()) {
     const int error = info.exists() ? EACCES : ENOENT;
-    Warn(QStringLiteral("Error Setting The Drive"),
-         QStringLiteral("There was an error trying to set the path to the drive selected.  Please try a different "
-                        "drive.") +
-             kCrLf + kCrLf + QString::number(error) + QStringLiteral(": ") + QString::fromLocal8Bit(strerror(error)));
-    BackToAppliedDrive(drive);
+    if (Warn(QStringLiteral("Error Setting The Drive"),
+             QStringLiteral("There was an error trying to set the path to the drive selected.  Please try a "
+                            "different drive.") +
+                 kCrLf + kCrLf + QString::number(error) + QStringLiteral(": ") +
+                 QString::fromLocal8Bit(strerror(error))))
+      BackToAppliedDrive(drive);
     return;
   }
   SetDriveAndFolder(drive, folder);

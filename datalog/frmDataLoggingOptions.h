@@ -325,7 +325,8 @@ class frmDataLoggingOptions : public QObject {
   // A refused check: unless quiet, the tab, the box (title ends in " - ")
   // and the focus.
   bool Refuse(bool boolQuiet, int tab, const QString& title, const QString& text, const QString& focus);
-  void Warn(const QString& title, const QString& text);
+  // False when this object was released while the box was up.
+  bool Warn(const QString& title, const QString& text);
   void LogError(const QString& text) { m_log.LogError(QStringLiteral("frmDataLoggingOptions: ") + text); }
 
   QString m_section = DefaultSection();

@@ -92,6 +92,15 @@ void clsPyranceDownload::SoftwareDownload() {
       ShowBox(9, secrets.Path());
       return;
     }
+    // The name is one line of the telnet login and the FTP USER command: a
+    // line end or other control character in it would send more than the
+    // name.
+    if (clsSecretEntry::HasControlCharacter(m_user)) {
+      Log(QStringLiteral("SoftwareDownload - ") + UserNameKey + QStringLiteral(" in the secrets file ") +
+          clsSecretEntry::ControlCharacterText() + QStringLiteral("; nothing was sent"));
+      ShowBox(10, secrets.Path());
+      return;
+    }
     // The password is stored, or asked for now and kept only once the
     // controller took it.
     m_password = std::make_unique<clsSecretEntry>(
@@ -145,7 +154,7 @@ void clsPyranceDownload::objSendTimer_Tick() {
         skill.setStatusSink([this](const QString& s) { Status(s); });
         if (!skill.SkillMonitorApp(m_address,
                                    StoredPort(modPyranceDownload::TelnetPortKey))) {
-          ShowBox(3);
+          ShowBox(3, skill.FailureCause());
         } else {
           m_password->Accepted(frmPleaseWait,
                                [this](const QString& t) { Log(QStringLiteral("objSendTimer_Tick - ") + t); });
@@ -212,9 +221,10 @@ void clsPyranceDownload::ShowBox(int intBox, const QString& strDetail) {
       break;
     case 3:
       title = QStringLiteral("Error During Telnet Skill");
+      // The cause the debug log has, in one line after the box's own text.
       text = QStringLiteral("There was an error during the telnet skill operation to stop the MonitorApp application, "
                             "so it can be overwritten.") +
-             exits + details;
+             exits + details + (strDetail.isEmpty() ? QString() : QStringLiteral("\r\n\r\n") + strDetail);
       break;
     case 4:
       title = QStringLiteral("Invalid System Controller Zip File");
@@ -247,6 +257,14 @@ void clsPyranceDownload::ShowBox(int intBox, const QString& strDetail) {
       text = QStringLiteral("The system controller's user name is empty.  Enter it as \"") + UserNameKey +
              QStringLiteral("\" in section [") + modPyranceDownload::SettingsSection + QStringLiteral("] of ") +
              strDetail + QStringLiteral(", or remove that line to use \"") + DefaultUserName +
+             QStringLiteral("\".  Nothing was sent to the unit.") + exits;
+      break;
+    case 10:
+      title = QStringLiteral("Invalid System Controller User Name");
+      text = QStringLiteral("The system controller's user name stored as \"") + UserNameKey +
+             QStringLiteral("\" in section [") + modPyranceDownload::SettingsSection + QStringLiteral("] of ") +
+             strDetail + QLatin1Char(' ') + clsSecretEntry::ControlCharacterText() +
+             QStringLiteral(".  Please correct it, or remove that line to use \"") + DefaultUserName +
              QStringLiteral("\".  Nothing was sent to the unit.") + exits;
       break;
   }

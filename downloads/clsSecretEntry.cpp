@@ -7,24 +7,36 @@
 clsSecretEntry::clsSecretEntry(Spec spec, QString strSecretsPath)
     : m_spec(std::move(spec)), m_path(clsSecretsFile(std::move(strSecretsPath)).Path()) {}
 
+bool clsSecretEntry::HasControlCharacter(const QString& strText) {
+  for (const QChar c : strText)
+    if (c.unicode() < 0x20) return true;
+  return false;
+}
+
+QString clsSecretEntry::ControlCharacterText() {
+  return QStringLiteral("holds a control character (such as CR, LF, TAB or NUL)");
+}
+
 clsSecretEntry::Result clsSecretEntry::Obtain(QWidget* parent, const LogSink& log) {
   m_value.clear();
   m_entered = false;
   m_save = false;
   IDialogService& dialogs = modDialogs::Service();
   const QString lower = m_spec.name.toLower();
+  const QString title = modProgram::BoxTitle(m_spec.owner + QStringLiteral(" - Invalid ") + m_spec.name);
   const QString stored = clsSecretsFile(m_path).Get(m_spec.section, m_spec.key);
   if (!stored.isEmpty()) {
     // The file is the user's, but its text must not become some other
     // command to the unit.
-    if (!m_spec.isValid(stored)) {
-      log(m_spec.name + QStringLiteral(" in the secrets file is not ") + m_spec.form + QStringLiteral(" (\"") +
-          m_spec.key + QStringLiteral("\" in section [") + m_spec.section + QStringLiteral("]); nothing was sent"));
-      dialogs.MessageBox(parent, IDialogService::Icon::Warning,
-                         modProgram::BoxTitle(m_spec.owner + QStringLiteral(" - Invalid ") + m_spec.name),
+    const bool control = HasControlCharacter(stored);
+    if (control || !m_spec.isValid(stored)) {
+      const QString fault = control ? ControlCharacterText() : QStringLiteral("is not ") + m_spec.form;
+      log(m_spec.name + QStringLiteral(" in the secrets file ") + fault + QStringLiteral(" (\"") + m_spec.key +
+          QStringLiteral("\" in section [") + m_spec.section + QStringLiteral("]); nothing was sent"));
+      dialogs.MessageBox(parent, IDialogService::Icon::Warning, title,
                          QStringLiteral("The ") + lower + QStringLiteral(" stored as \"") + m_spec.key +
                              QStringLiteral("\" in section [") + m_spec.section + QStringLiteral("] of ") + m_path +
-                             QStringLiteral(" is not ") + m_spec.form +
+                             QLatin1Char(' ') + fault +
                              QStringLiteral(".  Nothing was sent to the unit.  Please correct it or remove it (the "
                                             "program then asks for it) and try again."));
       return Result::Refused;
@@ -32,26 +44,38 @@ clsSecretEntry::Result clsSecretEntry::Obtain(QWidget* parent, const LogSink& lo
     m_value = stored;
     return Result::Ready;
   }
-  const IDialogService::SecretReply reply = dialogs.PromptSecret(
-      parent, {modProgram::Caption(m_spec.owner + QStringLiteral(" - Enter ") + m_spec.name),
-               QStringLiteral("Please enter the ") + lower + QStringLiteral(" (") + m_spec.form + QStringLiteral(")."),
-               m_spec.name + QLatin1Char(':'), QStringLiteral("Save")});
-  if (reply.canceled) {
-    log(m_spec.name + QStringLiteral(" prompt cancelled; nothing was sent"));
-    return Result::Canceled;
+  for (;;) {
+    const IDialogService::SecretReply reply = dialogs.PromptSecret(
+        parent, {modProgram::Caption(m_spec.owner + QStringLiteral(" - Enter ") + m_spec.name),
+                 QStringLiteral("Please enter the ") + lower + QStringLiteral(" (") + m_spec.form + QStringLiteral(")."),
+                 m_spec.name + QLatin1Char(':'), QStringLiteral("Save")});
+    if (reply.canceled) {
+      log(m_spec.name + QStringLiteral(" prompt cancelled; nothing was sent"));
+      return Result::Canceled;
+    }
+    // A pasted line end or tab is a slip of the hand: the entry is asked
+    // for again.
+    if (HasControlCharacter(reply.text)) {
+      log(m_spec.name + QStringLiteral(" entered ") + ControlCharacterText() +
+          QStringLiteral("; nothing was sent, asked again"));
+      dialogs.MessageBox(parent, IDialogService::Icon::Warning, title,
+                         QStringLiteral("The ") + lower + QStringLiteral(" entered ") + ControlCharacterText() +
+                             QStringLiteral(".  Nothing was sent to the unit and nothing was saved.  Please enter it "
+                                            "again."));
+      continue;
+    }
+    if (!m_spec.isValid(reply.text)) {
+      log(m_spec.name + QStringLiteral(" entered is not ") + m_spec.form + QStringLiteral("; nothing was sent"));
+      dialogs.MessageBox(parent, IDialogService::Icon::Warning, title,
+                         QStringLiteral("The ") + lower + QStringLiteral(" must be ") + m_spec.form +
+                             QStringLiteral(".  Nothing was sent to the unit and nothing was saved."));
+      return Result::Refused;
+    }
+    m_value = reply.text;
+    m_entered = true;
+    m_save = reply.save;
+    return Result::Ready;
   }
-  if (!m_spec.isValid(reply.text)) {
-    log(m_spec.name + QStringLiteral(" entered is not ") + m_spec.form + QStringLiteral("; nothing was sent"));
-    dialogs.MessageBox(parent, IDialogService::Icon::Warning,
-                       modProgram::BoxTitle(m_spec.owner + QStringLiteral(" - Invalid ") + m_spec.name),
-                       QStringLiteral("The ") + lower + QStringLiteral(" must be ") + m_spec.form +
-                           QStringLiteral(".  Nothing was sent to the unit and nothing was saved."));
-    return Result::Refused;
-  }
-  m_value = reply.text;
-  m_entered = true;
-  m_save = reply.save;
-  return Result::Ready;
 }
 
 void clsSecretEntry::Accepted(QWidget* parent, const LogSink& log) {

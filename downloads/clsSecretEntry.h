@@ -31,10 +31,16 @@ class clsSecretEntry {
 
   // The stored value, else the user's entry. Canceled: the user cancelled
   // (logged, no box). Refused: a stored value or an entry of the wrong form
-  // (a box says so, naming the file for a stored one). Nothing is sent by
-  // the caller on either.
+  // (a box says so, naming the file for a stored one). An entry holding a
+  // control character is refused with its box and asked for again. Nothing
+  // is sent by the caller on Canceled or Refused.
   Result Obtain(QWidget* parent, const LogSink& log);
   const QString& Value() const { return m_value; }
+  // True when the text holds a character below 0x20 (NUL, TAB, LF, CR,
+  // ESC...): sent to a unit it would end a line or start a command.
+  static bool HasControlCharacter(const QString& strText);
+  // The words every refusal of such a text uses.
+  static QString ControlCharacterText();
   // True when the value came from the prompt rather than the file.
   bool Entered() const { return m_entered; }
   // The unit took the value: an entry with "Save" ticked is stored now

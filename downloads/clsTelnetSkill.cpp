@@ -1,6 +1,7 @@
 #include "downloads/clsTelnetSkill.h"
 
 #include "common/clsHighResTimer.h"
+#include "downloads/clsSecretEntry.h"
 #include "downloads/modPyranceDownload.h"
 #include "io/IIOChannel.h"
 
@@ -62,30 +63,46 @@ bool clsTelnetSkill::Wait(const QString& strStatus, const QString& strFind, cons
                           const QString& strError, bool boolAlways) {
   Status(strStatus);
   if (m_abort && !boolAlways) return false;
-  if (TelnetFind(strFind, strFind2) >= 1) return true;
+  const int found = TelnetFind(strFind, strFind2);
+  if (found >= 1) return true;
   Log(strError);
   m_abort = true;
+  Fail(strError, found == 0 ? QStringLiteral("Canceled By User")
+                            : found == -1 ? QStringLiteral("Timed Out") : QStringLiteral("Failed"));
   return false;
+}
+
+void clsTelnetSkill::Fail(const QString& strError, const QString& strReason) {
+  if (!m_cause.isEmpty()) return;
+  QString step = strError;
+  step.remove(QStringLiteral("SkillMonitorApp - "));
+  m_cause = strReason.isEmpty() ? step : step + QStringLiteral(": ") + strReason;
 }
 
 bool clsTelnetSkill::Send(const QString& strStatus, const QString& strLine, const QString& strError) {
   Status(strStatus);
   if (m_abort) return false;
-  if (m_channel.SendString(strLine + QLatin1Char('\n'))) return true;
+  // One line, one command: a line end inside it would send a second one.
+  const bool control = clsSecretEntry::HasControlCharacter(strLine);
+  if (!control && m_channel.SendString(strLine + QLatin1Char('\n'))) return true;
   Log(strError);
   m_abort = true;
+  Fail(strError, control ? QStringLiteral("The Line Holds A Control Character")
+                         : m_channel.PortOpen() ? QStringLiteral("Not Sent") : QStringLiteral("Connection Closed"));
   return false;
 }
 
 bool clsTelnetSkill::SkillMonitorApp(const QString& strAddress, int lngPort) {
   bool result = false;
   m_passwordSent = false;
+  m_cause.clear();
   try {
     m_channel.setPort(lngPort);
     m_channel.setSettings(strAddress);
     m_channel.setPortOpen(true);
     if (!m_channel.PortOpen()) {
       Log(QStringLiteral("SkillMonitorApp - Couldn't Open Port"));
+      Fail(QStringLiteral("Couldn't Open Port"), m_channel.OpenFailure());
     } else {
       // Step 1 always waits (a Cancel already given ends it at once); each
       // later step acts only while no step has failed or been cancelled, the
@@ -108,6 +125,7 @@ bool clsTelnetSkill::SkillMonitorApp(const QString& strAddress, int lngPort) {
     }
   } catch (const std::exception& e) {
     Log(QStringLiteral("SkillMonitorApp - ") + QString::fromLocal8Bit(e.what()));
+    Fail(QString::fromLocal8Bit(e.what()), QString());
     result = false;
   }
   m_channel.setPortOpen(false);

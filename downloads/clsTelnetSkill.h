@@ -36,6 +36,10 @@ class clsTelnetSkill {
   // 1 found, 0 cancelled, -1 timed out, -3 failed. Only text read during
   // this call counts.
   int TelnetFind(const QString& strFind1, const QString& strFind2);
+  // Why the last SkillMonitorApp failed, in one line of the log's words
+  // ("Couldn't Open Port: Connection refused"); empty after a success. It
+  // never holds the login.
+  const QString& FailureCause() const { return m_cause; }
 
  private:
   void Status(const QString& strText) {
@@ -45,6 +49,8 @@ class clsTelnetSkill {
   bool Wait(const QString& strStatus, const QString& strFind, const QString& strFind2, const QString& strError,
             bool boolAlways = false);
   bool Send(const QString& strStatus, const QString& strLine, const QString& strError);
+  // Keeps the first failure's step and reason as the cause.
+  void Fail(const QString& strError, const QString& strReason);
   QString ReceivedForLog(const QString& strCollected) const;
 
   IIOChannel& m_channel;
@@ -53,6 +59,7 @@ class clsTelnetSkill {
   Limits m_limits;
   QString m_user;
   QString m_password;
+  QString m_cause;
   bool m_passwordSent = false;  // from the password's send on, received text is logged by length only
   std::function<void(const QString&)> m_status;
 };

@@ -178,8 +178,10 @@ void clsTerminalDspDownload::RunDownload() {
   m_ser.reset();
   m_report.clear();
 
+  m_heldPeak.fill(0);
   Enter(Phase::Searching);
   const bool foundBefore = SearchForUnit();
+  NotePeak(Phase::Searching, m_search);
   QString collected;
   if (foundBefore) {
     Enter(Phase::ReadingValues);
@@ -196,12 +198,15 @@ void clsTerminalDspDownload::RunDownload() {
     ch->ClearReceiveBuffers();
     ch->SendString(QStringLiteral("LOD\r"));
     m_delay.StartTimer();
-    if (!Collect(collected,
-                 [](const QString& t) { return t.contains(QLatin1Char('?')) || t.contains(LoaderBanner); },
-                 LoaderTimeout))
-      return;
+    HeldText answer(std::max(LoggedTail, LoaderBanner.size() - 1));
+    const bool collectedAll =
+        Collect(answer, [](const QString& t) { return t.contains(QLatin1Char('?')) || t.contains(LoaderBanner); },
+                LoaderTimeout);
+    NotePeak(Phase::StartingLoader, answer);
+    if (!collectedAll) return;
+    collected = answer.text;
   } else {
-    Log(QStringLiteral("tmrDownloadDeRUroDspSoftware_Timer - Did Not Find '*' Prompt: ") + m_searchText);
+    Log(QStringLiteral("tmrDownloadDeRUroDspSoftware_Timer - Did Not Find '*' Prompt: ") + m_search.ForLog());
     if (m_cancel) return;
   }
 
@@ -220,6 +225,9 @@ void clsTerminalDspDownload::RunDownload() {
   // program closing still ends the download here.
   if (m_site->Unloading()) return;
   m_cancel = false;
+  // The button greyed by that Cancel works again: a Cancel during the send
+  // stops it.
+  if (m_progress) m_progress->enableCancel();
   Enter(Phase::Sending);
   if (m_progress) {
     m_progress->setFlashStatusBold(false);
@@ -231,8 +239,9 @@ void clsTerminalDspDownload::RunDownload() {
   // "Loaded" is due within its time after the last chunk.
   m_delay.StartTimer();
   if (sent == R::Canceled || m_cancel) return;
+  // The tick's failure box tells it; like every failure of the tick it
+  // writes no log line.
   if (sent != R::Sent && sent != R::Empty) {
-    Log(QStringLiteral("tmrDownloadDeRUroDspSoftware_Timer - Send Stopped: ") + QString::number(int(sent)));
     throw DownloadFailure("The terminal port stopped taking the software file before it was sent completely.  "
                           "Please check the port and try the download again.");
   }
@@ -243,10 +252,12 @@ void clsTerminalDspDownload::RunDownload() {
     m_progress->setShowStatusPercentComplete(false);
   }
   Status(QStringLiteral("Waiting For The DSP"));
-  collected.clear();
-  if (!Collect(collected, [](const QString& t) { return t.contains(LoadedText); }, LoadedTimeout)) return;
-  if (!collected.contains(LoadedText)) {
-    Log(QStringLiteral("tmrDownloadDeRUroDspSoftware_Timer - No Loaded String - Buffer: ") + collected);
+  HeldText loaded(std::max(LoggedTail, LoadedText.size() - 1));
+  const bool collectedAll = Collect(loaded, [](const QString& t) { return t.contains(LoadedText); }, LoadedTimeout);
+  NotePeak(Phase::WaitingForLoaded, loaded);
+  if (!collectedAll) return;
+  if (!loaded.text.contains(LoadedText)) {
+    Log(QStringLiteral("tmrDownloadDeRUroDspSoftware_Timer - No Loaded String - Buffer: ") + loaded.ForLog());
     modDialogs::Service().MessageBox(
         m_progress, Icon::Warning, modProgram::BoxTitle(ErrorTitle),
         QStringLiteral("There was an error downloading the software. The software loaded string could not be found "
@@ -270,7 +281,9 @@ void clsTerminalDspDownload::RunDownload() {
   if (m_cancel) return;
 
   Enter(Phase::SearchingAgain);
-  if (SearchForUnit()) {
+  const bool foundAfter = SearchForUnit();
+  NotePeak(Phase::SearchingAgain, m_search);
+  if (foundAfter) {
     Enter(Phase::WritingBack);
     Status(QStringLiteral("Setting The Units Configuration And Calibration Values"));
     Pause(1.0);
@@ -318,22 +331,42 @@ void clsTerminalDspDownload::Pause(double seconds) {
   if (m_site && m_site->Unloading()) m_cancel = true;
 }
 
-bool clsTerminalDspDownload::Collect(QString& text, const std::function<bool(const QString&)>& done, double limit) {
+void clsTerminalDspDownload::HeldText::Trim() {
+  if (text.size() > keep) text = text.right(keep);
+  peak = std::max(peak, text.size());
+}
+
+QString clsTerminalDspDownload::HeldText::ForLog() const {
+  if (total == text.size()) return text;
+  return QStringLiteral("[%1 Characters, The Last %2:] ").arg(total).arg(text.size()) + text;
+}
+
+qsizetype clsTerminalDspDownload::HeldTextPeak(Phase phase) const {
+  const auto i = std::size_t(phase);
+  return i < m_heldPeak.size() ? m_heldPeak[i] : 0;
+}
+
+void clsTerminalDspDownload::NotePeak(Phase phase, const HeldText& held) {
+  const auto i = std::size_t(phase);
+  if (i < m_heldPeak.size()) m_heldPeak[i] = std::max(m_heldPeak[i], held.peak);
+}
+
+bool clsTerminalDspDownload::Collect(HeldText& held, const std::function<bool(const QString&)>& done, double limit) {
   for (;;) {
     if (m_cancel) {
       CloseWindow();
       return false;
     }
     QString part;
-    if (IIOChannel* ch = Channel(); ch && ch->ReadString(part)) text += part;
-    if (done(text) || (limit >= 0 && m_delay.ElapsedTime() > limit)) return true;
+    if (IIOChannel* ch = Channel(); ch && ch->ReadString(part)) held.Add(part);
+    if (done(held.text) || (limit >= 0 && m_delay.ElapsedTime() > limit)) return true;
+    held.Trim();
     Pump();
   }
 }
 
 bool clsTerminalDspDownload::WaitForBanner() {
-  m_heldPeak = 0;
-  QString tail;
+  HeldText held(LoaderBanner.size() - 1);
   QEventLoop wake;
   QTimer lookRound;
   lookRound.setInterval(LookRoundMs);
@@ -355,14 +388,13 @@ bool clsTerminalDspDownload::WaitForBanner() {
     }
     QString part;
     if (ch && ch->ReadString(part)) {
-      tail += part;
-      if (tail.contains(LoaderBanner)) {
+      held.Add(part);
+      if (held.text.contains(LoaderBanner)) {
         found = true;
         break;
       }
       // Only what could still be the start of the banner is kept.
-      tail = tail.right(LoaderBanner.size() - 1);
-      m_heldPeak = std::max(m_heldPeak, tail.size());
+      held.Trim();
       continue;
     }
     // Under a test clock time moves only while something waits for it.
@@ -371,13 +403,14 @@ bool clsTerminalDspDownload::WaitForBanner() {
   }
   disconnect(arrived);
   m_wake = nullptr;
+  NotePeak(Phase::PowerCycleWait, held);
   if (!found) CloseWindow();
   return found;
 }
 
 bool clsTerminalDspDownload::SearchForUnit() {
   Status(QStringLiteral("Searching For The Unit"));
-  m_searchText.clear();
+  m_search = HeldText(LoggedTail);
   if (IIOChannel* ch = Channel()) {
     ch->SendByte(3);
     ch->SendString(QStringLiteral("\r\r\r"));
@@ -386,14 +419,15 @@ bool clsTerminalDspDownload::SearchForUnit() {
   for (;;) {
     Pump();
     QString part;
-    if (IIOChannel* ch = Channel(); ch && ch->ReadString(part)) m_searchText += part;
-    if (m_searchText.contains(QLatin1Char('*')) || m_delay.ElapsedTime() > SearchTimeout || m_cancel) break;
+    if (IIOChannel* ch = Channel(); ch && ch->ReadString(part)) m_search.Add(part);
+    if (m_search.text.contains(QLatin1Char('*')) || m_delay.ElapsedTime() > SearchTimeout || m_cancel) break;
+    m_search.Trim();
   }
   if (m_cancel) {
     CloseWindow();
     return false;
   }
-  return m_searchText.contains(QLatin1Char('*'));
+  return m_search.text.contains(QLatin1Char('*'));
 }
 
 bool clsTerminalDspDownload::SendQclCommandAndWait(const QString& strCommand) {

@@ -66,9 +66,16 @@ class clsTerminalDspDownload : public QObject, public ITerminalDspDownload {
   float ExtractQclCal(const QString& strData, bool* ok = nullptr);
   // What the closing box showed (or would show) of the last download.
   const QString& Report() const { return m_report; }
+  // How much of the unit's text a wait keeps: what the awaited text can
+  // still need, and at most this many characters for the debug log.
+  static constexpr qsizetype LoggedTail = 512;
   // The most received text the last power-cycle wait kept between two
   // reads of the port, however long the unit talked.
-  qsizetype HeldTextPeak() const { return m_heldPeak; }
+  qsizetype HeldTextPeak() const { return HeldTextPeak(Phase::PowerCycleWait); }
+  // The same for the wait of a phase: Searching (the first unit search),
+  // StartingLoader (the answer to "LOD"), PowerCycleWait, WaitingForLoaded
+  // and SearchingAgain; 0 for the others or when it did not run.
+  qsizetype HeldTextPeak(Phase phase) const;
   // A WHO or SER text as it is written back: control characters removed.
   static QString CleanWriteBackText(const QString& strText);
 
@@ -89,9 +96,28 @@ class clsTerminalDspDownload : public QObject, public ITerminalDspDownload {
   // host refuses counts as finished without success.
   bool SendQclCommandAndWait(const QString& strCommand);
   void RunDownload();
-  // Reads the channel into text until done(text), or limit seconds on the
-  // delay stopwatch (none when negative); false on Cancel (window closed).
-  bool Collect(QString& text, const std::function<bool(const QString&)>& done, double limit);
+  // Text received in a wait: only its tail is kept between reads, so a
+  // unit that talks fast fills no memory; the count of all of it and the
+  // tail go into a log line.
+  struct HeldText {
+    explicit HeldText(qsizetype keep) : keep(keep) {}
+    void Add(const QString& part) {
+      text += part;
+      total += part.size();
+    }
+    // Drops all but the last `keep` characters; peak follows what is kept.
+    void Trim();
+    QString ForLog() const;
+    qsizetype keep;
+    QString text;
+    qsizetype total = 0;
+    qsizetype peak = 0;
+  };
+  // Reads the channel into held until done(its text), or limit seconds on
+  // the delay stopwatch (none when negative); false on Cancel (window
+  // closed). The text that made done true is kept whole.
+  bool Collect(HeldText& held, const std::function<bool(const QString&)>& done, double limit);
+  void NotePeak(Phase phase, const HeldText& held);
   // The wait for the loader's banner after the power-cycle request, with no
   // time limit: sleeps until the port delivers, Cancel or a look-round, and
   // keeps only the tail that could still begin the banner. False on Cancel
@@ -114,7 +140,7 @@ class clsTerminalDspDownload : public QObject, public ITerminalDspDownload {
 
   QString m_filePath;
   QString m_fileTitle;
-  QString m_searchText;
+  HeldText m_search{LoggedTail};
   QString m_report;
   // CAL1, CAL4, CAL7, CALA; empty until read.
   std::array<std::optional<float>, 4> m_cal;
@@ -123,5 +149,5 @@ class clsTerminalDspDownload : public QObject, public ITerminalDspDownload {
   bool m_commandFinished = false;
   bool m_cancel = false;
   QPointer<QEventLoop> m_wake;  // the power-cycle wait's sleep, ended by Cancel
-  qsizetype m_heldPeak = 0;
+  std::array<qsizetype, std::size_t(Phase::Reported) + 1> m_heldPeak{};  // by phase
 };

@@ -41,6 +41,10 @@ class IIOChannel : public QObject {
   virtual bool ReadBytes(QByteArray& bytBytes) = 0;
   virtual bool ReadString(QString& strString) = 0;
   virtual void ClearReceiveBuffers() = 0;
+  // Why the last open did not leave the channel open, in the system's words
+  // ("Connection refused"); empty when it opened, or when the channel keeps
+  // no reason.
+  virtual QString OpenFailure() const { return {}; }
   // True when DataAvailable comes for every arrival, so a reader may step
   // on it instead of polling.
   virtual bool ReportsArrivals() const { return false; }

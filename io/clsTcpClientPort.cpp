@@ -65,12 +65,15 @@ bool clsTcpClientPort::PortOpen() const { return m_socket->state() == QAbstractS
 void clsTcpClientPort::OpenPort() {
   if (m_socket->state() != QAbstractSocket::UnconnectedState || m_session) return;
   m_connectCanceled = false;
+  m_openFailure.clear();
   if (m_remotePort < 1 || m_remotePort > 65535) {
-    LogLine(QStringLiteral("OpenPort - The remote port number is not valid: ") + QString::number(m_remotePort));
+    m_openFailure = QStringLiteral("The remote port number is not valid: ") + QString::number(m_remotePort);
+    LogLine(QStringLiteral("OpenPort - ") + m_openFailure);
     return;
   }
   if (m_remoteHost.trimmed().isEmpty()) {
-    LogLine(QStringLiteral("OpenPort - No remote host is set"));
+    m_openFailure = QStringLiteral("No remote host is set");
+    LogLine(QStringLiteral("OpenPort - ") + m_openFailure);
     return;
   }
   // Nothing the socket still holds belongs to the new connection.
@@ -142,6 +145,7 @@ void clsTcpClientPort::sckClient_Error(QAbstractSocket::SocketError eError) {
     sckClient_Close();
     return;
   }
+  if (!PortOpen()) m_openFailure = m_socket->errorString();
   LogLine(QStringLiteral("sckClient_Error - Number: ") + QString::number(int(eError)) +
           QStringLiteral(", Description: ") + m_socket->errorString());
   sckClient_Close();
@@ -171,10 +175,13 @@ void clsTcpClientPort::sckClient_DataArrival() {
 
 void clsTcpClientPort::tmrConnectTimeout_Tick() {
   tmrConnectTimeout->setEnabled(false);
-  if (!m_connectCanceled && m_session)
-    LogLine(QStringLiteral("tmrConnectTimeout_Tick - No Connection To ") + m_remoteHost + QStringLiteral(":") +
-            QString::number(m_remotePort) + QStringLiteral(" Within ") + QString::number(m_timeoutMs) +
-            QStringLiteral(" ms (") + QString::fromLocal8Bit(std::strerror(ETIMEDOUT)) + QStringLiteral(")"));
+  if (m_connectCanceled && m_session) m_openFailure = QStringLiteral("Connect Canceled By User");
+  if (!m_connectCanceled && m_session) {
+    m_openFailure = QStringLiteral("No Connection To ") + m_remoteHost + QStringLiteral(":") +
+                    QString::number(m_remotePort) + QStringLiteral(" Within ") + QString::number(m_timeoutMs) +
+                    QStringLiteral(" ms (") + QString::fromLocal8Bit(std::strerror(ETIMEDOUT)) + QStringLiteral(")");
+    LogLine(QStringLiteral("tmrConnectTimeout_Tick - ") + m_openFailure);
+  }
   ClosePort();
   EndWait();
 }

@@ -38,6 +38,7 @@ class clsTcpClientPort : public clsChannelBase {
   void setSettings(const QString& strNewSettings) override;
   bool PortOpen() const override;
   bool ReportsArrivals() const override { return true; }
+  QString OpenFailure() const override { return m_openFailure; }
 
   QString RemoteHost() const { return m_remoteHost; }
   bool ConnectCanceled() const { return m_connectCanceled; }
@@ -85,6 +86,7 @@ class clsTcpClientPort : public clsChannelBase {
   qint32 m_remotePort = 0;
   int m_timeoutMs = DefaultConnectTimeoutMs;
   bool m_connectCanceled = false;
+  QString m_openFailure;
   // True from the start of a connect until the close steps ran; socket
   // reports outside a session are left alone.
   bool m_session = false;

@@ -113,6 +113,7 @@ bool clsVexaHostLoader::Upload(qint32 lngNumOfBytesToUpload) {
   m_upload.reserve(lngNumOfBytesToUpload);
   m_totalBlocks = (lngNumOfBytesToUpload + BlockSize - 1) / BlockSize;
   m_blocksReceived = 0;
+  m_eobNacks = 0;
   m_junk = 0;
   m_channel->SendByte(ACK);
   GoTo(11);
@@ -427,6 +428,13 @@ void clsVexaHostLoader::UploadWaitForSOB() {
         GoTo(15);
         return;
       case EOB:
+        // A unit out of step repeats its block; one that sends nothing but
+        // EOB would keep the wait open for ever.
+        if (m_eobNacks >= MaxSends) {
+          Fail(QStringLiteral("UploadWaitForSOB - Max NACK Count Reached"));
+          return;
+        }
+        ++m_eobNacks;
         Channel().SendByte(NACK);
         Log(QStringLiteral("UploadWaitForSOB - EOB Received"));
         m_stopwatch.StartTimer();
@@ -454,6 +462,7 @@ void clsVexaHostLoader::UploadReceiveBlock() {
       Arm();
     return;
   }
+  const qsizetype storedBefore = m_rxBlock.size();
   for (char c : chunk) {
     const auto b = quint8(c);
     switch (b) {
@@ -490,8 +499,14 @@ void clsVexaHostLoader::UploadReceiveBlock() {
         break;
     }
   }
-  // Bytes keep coming: the wait counts from the last of them.
-  m_stopwatch.StartTimer();
+  // Bytes keep coming: the wait counts from the last that carried data (a
+  // run of escapes alone carries none, so it cannot hold the wait open).
+  if (m_rxBlock.size() > storedBefore) {
+    m_stopwatch.StartTimer();
+  } else if (TimedOut()) {
+    Fail(QStringLiteral("UploadReceiveBlock - Timed Out"));
+    return;
+  }
   Arm();
 }
 
@@ -517,6 +532,7 @@ void clsVexaHostLoader::UploadCheckBlock() {
   Channel().SendByte(ACK);
   m_upload.append(data);
   ++m_blocksReceived;
+  m_eobNacks = 0;
   if (data.size() == BlockSize) {
     m_stopwatch.StartTimer();
     GoTo(12);

@@ -127,6 +127,7 @@ class clsVexaHostLoader : public QObject {
   qint32 m_blocksReceived = 0;
   QByteArray m_rxBlock;  // unstuffed bytes of the block being received
   bool m_escape = false;
+  int m_eobNacks = 0;  // EOBs answered with NACK since the last block was accepted
   int m_junk = 0;  // stray bytes taken in the wait under way
   QString m_junkWait;
 };

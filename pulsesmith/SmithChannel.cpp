@@ -49,11 +49,37 @@ QString TimeOfDayFormat(const QLocale& locale) {
   }
   return out.simplified();
 }
+
+// The format is worked out once for each desktop locale, and the text of
+// the last second read is kept: a ring's points come many a second.
+struct TimeOfDayCache {
+  QLocale locale = QLocale::c();
+  QString format;
+  bool known = false;
+  bool showsFractions = false;  // a format with milliseconds changes within a second
+  qint32 second = -1;
+  QString text;
+};
 }  // namespace
 
 QString TimeOfDayText(qint32 msSinceMidnight) {
+  thread_local TimeOfDayCache cache;
   const QLocale desktop;
-  return desktop.toString(QTime::fromMSecsSinceStartOfDay(msSinceMidnight), TimeOfDayFormat(desktop));
+  if (!cache.known || desktop != cache.locale) {
+    cache.locale = desktop;
+    cache.format = TimeOfDayFormat(desktop);
+    cache.showsFractions = cache.format.contains(QLatin1Char('z'));
+    cache.known = true;
+    cache.second = -1;
+  }
+  const qint32 second = msSinceMidnight / 1000;
+  if (!cache.showsFractions && second == cache.second) return cache.text;
+  const QString text = desktop.toString(QTime::fromMSecsSinceStartOfDay(msSinceMidnight), cache.format);
+  if (!cache.showsFractions) {
+    cache.second = second;
+    cache.text = text;
+  }
+  return text;
 }
 
 QString FileTimeOfDayText(qint32 msSinceMidnight) {

@@ -271,7 +271,14 @@ void clsPyranceBinding::AddItem(const Context& ctx, const QString& strDescriptio
         });
         bind(index);
       } else {
-        unbind(QStringLiteral("?"));
+        // A full list leaves the value unread this connection, and says so.
+        bool full = false;
+        step([&] {
+          const int l = ctx.intGetListIndex;
+          full = l >= 0 && l < clsVexaParser::GetListCount && ctx.parser.GetListSize(l) >= ctx.parser.MaxGetListSize();
+        });
+        unbind(full ? NotReadText : QStringLiteral("?"));
+        if (full && !m_leftOut.contains(strDescription)) m_leftOut << strDescription;
       }
     } else {
       // One more reference; the list model has the item already.
@@ -390,6 +397,7 @@ void clsPyranceBinding::AddItems(clsVexaParser& objVexaParser, int intGetListInd
   clsPyranceControls& r = m_panel.Controls();
   // 1.
   m_panel.lngColorTimerCount = 0;
+  m_leftOut.clear();
   // 2. The window-level controls and the Power tab, then the page choice.
   RunRows(ctx, PowerRows());
   Guard([&] { m_panel.boolMultiStateFrequency = PutIndex(ctx, QStringLiteral("Frequency2")) >= 0; });
@@ -405,6 +413,13 @@ void clsPyranceBinding::AddItems(clsVexaParser& objVexaParser, int intGetListInd
   RunRows(ctx, StatusPanelRows());
   // 8. The Control menu follows the window-level buttons of the same index.
   for (int i = 0; i <= 4; ++i) RunRow(ctx, EnableIf(K("mnuControl", i), {K("cmdControl", i)}));
+  // The items come in the panel's order, the status values last: a unit
+  // with a short get list leaves those out. One line says which and why.
+  if (!m_leftOut.isEmpty())
+    m_panel.LogError(QStringLiteral("AddItems"),
+                     QStringLiteral("Get List Full, Max Get List Size: %1 - Not Read: %2")
+                         .arg(objVexaParser.MaxGetListSize())
+                         .arg(m_leftOut.join(QStringLiteral(", "))));
 }
 
 void clsPyranceBinding::FrequencySection(const Context& ctx) {
@@ -443,7 +458,7 @@ void clsPyranceBinding::PulsingSection(const Context& ctx) {
     Guard([&] { m_panel.cboNumberOfStates_Click(); });
     return;
   }
-  // C1: the pulsing read-back, "Pulsing Enabled" or else "Pulsing Mode". A
+  // The pulsing read-back, "Pulsing Enabled" or else "Pulsing Mode". A
   // failing fallback look-up still sets the flag; the row stays unbound.
   int index = -1;
   Guard([&] { index = GetIndex(ctx, QStringLiteral("Pulsing Enabled")); });
@@ -456,7 +471,7 @@ void clsPyranceBinding::PulsingSection(const Context& ctx) {
   if (index >= 0)
     RunRow(ctx, LampItem(15, m_panel.boolPulsingModeGet ? "Pulsing Mode" : "Pulsing Enabled"));
   RunRows(ctx, PulsingSingleStateRows());
-  // C9: the pulse rate read-back, "Pulsing Frequency" or else the period.
+  // The pulse rate read-back, "Pulsing Frequency" or else the period.
   index = -1;
   Guard([&] { index = GetIndex(ctx, QStringLiteral("Pulsing Frequency")); });
   if (index >= 0) {
@@ -468,7 +483,7 @@ void clsPyranceBinding::PulsingSection(const Context& ctx) {
     Guard([&] { period = Bound(Resolve(K("lblStatus", 11))); });
     m_panel.boolPulsingPeriodGet = period;
   }
-  // D1: the pulsing put, "Pulsing Enable" or else "Pulsing Mode".
+  // The pulsing put, "Pulsing Enable" or else "Pulsing Mode".
   index = -1;
   Guard([&] { index = PutIndex(ctx, QStringLiteral("Pulsing Enable")); });
   if (index < 0) {
@@ -501,23 +516,23 @@ void clsPyranceBinding::CapabilitySection(const Context& ctx, int tab, bool capa
 const std::vector<Row>& clsPyranceBinding::PowerRows() {
   static const std::vector<Row> rows = [] {
     std::vector<Row> v;
-    // P1 to P3.
+    // The generator and interface buttons and Clear Faults.
     v.push_back(Put(Op::ButtonPair, {"Gen On|Off"}, {K("cmdControl", 0), K("cmdControl", 1)}));
     v.push_back(Put(Op::ButtonPair, {"Ifc Enable"}, {K("cmdControl", 2), K("cmdControl", 3)}));
     v.push_back(Button("Clear Faults", K("cmdControl", 4)));
-    // P4 to P8.
+    // The status lamps.
     v.push_back(LampItem(1, "Ifc Priority Flag"));
     v.push_back(LampItem(0, "Gen On|Off"));
     v.push_back(LampItem(2, "Fault Flag"));
     v.push_back(LampItem(3, "Warning Flag"));
     v.push_back(LampItem(6, "Interlock Flag"));
-    // P9 to P13.
+    // Controls and frames enabled only when the unit has their commands.
     v.push_back(EnableIf(K("chkControl", 6), {K("cmdControl", 2)}));
     v.push_back(EnableIf(K("mnuControl", 6), {K("cmdControl", 2)}));
     v.push_back(EnableIf(K("fmeFrame", 0), {K("cmdControl", 0), K("lblStatus", 0)}));
     v.push_back(EnableIf(K("fmeFrame", 1), {K("cmdControl", 2), K("lblStatus", 1)}));
     v.push_back(EnableIf(K("fmeFrame", 2), {K("cmdControl", 4), K("lblStatus", 2), K("lblStatus", 3), K("lblStatus", 6)}));
-    // P14 to P20.
+    // Ramp times (under any of their names), lamps and read-back values.
     Row up = ValueItem(7, "Ramp Up Time");
     up.op = Op::AddItemFallback;
     up.names << QStringLiteral("RT Ramp Up") << QStringLiteral("Ramp Up Time (ms)");
@@ -531,7 +546,7 @@ const std::vector<Row>& clsPyranceBinding::PowerRows() {
     v.push_back(ValueItem(29, "Normal Setpoint"));
     v.push_back(ValueItem(30, "Normal Leveling Mode"));
     v.push_back(ValueItem(31, "SWR"));
-    // P21 to P25.
+    // Step boxes, the two mode frames and the ramp-down value in ms.
     v.push_back(Steps(Op::TextBoxStepsFallback, {"Ramp Up Time", "RT Ramp Up", "Ramp Up Time (ms)"}, "Control", 7));
     v.push_back(
         Steps(Op::TextBoxStepsFallback, {"Ramp Down Time", "RT Ramp Down", "Ramp Down Time (ms)"}, "Control", 8));
@@ -596,7 +611,7 @@ const std::vector<Row>& clsPyranceBinding::FrequencyMultiStateRows() {
 const std::vector<Row>& clsPyranceBinding::FrequencySingleStateRows() {
   static const std::vector<Row> rows = [] {
     std::vector<Row> v;
-    // S1 to S10.
+    // The setpoint and frequency step boxes, and the AFT buttons.
     v.push_back(Steps(Op::TextBoxSteps, {"Normal Setpoint"}, "Control", 100));
     v.push_back(Steps(Op::TextBoxSteps, {"Frequency"}, "ControlFrequency", 0));
     v.push_back(Steps(Op::TextBoxStepsFallback, {"AFT Frequency Upper Limit", "AFT Upper Limit Frequency"},
@@ -609,7 +624,7 @@ const std::vector<Row>& clsPyranceBinding::FrequencySingleStateRows() {
     v.push_back(Button("AFT Mode INC", K("cmdControl", 21)));
     v.push_back(Button("AFT Band INC", K("cmdControl", 22)));
     v.push_back(Button("Save AFT Settings", K("cmdControl", 23)));
-    // S11 to S21.
+    // The AFT and Servo-AFT capability lamps.
     v.push_back(Get(QStringLiteral("AFT Capable"), K("lblStatusAftCapable"), {}, K("shpStatusAftCapable")));
     v.push_back(
         Get(QStringLiteral("Servo-AFT Capable"), K("lblStatusServoAftCapable"), {}, K("shpStatusServoAftCapable")));
@@ -668,7 +683,9 @@ const std::vector<Row>& clsPyranceBinding::PulsingMultiStateRows() {
 }
 
 const std::vector<Row>& clsPyranceBinding::PulsingSingleStateRows() {
-  // C2 to C8; C1, C9 and D1 choose between two names and run around them.
+  // The lamps and values every pulsing unit has; the pulsing read-back, the
+  // pulse rate and the pulsing put choose between two command names and run
+  // around these.
   static const std::vector<Row> rows = {LampItem(26, "Safe State Flag"),     LampItem(21, "Setpoint Reached"),
                                         ValueItem(9, "Pulsing High Time"),   ValueItem(10, "Pulsing Low Time"),
                                         ValueItem(12, "Pulsing Duty Cycle"), ValueItem(13, "Pulsing Offset Phase"),

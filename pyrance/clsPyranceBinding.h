@@ -22,6 +22,9 @@ struct clsVexaListModel;
 
 class clsPyranceBinding {
  public:
+  // The value label of a read-back the full get list left out.
+  static inline const QString NotReadText = QStringLiteral("Not Read");
+
   // What a binding step could not do; its text is the log line's detail.
   struct Failure : std::runtime_error {
     explicit Failure(const QString& what) : std::runtime_error(what.toStdString()) {}
@@ -122,4 +125,6 @@ class clsPyranceBinding {
   void EndRfOnTime();
 
   clsPyrancePanel& m_panel;
+  // The read-backs a full get list left out in the running AddItems.
+  QStringList m_leftOut;
 };

@@ -11,6 +11,7 @@ int clsPyranceControls::Add(const PyranceControl& c) {
   const QString key = c.Key();
   if (m_byKey.contains(key)) return -1;
   m_controls.push_back(c);
+  m_tagNumbers.push_back(ParseTag(c.tag));
   const int id = int(m_controls.size()) - 1;
   m_byKey.insert(key, id);
   return id;
@@ -47,7 +48,13 @@ std::vector<int> clsPyranceControls::Children(const QString& parentKey) const {
 
 void clsPyranceControls::SetText(int id, const QString& v) { PYRANCE_SET(text, v); }
 void clsPyranceControls::SetToolTip(int id, const QString& v) { PYRANCE_SET(toolTip, v); }
-void clsPyranceControls::SetTag(int id, const QString& v) { PYRANCE_SET(tag, v); }
+void clsPyranceControls::SetTag(int id, const QString& v) {
+  PyranceControl& c = Mut(id);
+  if (c.tag == v) return;
+  c.tag = v;
+  m_tagNumbers[size_t(id)] = ParseTag(v);
+  emit Changed(id);
+}
 void clsPyranceControls::SetEnabled(int id, bool v) { PYRANCE_SET(enabled, v); }
 void clsPyranceControls::SetVisible(int id, bool v) { PYRANCE_SET(visible, v); }
 void clsPyranceControls::SetBackColor(int id, uint32_t v) { PYRANCE_SET(backColor, v); }
@@ -75,11 +82,17 @@ bool clsPyranceControls::SetListIndex(int id, int v) {
   return true;
 }
 
-bool clsPyranceControls::TagNumber(int id, int& value) const {
+std::optional<int> clsPyranceControls::ParseTag(const QString& tag) {
   bool ok = false;
-  const int v = At(id).tag.trimmed().toInt(&ok);
-  if (!ok) return false;
-  value = v;
+  const int v = tag.trimmed().toInt(&ok);
+  if (!ok) return std::nullopt;
+  return v;
+}
+
+bool clsPyranceControls::TagNumber(int id, int& value) const {
+  const std::optional<int>& v = m_tagNumbers.at(size_t(id));
+  if (!v) return false;
+  value = *v;
   return true;
 }
 

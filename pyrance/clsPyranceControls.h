@@ -8,6 +8,7 @@
 
 #include <QHash>
 #include <QObject>
+#include <optional>
 #include <vector>
 
 class clsPyranceControls : public QObject {
@@ -53,6 +54,10 @@ class clsPyranceControls : public QObject {
 
  private:
   PyranceControl& Mut(int id) { return m_controls.at(size_t(id)); }
+  static std::optional<int> ParseTag(const QString& tag);
   std::vector<PyranceControl> m_controls;
+  // Each control's Tag read as a number, parsed when the Tag is set: the
+  // read-back display looks every slot's up for every item.
+  std::vector<std::optional<int>> m_tagNumbers;
   QHash<QString, int> m_byKey;
 };

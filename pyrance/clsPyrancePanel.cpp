@@ -57,8 +57,8 @@ clsPyrancePanel::clsPyrancePanel(QObject* parent) : QObject(parent) {
         PressButton(cmdButtonRepeat);
         return true;
       });
-  // Member 0 of the colour timers exists in the design; the load adds one
-  // per text box and combo box.
+  // Colour timer 0 always exists; the load adds one per text box and combo
+  // box.
   CreateColorTimers();
   for (int i = 0; i < 2; ++i)
     for (int p = 0; p < 4; ++p) m_status[i][p].clear();
@@ -296,7 +296,18 @@ void clsPyrancePanel::SendPutCommand(int intCommandIndex, QVariant& vntData, boo
     tmrTimer(1)->setEnabled(true);
     tmrTimer(2)->setEnabled(true);
   }
+  ClearPutFeedback(intCommandIndex);
   emit SendVexaPutCommand(intCommandIndex, vntData, boolSaveLastSent);
+}
+
+void clsPyrancePanel::ClearPutFeedback(int intCommandIndex) {
+  // The colour of an earlier put would tell nothing of this one: the boxes
+  // of the command stay uncoloured until a put's own answer.
+  for (int t = 0; t < lngColorTimerCount && t < ColorTimerCount(); ++t) {
+    const ColorTimer& c = m_colorTimers[size_t(t)];
+    bool ok = false;
+    if (c.timer->Enabled() && c.tag.toInt(&ok) == intCommandIndex && ok) tmrControlColorChange_Timer(t);
+  }
 }
 
 void clsPyrancePanel::FlashHasControlTimer() {
@@ -525,7 +536,7 @@ QVariant clsPyrancePanel::PutSingleFinished(bool boolSuccess, qint16 intVexaComm
   for (int id = 0; id < m_controls.Count(); ++id) {
     const PyranceControl& box = m_controls.At(id);
     if (!box.IsEntry()) continue;
-    // A Tag without a number (the design's empty one, before the first
+    // A Tag without a number (empty as the window is built, until the first
     // Disconnect) marks a box no put reaches.
     if (!tagIs(id)) continue;
     // A box still showing an earlier feedback keeps it, unless this put

@@ -207,6 +207,7 @@ class clsPyrancePanel : public QObject {
 
  private:
   void ButtonRepeatTimer();
+  void ClearPutFeedback(int intCommandIndex);
   void FlashHasControlTimer();
   void FlashHasControlStopTimer();
   void RfOnTimeCountdownTimer();

@@ -20,7 +20,7 @@ class Builder {
   void Page(int n) {
     PyranceControl c = Make(K::Page, "picTab", n, QString());
     c.parent = QStringLiteral("tabFeature");
-    c.visible = n == 0;  // the design shows tab 0
+    c.visible = n == 0;  // the window opens on tab 0
     m_r.Add(c);
     In(c.Key());
   }

@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImageWriter>
+#include <QPointer>
 #include <QSaveFile>
 
 namespace {
@@ -121,12 +122,17 @@ void clsSbfParser::SaveFile(modMain::DialogState& cdlFiles, QWidget* frmForm, QP
   const QString chosen = cdlFiles.FileName;
   const qsizetype dot = ExtensionDot(chosen);
   const QString ext = dot < 0 ? QString() : chosen.mid(dot + 1);
+  // The CSV save waits in its window, where an exit may release the scope
+  // window with this object and the dialog state: nothing of them is
+  // touched after that.
+  const QPointer<clsSbfParser> alive(this);
   if (ext.compare(QLatin1String("csv"), Qt::CaseInsensitive) == 0)
     SaveToCsv(chosen);
   else if (ext.compare(QLatin1String("bmp"), Qt::CaseInsensitive) == 0)
     SaveToBmp(chosen, picCapture);
   else
     SaveToSbf(chosen);
+  if (!alive) return;
   // The next dialog on this window starts from the name without extension.
   if (dot >= 0) cdlFiles.FileName = chosen.left(dot);
 }
@@ -189,14 +195,23 @@ void clsSbfParser::tmrSaveFile_Tick() {
     fault = out.Fault();
   } else {
     QString writeFault;
+    // The yield runs events, among them an exit that releases this object:
+    // the writing then stops and the chosen file stays as it was.
+    const QPointer<clsSbfParser> alive(this);
+    const std::function<void()> yield = m_csvYield;
     const CsvResult r = WriteCsv(
         out.Device(),
         [&](int32_t i) {
-          if (m_csvYield) m_csvYield();
+          if (yield) yield();
+          if (!alive) return false;
           frmSaveFileWait->setStatus(QStringLiteral("Saving To File: Record %1 of %2").arg(i + 1).arg(points));
           return !CancelSave;
         },
         &writeFault);
+    if (!alive) {
+      out.Discard();
+      return;
+    }
     if (r == CsvResult::Failed) {
       out.Discard();
       fault = writeFault.isEmpty() ? out.Fault() : writeFault;

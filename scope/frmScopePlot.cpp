@@ -603,7 +603,9 @@ bool frmScopePlot::eventFilter(QObject* watched, QEvent* event) {
   const QEvent::Type type = event->type();
   if ((watched == cmdScrollBackward || watched == cmdScrollForward) && type == QEvent::MouseButtonPress)
     StartButtonRepeat(static_cast<QMouseEvent*>(event)->button(), static_cast<QPushButton*>(watched));
-  if ((watched == cmdScrollBackward || watched == cmdScrollForward) && type == QEvent::MouseButtonRelease)
+  // A box that takes the focus also takes the mouse-up.
+  if ((watched == cmdScrollBackward || watched == cmdScrollForward) &&
+      (type == QEvent::MouseButtonRelease || type == QEvent::FocusOut))
     m_scrollRepeat->Release();
   if (type == QEvent::MouseMove &&
       (watched == cmdZoomIn || watched == cmdZoomOut || watched == txtZoom || watched == fmeOptions ||

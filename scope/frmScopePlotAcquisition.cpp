@@ -35,7 +35,10 @@ void frmScopePlot::AcquisitionPorts::SendVexaPutCommand(qint16 index, const Vari
 void frmScopePlot::AcquisitionPorts::SendVexaPutCommandDescription(const QString& d, const Variant& v) {
   emit f.SendVexaPutCommandDescription(d, v);
 }
-void frmScopePlot::AcquisitionPorts::DownloadStart(const QUrl& url) { f.netScope->DownloadStart(url); }
+void frmScopePlot::AcquisitionPorts::DownloadStart(const QUrl& url, qint64 maxBytes) {
+  f.netScope->setMaxBytes(maxBytes);
+  f.netScope->DownloadStart(url);
+}
 void frmScopePlot::AcquisitionPorts::DownloadCancel() { f.netScope->DownloadCancel(); }
 void frmScopePlot::AcquisitionPorts::SetTimerEnabled(bool b) { f.tmrScopeUpdate->setEnabled(b); }
 bool frmScopePlot::AcquisitionPorts::StartEnabled() const { return f.cmdScopeStart->isEnabled(); }
@@ -138,7 +141,7 @@ void frmScopePlot::StoreCapture(const QString& path, const QString& name, const 
   }
   // A capture that is not on disk stays out of the ring: Save As and Save
   // All would fail on it. WriteWholeFile has shown its box.
-  if (!modMain::WriteWholeFile(path, QString::fromLatin1(data))) return;
+  if (!modMain::WriteWholeFileBytes(path, data)) return;
   AddScopeFileName(name);
   m_ring.setFileShown(true);
 }

@@ -1,7 +1,7 @@
 #pragma once
 // What the keyboard needs of the macro-button bar: how many buttons it
 // shows, whether they are usable, and pressing one as a click would. The
-// bar implements it; until it exists the window gives a stand-in.
+// window's `clsTerminalUi` implements it over its macro-button bar.
 class IMacroButtonPresser {
  public:
   virtual ~IMacroButtonPresser() = default;

@@ -1,7 +1,7 @@
 #pragma once
 // How the terminal window gets the long-lived neighbours it creates in its
 // load step: one creator per neighbour. The program fills them with the
-// real classes (or stand-ins until those exist); tests with their own.
+// real classes; tests with their own.
 // Each creator may return nullptr; the load step then goes on without it.
 #include "terminal/IAddMacroButton.h"
 #include "terminal/IArvelleWorkStation.h"

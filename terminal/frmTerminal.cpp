@@ -640,10 +640,19 @@ bool frmTerminal::CheckServicePassword(const QString& strPassword) const {
   return modServicePassword::Check(strPassword);
 }
 
+bool frmTerminal::ServicePasswordSet(const QString& strProc) {
+  if (modServicePassword::StoredState() != modServicePassword::Stored::Damaged) return modServicePassword::IsSet();
+  LogError(strProc, QStringLiteral("the service password stored in section [") + modServicePassword::Section +
+                        QStringLiteral("] is damaged (") + modServicePassword::DamageOf() +
+                        QStringLiteral("); it is treated as not set"));
+  modServicePassword::ReportDamaged(this);
+  return false;
+}
+
 void frmTerminal::mnuToolsShowAdvancedOptions_Click() {
   bool ok = false;
   bool save = false;
-  if (!modServicePassword::IsSet()) {
+  if (!ServicePasswordSet(QStringLiteral("mnuToolsShowAdvancedOptions_Click"))) {
     // A new install: the first service password is chosen here.
     const auto r = modServicePassword::AskNewServicePassword(this, modServicePassword::UnlockPrompt().saveText, save);
     if (r == modServicePassword::NewPassword::Canceled)
@@ -666,7 +675,7 @@ void frmTerminal::mnuToolsShowAdvancedOptions_Click() {
 void frmTerminal::mnuToolsChangeServicePassword_Click() {
   const QString proc = QStringLiteral("mnuToolsChangeServicePassword_Click");
   IDialogService& dialogs = modDialogs::Service();
-  if (modServicePassword::IsSet()) {
+  if (ServicePasswordSet(proc)) {
     const IDialogService::SecretReply current = dialogs.PromptSecret(
         this, {modProgram::Caption(QStringLiteral("Change Service Password - Enter Password")),
                QStringLiteral("Please enter the current service password."), QStringLiteral("Password:"), QString()});

@@ -257,6 +257,9 @@ class frmTerminal : public QMainWindow,
     modSteps::Run(*ErrorLogObj(), QStringLiteral("frmTerminal"), std::forward<F>(f), where);
   }
   bool CheckServicePassword(const QString& strPassword) const;
+  // Whether a service password is set; a damaged one is reported (a box and
+  // a debug-log line of strProc) and counts as not set.
+  bool ServicePasswordSet(const QString& strProc);
 
   // The debug log is declared first so it outlives every object below that
   // may log while it is unloaded.

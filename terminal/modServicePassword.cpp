@@ -11,6 +11,7 @@ namespace {
 const QString SaltKey = QStringLiteral("Salt");
 const QString HashKey = QStringLiteral("Hash");
 constexpr int SaltBytes = 16;
+constexpr int HashBytes = 32;
 constexpr int PasswordDigits = 8;
 const QString Label = QStringLiteral("Password:");
 
@@ -36,12 +37,49 @@ void SetServicePassword(const QString& password) {
 
 void ClearServicePassword() { modSettings::DeleteSetting(Section); }
 
-bool IsSet() { return !modSettings::GetSetting(Section, HashKey).isEmpty(); }
+namespace {
+bool IsHexDigits(const QString& text, int digits) {
+  if (text.size() != digits) return false;
+  for (const QChar c : text)
+    if (!((c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F'))) return false;
+  return true;
+}
+}  // namespace
+
+QString DamageOf() {
+  const QString salt = modSettings::GetSetting(Section, SaltKey);
+  const QString hash = modSettings::GetSetting(Section, HashKey);
+  if (salt.isEmpty() && hash.isEmpty()) return {};
+  // fromHex skips what is not a digit, so the text itself is checked.
+  if (!IsHexDigits(salt, 2 * SaltBytes))
+    return QStringLiteral("the salt is not %1 hexadecimal digits (%2 characters)").arg(2 * SaltBytes).arg(salt.size());
+  if (!IsHexDigits(hash, 2 * HashBytes))
+    return QStringLiteral("the hash is not %1 hexadecimal digits (%2 characters)").arg(2 * HashBytes).arg(hash.size());
+  return {};
+}
+
+Stored StoredState() {
+  if (modSettings::GetSetting(Section, SaltKey).isEmpty() && modSettings::GetSetting(Section, HashKey).isEmpty())
+    return Stored::None;
+  return DamageOf().isEmpty() ? Stored::Set : Stored::Damaged;
+}
+
+bool IsSet() { return StoredState() == Stored::Set; }
+
+void ReportDamaged(QWidget* parent) {
+  modDialogs::Service().MessageBox(
+      parent, IDialogService::Icon::Warning, modProgram::BoxTitle(QStringLiteral("Service Password Damaged")),
+      QStringLiteral("The service password stored in section [") + Section + QStringLiteral("] of ") +
+          modSettings::FilePath() +
+          QStringLiteral(" does not read as this program writes it.  It is treated as not set: please choose a new "
+                         "service password."));
+}
 
 bool Check(const QString& password) {
+  if (!IsSet()) return false;
   const QByteArray salt = QByteArray::fromHex(modSettings::GetSetting(Section, SaltKey).toLatin1());
   const QByteArray stored = QByteArray::fromHex(modSettings::GetSetting(Section, HashKey).toLatin1());
-  if (stored.size() != 32) return false;
+  if (stored.size() != HashBytes) return false;
   const QByteArray given = HashOf(salt, password);
   // Compare every byte, so the time taken says nothing about the entry.
   unsigned char diff = 0;

@@ -3,7 +3,9 @@
 // hash of it is kept, in the settings store (section "ServicePassword",
 // keys "Salt" and "Hash", both hexadecimal): Hash = SHA-256 of the salt's
 // bytes followed by the password's UTF-8 bytes. With no hash stored, no
-// entry unlocks. The lock keeps casual users out of the service menus; it
+// entry unlocks. A salt or hash that does not read as SetServicePassword
+// writes them (32 and 64 hexadecimal digits) counts as damaged: reported
+// and taken as no password set, so a new one is chosen as on a new install. The lock keeps casual users out of the service menus; it
 // is no protection against someone who can edit the settings store.
 #include "common/modDialogs.h"
 
@@ -17,7 +19,18 @@ inline const QString Section = QStringLiteral("ServicePassword");
 // Stores a new random salt and the hash of strPassword.
 void SetServicePassword(const QString& strPassword);
 void ClearServicePassword();
+// What the settings store holds: nothing, a salt and hash as written here,
+// or something else.
+enum class Stored { None, Set, Damaged };
+Stored StoredState();
+// True only for Stored::Set.
 bool IsSet();
+// Why a damaged store is damaged ("the hash is not 64 hexadecimal digits"),
+// for the debug log; empty when it is not damaged.
+QString DamageOf();
+// The box that tells the user the stored password is damaged and taken as
+// not set.
+void ReportDamaged(QWidget* parent);
 // True when strPassword is the service password (whole text, case-sensitive).
 bool Check(const QString& strPassword);
 QByteArray HashOf(const QByteArray& bytSalt, const QString& strPassword);

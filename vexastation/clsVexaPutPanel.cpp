@@ -243,7 +243,8 @@ void clsVexaPutPanel::Wire() {
         if (e->type() == QEvent::MouseButtonPress) {
           const Qt::MouseButton m = static_cast<QMouseEvent*>(e)->button();
           StartButtonScroll(m == Qt::LeftButton ? 1 : m == Qt::RightButton ? 2 : 4, static_cast<QPushButton*>(o));
-        } else if (e->type() == QEvent::MouseButtonRelease) {
+        } else if (e->type() == QEvent::MouseButtonRelease || e->type() == QEvent::FocusOut) {
+          // A box that takes the focus also takes the mouse-up.
           StopButtonScroll();
         }
         return false;
@@ -478,6 +479,8 @@ void clsVexaPutPanel::lstPutList_Click() {
 // ---------------------------------------------------------------- sending
 
 void clsVexaPutPanel::NonNumericBox(QLineEdit* box) {
+  // The mouse-up of a held step button lands on the box, not on the button.
+  StopButtonScroll();
   modDialogs::Service().MessageBox(
       m_site.PanelWindow(), IDialogService::Icon::Warning,
       modProgram::BoxTitle(QStringLiteral("Send Command Value Non-Numeric")),
@@ -488,6 +491,7 @@ void clsVexaPutPanel::NonNumericBox(QLineEdit* box) {
 
 void clsVexaPutPanel::ReportSendFailure(const QString& error) {
   Log().LogError(kPrefix + QStringLiteral("cmdSend_Click - ") + error);
+  StopButtonScroll();
   modDialogs::Service().MessageBox(
       m_site.PanelWindow(), IDialogService::Icon::Warning, modProgram::BoxTitle(QStringLiteral("Send Command Error")),
       QStringLiteral("There was an error sending the command.  Please check the debug log for details.\r\n\r\n0: ") +
@@ -562,6 +566,9 @@ void clsVexaPutPanel::cmdSend_Click() {
         ReportSendFailure(QString());
         return;
     }
+    // The colour of an earlier put would tell nothing of this one: the
+    // boxes stay uncoloured until this put's own answer.
+    tmrControlColorChange_Timer();
     const int status = SendPutSingle(index, value);
     if (status != 2) {
       Log().LogError(kPrefix + QStringLiteral("cmdSend_Click - Bad Put Single"));
@@ -585,6 +592,7 @@ void clsVexaPutPanel::StepControlValue(int r, int line, bool up) {
   const M::Converted c = M::ConvertText(box->text(), info->Type);
   if (c.Status == M::ConvertStatus::NotNumeric) {
     const QString& d = info->Description;
+    StopButtonScroll();
     modDialogs::Service().MessageBox(m_site.PanelWindow(), IDialogService::Icon::Warning,
                                      QStringLiteral("Invalid ") + d + QStringLiteral(" - ") + modProgram::ProgramTitle,
                                      QStringLiteral("The ") + d +
@@ -626,7 +634,7 @@ void clsVexaPutPanel::LoadPutCommandLastSent() {
   const QString path = modMain::DataFilePath(QStringLiteral("PutCommandLastSent.csv"));
   if (path.isEmpty()) return;
   QString text, error;
-  if (!modMain::ReadWholeFile(path, text, &error)) {
+  if (!modMain::ReadWholeFile(path, text, &error, clsVexaPutCommands::MaxLastSentFileBytes)) {
     Log().LogError(kPrefix + QStringLiteral("LoadPutCommandLastSent - ") + error);
     return;
   }

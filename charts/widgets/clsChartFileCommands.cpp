@@ -126,15 +126,26 @@ void clsChartFileCommands::WriteGraphToCsvTxt(const QString& path, bool csv) {
     LogError(m_texts.strDataWriter + QStringLiteral(" - this window writes no data file"));
     return;
   }
+  if (!m_wait) {
+    // The window that showed the wait went first: nothing can be waited on.
+    LogError(m_texts.strDataWriter + QStringLiteral(" - the window has closed; ") + path +
+             QStringLiteral(" was not written"));
+    m_job.reset();
+    return;
+  }
   const QString name = QFileInfo(path).fileName();
   tmrSave->setEnabled(true);
-  if (m_texts.boolStatusEllipsis) frmSaveFileWait->setShowStatusEllipsis(true);
+  if (m_texts.boolStatusEllipsis) m_wait->setShowStatusEllipsis(true);
   SetStatus(QStringLiteral("Saving To File: ") + name);
-  frmSaveFileWait->setWindowTitle(modProgram::Caption(
+  m_wait->setWindowTitle(modProgram::Caption(
       m_texts.boolWaitTitleNamesFile ? QStringLiteral("Save To File - ") + name : QStringLiteral("Save To File")));
-  // Returns once the last slice has closed the window.
-  frmSaveFileWait->Show(true);
-  frmSaveFileWait->setShowStatusEllipsis(false);
+  // Returns once the last slice has closed the window, or once the owner
+  // released this object from inside the wait (an exit asked for
+  // meanwhile unloads the chart): then nothing of it is touched again.
+  const QPointer<clsChartFileCommands> alive(this);
+  m_wait->Show(true);
+  if (!alive) return;
+  if (m_wait) m_wait->setShowStatusEllipsis(false);
   Finish();
 }
 
@@ -159,14 +170,21 @@ void clsChartFileCommands::tmrSave_Timer() {
     if (!status.isEmpty()) SetStatus(status);
     if (!m_job) return;  // stopped with the window
   }
-  if (m_sliceHook) m_sliceHook();
+  if (m_sliceHook) {
+    const QPointer<clsChartFileCommands> alive(this);
+    m_sliceHook();
+    if (!alive) return;
+  }
   if (!m_job) return;
   if (r == ExportResult::Running) return;
   if (r == ExportResult::Failed) {
     const QString fault = m_job->Fault();
     tmrSave->setEnabled(false);
     LogError(m_texts.strDataWriter + QStringLiteral(" - ") + fault);
+    // The box runs its own loop, in which an exit may release this object.
+    const QPointer<clsChartFileCommands> alive(this);
     Warn(m_texts.strDataErrorHeading, m_texts.strDataErrorText + fault);
+    if (!alive) return;
   }
   Finish();
 }

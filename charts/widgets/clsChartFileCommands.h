@@ -70,7 +70,8 @@ class clsChartFileCommands : public QObject {
 
   void mnuFileSaveGraphAs_Click();
   void mnuFilePrintGraph_Click();
-  // Arms the writer and shows the wait window; returns when it ended.
+  // Arms the writer and shows the wait window; returns when it ended, or
+  // once the owner released this object from inside the wait.
   void WriteGraphToCsvTxt(const QString& path, bool csv);
   void WriteGraphToBMP(const QString& path, const QPixmap& picture);
   // Ends a data-file save under way at once (the window closes or

@@ -409,7 +409,9 @@ bool frmPyranceWorkStation::eventFilter(QObject* watched, QEvent* event) {
         m_panel->StartButtonRepeat(ButtonNumber(static_cast<QMouseEvent*>(event)->button()), id);
       break;
     }
-    case QEvent::MouseButtonRelease: {
+    case QEvent::MouseButtonRelease:
+    case QEvent::FocusOut: {
+      // A box that takes the focus also takes the mouse-up.
       const int id = m_ids.value(watched, -1);
       if (id >= 0 && IsStepButton(id)) m_panel->StopButtonRepeat();
       break;

@@ -137,7 +137,7 @@ void clsScopeAcquisition::tmrScopeUpdate_Timer() {
           break;
         }
         susScopeState = 6;
-        m_ports.DownloadStart(StatusUrl());
+        m_ports.DownloadStart(StatusUrl(), StatusPageMaxBytes);
         break;
       case 6:
       case 7:
@@ -385,6 +385,21 @@ void clsScopeAcquisition::netScope_DownloadSuccess(const QByteArray& bytBytes) {
 void clsScopeAcquisition::netScope_DownloadFail(const QString& strErrorLog) {
   if (m_ports.FormUnloaded()) return;
   m_ports.Log(strErrorLog);
+  // Only the read the run waits for ends it, and not when a stop or a new
+  // setup already waits for the tick to take it.
+  if ((susScopeState != 6 && susScopeState != 7) || susScopeNextState != 0) return;
+  // A read that was refused or went silent would fail the same way again:
+  // the run ends, as one with a refused put does, and the status says why
+  // until the next Start.
+  const bool page = susScopeState == 6;
+  m_setupRefused = false;
+  lngScopeMode = 1;
+  susScopeState = 0;
+  susScopeNextState = 0;
+  strScopeFileData.clear();
+  m_ports.SetStatus(page ? QStringLiteral("Scope: Getting Status Failed") : QStringLiteral("Scope: Download Failed"));
+  m_ports.SetStartEnabled(true);
+  Restart();
 }
 
 void clsScopeAcquisition::StatusPage(const QByteArray& bytes) {
@@ -432,7 +447,7 @@ void clsScopeAcquisition::StatusPage(const QByteArray& bytes) {
   strScopeFileName = *name;
   strScopeFileData.clear();
   susScopeState = 7;
-  m_ports.DownloadStart(FileUrl(*name));
+  m_ports.DownloadStart(FileUrl(*name), CaptureMaxBytes);
 }
 
 void clsScopeAcquisition::StoreCapture() {

@@ -11,6 +11,7 @@
 // (lngScopeMode): 0 nothing requested, 1 stop, 2 arm and wait for the
 // unit's trigger, 3 arm and trigger at once.
 #include "protocols/Variant.h"
+#include "scope/core/clsSbfReader.h"
 
 #include <QByteArray>
 #include <QString>
@@ -45,8 +46,8 @@ class IScopeAcquisitionPorts {
   // The two put events towards the owner.
   virtual void SendVexaPutCommand(qint16 intVexaCommandIndex, const Variant& vntData) = 0;
   virtual void SendVexaPutCommandDescription(const QString& strVexaDescription, const Variant& vntData) = 0;
-  // The downloader.
-  virtual void DownloadStart(const QUrl& url) = 0;
+  // The downloader; a body longer than maxBytes fails the read.
+  virtual void DownloadStart(const QUrl& url, qint64 maxBytes) = 0;
   virtual void DownloadCancel() = 0;
   // The 1 ms tick.
   virtual void SetTimerEnabled(bool boolEnabled) = 0;
@@ -75,6 +76,10 @@ class clsScopeAcquisition {
  public:
   static constexpr int DefaultHttpPort = 80;
   static constexpr int MaxFileNameLength = 128;
+  // The most the status page may hold (a unit's page is a few hundred
+  // bytes); a capture may hold what the scope file reader takes.
+  static constexpr qint64 StatusPageMaxBytes = 64 * 1024;
+  static constexpr qint64 CaptureMaxBytes = clsSbfReader::MaxFileBytes;
 
   explicit clsScopeAcquisition(IScopeAcquisitionPorts& ports) : m_ports(ports) {}
 

@@ -59,7 +59,13 @@ void netDownload::DownloadStart(const QUrl& url, int ardMode) {
   if (ardMode & ReadResynchronize)
     request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
   request.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
-  m_body.clear();
+  // The body as sent: the length limit then counts the bytes that are
+  // held, and no compressed reply meets Qt's own limit on unpacking.
+  request.setRawHeader("Accept-Encoding", "identity");
+  // The last read's bytes go with the new read, so that a capture is never
+  // held beside the next one.
+  m_bytes = QByteArray();
+  m_body = QByteArray();
   m_peakHeld = 0;
   QNetworkReply* reply = m_nam->get(request);
   m_reply = reply;
@@ -71,10 +77,15 @@ void netDownload::DownloadStart(const QUrl& url, int ardMode) {
     if (reply != m_reply) return;
     bool known = false;
     const qint64 announced = reply->header(QNetworkRequest::ContentLengthHeader).toLongLong(&known);
-    if (known && announced > m_maxBytes)
+    if (known && announced > m_maxBytes) {
       Abandon(TooLargeErrorNumber, QStringLiteral("The reply announces %1 bytes, more than the %2 a read may take")
                                        .arg(announced)
                                        .arg(m_maxBytes));
+      return;
+    }
+    // One block for the whole body: growing it piece by piece could hold
+    // the old and the new block at once.
+    if (known && announced > 0 && m_body.isEmpty()) m_body.reserve(announced);
   });
   m_timeout->start(m_timeoutMs);
 }
@@ -84,13 +95,21 @@ void netDownload::Arrived(QNetworkReply* reply) {
   // The time-out counts the silence since the last byte.
   m_timeout->start(m_timeoutMs);
   const qint64 waiting = reply->bytesAvailable();
-  m_peakHeld = std::max(m_peakHeld, qint64(m_body.size()) + waiting);
-  if (qint64(m_body.size()) + waiting > m_maxBytes) {
+  const qint64 need = qint64(m_body.size()) + waiting;
+  if (need > m_maxBytes) {
     Abandon(TooLargeErrorNumber,
             QStringLiteral("The reply is longer than the %1 bytes a read may take").arg(m_maxBytes));
     return;
   }
-  m_body += reply->read(waiting);
+  // Without an announced length the block grows in steps that never pass
+  // the limit, so the block itself stays within it.
+  if (need > m_body.capacity()) m_body.reserve(std::min(m_maxBytes, std::max(need, 2 * qint64(m_body.capacity()))));
+  m_peakHeld = std::max(m_peakHeld, qint64(m_body.capacity()) + waiting);
+  // Read straight into the block: no piece is held a second time on the way.
+  const qsizetype at = m_body.size();
+  m_body.resize(at + waiting);
+  const qint64 got = reply->read(m_body.data() + at, waiting);
+  m_body.resize(at + std::max<qint64>(got, 0));
 }
 
 void netDownload::Abandon(int number, const QString& description) {

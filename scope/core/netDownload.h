@@ -52,12 +52,15 @@ class netDownload : public QObject {
   // The decimal text of the millisecond tick count when the pending read
   // started; empty when none is pending.
   QString PendingReadName() const { return m_pendingName; }
+  // The last read's bytes, shared with the DownloadSuccess receiver (no
+  // copy); dropped when the next read starts.
   const QByteArray& ReceivedBytes() const { return m_bytes; }
   int TimeoutMs() const { return m_timeoutMs; }
   void setTimeoutMs(int ms) { m_timeoutMs = ms; }
   qint64 MaxBytes() const { return m_maxBytes; }
   void setMaxBytes(qint64 bytes) { m_maxBytes = bytes; }
-  // The most bytes the last read's body and its reply's buffer held at once.
+  // The most bytes the last read's body block (its whole room) and its
+  // reply's buffer held at once.
   qint64 PeakBytesHeld() const { return m_peakHeld; }
 
  signals:

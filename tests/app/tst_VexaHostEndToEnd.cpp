@@ -111,9 +111,12 @@ class tst_VexaHostEndToEnd : public QObject {
                          .arg(m_table.SearchGetTableForIndex("Upload Fault|Warn Table")),
                      "UPLOAD faultwarn", "UPLOAD DONE faultwarn"};
     want << ProductInfoGets(m_table);
+    const QString disable = QStringLiteral("PUT %1 Ifc Enable 5a").arg(m_table.SearchPutTableForIndex("Ifc Enable"));
+    // The terminal held the port while the station connected: the interface
+    // disable it asked for then goes out once connected.
+    want << disable;
     // The termination request: the disable put and ESC before the port closes.
-    want << QStringLiteral("PUT %1 Ifc Enable 5a").arg(m_table.SearchPutTableForIndex("Ifc Enable")) << "ESC"
-         << "CLOSED";
+    want << disable << "ESC" << "CLOSED";
     if (run.size() != want.size()) qWarning().noquote() << run.join('\n');
     QCOMPARE(run.size(), want.size());
     for (int i = 0; i < want.size(); ++i)

@@ -38,12 +38,21 @@ QByteArray ReadBytes(const QString& path) {
   return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-// An Open box that fails, as a broken file dialog would.
-class FailingOpenBox : public clsScriptedDialogService {
+// An Open box or a key prompt that fails, as a broken dialog would.
+class FailingBoxes : public clsScriptedDialogService {
  public:
-  QString GetOpenFileName(QWidget*, const QString&, const QString&, const QString&) override {
-    throw std::runtime_error("the open box failed");
+  explicit FailingBoxes(QString failing) : m_failing(std::move(failing)) {}
+  QString GetOpenFileName(QWidget* p, const QString& t, const QString& f, const QString& d) override {
+    if (m_failing == "open box") throw std::runtime_error("the open box failed");
+    return clsScriptedDialogService::GetOpenFileName(p, t, f, d);
   }
+  SecretReply PromptSecret(QWidget* p, const SecretPrompt& prompt) override {
+    if (m_failing == "key prompt") throw std::runtime_error("the key prompt failed");
+    return clsScriptedDialogService::PromptSecret(p, prompt);
+  }
+
+ private:
+  QString m_failing;
 };
 }  // namespace
 
@@ -147,22 +156,36 @@ class tst_frmArvelleGenRep : public QObject {
   }
 
   // A failure inside Run Gen Rep gives its box and log line; it never
-  // leaves the button's handler.
+  // leaves the button's handler. One while choosing the image file is only
+  // logged: the run does not start and no box shows.
+  void aFailingRunShowsItsBoxAndALogLine_data() {
+    QTest::addColumn<QString>("failing");  // "open box" or "key prompt"
+    QTest::addColumn<QString>("logLine");
+    QTest::addColumn<bool>("box");
+    QTest::newRow("the key prompt") << "key prompt" << "frmArvelleGenRep: cmdRunGenRep_Click - the key prompt failed"
+                                    << true;
+    QTest::newRow("the Open box") << "open box" << "frmArvelleGenRep: GetMcsFileName - the open box failed" << false;
+  }
   void aFailingRunShowsItsBoxAndALogLine() {
-    FailingOpenBox boxes;
+    QFETCH(QString, failing);
+    QFETCH(QString, logLine);
+    QFETCH(bool, box);
+    FailingBoxes boxes(failing);
     frmArvelleGenRep w;
     ErrorLogPtr log = std::make_shared<clsErrorLog>();
     w.setErrorLogObj(log);
-    w.setSecretsPath(Secrets(DummyKey));
+    w.setSecretsPath(Secrets(failing == "key prompt" ? QString() : DummyKey));
     w.txtUnitSerialNumber->setText("SN 1");
     w.cmdRunGenRep_Click();
-    QCOMPARE(boxes.boxes.size(), 1);
-    QCOMPARE(boxes.boxes[0].title, QString("Arvelle Gen Rep Error - Tessaline"));
-    QCOMPARE(boxes.boxes[0].text,
-             QString("There was an error while running Gen Rep.  Gen Rep has been stopped.\r\n\r\n0: the open box "
-                     "failed"));
-    QVERIFY2(log->GetErrorLog().contains("frmArvelleGenRep: cmdRunGenRep_Click - the open box failed"),
-             qPrintable(log->GetErrorLog()));
+    QCOMPARE(boxes.boxes.size(), box ? 1 : 0);
+    if (box) {
+      QCOMPARE(boxes.boxes[0].title, QString("Arvelle Gen Rep Error - Tessaline"));
+      QCOMPARE(boxes.boxes[0].text,
+               QString("There was an error while running Gen Rep.  Gen Rep has been stopped.\r\n\r\n0: the " +
+                       failing + " failed"));
+    }
+    QVERIFY2(log->GetErrorLog().contains(logLine), qPrintable(log->GetErrorLog()));
+    QCOMPARE(log->GetErrorLog().count("frmArvelleGenRep: "), 1);
     QVERIFY(!w.PleaseWait().isVisible());
     QVERIFY(!w.Run().RunTimer().Enabled());
   }
@@ -208,7 +231,9 @@ class tst_frmArvelleGenRep : public QObject {
     boxes.fileAnswers << FixturePath("genrep_image.mcs");
     boxes.secretReplies << IDialogService::SecretReply{typed.isNull(), typed, save};
     u.w.cmdRunGenRep_Click();
-    QCOMPARE(boxes.secretPrompts.size(), 1);
+    // An entry with a CR is asked for again (and that prompt is cancelled
+    // here).
+    QCOMPARE(boxes.secretPrompts.size(), entry.contains('\r') ? 2 : 1);
     QCOMPARE(boxes.secretPrompts[0].title, QString("Gen Rep - Enter Service Key - Tessaline - Norvane Devices, Inc."));
     QCOMPARE(boxes.secretPrompts[0].saveText, QString("Save"));
     QStringList titles;

@@ -13,6 +13,7 @@
 #include "io/frmDualPortSettings.h"
 #include "terminaltools/frmRecipeBuilder.h"
 #include "tests/arvelle/ArvelleStationFixture.h"
+#include "tests/support/HeldOpenBoxes.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -417,6 +418,26 @@ class tst_frmArvelleWorkStation : public QObject {
     QCOMPARE(st.s.Poll().PendingCommand(), QString("P000060"));
     QTest::mouseRelease(up, Qt::LeftButton);
     QVERIFY(!st.s.ButtonScrollTimer().Enabled());
+  }
+
+  // A step whose entry is not a number shows its box once; the held button
+  // sends nothing more while the box is up or after it.
+  void aBoxStopsTheHeldStepButton() {
+    clsTestClock clock;
+    Station st;
+    st.s.Connect();
+    clsArvelleStationWindow* w = st.s.StationWindow();
+    QPushButton* up = w->cmdControlStep[0][2];
+    st.s.setDoubleClickTime(500);
+    w->txtControlEntry[0]->setText("abc");
+    clsHeldOpenBoxes boxes(clock, 1500);
+    QTest::mousePress(up, Qt::LeftButton);
+    clock.Advance(500);
+    QCOMPARE(boxes.boxes.size(), 1);
+    clock.Advance(5000);
+    QCOMPARE(boxes.boxes.size(), 1);
+    QVERIFY(!st.s.ButtonScrollTimer().Enabled());
+    QCOMPARE(st.s.Poll().PendingCommand(), QString());
   }
 
   void theControlMenuRunsTheButtons() {

@@ -3,6 +3,7 @@
 #include "charts/clsStripChartExport.h"
 #include "charts/widgets/clsChartFileCommands.h"
 #include "common/clsErrorLog.h"
+#include "common/clsTerminationRequest.h"
 #include "common/clsXTimer.h"
 #include "common/frmWaitCancel.h"
 #include "common/modDialogs.h"
@@ -16,6 +17,8 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <csignal>
 
 namespace {
 
@@ -154,6 +157,60 @@ class tst_clsChartFileCommands : public QObject {
     QCOMPARE(f.commands.frmSaveFileWait->Status(), QStringLiteral("Canceling The Save, Please Wait"));
     QVERIFY(!f.commands.frmSaveFileWait->isVisible());
     QCOMPARE(ReadAll(path), QByteArray("old\r\n"));
+    QVERIFY(boxes.boxes.isEmpty());
+  }
+
+  // The owner releases the window, and with it the file commands, while
+  // the save waits (an exit asked for meanwhile, by SIGTERM or by the
+  // owner itself): Save As returns without touching what was freed, the
+  // chosen file keeps what it held and no temporary file is left.
+  void releasedFromInsideItsOwnSave_data() {
+    QTest::addColumn<bool>("bySignal");
+    QTest::newRow("the owner releases it") << false;
+    QTest::newRow("SIGTERM during Save As") << true;
+  }
+  void releasedFromInsideItsOwnSave() {
+    QFETCH(bool, bySignal);
+    clsScriptedDialogService boxes;
+    clsTestStopwatch* watch = nullptr;
+    clsStripChartModel model(MakeTestStopwatch(watch));
+    model.LoadList({"Fwd Power", "", ""}, {false, false, false}, {false, false, false});
+    model.SetAxisTicked(0, true);
+    for (int i = 0; i < 99999; ++i) model.AppendSinglePoint(0, float(i));
+    QTemporaryDir dir;
+    const QString path = dir.filePath("released.csv");
+    {
+      QFile old(path);
+      QVERIFY(old.open(QIODevice::WriteOnly));
+      old.write("old\r\n");
+    }
+    QPointer<QWidget> window = new QWidget;
+    window->show();
+    QPointer<clsChartFileCommands> commands = new clsChartFileCommands(
+        ChartFileTexts::StripChart(),
+        [&model](const QString& p, bool csv) {
+          return clsStripChartExport::MakeJob(clsStripChartExport::TakeSnapshot(model), p, csv);
+        },
+        window, window);
+    clsTerminationRequest request;
+    if (bySignal) QVERIFY(request.WatchSignals());
+    connect(&request, &clsTerminationRequest::Requested, window, [&window] { delete window.data(); });
+    int slices = 0;
+    commands->SetSliceHook([&] {
+      if (++slices != 1) return;
+      if (bySignal)
+        ::raise(SIGTERM);
+      else
+        QTimer::singleShot(0, &request, &clsTerminationRequest::Request);
+    });
+    boxes.fileAnswers << path;
+    commands->mnuFileSaveGraphAs_Click();
+    QVERIFY(window.isNull());
+    QVERIFY(commands.isNull());
+    QVERIFY(request.IsRequested());
+    QCOMPARE(slices, 1);
+    QCOMPARE(ReadAll(path), QByteArray("old\r\n"));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"released.csv"});
     QVERIFY(boxes.boxes.isEmpty());
   }
 

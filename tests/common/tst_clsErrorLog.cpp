@@ -63,6 +63,68 @@ class tst_clsErrorLog : public QObject {
     QCOMPARE(log.GetErrorLog(), Stamp + QStringLiteral("frmTerminal: ProcessData - boom\r\n"));
   }
 
+  // One line repeated at a unit's list rate: written once, counted, and the
+  // lines before it stay; the count is written when another line comes, at
+  // the first copy five seconds on, and shown while it waits.
+  void aRepeatedLineIsCountedNotWritten() {
+    clsTestClock clock;
+    clsErrorLog log;
+    QSignalSpy logged(&log, &clsErrorLog::LineLogged);
+    for (int i = 1; i <= 2000; ++i) log.LogError(QString::number(i));
+    const QString flood = QStringLiteral("frmPyranceWorkStation: LevelingModeToString - Unknown Leveling Mode: 7");
+    for (int i = 0; i < 3000; ++i) {
+      log.LogError(flood);
+      if (i % 3 == 2) clock.Advance(1);  // 3000 a second
+    }
+    QCOMPARE(logged.count(), 2001);
+    const QString counted = Stamp + flood + QStringLiteral(" ... (Repeated 2999 Times)\r\n");
+    QCOMPARE(log.GetErrorLog(), Entries(1, 2000) + Stamp + flood + QStringLiteral("\r\n") + counted);
+    log.LogError(QStringLiteral("frmTerminal: ProcessData - next"));
+    QCOMPARE(logged.count(), 2003);
+    // The copies took a second.
+    QCOMPARE(log.GetErrorLog(), Entries(1, 2000) + Stamp + flood + QStringLiteral("\r\n") + counted +
+                                    QStringLiteral("1/2/2026 10:00:01 AM, frmTerminal: ProcessData - next\r\n"));
+  }
+
+  void repeatsAreCountedInFiveSecondSpells() {
+    clsTestClock clock;
+    clsErrorLog log;
+    QSignalSpy logged(&log, &clsErrorLog::LineLogged);
+    // A copy every 100 ms for 12 s: the line, then a count at 5 s and 10 s.
+    for (int ms = 0; ms <= 12000; ms += 100) {
+      log.LogError(QStringLiteral("x"));
+      clock.Advance(100);
+    }
+    QCOMPARE(logged.count(), 3);
+    QVERIFY(logged.at(1).at(0).toString().endsWith(QLatin1String(", x ... (Repeated 50 Times)")));
+    QVERIFY(logged.at(2).at(0).toString().endsWith(QLatin1String(", x ... (Repeated 50 Times)")));
+    QVERIFY(log.GetErrorLog().endsWith(QLatin1String(", x ... (Repeated 20 Times)\r\n")));
+  }
+
+  // The same line after a pause, or another line between two copies, is
+  // written again.
+  void aLineAfterAPauseOrAnotherLineIsWritten_data() {
+    QTest::addColumn<int>("gapMs");
+    QTest::addColumn<bool>("between");
+    QTest::addColumn<int>("written");
+    QTest::newRow("within the window") << 1000 << false << 1;
+    QTest::newRow("after the window") << 1001 << false << 2;
+    QTest::newRow("another line between") << 0 << true << 3;
+  }
+  void aLineAfterAPauseOrAnotherLineIsWritten() {
+    QFETCH(int, gapMs);
+    QFETCH(bool, between);
+    QFETCH(int, written);
+    clsTestClock clock;
+    clsErrorLog log;
+    QSignalSpy logged(&log, &clsErrorLog::LineLogged);
+    log.LogError(QStringLiteral("a"));
+    if (between) log.LogError(QStringLiteral("b"));
+    clock.Advance(gapMs);
+    log.LogError(QStringLiteral("a"));
+    QCOMPARE(logged.count(), written);
+  }
+
   void logReportsItsLinesToWhoeverShowsThem() {
     clsTestClock clock;
     clsErrorLog log;

@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QTemporaryDir>
+#include <QPointer>
 #include <QtTest>
 
 using M = frmDataLoggingOptions;
@@ -647,6 +648,59 @@ class tst_frmDataLoggingOptions : public QObject {
     QCOMPARE(f.options.SamplingPeriod(), 0.5f);
     QCOMPARE(f.options.MaxFileSize(), 1);
     QLocale::setDefault(before);
+  }
+
+  // An exit asked for while one of the options' boxes is up releases the
+  // data logging window and the options with it: the box returns into an
+  // object that is gone, and nothing of it is touched.
+  void releasedWhileItsBoxIsUp_data() {
+    QTest::addColumn<QString>("step");
+    QTest::newRow("a refused value") << "refuse";
+    QTest::newRow("a drive not ready") << "drive";
+    QTest::newRow("the owner's question") << "question";
+  }
+  void releasedWhileItsBoxIsUp() {
+    QFETCH(QString, step);
+    struct ReleasingBoxes : clsScriptedDialogService {
+      std::function<void()> during;
+      Result MessageBox(QWidget* parent, Icon icon, const QString& title, const QString& text,
+                        Buttons buttons) override {
+        const Result r = clsScriptedDialogService::MessageBox(parent, icon, title, text, buttons);
+        if (during) std::exchange(during, nullptr)();
+        return r;
+      }
+    } boxes;
+    struct Volumes : clsVolumes {
+      QStringList Drives() const override { return {QStringLiteral("/"), QStringLiteral("/dead/")}; }
+      QString DriveOf(const QString&) const override { return QStringLiteral("/"); }
+      bool IsReady(const QString& d) const override { return d == QLatin1String("/"); }
+    } volumes;
+    clsVolumes::SetInstance(&volumes);
+    QPointer<RecordingOptions> o = new RecordingOptions;
+    o->Load();
+    o->LoadList(TestDescriptions(), {false, true, false}, {true, true, false}, {true, true, true});
+    QSignalSpy focus(o.data(), &frmDataLoggingOptions::FocusControl);
+    bool asked = false;
+    connect(o.data(), &frmDataLoggingOptions::ApplyCancel, this, [&](bool& cancel) {
+      asked = true;
+      if (modDialogs::Service().MessageBox(nullptr, IDialogService::Icon::Question, "Turn Off?", "?",
+                                           IDialogService::Buttons::OkCancel) != IDialogService::Result::Ok)
+        cancel = true;
+    });
+    boxes.during = [&o] { delete o.data(); };
+    if (step == "drive") {
+      o->SelectDrive(QStringLiteral("/dead/"));
+    } else {
+      o->SelectSamplingRate(1);
+      o->setText(frmDataLoggingOptions::Text::SamplingPeriod, step == "refuse" ? "abc" : "2");
+      boxes.boxAnswers << IDialogService::Result::Ok;
+      QVERIFY(!o->ApplyOptions(step == "question"));
+    }
+    clsVolumes::SetInstance(nullptr);
+    QVERIFY(o.isNull());
+    QCOMPARE(boxes.boxes.size(), 1);
+    QCOMPARE(asked, step == "question");
+    QCOMPARE(focus.count(), 0);
   }
 
   void anAppliedDriveThatIsGoneIsNotTriedForever() {

@@ -12,6 +12,7 @@
 #include "tests/protocols/FakeChannel.h"
 #include "tests/protocols/PeerChannel.h"
 
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
@@ -100,6 +101,42 @@ QByteArray SRecordText(int records) {
 }
 
 QStringList Lines(const QByteArray& text) { return QString::fromLatin1(text).split('\n', Qt::SkipEmptyParts); }
+
+// One download against the simulated unit with its loader, on a pty or a
+// TCP terminal port, with the terminal's parts lent by a Site.
+struct LiveDownload {
+  QTemporaryDir dir;
+  QString sink = dir.filePath("sink.S");
+  QString writesFile = dir.filePath("writes.txt");
+  PeerProcess peer;
+  downloadtest::RecordedLog log;
+  std::unique_ptr<clsChannelBase> channel;
+  clsQclHostAdapter host;
+  std::unique_ptr<Site> site;
+  clsScriptedDialogService dialogs;
+  QByteArray file;
+
+  ~LiveDownload() {
+    if (channel) channel->setPortOpen(false);
+  }
+  // The unit started with args, the file of `records` records chosen.
+  bool Start(const QString& transport, const QStringList& args, int records) {
+    const QString first = peer.startPython(
+        "qcl_unit.py", QStringList{"--" + transport, "--srec-sink", sink, "--writes", writesFile} + args);
+    channel = ChannelToPeer(transport, first, PtyPortNumber);
+    if (!channel) return false;
+    channel->setErrorLogObj(log.log);
+    channel->setPortOpen(true);
+    file = SRecordText(records);
+    const QString path = dir.filePath("dsp.elf.S");
+    if (!channel->PortOpen() || !downloadtest::WriteFile(path, file)) return false;
+    host.setErrorLogObj(log.log);
+    host.setIOChannelObj(channel.get());
+    site = std::make_unique<Site>(channel.get(), &host, log.log);
+    dialogs.fileAnswers << path;
+    return true;
+  }
+};
 }  // namespace
 
 class tst_TerminalDspDownload : public QObject {
@@ -176,7 +213,8 @@ class tst_TerminalDspDownload : public QObject {
   }
 
   // A failure inside the download without a number of its own (the port
-  // refused the file) gets one in its box: number, ": ", description.
+  // refused the file) gets one in its box: number, ": ", description, and
+  // no debug-log line.
   void aFailureInsideTheDownloadShowsANumber() {
     QTemporaryDir dir;
     const QString path = dir.filePath("dsp.elf.S");
@@ -203,6 +241,8 @@ class tst_TerminalDspDownload : public QObject {
                      "again."));
     QCOMPARE(site.sends, 1);
     QCOMPARE(site.receive, (QStringList{"stop", "start"}));
+    // The box is its only word: a failure of the tick writes no log line.
+    QVERIFY2(log.entries.filter("tmrDownloadDeRUroDspSoftware_Timer").isEmpty(), qPrintable(log.entries.join('\n')));
   }
 
   void againstTheUnit_data() {
@@ -336,6 +376,91 @@ class tst_TerminalDspDownload : public QObject {
     for (const QString& l : logHas) QVERIFY2(all.contains(l), qPrintable(all));
     if (refusingHost) QCOMPARE(refusing.refused.size(), 7);
     channel->setPortOpen(false);
+  }
+
+  // A unit on a TCP terminal port that talks 8 MiB just before what a wait
+  // looks for: the unit search, the answer to "LOD" and the wait for
+  // "Loaded" each keep only a bounded tail of it between reads, still find
+  // the text at its end, and a log line of a wait that ends without it
+  // holds only that tail.
+  void aTalkativeUnitFillsNoMemory_data() {
+    QTest::addColumn<QString>("talk");
+    QTest::addColumn<int>("phase");
+    QTest::addColumn<bool>("loaded");
+    QTest::newRow("before the prompt") << "prompt" << int(Phase::Searching) << true;
+    QTest::newRow("before the banner") << "banner" << int(Phase::StartingLoader) << true;
+    QTest::newRow("before Loaded") << "loaded" << int(Phase::WaitingForLoaded) << true;
+    QTest::newRow("and no Loaded") << "loaded" << int(Phase::WaitingForLoaded) << false;
+  }
+  void aTalkativeUnitFillsNoMemory() {
+    QFETCH(QString, talk);
+    QFETCH(int, phase);
+    QFETCH(bool, loaded);
+    constexpr int Chatter = 8 * 1024 * 1024;
+    LiveDownload u;
+    QStringList args{"--talk", talk + "=" + QString::number(Chatter)};
+    if (!loaded) args << "--no-loaded";
+    QVERIFY(u.Start("tcp", args, 20));
+    clsTerminalDspDownload dl;
+    QList<Phase> phases;
+    connect(&dl, &clsTerminalDspDownload::PhaseStarted, this, [&](Phase p) { phases << p; });
+    dl.mnuToolsDownloadDeRUroDspSoftware_Click(*u.site);
+
+    const QString all = u.log.entries.join('\n');
+    QCOMPARE(u.dialogs.boxes.size(), 1);
+    QVERIFY2(u.dialogs.boxes[0].title == (loaded ? SuccessTitle : ErrorTitle),
+             qPrintable(u.dialogs.boxes[0].title + "\n" + all.left(2000)));
+    // Found at the end of the talk: the unit was found first, the loader
+    // answered "LOD" without a power cycle.
+    QVERIFY(!phases.contains(Phase::PowerCycleWait));
+    QVERIFY(!all.contains("Did Not Find"));
+    const qsizetype peak = dl.HeldTextPeak(Phase(phase));
+    qInfo("peak text held between reads after %d bytes of talk: %lld characters", Chatter, qlonglong(peak));
+    QVERIFY2(peak > 0 && peak <= clsTerminalDspDownload::LoggedTail, qPrintable(QString::number(peak)));
+    for (const Phase other : {Phase::Searching, Phase::StartingLoader, Phase::WaitingForLoaded, Phase::SearchingAgain})
+      QVERIFY2(dl.HeldTextPeak(other) <= clsTerminalDspDownload::LoggedTail, qPrintable(QString::number(int(other))));
+    QVERIFY(QTest::qWaitFor([&] { return downloadtest::ReadFile(u.sink) == u.file; }, 10000));
+    if (loaded) {
+      QCOMPARE(Lines(downloadtest::ReadFile(u.writesFile)).value(0), QString("NVD"));
+    } else {
+      const QStringList line = u.log.entries.filter("No Loaded String - Buffer: ");
+      QCOMPARE(line.size(), 1);
+      QVERIFY2(line[0].contains(QString("No Loaded String - Buffer: [%1 Characters, The Last 512:] ").arg(Chatter)),
+               qPrintable(line[0].left(200)));
+      QVERIFY2(line[0].size() < 1024, qPrintable(QString::number(line[0].size())));
+      // The tail is the talk's last lines.
+      QVERIFY(line[0].contains(": Motorola Inc. S-Record Loade"));
+    }
+  }
+
+  // A Cancel in the pause before the send only shortens it; the button is
+  // usable again once the send starts, and a second Cancel stops the send
+  // as a Cancel during the send does: nothing more goes out, nothing is
+  // written back, no box.
+  void aSecondCancelStopsTheSend() {
+    LiveDownload u;
+    // Some seconds of sending at the paced rate.
+    QVERIFY(u.Start("pty", {}, 400));
+    auto* cancel = u.site->progress.findChild<QPushButton*>();
+    QVERIFY(cancel);
+    clsTerminalDspDownload dl;
+    bool enabledAtSend = false;
+    connect(&dl, &clsTerminalDspDownload::PhaseStarted, this, [&](Phase p) {
+      if (p == Phase::PreSendPause) QTimer::singleShot(200, cancel, [cancel] { cancel->click(); });
+      if (p == Phase::Sending) {
+        enabledAtSend = cancel->isEnabled();
+        QTimer::singleShot(300, cancel, [cancel] { cancel->click(); });
+      }
+    });
+    dl.mnuToolsDownloadDeRUroDspSoftware_Click(*u.site);
+    QVERIFY(enabledAtSend);
+    QCOMPARE(u.dialogs.boxes.size(), 0);
+    QVERIFY(!u.site->progress.isVisible());
+    QTest::qWait(300);
+    const QByteArray got = downloadtest::ReadFile(u.sink);
+    QVERIFY2(!got.isEmpty() && got.size() < u.file.size() && u.file.startsWith(got),
+             qPrintable(QString::number(got.size())));
+    QVERIFY(!QFile::exists(u.writesFile));
   }
 };
 

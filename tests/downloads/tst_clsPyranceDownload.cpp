@@ -299,6 +299,11 @@ class tst_clsPyranceDownload : public QObject {
     Run(MakePackage("full.zip", Package(AllRows)), {kind == "cancel" ? 60.0 : 2.0, 0.0});
     QCOMPARE(Titles(), QStringList{BoxTitle("Error During Telnet Skill")});
     QVERIFY2(m_log->entries.contains("clsPyranceDownload: " + stepLine), qPrintable(m_log->entries.join('\n')));
+    // The box ends with the failing step and its reason.
+    QVERIFY2(m_dialogs->boxes[0].text.endsWith("Please check the debug log for details.\r\n\r\n" +
+                                               stepLine.mid(QString("SkillMonitorApp - ").size()) +
+                                               (kind == "cancel" ? ": Canceled By User" : ": Timed Out")),
+             qPrintable(m_dialogs->boxes[0].text));
     const QString wait = kind == "cancel" ? "clsPyranceDownload: TelnetFind - Canceled By User, Find1: Password:"
                                           : "clsPyranceDownload: TelnetFind - Timed Out, Find1: ";
     QVERIFY2(!m_log->entries.filter(wait).isEmpty(), qPrintable(m_log->entries.join('\n')));
@@ -339,6 +344,11 @@ class tst_clsPyranceDownload : public QObject {
     Run(MakePackage("full.zip", Package(AllRows)));
     QCOMPARE(Titles(), QStringList{BoxTitle("Error During Telnet Skill")});
     QVERIFY(m_log->entries.contains("clsPyranceDownload: SkillMonitorApp - Couldn't Open Port"));
+    // The box keeps its text and names the cause the log has, in one line.
+    QCOMPARE(m_dialogs->boxes[0].text,
+             QString("There was an error during the telnet skill operation to stop the MonitorApp application, so it "
+                     "can be overwritten.  The download will exit unsuccessfully.  Please check the debug log for "
+                     "details.\r\n\r\nCouldn't Open Port: Connection refused"));
   }
 
   void notAZip() {
@@ -490,7 +500,9 @@ class tst_clsPyranceDownload : public QObject {
     Run(MakePackage("full.zip", Package(AllRows)), {2.0, 0.0});
     const QString kept = secrets.Get(Section, clsPyranceDownload::PasswordKey);
     QVERIFY(secrets.Save(Section, clsPyranceDownload::PasswordKey, m_password));
-    QCOMPARE(m_dialogs->secretPrompts.size(), 1);
+    // An entry with a line end is asked for again (and that prompt is
+    // cancelled here).
+    QCOMPARE(m_dialogs->secretPrompts.size(), entry.contains('\n') ? 2 : 1);
     QCOMPARE(m_dialogs->secretPrompts[0].label, QString("Controller Password:"));
     QCOMPARE(m_dialogs->secretPrompts[0].saveText, QString("Save"));
     QCOMPARE(Titles(), title.isEmpty() ? QStringList() : QStringList{title});
@@ -507,6 +519,71 @@ class tst_clsPyranceDownload : public QObject {
       QVERIFY(!m_log->log->GetErrorLog().contains(secret));
       for (const auto& b : m_dialogs->boxes) QVERIFY(!b.text.contains(secret));
     }
+  }
+
+  // A user name or password holding a control character, from the secrets
+  // file or typed into the prompt: a box names the entry, nothing reaches
+  // the telnet or FTP peer. A typed one is asked for again; the second
+  // entry is used.
+  void aLoginWithAControlCharacterIsNotSent_data() {
+    QTest::addColumn<QString>("source");  // "user file", "password file", "password prompt"
+    QTest::addColumn<int>("byte");
+    QTest::addColumn<bool>("thenRight");  // the second entry is the controller's password
+    for (const int b : {0x00, 0x01, 0x09, 0x0a, 0x0d, 0x1b, 0x1f}) {
+      QTest::addRow("user name in the file, 0x%02x", b) << "user file" << b << false;
+      QTest::addRow("password in the file, 0x%02x", b) << "password file" << b << false;
+      QTest::addRow("password typed, 0x%02x", b) << "password prompt" << b << false;
+    }
+    QTest::newRow("password typed with CR, then right") << "password prompt" << 0x0d << true;
+  }
+  void aLoginWithAControlCharacterIsNotSent() {
+    QFETCH(QString, source);
+    QFETCH(int, byte);
+    QFETCH(bool, thenRight);
+    clsSecretsFile secrets;
+    // Still ten letters and digits around it: only the control byte is wrong.
+    const QString badPassword = m_password.left(5) + QChar(byte) + m_password.mid(5, 4);
+    const QString badUser = source == "user file" && byte == 0x0a ? m_user + "\r\nreboot" : m_user + QChar(byte) + "x";
+    if (source == "user file") QVERIFY(secrets.Save(Section, clsPyranceDownload::UserNameKey, badUser));
+    if (source == "password file") QVERIFY(secrets.Save(Section, clsPyranceDownload::PasswordKey, badPassword));
+    if (source == "password prompt") {
+      QVERIFY(secrets.Save(Section, clsPyranceDownload::PasswordKey, ""));
+      m_dialogs->secretReplies << IDialogService::SecretReply{false, badPassword, true};
+      if (thenRight) m_dialogs->secretReplies << IDialogService::SecretReply{false, m_password, true};
+    }
+    TelnetPeer telnet;
+    FtpPeer ftp;
+    QVERIFY(telnet.Start(m_user, m_password));
+    QVERIFY(ftp.Start(m_user, m_password));
+    Run(MakePackage("full.zip", Package(AllRows)), {2.0, 0.0});
+    const QString kept = secrets.Get(Section, clsPyranceDownload::PasswordKey);
+    QVERIFY(secrets.Save(Section, clsPyranceDownload::UserNameKey, m_user));
+    QVERIFY(secrets.Save(Section, clsPyranceDownload::PasswordKey, m_password));
+    const QString title = source == "user file"
+                              ? BoxTitle("Invalid System Controller User Name")
+                              : BoxTitle("Download System Controller Software - Invalid Controller Password");
+    QStringList titles{title};
+    if (thenRight) titles << BoxTitle("Download System Controller Software Success");
+    QCOMPARE(Titles(), titles);
+    const QString& text = m_dialogs->boxes[0].text;
+    QVERIFY2(text.contains("holds a control character (such as CR, LF, TAB or NUL)") &&
+                 text.contains("Nothing was sent to the unit"),
+             qPrintable(text));
+    if (source == "user file") QVERIFY(text.contains("\"UserName\" in section [" + Section + "] of " + secrets.Path()));
+    if (source == "password file") QVERIFY(text.contains("\"Password\" in section [" + Section + "] of "));
+    QCOMPARE(m_dialogs->secretPrompts.size(), source == "password prompt" ? 2 : 0);
+    const QJsonObject rec = telnet.Record();
+    if (thenRight) {
+      QVERIFY(rec["kill"].toBool());
+      QCOMPARE(kept, m_password);
+      QCOMPARE(DiffTrees(Temp() + "/ffs", ftp.Remote("mnt/ffs")), QString());
+    } else {
+      QVERIFY2(rec.isEmpty(), qPrintable(QJsonDocument(rec).toJson()));
+      for (const QString& p : Tree(ftp.Remote("mnt/ffs")))
+        QVERIFY2(QFileInfo(ftp.Remote("mnt/ffs") + p).isDir(), qPrintable(p));
+    }
+    for (const QString& secret : {badPassword, badUser})
+      for (const auto& b : m_dialogs->boxes) QVERIFY(!b.text.contains(secret));
   }
 
   // From the Pyrance work station's Tools menu, with the download the

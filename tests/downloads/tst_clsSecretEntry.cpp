@@ -87,6 +87,67 @@ class tst_clsSecretEntry : public QObject {
     }
   }
 
+  // Every byte below 0x20, anywhere in a stored value or an entry: the
+  // stored one is refused naming its entry and file; an entry is refused
+  // and asked for again. Neither is handed on or kept, and the box says
+  // why rather than only "not four digits".
+  void aControlCharacterIsRefused_data() {
+    QTest::addColumn<bool>("fromFile");
+    QTest::addColumn<int>("byte");
+    QTest::addColumn<int>("at");  // where in the value it stands
+    for (int b = 0; b < 0x20; ++b) {
+      const int at = b % 3;
+      QTest::addRow("file, 0x%02x", b) << true << b << at;
+      QTest::addRow("prompt, 0x%02x", b) << false << b << at;
+    }
+  }
+  void aControlCharacterIsRefused() {
+    QFETCH(bool, fromFile);
+    QFETCH(int, byte);
+    QFETCH(int, at);
+    const QString value = MadeUpDigits(4);
+    // Still four characters with the digits around it: only the control
+    // character is wrong.
+    QString bad = value.left(3);
+    bad.insert(at, QChar(byte));
+    clsScriptedDialogService dialogs;
+    if (fromFile) {
+      QVERIFY(clsSecretsFile(Path()).Save("Section", "Code", bad));
+      QCOMPARE(clsSecretsFile(Path()).Get("Section", "Code"), bad);
+    } else {
+      dialogs.secretReplies << IDialogService::SecretReply{false, bad, true}
+                            << IDialogService::SecretReply{false, value, true};
+    }
+    QStringList log;
+    const auto sink = [&log](const QString& t) { log << t; };
+    clsSecretEntry e(TestSpec(), Path());
+    const auto r = e.Obtain(nullptr, sink);
+    QCOMPARE(dialogs.boxes.size(), 1);
+    QCOMPARE(dialogs.boxes[0].title, QString("Open Door - Invalid Door Code - Tessaline"));
+    QVERIFY2(dialogs.boxes[0].text.contains("door code") &&
+                 dialogs.boxes[0].text.contains("holds a control character (such as CR, LF, TAB or NUL)") &&
+                 dialogs.boxes[0].text.contains("Nothing was sent to the unit"),
+             qPrintable(dialogs.boxes[0].text));
+    if (fromFile) {
+      QCOMPARE(int(r), int(clsSecretEntry::Result::Refused));
+      QVERIFY(dialogs.boxes[0].text.contains("\"Code\" in section [Section] of " + Path()));
+      QVERIFY(dialogs.secretPrompts.isEmpty());
+      QVERIFY(e.Value().isEmpty());
+    } else {
+      QCOMPARE(dialogs.secretPrompts.size(), 2);
+      QCOMPARE(int(r), int(clsSecretEntry::Result::Ready));
+      QCOMPARE(e.Value(), value);
+      e.Accepted(nullptr, sink);
+      QCOMPARE(clsSecretsFile(Path()).Get("Section", "Code"), value);
+    }
+    QCOMPARE(log.size(), 1);
+    QVERIFY(log[0].startsWith("Door Code ") && log[0].contains("control character"));
+    for (const QString& secret : {value, value.left(3), bad}) {
+      QVERIFY(!log.join('\n').contains(secret));
+      for (const auto& b : dialogs.boxes) QVERIFY(!b.text.contains(secret));
+    }
+  }
+
   // A file that cannot be written: the command goes on, the log and a box
   // say the value was not kept, and neither shows it.
   void aFailedSaveIsReported() {

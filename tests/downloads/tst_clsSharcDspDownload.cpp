@@ -375,7 +375,9 @@ class tst_clsSharcDspDownload : public QObject {
     if (!taken) m_unit->keyAnswer = QStringLiteral("\r\n?");
     m_dialogs->secretReplies << IDialogService::SecretReply{typed.isNull(), typed, save};
     Run(Target::CaldrixDsp, File("image.ldr", HexText(Pattern(100))));
-    QCOMPARE(m_dialogs->secretPrompts.size(), 1);
+    // An entry with a CR is asked for again (and that prompt is cancelled
+    // here).
+    QCOMPARE(m_dialogs->secretPrompts.size(), typed.contains('\r') ? 2 : 1);
     QCOMPARE(m_dialogs->secretPrompts[0].title,
              QString("Caldrix DSP Download - Enter Unit Key - Tessaline - Norvane Devices, Inc."));
     QCOMPARE(m_dialogs->secretPrompts[0].label, QString("Unit Key:"));

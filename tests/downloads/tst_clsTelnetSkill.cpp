@@ -166,6 +166,13 @@ class tst_clsTelnetSkill : public QObject {
     QTest::newRow("closed after the banner")
         << "closes" << false << QByteArray()
         << QStringList{"clsPyranceDownload: SkillMonitorApp - Send Username Error"};
+    // A login holding a line end would be two lines: nothing of it goes.
+    QTest::newRow("user name with CR LF")
+        << "user CR LF" << false << QByteArray()
+        << QStringList{"clsPyranceDownload: SkillMonitorApp - Send Username Error"};
+    QTest::newRow("password with NUL")
+        << "password NUL" << false << QByteArray("tuser91\n")
+        << QStringList{"clsPyranceDownload: SkillMonitorApp - Send Password Error"};
     QTest::newRow("cancelled before it starts")
         << "cancelled" << false << QByteArray()
         << QStringList{"clsPyranceDownload: TelnetFind - Canceled By User, Find1: " + Banner +
@@ -207,7 +214,8 @@ class tst_clsTelnetSkill : public QObject {
     RecordedLog errorLog;
     clsErrorLogRef ref = errorLog.Ref();
     clsTelnetSkill skill(ch, ref, abort);
-    skill.setLogin("tuser91", "Pw0rd7Xq2z");
+    skill.setLogin(kind == "user CR LF" ? QString("tuser91\r\nreboot") : QString("tuser91"),
+                   kind == "password NUL" ? QString("Pw0rd7X") + QChar(0) + "q2z" : QString("Pw0rd7Xq2z"));
     QStringList statuses;
     skill.setStatusSink([&](const QString& s) {
       statuses << s;
@@ -231,6 +239,18 @@ class tst_clsTelnetSkill : public QObject {
     for (qsizetype i = 0; i + 3 <= password.size(); ++i)
       QVERIFY2(!errorLog.log->GetErrorLog().contains(password.mid(i, 3)), qPrintable(password.mid(i, 3)));
     QCOMPARE(abort, !result);
+    // The first failing step and its reason, for the box; never the login.
+    const QMap<QString, QString> causes{{"good", ""},
+                                        {"wrong password", "TelnetFind Error For Console Prompt 1: Timed Out"},
+                                        {"other kernel", "TelnetFind Error For Login Prompt: Timed Out"},
+                                        {"echo", "TelnetFind Error For Console Prompt 1: Timed Out"},
+                                        {"partial echo", "TelnetFind Error For Console Prompt 1: Timed Out"},
+                                        {"closes", "Send Username Error: Connection Closed"},
+                                        {"user CR LF", "Send Username Error: The Line Holds A Control Character"},
+                                        {"password NUL", "Send Password Error: The Line Holds A Control Character"},
+                                        {"cancelled", "TelnetFind Error For Login Prompt: Canceled By User"}};
+    QVERIFY(causes.contains(kind));
+    QCOMPARE(skill.FailureCause(), causes[kind]);
   }
 
   void portDoesNotOpen() {
@@ -243,6 +263,8 @@ class tst_clsTelnetSkill : public QObject {
     skill.setStatusSink([&](const QString& s) { statuses << s; });
     QVERIFY(!skill.SkillMonitorApp("127.0.0.1", 2323));
     QCOMPARE(log.entries, QStringList{"clsPyranceDownload: SkillMonitorApp - Couldn't Open Port"});
+    // A channel that keeps no reason: the step alone is the cause.
+    QCOMPARE(skill.FailureCause(), QString("Couldn't Open Port"));
     QCOMPARE(statuses, QStringList());
     QCOMPARE(ch.sent, QByteArray());
   }

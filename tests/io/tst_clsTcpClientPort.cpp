@@ -116,6 +116,8 @@ class tst_clsTcpClientPort : public QObject {
                                  QString::number(int(QAbstractSocket::ConnectionRefusedError)) + ", Description: "),
              1);
     QVERIFY(!m_waits->wait->IsWaiting());
+    // The reason stays for a caller's box until the next open.
+    QCOMPARE(f.ch.OpenFailure(), QString("Connection refused"));
   }
 
   void peerCloseKeepsBufferedBytes() {
@@ -179,6 +181,8 @@ class tst_clsTcpClientPort : public QObject {
                                  QString::number(quiet.port()) + QStringLiteral(" Within 250 ms (Connection timed out)")),
              1);
     QCOMPARE(f.log->GetErrorLog().count(QStringLiteral("\r\n")), 1);
+    QCOMPARE(f.ch.OpenFailure(), "No Connection To 127.0.0.1:" + QString::number(quiet.port()) +
+                                     " Within 250 ms (Connection timed out)");
   }
 
   void defaultTimeOutIsThirtySeconds() {
@@ -352,6 +356,7 @@ class tst_clsTcpClientPort : public QObject {
     QVERIFY(rec.events.isEmpty());
     QVERIFY(m_waits->wait.isNull());  // no wait was shown
     QCOMPARE(LogCount(f.log, logged), 1);
+    QCOMPARE(f.ch.OpenFailure(), logged.mid(QString("clsTcpClientPort: OpenPort - ").size()));
   }
 
   void theUserSeesTheWaitWindowAndCancelsIt() {
@@ -493,6 +498,8 @@ class tst_clsTcpClientPort : public QObject {
                              "the connection"),
              1);
     QCOMPARE(f.log->GetErrorLog().count(QStringLiteral("\r\n")), 1);
+    // A close after the open is no failure of the open.
+    QVERIFY(f.ch.OpenFailure().isEmpty());
   }
 };
 

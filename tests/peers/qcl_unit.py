@@ -491,6 +491,11 @@ def serve_fd(unit, fd, split, delay):
 # talking, BYTES of text lines as fast as the line takes them (each line
 # holds the banner's first words but never the whole banner), and then
 # power-cycles itself: the banner, and the loader runs.
+# --talk WHAT=BYTES (repeatable): BYTES of such lines, in the same write,
+# just before what a wait looks for: WHAT "prompt" before the "*" of the
+# first CR alone, "banner" before the banner that answers "LOD", "loaded"
+# before "Loaded". The lines hold neither "*", "?", "Loaded" nor the whole
+# banner, and end in the first letters of "Loaded".
 LOADER_BANNER = b"Motorola Inc. S-Record loader."
 WRITE_BACKS = ("CAL1=", "CAL4=", "CAL7=", "CALA=", "WHO=", "SER=")
 
@@ -505,6 +510,10 @@ class LoaderUnit(Unit):
         self.replies = dict(r.partition("=")[::2] for r in args.reply)
         self.mode = "asleep" if args.asleep else "command"
         self.chatter = args.chatter
+        self.talks = {}
+        for t in args.talk:
+            what, _, size = t.partition("=")
+            self.talks[what] = int(size)
         self.record = bytearray()  # the S-record line being received
         self.fd = None
         open(self.sink, "wb").close()
@@ -517,6 +526,14 @@ class LoaderUnit(Unit):
         self.record = bytearray()
         if self.fd is not None:
             write_all(self.fd, b"\r\n" + LOADER_BANNER + b"\r\n", 0, 0)
+
+    def talk_before(self, what):
+        size = self.talks.pop(what, 0)
+        if size <= 0:
+            return b""
+        lines = b"".join(b"boot %08d: Motorola Inc. S-Record Loade\r\n" % n for n in range(size // 40 + 1))
+        self.log("talk of %d bytes before the %s" % (size, what))
+        return lines[:size]
 
     def talk(self):
         sent, n = 0, 0
@@ -556,7 +573,8 @@ class LoaderUnit(Unit):
             return []
         self.log("end record")
         self.mode = "command"
-        return [(b"Loaded\r\n", True)] if self.say_loaded else []
+        out = self.talk_before("loaded") + (b"Loaded\r\n" if self.say_loaded else b"")
+        return [(out, True)] if out else []
 
     def run(self, command, faults):
         if command == "LOD" and not faults:
@@ -570,7 +588,11 @@ class LoaderUnit(Unit):
                 return [b"?"]
             self.mode = "loader"
             self.record = bytearray()
-            return [LOADER_BANNER + b"\r\n"]
+            return [self.talk_before("banner") + LOADER_BANNER + b"\r\n"]
+        if command == "" and not faults and "prompt" in self.talks:
+            self.line = bytearray()
+            self.pending = None
+            return [self.talk_before("prompt") + b"*"]
         return Unit.run(self, command, faults)
 
     def answer(self, command):
@@ -593,6 +615,8 @@ def add_loader_arguments(ap):
     ap.add_argument("--asleep", action="store_true", help="no echo or answer until the first power cycle")
     ap.add_argument("--chatter", type=int, default=0, metavar="BYTES",
                     help='after a refused "LOD", BYTES of text, then a power cycle')
+    ap.add_argument("--talk", action="append", default=[], metavar="WHAT=BYTES",
+                    help='BYTES of text just before the "prompt", the "banner" or "Loaded"')
 
 
 def make_loader_serve(faults, log, args, delay):

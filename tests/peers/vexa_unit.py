@@ -45,6 +45,8 @@ Identity and table switches:
   --fail-get DESC  gets of that description are answered with ERR
   --err-put DESC   puts of that description are answered with ERR (noted in
                    the transcript and the put log all the same, nothing stored)
+  --slow-put DESC=MS  puts of that description are answered MS milliseconds
+                   late (noted in the transcript as they arrive)
   --without DESC   a get of that description is renamed "Spare <index>"
                    (positions stay), a put of it is left out
   --transcript FILE  one line per request answered, in order: "ESC",
@@ -314,6 +316,7 @@ class Unit:
         self.announce = {}         # table name -> byte count to announce
         self.fail_gets = set()     # descriptions whose gets answer ERR
         self.err_puts = set()      # descriptions whose puts answer ERR
+        self.slow_puts = {}        # description -> seconds before the answer
         self.transcript = None     # file the requests are written to
         # Extension point: put handlers by description, called with the data
         # before it is stored; they return the answer byte.
@@ -524,6 +527,7 @@ class Unit:
             return ERR
         e = self.table["puts"][i]
         self.note("PUT %d %s %s" % (i, e.get("description", ""), data.hex()))
+        self.delay = max(self.delay, self.slow_puts.get(e.get("description"), 0.0))
         if e.get("description") in self.err_puts:
             return ERR
         if len(data) != entry_size(e):
@@ -712,6 +716,10 @@ class Unit:
 # flood-length (the same, announced as 1 GiB), trickle (every body padded
 # with spaces to 64 KiB at least and sent in 25 pieces 0.1 s apart), stall
 # (the headers and half the body, then silence with the connection open).
+# A transfer fault named with "capture-" before it (capture-flood,
+# capture-flood-length, capture-trickle, capture-stall) strikes only the
+# capture files, not the status page. --captured: the unit starts with one
+# capture made and offered, as if it had triggered before the program asked.
 
 SCOPE_PUTS = ([{"description": "Scope Setup", "type": 2, "width": 4}]
               + [{"description": "Scope Channel %d" % n, "type": 5, "width": 5, "words": 8} for n in range(1, 17)]
@@ -723,8 +731,9 @@ SCOPE_PUTS = ([{"description": "Scope Setup", "type": 2, "width": 4}]
                  {"description": "Scope Trigger Type", "type": 2, "width": 4},
                  {"description": "Scope Trigger Value", "type": 3, "width": 4},
                  {"description": "Scope Action", "type": 2, "width": 4}])
-HTTP_FAULTS = ("404", "500", "hang", "no-status", "no-gt", "quoted", "unsafe",
-               "flood", "flood-length", "trickle", "stall")
+TRANSFER_FAULTS = ("flood", "flood-length", "trickle", "stall")
+HTTP_FAULTS = (("404", "500", "hang", "no-status", "no-gt", "quoted", "unsafe") + TRANSFER_FAULTS
+               + tuple("capture-" + f for f in TRANSFER_FAULTS))
 TRICKLE_PIECES, TRICKLE_GAP, TRICKLE_MIN_BYTES = 25, 0.1, 64 * 1024
 STATUS_FILLER = "Scope State Is:"  # the 15 characters between "<STATUS>" and the status
 
@@ -872,34 +881,37 @@ def start_http(scope, port):
                 pass  # the client hung up
 
         def do_GET(self):
-            if "hang" in scope.http_faults:
+            path = unquote(self.path)
+            faults = set(scope.http_faults)
+            if path != "/scope.xml":
+                faults |= {f[len("capture-"):] for f in faults if f.startswith("capture-")}
+            if "hang" in faults:
                 hang.wait()
                 return
-            if "flood" in scope.http_faults or "flood-length" in scope.http_faults:
-                self.flood("flood-length" in scope.http_faults)
+            if "flood" in faults or "flood-length" in faults:
+                self.flood("flood-length" in faults)
                 return
             for code in (404, 500):
-                if str(code) in scope.http_faults:
+                if str(code) in faults:
                     self.send_error(code)
                     return
-            path = unquote(self.path)
             body = scope.page() if path == "/scope.xml" else scope.file(path.lstrip("/"))
             if body is None:
                 self.send_error(404)
                 return
             self.send_response(200)
             self.send_header("Content-Type", "text/xml" if path == "/scope.xml" else "application/octet-stream")
-            if "trickle" in scope.http_faults and len(body) < TRICKLE_MIN_BYTES:
+            if "trickle" in faults and len(body) < TRICKLE_MIN_BYTES:
                 body += b" " * (TRICKLE_MIN_BYTES - len(body))
             self.send_header("Content-Length", str(len(body)))
             self.send_header("Cache-Control", "no-cache")
             self.end_headers()
-            if "stall" in scope.http_faults:
+            if "stall" in faults:
                 self.wfile.write(body[:len(body) // 2])
                 self.wfile.flush()
                 hang.wait()
                 return
-            if "trickle" in scope.http_faults:
+            if "trickle" in faults:
                 import time
                 size = -(-len(body) // TRICKLE_PIECES)
                 for at in range(0, len(body), size):
@@ -1093,6 +1105,8 @@ def main(argv=None):
                     help="byte count announced for getput or faultwarn")
     ap.add_argument("--fail-get", action="append", default=[], metavar="DESC", help="answer gets of DESC with ERR")
     ap.add_argument("--err-put", action="append", default=[], metavar="DESC", help="answer puts of DESC with ERR")
+    ap.add_argument("--slow-put", action="append", default=[], metavar="DESC=MS",
+                    help="answer puts of DESC MS milliseconds late")
     ap.add_argument("--without", action="append", default=[], metavar="DESC", help="leave DESC out of the table")
     ap.add_argument("--transcript", metavar="FILE", help="write one line per request answered to FILE")
     ap.add_argument("--transcript-close", action="store_true", help='also write "CLOSED" when the host closes')
@@ -1102,6 +1116,7 @@ def main(argv=None):
     ap.add_argument("--http-port", type=int, default=0, help="HTTP port (default: any free one)")
     ap.add_argument("--http-fault", action="append", default=[], choices=HTTP_FAULTS)
     ap.add_argument("--capture-dir", metavar="DIR", help="keep a copy of every capture made")
+    ap.add_argument("--captured", action="store_true", help="the unit starts with one capture made and offered")
     ap.add_argument("--trigger-after", type=int, default=2, metavar="N",
                     help="armed with a trigger source, the unit triggers itself after N status polls")
     ap.add_argument("--trigger-file", metavar="FILE",
@@ -1140,6 +1155,9 @@ def main(argv=None):
     if args.scope or args.http or args.put_log:
         table = dict(table, puts=list(table["puts"]) + ([] if not (args.scope or args.http) else SCOPE_PUTS))
         scope = UnitScope(args.put_log, args.capture_dir, args.trigger_after, args.http_fault, args.trigger_file)
+        if args.captured:
+            scope.capture()
+            scope.state = "Captured"
     table = adjusted_table(table, args)
     announce = {}
     for spec in args.announce:
@@ -1186,6 +1204,7 @@ def main(argv=None):
         u.announce = announce
         u.fail_gets = set(args.fail_get)
         u.err_puts = set(args.err_put)
+        u.slow_puts = {d: int(ms) / 1000.0 for d, _, ms in (x.rpartition("=") for x in args.slow_put)}
         u.transcript = args.transcript
         u.unit_key = args.unit_key
         u.length_put_index = args.length_put_index

@@ -20,6 +20,7 @@
 #include "protocols/clsVexaHost.h"
 #include "protocols/modVexa.h"
 #include "tests/protocols/VexaHostRig.h"
+#include "tests/support/LogRepeats.h"
 #include "tests/support/PeerProcess.h"
 
 using namespace modVexa;
@@ -112,7 +113,8 @@ QByteArray WireHeavyBytes(QRandomGenerator& rng, int n) {
 QStringList HostLines(const clsErrorLog& log) {
   QStringList out;
   const QString prefix = QStringLiteral(", clsVexaHost: ");
-  for (const QString& line : log.GetErrorLog().split(QStringLiteral("\r\n"), Qt::SkipEmptyParts)) {
+  // A retry's line repeated within a second is logged once and counted.
+  for (const QString& line : ExpandLogRepeats(log.GetErrorLog().split(QStringLiteral("\r\n"), Qt::SkipEmptyParts))) {
     const qsizetype at = line.indexOf(prefix);
     if (at >= 0) out.append(line.mid(at + prefix.size()));
   }

@@ -532,6 +532,76 @@ class tst_clsVexaHostLoader : public QObject {
     QVERIFY(r.loader.Loading());
   }
 
+  // A line that repeats one byte every tick cannot hold an upload wait
+  // open: EOBs where SOB was due get a NACK each up to the block's resend
+  // limit, and escapes alone carry no data, so they do not restart the
+  // block's 10 s. Either way the upload fails, with ERR to the unit.
+  void repeatedByteCannotHoldAnUploadWait_data() {
+    QTest::addColumn<int>("byte");
+    QTest::addColumn<bool>("inBlock");  // after the SOB echo
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<int>("nacks");
+    QTest::addColumn<int>("withinMs");
+    QTest::newRow("EOB while SOB is due") << int(EOB) << false << "UploadWaitForSOB - Max NACK Count Reached" << 3
+                                          << 10;
+    QTest::newRow("escapes inside a block") << 0x9F << true << "UploadReceiveBlock - Timed Out" << 0 << 10100;
+  }
+  void repeatedByteCannotHoldAnUploadWait() {
+    QFETCH(int, byte);
+    QFETCH(bool, inBlock);
+    QFETCH(QString, line);
+    QFETCH(int, nacks);
+    QFETCH(int, withinMs);
+    LoaderRig r;
+    QVERIFY(r.loader.Upload(10));
+    r.ch.Feed(One(SOT));
+    r.RunFor(2);
+    if (inBlock) {
+      r.ch.Feed(One(SOB));
+      r.RunFor(2);
+    }
+    int ms = 0;
+    for (; ms < 200000 && r.loader.Loading(); ++ms) {
+      r.ch.Feed(One(quint8(byte)));
+      r.clock.Advance(1);
+    }
+    QVERIFY2(r.uploads.size() == 1, qPrintable(QString::number(r.loader.State()) + r.log->GetErrorLog().left(2000)));
+    QVERIFY(!r.uploads.first().first);
+    QVERIFY2(r.Logged("clsVexaLoader: " + line), qPrintable(r.log->GetErrorLog().left(2000)));
+    QVERIFY2(ms <= withinMs, qPrintable(QString::number(ms)));
+    QCOMPARE(r.Sent(NACK), nacks);
+    QCOMPARE(r.Sent(ERR), 1);
+  }
+
+  // The EOB count starts again with every block accepted.
+  void eobNacksCountPerBlock() {
+    LoaderRig r;
+    QVERIFY(r.loader.Upload(300));
+    r.ch.Feed(One(SOT));
+    r.RunFor(2);
+    auto eobs = [&](int n) {
+      for (int i = 0; i < n; ++i) {
+        r.ch.Feed(One(EOB));
+        r.RunFor(2);
+      }
+    };
+    eobs(3);
+    const QByteArray data = Pattern(256);
+    QByteArray wire = One(SOB);
+    for (char c : data) AppendStuffed(wire, quint8(c));
+    AppendStuffed(wire, Checksum(data));
+    wire.append(char(EOB));
+    r.ch.Feed(wire);
+    r.RunFor(5);
+    QCOMPARE(r.loader.UploadBlocksReceived(), 1);
+    eobs(3);
+    QVERIFY(r.loader.Loading());
+    QCOMPARE(r.Sent(NACK), 6);
+    eobs(1);
+    QVERIFY(!r.loader.Loading());
+    QVERIFY(r.Logged("clsVexaLoader: UploadWaitForSOB - Max NACK Count Reached"));
+  }
+
   void cancelLoad_data() {
     QTest::addColumn<bool>("fire");
     QTest::newRow("without event") << false;

@@ -382,6 +382,27 @@ class tst_clsSmithChartStore : public QObject {
     QCOMPARE(modSmith::FileTimeOfDayText(m_store->Channels(0).Slot(0).TimeOfDayMs), QStringLiteral("11:59:58 PM"));
   }
 
+  // A point read again after the desktop's locale changed shows the new
+  // form, even within the same second.
+  void timeTextFollowsALocaleChange() {
+    const QLocale before;
+    const auto restore = qScopeGuard([&] { QLocale::setDefault(before); });
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    m_clock->SetNow(QDateTime(QDate(2026, 1, 2), QTime(13, 4, 5, 100)));
+    QCOMPARE(m_store->AppendGammaPoint(0, {0.1, 0}), SmithAppendResult::Stored);
+    m_clock->SetNow(QDateTime(QDate(2026, 1, 2), QTime(13, 4, 5, 900)));
+    QCOMPARE(m_store->AppendGammaPoint(0, {0.2, 0}), SmithAppendResult::Stored);
+    QCOMPARE(m_store->Channels(0).Points(0).TimeText, QStringLiteral("1:04:05 PM"));
+    QCOMPARE(m_store->Channels(0).Points(1).TimeText, QStringLiteral("1:04:05 PM"));
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    QCOMPARE(m_store->Channels(0).Points(1).TimeText, QStringLiteral("13:04:05"));
+    m_clock->SetNow(QDateTime(QDate(2026, 1, 2), QTime(13, 4, 6, 0)));
+    QCOMPARE(m_store->AppendGammaPoint(0, {0.3, 0}), SmithAppendResult::Stored);
+    QCOMPARE(m_store->Channels(0).Points(2).TimeText, QStringLiteral("13:04:06"));
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    QCOMPARE(m_store->Channels(0).Points(0).TimeText, QStringLiteral("1:04:05 PM"));
+  }
+
   void timesComeFromTheClock() {
     // A desktop that writes times as "h:mm:ss AM".
     const QLocale before;

@@ -135,6 +135,58 @@ class tst_frmSmithChartMultiFiles : public QObject {
     QVERIFY(boxes.boxes.isEmpty());
   }
 
+  // Unloading the chart while it saves stops the writer: the chosen file
+  // keeps what it held and the stop is logged.
+  void unloadDuringTheSaveStopsIt() {
+    clsScriptedDialogService boxes;
+    Fixture f(400);
+    const QString path = m_dir.filePath("unloaded.csv");
+    WriteFile(path, "the user's own file\r\n");
+    f.files().SetStatusHook([&](const QString& s) {
+      f.status << s;
+      if (s.contains("Record 65 ")) f.w.Unload();
+    });
+    f.files().WriteGraphToCsvTxt(path, true);
+    QVERIFY(!f.files().Saving());
+    QCOMPARE(f.status.filter("Record").size(), 2);
+    QVERIFY(!f.files().frmSaveFileWait->isVisible());
+    QCOMPARE(ReadAll(path), QByteArray("the user's own file\r\n"));
+    QVERIFY(f.log.GetErrorLog().contains(
+        QStringLiteral("frmSmithChartMulti: WriteGraphToCsv - the window closed during the save; ") + path));
+    QVERIFY(boxes.boxes.isEmpty());
+  }
+
+  // The owner unloads and releases the chart from inside its own save (as
+  // an exit asked for meanwhile does): Save As returns without touching the
+  // freed window and the chosen file keeps what it held.
+  void releasedFromInsideItsOwnSave() {
+    clsScriptedDialogService boxes;
+    clsErrorLog log;
+    QPointer<frmSmithChartMulti> w = new frmSmithChartMulti;
+    w->Load();
+    w->ErrorLogObj(&log);
+    // Enough rows that the save takes many slices.
+    for (int i = 0; i < 40000; ++i) w->AppendGammaPoint(qint16(i % 2), PolarNumber{0.4, 0.01 * (i % 500)});
+    const QString path = m_dir.filePath("released.csv");
+    WriteFile(path, "the user's own file\r\n");
+    bool asked = false;
+    w->FileCommands().SetStatusHook([&](const QString& s) {
+      if (asked || !s.contains("Record 65 ")) return;
+      asked = true;
+      QTimer::singleShot(0, [&w] {
+        w->Unload();
+        delete w.data();
+      });
+    });
+    boxes.fileAnswers << path;
+    w->mnuFileSaveGraphAs_Click();
+    QVERIFY(asked);
+    QVERIFY(w.isNull());
+    QCOMPARE(ReadAll(path), QByteArray("the user's own file\r\n"));
+    QCOMPARE(QDir(m_dir.path()).entryList({"released*"}, QDir::Files), QStringList{"released.csv"});
+    QVERIFY(boxes.boxes.isEmpty());
+  }
+
   void extensionDecides_data() {
     QTest::addColumn<QString>("name");
     QTest::addColumn<bool>("bitmap");

@@ -103,6 +103,31 @@ class tst_PyrancePutFeedback : public QObject {
     QCOMPARE(f.runningTimers(), 0);
   }
 
+  // A send takes the feedback of an earlier put off its boxes at once; the
+  // boxes of other commands keep theirs, and the send's own answer colours.
+  void aSendClearsItsBoxesUntilItsAnswer() {
+    Fixture f;
+    f.bind(99, 12);
+    f.bind(7, 3);
+    f.hasControl(true);
+    f.panel.PutSingleFinished(true, 12);
+    f.panel.PutSingleFinished(true, 3);
+    QCOMPARE(f.color(99), FeedbackGreen);
+    QVariant value(505);
+    f.panel.SendPutCommand(12, value, true);
+    QCOMPARE(f.color(99), WindowColor);
+    QCOMPARE(f.color(7), FeedbackGreen);
+    QCOMPARE(f.runningTimers(), 1);
+    f.clock.Advance(2000);  // the answer is late
+    QCOMPARE(f.color(99), WindowColor);
+    f.hasControl(false);
+    f.panel.PutSingleFinished(true, 12);
+    QCOMPARE(f.color(99), Yellow);
+    f.clock.Advance(3000);
+    QCOMPARE(f.color(99), WindowColor);
+    QCOMPARE(f.runningTimers(), 0);
+  }
+
   // An unknown put and an unbound box: nothing changes.
   void otherPutsColourNothing() {
     Fixture f;
@@ -112,7 +137,7 @@ class tst_PyrancePutFeedback : public QObject {
     QCOMPARE(f.color(99), WindowColor);
     QCOMPARE(f.color(7), WindowColor);
     QCOMPARE(f.runningTimers(), 0);
-    // Boxes still carrying the design's empty Tag are passed over quietly.
+    // Boxes still carrying the empty Tag the window is built with are passed over quietly.
     QVERIFY(f.panel.ErrorLog().GetErrorLog().isEmpty());
   }
 

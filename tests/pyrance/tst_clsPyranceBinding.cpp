@@ -5,6 +5,7 @@
 // renamed, changed in case or by a trailing blank, a get list made full.
 // Also Connect and Disconnect with the recording owner.
 #include "PyranceUnitBench.h"
+#include "tests/support/LogRepeats.h"
 
 using namespace PyranceUnitBench;
 using namespace modPyranceColors;
@@ -294,17 +295,46 @@ class tst_clsPyranceBinding : public QObject {
                        "cmdControl(0).tag=-1", "lblStatus(0).tag=<get:Gen On|Off>", "lblStatus(0).enabled=1",
                        "lblStatusValue(7).tag=<get:RT Ramp Up>", "txtControl(7).enabled=0",
                        "lblStatusActiveSetpointValue(4).tag=<get:Actual Input Setpoint>"};
-    QTest::newRow("a full get list shows ?")
+    QTest::newRow("a full get list shows the value is not read")
         << S << QStringList() << QStringList{"maxList=1"} << "101"
-        << QStringList{"lblStatusValue(29).text=?", "lblStatusValue(29).tag=-1", "lblStatus(29).enabled=0",
+        << QStringList{"lblStatusValue(29).text=Not Read", "lblStatusValue(29).tag=-1",
+                       "lblStatus(29).enabled=0",
                        // The first form refused ("?"), the second absent: its "N/A" stands.
                        "log~Max Get List Size Reached: 1 - Command: AFT Frequency Upper Limit",
                        "lblStatusFrequencyValue(1).text=N/A",
                        // The first form absent, the second refused.
                        "log~Max Get List Size Reached: 1 - Command: AFT Lower Limit Frequency",
-                       "lblStatusFrequencyValue(2).text=?", "lblStatusFrequency(2).tag=-1",
+                       "lblStatusFrequencyValue(2).text=Not Read", "lblStatusFrequency(2).tag=-1",
                        "lblStatusValue(7).text=N/A", "listed.Unit Status=0",
-                       "txtControl(7).tag=<put:RT Ramp Up>", "logs=0"};
+                       "txtControl(7).tag=<put:RT Ramp Up>",
+                       "log~frmPyranceWorkStation: AddItems - Get List Full, Max Get List Size: 1 - Not Read: ",
+                       "logs=1"};
+  }
+
+  // The single-state unit with a get list of 40 items, as the station
+  // leaves it for the panel: its lamps, the fault and warning vectors and
+  // the gamma pair first. The panel's status values come last and find the
+  // list full: each shows that it is not read, and one line names them all.
+  void shortGetListLeavesTheStatusValuesOut() {
+    Bench b(QStringLiteral("singlestate"));
+    b.parser.setMaxGetListSize(40);
+    for (const char* d : {"Gen On|Off", "Fault Flag", "Warning Flag", "Ifc Priority Flag", "Fault Vector",
+                          "Warning Vector", "|Gamma|", "<Gamma"})
+      QVERIFY(b.parser.AddItemToGetList(0, QLatin1String(d)));
+    b.bind(true, false, true);
+    QStringList summary;
+    for (const QString& l : b.lines)
+      if (l.contains(QLatin1String("AddItems - Get List Full"))) summary << l;
+    QCOMPARE(summary.size(), 1);
+    QVERIFY2(summary.first().endsWith(QLatin1String(
+                 ", frmPyranceWorkStation: AddItems - Get List Full, Max Get List Size: 40 - Not Read: Actual Input "
+                 "Setpoint, Forward Pwr, Reverse Pwr, AFT Mode Str, Delivered Pwr")),
+             qPrintable(summary.first()));
+    for (const char* v : {"lblStatusActiveSetpointValue(0)", "lblStatusForwardValue(0)", "lblStatusReflectedValue(0)",
+                          "lblStatusDeliveredValue(0)"}) {
+      QCOMPARE(b.c(QLatin1String(v)).text, clsPyranceBinding::NotReadText);
+      QCOMPARE(b.c(QLatin1String(v)).tag, QStringLiteral("-1"));
+    }
   }
 
   void edgeCases() {
@@ -476,7 +506,7 @@ class tst_clsPyranceBinding : public QObject {
     b.r().SetFillColor(lamp, Cyan);
     const QString last = b.table->GetTableEntryDescription(qint16(b.table->GetTableSize() - 1));
     bind.AddItem(ctx, last, caption, value, lamp);
-    QCOMPARE(b.c(QStringLiteral("lblStatusValue(31)")).text, QStringLiteral("?"));
+    QCOMPARE(b.c(QStringLiteral("lblStatusValue(31)")).text, clsPyranceBinding::NotReadText);
     QCOMPARE(b.c(QStringLiteral("lblStatus(31)")).tag, QStringLiteral("-1"));
     QVERIFY(!b.c(QStringLiteral("lblStatus(31)")).enabled);
     QCOMPARE(b.c(QStringLiteral("shpStatus(0)")).fillColor, LampOff);
@@ -596,7 +626,6 @@ class tst_clsPyranceBinding : public QObject {
       // Colour timers beyond those loaded: before the load there is one.
       UnloadedPanel u;
       clsPyrancePanel& panel = u.panel;
-      const QStringList& lines = u.lines;
       QJsonObject t = Fixture(QStringLiteral("multistate"));
       clsVexaParser parser;
       parser.setCommandTableObj(LoadTable(t));
@@ -605,7 +634,9 @@ class tst_clsPyranceBinding : public QObject {
       panel.Binding().AddItems(parser, 0, model, true, true, true, 0);
       QCOMPARE(panel.lngColorTimerCount, 1);
       int beyond = 0;
-      for (const QString& s : lines) beyond += s.contains(QLatin1String("AddItems - Colour Timer Not Loaded: 1"));
+      // The log writes the repeated line once and counts the copies.
+      for (const QString& s : ExpandLogRepeats(u.log->GetErrorLog().split(QStringLiteral("\r\n"))))
+        beyond += s.contains(QLatin1String("AddItems - Colour Timer Not Loaded: 1"));
       QVERIFY(beyond > 10);
       QCOMPARE(panel.Control(QStringLiteral("lblStatus"), 0).tag,
                QString::number(parser.CommandTableObj()->SearchGetTableForIndex(QStringLiteral("Gen On|Off"))));

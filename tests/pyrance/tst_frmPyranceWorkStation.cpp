@@ -12,6 +12,7 @@
 #include "framectl/Panelry.h"
 #include "io/frmDualPortSettings.h"
 #include "io/modSerialDevices.h"
+#include "tests/support/HeldOpenBoxes.h"
 #include "tests/support/PtyPair.h"
 #include "pyrance/widgets/clsPyranceLamp.h"
 #include "pyrance/widgets/frmPyranceWorkStation.h"
@@ -454,6 +455,31 @@ class tst_frmPyranceWorkStation : public QObject {
     QTest::mouseRelease(fastUp, Qt::LeftButton);
     QCOMPARE(values, (QList<int>{500, 1000, 1500, 2000, 2500, 3000}));
     QCOMPARE(qobject_cast<QLineEdit*>(f.widget("txtControl", 99))->text(), QStringLiteral("3000"));
+  }
+
+  // A step whose entry is not a number shows its box once; the held button
+  // sends nothing more while the box is up or after it.
+  void aBoxStopsTheHeldStepButton() {
+    QGuiApplication::styleHints()->setMouseDoubleClickInterval(500);
+    Window f;
+    QList<QVariant> sent;
+    connect(&f.w, &frmPyranceWorkStation::SendVexaPutCommand, &f.w,
+            [&](int, QVariant& value, bool) { sent << value; });
+    clsPyranceControls& r = f.w.Controls();
+    r.SetTag(r.Find("txtControl", 99), "12");
+    r.SetText(r.Find("txtControl", 99), "abc");
+    f.w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&f.w));
+    clsHeldOpenBoxes boxes(f.clock, 1500);
+    QWidget* fastUp = f.widget("cmdControlFastUp", 99);
+    QTest::mousePress(fastUp, Qt::LeftButton);
+    f.advanceTo(500);
+    QCOMPARE(boxes.boxes.size(), 1);
+    f.advanceTo(5000);
+    QCOMPARE(boxes.boxes.size(), 1);
+    QCOMPARE(boxes.boxes.first().title, QStringLiteral("Invalid Setpoint - Tessaline"));
+    QVERIFY(sent.isEmpty());
+    QVERIFY(!f.w.Panel().tmrTimer(0)->Enabled());
   }
 
   void disabledButtonIgnoresSyntheticClick() {

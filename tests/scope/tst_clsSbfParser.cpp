@@ -12,6 +12,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QLocale>
+#include <QPointer>
 #include <QProcess>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -232,6 +233,32 @@ class tst_clsSbfParser : public QObject {
     QCOMPARE(csv.count('\n'), lines);
     QVERIFY(csv.endsWith("\r\n"));
     QVERIFY(p.SaveFileWait()->CancelEnabled());
+  }
+
+  // The scope window, and this object with it, released from inside the
+  // CSV save (an exit asked for meanwhile): the writing stops, nothing of
+  // the released object is touched and the chosen file keeps what it held.
+  void csvReleasedDuringTheSave() {
+    QPointer<clsSbfParser> p = new clsSbfParser;
+    LoadFixture(*p, QStringLiteral("c130.sbf"), R"j({"points": 130})j");
+    const QString target = Path(QStringLiteral("released.csv"));
+    {
+      QFile old(target);
+      QVERIFY(old.open(QIODevice::WriteOnly));
+      old.write("old\r\n");
+    }
+    int yields = 0;
+    p->setCsvYieldHook([&] {
+      if (++yields == 2) delete p.data();
+    });
+    SaveRun run;
+    run.dialogs.fileAnswers << target;
+    run.Save(*p);
+    QVERIFY(p.isNull());
+    QCOMPARE(yields, 2);
+    QCOMPARE(ReadAll(target), QByteArray("old\r\n"));
+    QCOMPARE(QDir(m_dir.path()).entryList({"released*"}, QDir::Files), QStringList{"released.csv"});
+    QCOMPARE(run.dialogs.boxes.size(), 0);
   }
 
   void csvToAFullDisk() {

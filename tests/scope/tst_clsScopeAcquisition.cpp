@@ -28,6 +28,7 @@ struct Owner : IScopeAcquisitionPorts {
   QStringList puts;            // "<description>=<value>" in order
   QList<qint16> completions;   // positions waiting to be reported finished
   QList<QUrl> requests;
+  QList<qint64> limits;
   int cancels = 0;
   bool timer = false;
   ScopeSetupValues values;
@@ -68,7 +69,10 @@ struct Owner : IScopeAcquisitionPorts {
     puts << Put(d, v);
     completions << Index(d);
   }
-  void DownloadStart(const QUrl& url) override { requests << url; }
+  void DownloadStart(const QUrl& url, qint64 maxBytes) override {
+    requests << url;
+    limits << maxBytes;
+  }
   void DownloadCancel() override { ++cancels; }
   void SetTimerEnabled(bool b) override { timer = b; }
   ScopeSetupValues SetupValues() const override { return values; }
@@ -388,6 +392,9 @@ class tst_clsScopeAcquisition : public QObject {
     QCOMPARE(o->status, QString("Scope: Downloading"));
     QCOMPARE(a->State(), 7);
     QCOMPARE(o->requests.last(), QUrl("http://127.0.0.1:8080/cap001.sbf"));
+    // The page may hold 64 KiB, a capture what a scope file may hold.
+    QCOMPARE(o->limits.first(), qint64(64 * 1024));
+    QCOMPARE(o->limits.last(), clsSbfReader::MaxFileBytes);
     a->netScope_DownloadSuccess("SBF BYTES");
     QCOMPARE(a->State(), 8);
     Tick();
@@ -545,12 +552,46 @@ class tst_clsScopeAcquisition : public QObject {
     QVERIFY(o->puts.isEmpty());
   }
 
-  void aFailedDownloadIsLoggedAndWaits() {
-    a->SetState(6, 0, 2);
-    a->netScope_DownloadFail("netDownload: AsyncReadComplete - 4: late");
-    QCOMPARE(o->log, QStringList{"netDownload: AsyncReadComplete - 4: late"});
-    QCOMPARE(a->State(), 6);
-    QVERIFY(!o->timer);
+  // A failed read of the page or of the capture ends the run with its
+  // failure in the status, Start enabled again; one that fails while a stop
+  // or a new setup already waits is only logged, and the tick takes what
+  // waits.
+  void aFailedDownloadEndsTheRunAndSaysSo_data() {
+    QTest::addColumn<int>("state");
+    QTest::addColumn<int>("next");
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<QString>("status");
+    QTest::addColumn<int>("stateAfter");
+    QTest::addColumn<int>("modeAfter");
+    QTest::newRow("the page, Start") << 6 << 0 << 2 << "Scope: Getting Status Failed" << 0 << 1;
+    QTest::newRow("the capture, Start") << 7 << 0 << 2 << "Scope: Download Failed" << 0 << 1;
+    QTest::newRow("the capture, Force") << 7 << 0 << 3 << "Scope: Download Failed" << 0 << 1;
+    QTest::newRow("a stop waits") << 7 << 4 << 1 << "Scope: Downloading" << 7 << 1;
+    QTest::newRow("no read awaited") << 5 << 0 << 2 << "Scope: Downloading" << 5 << 2;
+  }
+  void aFailedDownloadEndsTheRunAndSaysSo() {
+    QFETCH(int, state);
+    QFETCH(int, next);
+    QFETCH(int, mode);
+    QFETCH(QString, status);
+    QFETCH(int, stateAfter);
+    QFETCH(int, modeAfter);
+    o->status = "Scope: Downloading";
+    o->start = false;
+    a->SetState(state, next, mode);
+    a->netScope_DownloadFail("netDownload: AsyncReadComplete - 4: Nothing arrived for 10000 ms");
+    QCOMPARE(o->log, QStringList{"netDownload: AsyncReadComplete - 4: Nothing arrived for 10000 ms"});
+    QCOMPARE(o->status, status);
+    QCOMPARE(a->State(), stateAfter);
+    QCOMPARE(a->Mode(), modeAfter);
+    QCOMPARE(o->start, stateAfter == 0);
+    if (stateAfter != 0) return;
+    QCOMPARE(a->NextState(), 0);
+    // Nothing more goes to the unit until the next Start.
+    for (int i = 0; i < 5; ++i) Tick();
+    QVERIFY(o->requests.isEmpty());
+    QVERIFY(o->puts.isEmpty());
+    QCOMPARE(o->status, status);
   }
 
   void statusPage_data() {

@@ -124,7 +124,7 @@ class tst_frmScopePlot : public QObject {
                                                  << "1000000" << false;
     QTest::newRow("a number is kept") << "TriggerValue" << "12.5" << "txtScopeTriggerValue" << "12.5" << false;
     QTest::newRow("zoom 40 loads as 11") << "Zoom" << "40" << "txtZoom" << "10 msec/div" << true;
-    QTest::newRow("graph count 7 keeps the design") << "NumberOfGraphs" << "7" << "cboNumberOfGraphs" << "2" << true;
+    QTest::newRow("graph count 7 keeps the built-in count") << "NumberOfGraphs" << "7" << "cboNumberOfGraphs" << "2" << true;
     QTest::newRow("point size not an item") << "PointSize" << "9" << "cboPointSize" << "4" << true;
     QTest::newRow("channel not an item") << "RedY_0" << "Volts" << "cboRedY0" << "Choose Y-axis" << true;
     QTest::newRow("stored channel") << "RainbowY_2" << "Pulse State" << "cboRainbowY2" << "Pulse State" << false;

@@ -24,6 +24,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTcpServer>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <memory>
@@ -242,6 +243,16 @@ class tst_frmScopePlotAcquisition : public QObject {
     // for a test run by the superuser.
         QVERIFY(QDir(folder).mkpath(name));
     // A capture arrives: the page offers it, its bytes come, the tick stores.
+    // The read goes to a port that was just free: it can start, and its own
+    // end never comes, as the test hands the bytes over itself.
+    quint16 closed = 0;
+    {
+      QTcpServer s;
+      QVERIFY(s.listen(QHostAddress::LocalHost, 0));
+      closed = s.serverPort();
+    }
+    w->Acquisition().setIpAddress("127.0.0.1");
+    w->Acquisition().setHttpPort(closed);
     w->Acquisition().SetState(6, 0, 2);
     w->Acquisition().netScope_DownloadSuccess(
         ("<STATUS>Scope State Is: Download Captured Data:<BR><a href=" + name + ">x</a>").toLatin1());
@@ -256,6 +267,55 @@ class tst_frmScopePlotAcquisition : public QObject {
     QCOMPARE(w->NewestScopeFileIndex(), newest);
     QCOMPARE(w->FileRing().FileName(newest), before);
     QCOMPARE(w->StatusPanel(1), QString("Scope: Completed"));
+  }
+
+  // A read the unit refuses or leaves silent, against the simulated unit:
+  // the run ends with the failure in the status bar, Start enabled again,
+  // and nothing is stored. A status page longer than its own small limit
+  // fails the same way, long before the limit of a capture.
+  void aFailedReadShowsItsFailure_data() {
+    QTest::addColumn<QString>("fault");
+    QTest::addColumn<QString>("status");
+    QTest::addColumn<QString>("logged");
+    QTest::newRow("a capture too long") << "capture-flood-length" << "Scope: Download Failed"
+                                        << "netDownload: AsyncReadComplete - 299: The reply announces 1073741824";
+    QTest::newRow("a capture that stalls") << "capture-stall" << "Scope: Download Failed"
+                                           << "netDownload: AsyncReadComplete - 4: Nothing arrived for 500 ms";
+    QTest::newRow("a page without end") << "flood" << "Scope: Getting Status Failed"
+                                        << "netDownload: AsyncReadComplete - 299: The reply is longer than the 65536";
+  }
+  void aFailedReadShowsItsFailure() {
+    QFETCH(QString, fault);
+    QFETCH(QString, status);
+    QFETCH(QString, logged);
+    PeerProcess unit;
+    const QString first =
+        unit.startPython(QStringLiteral("vexa_unit.py"), {"--tcp", "--http", "--captured", "--http-fault", fault});
+    QVERIFY2(first.startsWith("HTTP "), qPrintable(first));
+    modSettings::SaveSetting(Section, frmScopePlot::HttpPortKey, first.mid(5));
+    auto w = Make();
+    auto ports = Ports(1, "127.0.0.1", "127.0.0.1");
+    w->SetVexaPortStatus(*ports, "VEXA Scope");
+    w->NetScope()->setTimeoutMs(500);
+    QStringList panel1;
+    connect(w.get(), &frmScopePlot::StatusPanelChanged, this, [&](int p, const QString& t) {
+      if (p == 1) panel1 << t;
+    });
+    const int32_t newest = w->NewestScopeFileIndex();
+    const QString before = w->FileRing().FileName(newest);
+    // A Start run whose arming is done: the page is polled next.
+    w->Acquisition().SetState(5, 0, 2);
+    Child<QPushButton>(*w, "cmdScopeStart")->setEnabled(false);
+    w->ScopeUpdateTimer()->setEnabled(true);
+    QTRY_VERIFY_WITH_TIMEOUT(panel1.contains(status), 60000);
+    QCOMPARE(w->StatusPanel(1), status);
+    QVERIFY2(m_log->GetErrorLog().contains("frmScope: " + logged), qPrintable(m_log->GetErrorLog()));
+    QCOMPARE(w->Acquisition().State(), 0);
+    QCOMPARE(w->Acquisition().Mode(), 1);
+    QVERIFY(Child<QPushButton>(*w, "cmdScopeStart")->isEnabled());
+    QCOMPARE(w->NewestScopeFileIndex(), newest);
+    QCOMPARE(w->FileRing().FileName(newest), before);
+    QCOMPARE(panel1.contains("Scope: Downloading"), fault.startsWith("capture-"));
   }
 
   void anUnsafeNameWritesNothing() {

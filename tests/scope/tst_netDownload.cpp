@@ -11,6 +11,7 @@
 #include <QNetworkReply>
 #include <QSignalSpy>
 #include <QTcpServer>
+#include <QTcpSocket>
 #include <QtTest>
 #include <memory>
 
@@ -129,6 +130,44 @@ class tst_netDownload : public QObject {
     // The aborted reply raises nothing more.
     QTest::qWait(100);
     QCOMPARE(ok.count() + fail.count(), 1);
+  }
+
+  // The request asks for the body as it is stored (no compression, which
+  // Qt would unpack under a limit of its own); the body arrives whole, the
+  // receiver shares the downloader's one block, and the next read drops it.
+  void asksForTheBodyAsSentAndKeepsOneCopy() {
+    QByteArray body(8 * 1024 * 1024, '\0');
+    for (qsizetype i = 0; i < body.size(); ++i) body[i] = char((i * 7919) >> 3);
+    QTcpServer server;
+    QVERIFY(server.listen(QHostAddress::LocalHost, 0));
+    QByteArray request;
+    connect(&server, &QTcpServer::newConnection, this, [&] {
+      QTcpSocket* s = server.nextPendingConnection();
+      connect(s, &QTcpSocket::readyRead, s, [&, s] {
+        request += s->readAll();
+        if (!request.contains("\r\n\r\n")) return;
+        s->write("HTTP/1.1 200 OK\r\nContent-Type: application/octet-stream\r\nContent-Length: " +
+                 QByteArray::number(body.size()) + "\r\nConnection: close\r\n\r\n");
+        s->write(body);
+        s->disconnectFromHost();
+      });
+    });
+    netDownload net;
+    QSignalSpy ok(&net, &netDownload::DownloadSuccess);
+    QSignalSpy fail(&net, &netDownload::DownloadFail);
+    net.DownloadStart(QUrl(QStringLiteral("http://127.0.0.1:%1/cap001.sbf").arg(server.serverPort())));
+    QVERIFY(ok.wait(60000));
+    QCOMPARE(fail.count(), 0);
+    QVERIFY2(request.toLower().contains("\r\naccept-encoding: identity\r\n"), request.constData());
+    const QByteArray got = ok.at(0).at(0).toByteArray();
+    QVERIFY(got == body);
+    QCOMPARE(got.constData(), net.ReceivedBytes().constData());
+    qInfo("peak held for a %lld-byte capture: %lld bytes (body and reply buffer)", qint64(body.size()),
+          net.PeakBytesHeld());
+    QVERIFY(net.PeakBytesHeld() <= body.size() + netDownload::ReplyBufferBytes);
+    net.DownloadStart(QUrl(QStringLiteral("http://127.0.0.1:%1/cap002.sbf").arg(server.serverPort())));
+    QVERIFY(net.ReceivedBytes().isEmpty());
+    net.DownloadCancel();
   }
 
   // The time-out counts silence, not the whole transfer: a body that

@@ -287,6 +287,94 @@ class tst_frmTerminalHub : public QObject {
     QVERIFY(NowhereInClear(fresh, *f.w, *m_boxes));
   }
 
+  // A salt or hash that does not read as the program writes them: one box
+  // naming the section and one debug-log line, then the store counts as
+  // empty, so both commands go on to the new password asked twice; the new
+  // one replaces the damage and unlocks.
+  void aDamagedStoredPasswordIsReportedAndReplaced_data() {
+    QTest::addColumn<QString>("salt");  // "S": the salt written; "S" + text: changed so
+    QTest::addColumn<QString>("hash");  // "H": the hash written
+    QTest::addColumn<bool>("change");   // Change Service Password; else Show Advanced Options
+    QTest::addColumn<bool>("damaged");
+    const QString h62 = "H-2";
+    for (const bool change : {false, true}) {
+      const char* via = change ? ", change" : ", show";
+      QTest::addRow("short hash%s", via) << "S" << h62 << change << true;
+      QTest::addRow("odd-length hash%s", via) << "S" << "H-1" << change << true;
+      QTest::addRow("hash not hex%s", via) << "S" << "H-1g" << change << true;
+      QTest::addRow("hash with a blank%s", via) << "S" << "H-1 " << change << true;
+      QTest::addRow("short salt%s", via) << "S-2" << "H" << change << true;
+      QTest::addRow("odd-length salt%s", via) << "S-1" << "H" << change << true;
+      QTest::addRow("salt not hex%s", via) << "S-1z" << "H" << change << true;
+      QTest::addRow("empty salt with a hash%s", via) << "" << "H" << change << true;
+      QTest::addRow("a salt without a hash%s", via) << "S" << "" << change << true;
+      // Upper-case digits read as the same bytes: not damaged.
+      QTest::addRow("upper-case hex%s", via) << "S^" << "H^" << change << false;
+    }
+  }
+  void aDamagedStoredPasswordIsReportedAndReplaced() {
+    QFETCH(QString, salt);
+    QFETCH(QString, hash);
+    QFETCH(bool, change);
+    QFETCH(bool, damaged);
+    const QString password = MadeUpDigits(8);
+    const QString fresh = MadeUpOther(password, "0123456789");
+    modServicePassword::SetServicePassword(password);
+    const QString goodSalt = modSettings::GetSetting(modServicePassword::Section, "Salt");
+    const QString goodHash = modSettings::GetSetting(modServicePassword::Section, "Hash");
+    auto expand = [](const QString& pattern, const QString& good) {
+      if (pattern.isEmpty()) return QString();
+      QString v = good;
+      const QString rest = pattern.mid(1);
+      if (rest == "^") return v.toUpper();
+      if (rest.startsWith("-2")) return v.left(v.size() - 2) + rest.mid(2);
+      if (rest.startsWith("-1")) return v.left(v.size() - 1) + rest.mid(2);
+      return v;
+    };
+    modSettings::DeleteSetting(modServicePassword::Section);
+    if (!salt.isEmpty()) modSettings::SaveSetting(modServicePassword::Section, "Salt", expand(salt, goodSalt));
+    if (!hash.isEmpty()) modSettings::SaveSetting(modServicePassword::Section, "Hash", expand(hash, goodHash));
+    QCOMPARE(modServicePassword::StoredState(),
+             damaged ? modServicePassword::Stored::Damaged : modServicePassword::Stored::Set);
+    TerminalFixture f;
+    f.Load();
+    if (damaged) {
+      AnswerPrompt(fresh, false);
+      AnswerPrompt(fresh, false);
+    } else {
+      AnswerPrompt(password, false);
+      if (change) {
+        AnswerPrompt(fresh, false);
+        AnswerPrompt(fresh, false);
+      }
+    }
+    if (change) f.w->Action("mnuToolsChangeServicePassword")->trigger();
+    else f.w->mnuToolsShowAdvancedOptions_Click();
+    QStringList titles;
+    for (const auto& b : m_boxes->boxes) titles << b.title;
+    QStringList expected;
+    if (damaged) expected << "Service Password Damaged - Tessaline";
+    if (change) expected << "Service Password Changed - Tessaline";
+    QCOMPARE(titles, expected);
+    const QString log = f.w->ErrorLogObj()->GetErrorLog();
+    QCOMPARE(log.count("is damaged"), damaged ? 1 : 0);
+    if (damaged) {
+      QVERIFY(m_boxes->boxes[0].text.contains("section [ServicePassword] of " + modSettings::FilePath()));
+      QVERIFY2(log.contains(QString("frmTerminal: ") +
+                            (change ? "mnuToolsChangeServicePassword_Click" : "mnuToolsShowAdvancedOptions_Click") +
+                            " - the service password stored in section [ServicePassword] is damaged ("),
+               qPrintable(log));
+      // Asked twice for a new one, as on a new install.
+      QCOMPARE(m_boxes->secretPrompts.size(), 2);
+      QCOMPARE(m_boxes->secretPrompts[0].title,
+               QString("Set Service Password - Enter New Password - Tessaline - Norvane Devices, Inc."));
+    }
+    QCOMPARE(f.w->AdvancedOptionsVisible(), !change);
+    QCOMPARE(modServicePassword::StoredState(), modServicePassword::Stored::Set);
+    QCOMPARE(modServicePassword::Check(fresh), damaged || change);
+    QVERIFY(NowhereInClear(fresh, *f.w, *m_boxes));
+  }
+
   void vexaClosingExitsOnlyWhenTheTerminalIsHidden() {
     TerminalFixture f;
     f.Load();

@@ -19,6 +19,7 @@
 #include "common/modMain.h"
 #include "framectl/Panelry.h"
 #include "protocols/clsVexaCommandTable.h"
+#include "tests/support/HeldOpenBoxes.h"
 #include "tests/vexastation/VexaStationFixture.h"
 #include "tests/vexastation/core/FakeVexaUnit.h"
 #include "vexastation/core/clsVexaConnection.h"
@@ -280,6 +281,40 @@ class tst_VexaStationPutPanel : public QObject {
     QCOMPARE(s.PutPanel().txtControl.at(0)->text(), QStringLiteral("1"));
   }
 
+  // A step that shows a box ends the repeat: the mouse-up lands on the box.
+  void aBoxStopsTheHeldStepButton_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("portOpen");
+    QTest::addColumn<QString>("title");
+    QTest::newRow("not numeric") << QStringLiteral("abc") << true << QStringLiteral("Invalid Offset - Tessaline");
+    QTest::newRow("put refused") << QStringLiteral("1") << false << QStringLiteral("Send Command Error - Tessaline");
+  }
+  void aBoxStopsTheHeldStepButton() {
+    QFETCH(QString, text);
+    QFETCH(bool, portOpen);
+    QFETCH(QString, title);
+    Rig r;
+    QVERIFY(r.Connect());
+    frmVexaWorkStation& s = r.S();
+    r.pump.stop();
+    r.Select(QStringLiteral("Offset"));
+    s.PutPanel().DoubleClickTime = [] { return 400; };
+    s.PutPanel().txtControl.at(0)->setText(text);
+    r.ch.setPortOpen(portOpen);
+    const int from = int(r.unit.transcript.size());
+    // Each box stays up for about ten ticks of the fast rate.
+    clsHeldOpenBoxes boxes(r.clock, 1500);
+    QPushButton* up = s.PutPanel().cmdControlUp.at(0);
+    QTest::mousePress(up, Qt::LeftButton);
+    r.clock.Advance(400);
+    QCOMPARE(boxes.boxes.size(), 1);
+    r.clock.Advance(3000);
+    QCOMPARE(boxes.boxes.size(), 1);
+    QCOMPARE(boxes.boxes.first().title, title);
+    QVERIFY(!s.PutPanel().tmrButtonScroll->Enabled());
+    QVERIFY2(r.PutsSince(from).filter(QStringLiteral(" Offset ")).isEmpty(), qPrintable(r.PutsSince(from).join('|')));
+  }
+
   void enterWhileDisconnected() {
     Rig r;
     QVERIFY(r.Connect());
@@ -414,6 +449,27 @@ class tst_VexaStationPutPanel : public QObject {
     VexaStationFixture f;
     QCOMPARE(f.Station->PutPanel().PutCommands.FindLastSent(QStringLiteral("Name"))->Values[0],
              Variant(QStringLiteral("x,y")));
+  }
+
+  // A last-sent file past the size limit is not read: one log line, and the
+  // panel starts with an empty list.
+  void oversizedLastSentFileIsRefused() {
+    const QString path = modMain::DataFilePath(QStringLiteral("PutCommandLastSent.csv"));
+    {
+      QFile file(path);
+      QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+      const QByteArray line("Setpoint,4,0,12.5,,,,,,,\r\n");
+      QByteArray all;
+      while (all.size() <= clsVexaPutCommands::MaxLastSentFileBytes) all += line;
+      QCOMPARE(file.write(all), all.size());
+    }
+    VexaStationFixture f;
+    QFile::remove(path);
+    const QString log = f.Log->GetErrorLog();
+    QCOMPARE(log.count(QStringLiteral("LoadPutCommandLastSent - ")), 1);
+    QVERIFY2(log.contains(QStringLiteral("at most 4194304 bytes")), qPrintable(log.left(500)));
+    QCOMPARE(f.Station->PutPanel().PutCommands.LastSentList().size(), 1);
+    QVERIFY(!f.Station->PutPanel().PutCommands.FindLastSent(QStringLiteral("Setpoint")));
   }
 
   void missingLastSentFileIsOneLogLine() {

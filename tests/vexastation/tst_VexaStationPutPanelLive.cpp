@@ -66,14 +66,16 @@ class tst_VexaStationPutPanelLive : public QObject {
       if (!py.waitForFinished(20000) || py.exitCode() != 0) return {};
       return path;
     }
-    QString Start() {
+    QString Start(const QStringList& extra = {}) {
       const QString table = WriteTable();
       if (table.isEmpty()) return QStringLiteral("table not written");
       transcript = dir.filePath(QStringLiteral("unit.txt"));
       peer = std::make_unique<PeerProcess>();
       const QString first = peer->startPython(
           QStringLiteral("vexa_unit.py"),
-          {QStringLiteral("--pty"), QStringLiteral("--transcript"), transcript, QStringLiteral("--table"), table});
+          QStringList{QStringLiteral("--pty"), QStringLiteral("--transcript"), transcript, QStringLiteral("--table"),
+                      table} +
+              extra);
       channel = ChannelToPeer(QStringLiteral("pty"), first, PtyPortNumber);
       if (!channel) return QStringLiteral("unit did not start: ") + first;
       f = std::make_unique<VexaStationFixture>(false);
@@ -147,6 +149,38 @@ class tst_VexaStationPutPanelLive : public QObject {
     QVERIFY(u.WaitFor(u.PutLine("Gen On|Off", QStringLiteral("5a"))));
     QVERIFY(boxes.boxes.isEmpty());
     QVERIFY(s.PutPanel().PutCommands.FindLastSent(QStringLiteral("Unit Name")));
+  }
+
+  // A unit that answers the Offset put late: from Send until that put's own
+  // answer the boxes show no colour, not the earlier put's.
+  void aLateAnswerLeavesTheBoxesUncoloured() {
+    Live u;
+    const QString started = u.Start({QStringLiteral("--slow-put"), QStringLiteral("Offset=1500")});
+    QVERIFY2(started.isEmpty(), qPrintable(started));
+    frmVexaWorkStation& s = u.S();
+    clsScriptedDialogService boxes;
+    QLineEdit* box = s.PutPanel().txtControl.at(0);
+    const QColor normal = QPalette().color(QPalette::Base);
+    const QColor yellow(255, 255, 0);
+    auto colour = [&] { return box->palette().color(QPalette::Base); };
+    u.Select("Offset");
+    box->setText(QStringLiteral("404"));
+    s.PutPanel().cmdSend_Click();
+    // Without control the answered put turns the boxes yellow.
+    QVERIFY2(QTest::qWaitFor([&] { return colour() == yellow; }, WaitMs), qPrintable(u.f->Log->GetErrorLog()));
+    box->setText(QStringLiteral("505"));
+    s.PutPanel().cmdSend_Click();
+    // Until the host reports the put finished, whatever the unit does.
+    int looks = 0;
+    while (s.PutPanel().PanelPutIndex() >= 0 && looks < WaitMs / 10) {
+      QCOMPARE(colour(), normal);
+      QTest::qWait(10);
+      ++looks;
+    }
+    QVERIFY(looks > 0);
+    QVERIFY(u.WaitFor(u.PutLine("Offset", QStringLiteral("f9010000"))));
+    QVERIFY(QTest::qWaitFor([&] { return colour() == yellow; }, WaitMs));
+    QVERIFY(boxes.boxes.isEmpty());
   }
 };
 

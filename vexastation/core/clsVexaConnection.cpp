@@ -96,7 +96,7 @@ void clsVexaConnection::Load() {
   m_lastSerialNumber.clear();
   m_lastSoftwareVersion = 0;
   m_interfaceEnablePutIndex = -1;
-  m_lastControlPutIndex = -1;
+  setLastControlPutIndex(-1);
   m_productInfoIndex = -1;
 }
 
@@ -158,6 +158,10 @@ void clsVexaConnection::Connect() {
     SetConnectState(0, 1, true);
   } else if (m_connectState == csConnected && m_site.StationActive()) {
     m_site.AutomaticInterfaceEnable();
+  } else if (m_site.StationActive()) {
+    // The user came back to the station before it connected: the interface
+    // is his again.
+    m_disableAsked = false;
   }
 }
 
@@ -187,8 +191,13 @@ void clsVexaConnection::InterfaceDisable() {
   m_autoEnableLatch = false;
   // The put speaks VEXA: while the sequence connects, the unit may not have
   // had its 0x9F yet (a frame would reach it in text mode and time out),
-  // and the button still holds the last connection's put index.
-  if (m_connectState != csConnected) return;
+  // and the button still holds the last connection's put index. The
+  // request waits for the connection.
+  if (m_connectState != csConnected) {
+    m_disableAsked = true;
+    return;
+  }
+  m_disableAsked = false;
   m_site.PressInterfaceDisable();
 }
 
@@ -390,10 +399,16 @@ void clsVexaConnection::RunState() {
       ClearUnitInformation();
       ClearChannelReceiveBuffers();
       m_host->EmptyCommandQueue(true, true);
-      if (m_reconnect && m_connectEnabled)
+      // The puts dropped with the queue colour no boxes of the next
+      // connection; an interface disable asked for waits only for the
+      // reconnect that follows.
+      setLastControlPutIndex(-1);
+      if (m_reconnect && m_connectEnabled) {
         SetConnectState(0, 500, true);
-      else
+      } else {
+        m_disableAsked = false;
         SetConnectState(csDisconnected, 1, false);
+      }
       break;
     case csDisconnected:
       Log(QStringLiteral("tmrConnect_Timer - In csDisconnected State"));
@@ -427,6 +442,11 @@ void clsVexaConnection::StateConnected() {
   m_site.SetControlEnabled(VexaControl::mnuControlRfOn, rfOn);
   m_site.SetControlEnabled(VexaControl::mnuControlRfOff, rfOff);
   m_site.SetControlEnabled(VexaControl::mnuControlAutoInterfaceEnable, enable);
+  if (m_disableAsked) {
+    m_disableAsked = false;
+    Log(QStringLiteral("StateConnected - Interface Disable Asked For While Connecting"));
+    if (disable) m_site.PressInterfaceDisable();
+  }
   m_site.ScopeProgramGetList();
   m_readBackState = 0;
   StartTimer(*m_tmrReadBacks, 1);
@@ -608,7 +628,10 @@ void clsVexaConnection::objVexaHost_PutSingleFinished(bool boolSuccess, qint16 i
   auto step = [this](const auto& f, const std::source_location& where = std::source_location::current()) {
     modSteps::Run(m_log.Get(), QStringLiteral("frmVexaWorkStation"), f, where);
   };
-  if (intCommandIndex == m_lastControlPutIndex) {
+  // The answer to an earlier put of the same command says nothing of the
+  // value the boxes now hold.
+  if (intCommandIndex == m_lastControlPutIndex && --m_lastControlPutsAwaited <= 0) {
+    m_lastControlPutsAwaited = 0;
     step([&] {
       const bool inControl = m_site.LampFillColor(VexaLamp::shpStatusInterfaceHasControl) == LampGreen;
       m_site.SetControlPanelBackColor(inControl && boolSuccess ? PutSuccessColor : PutFailureColor);

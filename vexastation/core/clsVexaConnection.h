@@ -154,10 +154,16 @@ class clsVexaConnection : public QObject {
   qint16 WarningVectorIndex() const { return m_warningVectorIndex; }
   qint16 InterfaceEnablePutIndex() const { return m_interfaceEnablePutIndex; }
   qint16 LastControlPutIndex() const { return m_lastControlPutIndex; }
-  void setLastControlPutIndex(qint16 i) { m_lastControlPutIndex = i; }
+  // Another put of the command already awaited counts too: the colour
+  // waits for the answer to the last of them.
+  void setLastControlPutIndex(qint16 i) {
+    m_lastControlPutsAwaited = i < 0 ? 0 : i == m_lastControlPutIndex ? m_lastControlPutsAwaited + 1 : 1;
+    m_lastControlPutIndex = i;
+  }
   qint16 StatusLampItemIndex(LampItem l) const { return m_lampItemIndex[l]; }
   void setStatusLampItemIndex(LampItem l, qint16 i) { m_lampItemIndex[l] = i; }
   bool AutoEnableLatch() const { return m_autoEnableLatch; }
+  bool InterfaceDisableAsked() const { return m_disableAsked; }
   void setAutoEnableLatch(bool b) { m_autoEnableLatch = b; }
   qint32 ReadBackState() const { return m_readBackState; }
   void setReadBackState(qint32 s) { m_readBackState = s; }
@@ -236,8 +242,12 @@ class clsVexaConnection : public QObject {
   qint16 m_warningVectorIndex = -1;
   qint16 m_interfaceEnablePutIndex = -1;
   qint16 m_lastControlPutIndex = -1;
+  int m_lastControlPutsAwaited = 0;  // puts of that index sent, not yet answered
   std::array<qint16, 4> m_lampItemIndex{-1, -1, -1, -1};
   bool m_autoEnableLatch = true;
+  // The interface disable asked for while the sequence connects, pressed
+  // once it has connected.
+  bool m_disableAsked = false;
   qint32 m_readBackState = 0;
 
   bool m_programPyranceOnVisible = false;

@@ -285,63 +285,65 @@ const PutCommandInfo* clsVexaPutCommands::InfoAt(int line) const {
 
 // ---------------------------------------------------------------- last-sent list
 
+namespace {
+// Writes the value into the entry's slots: the whole value for a single
+// one, else its first words elements (at most eight). Returns why it could
+// not, empty when it could; the slots written before a failure stay.
+QString FillValues(PutCommandLastSent& e, const Variant& value, qint16 words) {
+  if (words <= 0) {
+    e.Values[0] = value;
+    return {};
+  }
+  const std::optional<std::vector<Variant>> items = value.Elements();
+  if (!items) return QStringLiteral("Not An Array");
+  for (int r = 0; r < words; ++r) {
+    if (r >= M::MaxWords) return QStringLiteral("More Than %1 Words").arg(M::MaxWords);
+    if (r >= int(items->size())) return QStringLiteral("Value Has %1 Words").arg(items->size());
+    e.Values[size_t(r)] = items->at(size_t(r));
+  }
+  return {};
+}
+}  // namespace
+
 clsVexaPutCommands::AddResult clsVexaPutCommands::AddPutCommandLastSent(const QString& d, const Variant& value,
                                                                         qint32 type, qint16 words) {
-  if (type == M::DataReserved) return AddResult::NotRecorded;
+  // Entries are found by their description; none has an empty one.
+  if (type == M::DataReserved || d.isEmpty()) return AddResult::NotRecorded;
+  auto failed = [&](const QString& why) {
+    Write(QStringLiteral("AddPutCommandLastSent - %1, Value: %2, Words: %3 - %4")
+              .arg(d, value.Describe(), QString::number(words), why));
+    return AddResult::Failed;
+  };
+  const auto at = m_lastSentAt.constFind(d);
+  const bool fresh = at == m_lastSentAt.constEnd();
+  // The words the entry keeps: an entry that exists keeps its own.
+  const qint16 kept = fresh ? words : m_lastSent.at(*at).Words;
+  // A value that cannot fill a multi-word entry leaves no trace.
+  if (kept > 0 && !value.Elements()) return failed(QStringLiteral("Not An Array"));
   PutCommandLastSent* e = nullptr;
-  if (m_lastSent.first().Description.isEmpty()) {
-    e = &m_lastSent.first();
+  if (!fresh) {
+    e = &m_lastSent[*at];
   } else {
-    for (PutCommandLastSent& x : m_lastSent)
-      if (x.Description == d) {
-        e = &x;
-        break;
-      }
-  }
-  const bool fresh = !e || e->Description.isEmpty();
-  if (!e) {
-    m_lastSent.append(PutCommandLastSent{});
+    if (!m_lastSent.first().Description.isEmpty()) m_lastSent.append(PutCommandLastSent{});
     e = &m_lastSent.last();
-  }
-  if (fresh) {
     e->Description = d;
     e->DataType = type;
     e->Words = words;
+    m_lastSentAt.insert(d, m_lastSent.size() - 1);
   }
-  if (words <= 0) {
-    e->Values[0] = value;
-    return AddResult::Recorded;
-  }
-  const std::optional<std::vector<Variant>> items = value.Elements();
-  QString why;
-  if (!items) {
-    why = QStringLiteral("Not An Array");
-  } else {
-    for (int r = 0; r < words; ++r) {
-      if (r >= M::MaxWords) {
-        why = QStringLiteral("More Than %1 Words").arg(M::MaxWords);
-        break;
-      }
-      if (r >= int(items->size())) {
-        why = QStringLiteral("Value Has %1 Words").arg(items->size());
-        break;
-      }
-      e->Values[size_t(r)] = items->at(size_t(r));
-    }
-  }
-  if (why.isEmpty()) return AddResult::Recorded;
-  Write(QStringLiteral("AddPutCommandLastSent - %1, Value: %2, Words: %3 - %4")
-            .arg(d, value.Describe(), QString::number(words), why));
-  return AddResult::Failed;
+  const QString why = FillValues(*e, value, kept);
+  return why.isEmpty() ? AddResult::Recorded : failed(why);
 }
 
 const PutCommandLastSent* clsVexaPutCommands::FindLastSent(const QString& d) const {
-  for (const PutCommandLastSent& e : m_lastSent)
-    if (!e.Description.isEmpty() && e.Description == d) return &e;
-  return nullptr;
+  const auto at = m_lastSentAt.constFind(d);
+  return at == m_lastSentAt.constEnd() ? nullptr : &m_lastSent.at(*at);
 }
 
-void clsVexaPutCommands::ClearLastSent() { m_lastSent = {PutCommandLastSent{}}; }
+void clsVexaPutCommands::ClearLastSent() {
+  m_lastSent = {PutCommandLastSent{}};
+  m_lastSentAt.clear();
+}
 
 void clsVexaPutCommands::LoadPutCommandLastSent(const QString& text,
                                                 const std::function<void(const QString&, const Variant&)>& onAdded) {
@@ -366,6 +368,16 @@ void clsVexaPutCommands::LoadPutCommandLastSent(const QString& text,
       Write(QStringLiteral("LoadPutCommandLastSent - Words Not A Number: ") + c.value(2));
       continue;
     }
+    // The panel edits at most eight words, and a text is one value.
+    if (w < 0 || w > M::MaxWords || (w > 0 && d == M::DataString)) {
+      Write(QStringLiteral("LoadPutCommandLastSent - Words Out Of Range: %1, Data Type: %2").arg(w).arg(d));
+      continue;
+    }
+    if (d == M::DataReserved) continue;  // never recorded
+    if (c.at(0).isEmpty()) {
+      Write(QStringLiteral("LoadPutCommandLastSent - Description Empty"));
+      continue;
+    }
     auto column = [&](int col) -> QString {
       if (col >= c.size()) throw std::runtime_error(QStringLiteral("Column %1 Missing").arg(col + 1).toStdString());
       return c.at(col);
@@ -387,9 +399,7 @@ void clsVexaPutCommands::LoadPutCommandLastSent(const QString& text,
         if (const auto n = M::ParseNumber(s)) return Variant(*n != 0);
         throw std::runtime_error(QStringLiteral("Not A Boolean: %1").arg(s).toStdString());
       };
-      if (d == M::DataReserved) {
-        value = Variant(qint32(0));
-      } else if (d == M::DataBoolean && w <= 0) {
+      if (d == M::DataBoolean && w <= 0) {
         value = boolean(3);
       } else if (d == M::DataBoolean) {
         // A Boolean put of several words is saved a column a word.
@@ -405,8 +415,23 @@ void clsVexaPutCommands::LoadPutCommandLastSent(const QString& text,
         for (int r = 0; r < w; ++r) items.push_back(num(3 + r));
         value = Variant(items);
       }
-      const AddResult added = AddPutCommandLastSent(c.at(0), value, d, qint16(w));
-      if (added == AddResult::Recorded && onAdded) onAdded(c.at(0), value);
+      // The line is whole: it replaces an earlier line of its description
+      // (type, words and values), in that line's place.
+      PutCommandLastSent entry;
+      entry.Description = c.at(0);
+      entry.DataType = d;
+      entry.Words = qint16(w);
+      const QString why = FillValues(entry, value, entry.Words);
+      if (!why.isEmpty()) throw std::runtime_error(why.toStdString());
+      const auto at = m_lastSentAt.constFind(entry.Description);
+      if (at != m_lastSentAt.constEnd()) {
+        m_lastSent[*at] = entry;
+      } else {
+        if (!m_lastSent.first().Description.isEmpty()) m_lastSent.append(PutCommandLastSent{});
+        m_lastSent.last() = entry;
+        m_lastSentAt.insert(entry.Description, m_lastSent.size() - 1);
+      }
+      if (onAdded) onAdded(entry.Description, value);
     } catch (const std::exception& e) {
       Write(QStringLiteral("LoadPutCommandLastSent - ") + QString::fromUtf8(e.what()));
       continue;

@@ -13,6 +13,7 @@
 // numeric command a Long. Whole numbers round halves to the even neighbour.
 #include "protocols/Variant.h"
 
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -126,14 +127,20 @@ class clsVexaPutCommands {
 
   // ---- The last-sent list ----
   enum class AddResult { Recorded, NotRecorded, Failed };
+  // A last-sent file larger than this is not read (a few hundred commands
+  // take a few kilobytes).
+  static constexpr qint64 MaxLastSentFileBytes = 4 * 1024 * 1024;
   // Reserved values are not recorded; a value of more than eight words
-  // keeps its first eight and fails (logged).
+  // keeps its first eight and fails (logged). A multi-word record whose
+  // value is no array fails (logged) and changes nothing.
   AddResult AddPutCommandLastSent(const QString& strDescription, const Variant& vntValue, qint32 lngDataType,
                                   qint16 intWords);
   const QList<PutCommandLastSent>& LastSentList() const { return m_lastSent; }
   const PutCommandLastSent* FindLastSent(const QString& strDescription) const;
   void ClearLastSent();
   // Reads the file's text; each recorded entry is also passed to onAdded.
+  // A bad line is logged and skipped; of lines with the same description
+  // the last good one holds.
   void LoadPutCommandLastSent(const QString& strText,
                               const std::function<void(const QString&, const Variant&)>& onAdded = {});
   // The file's text; empty when nothing was ever recorded.
@@ -145,4 +152,5 @@ class clsVexaPutCommands {
   }
   QList<std::optional<PutCommandInfo>> m_info;
   QList<PutCommandLastSent> m_lastSent{PutCommandLastSent{}};
+  QHash<QString, qsizetype> m_lastSentAt;  // description -> position in m_lastSent
 };

@@ -266,6 +266,27 @@ class tst_VexaConnectedControls : public QObject {
     r.RunFor(3001);
     QCOMPARE(r.site.panelColors.last(), clsVexaConnection::WindowBackColor);
   }
+
+  // Two puts of one command queued from the panel: the first one's answer
+  // colours nothing, the second one's colours the boxes.
+  void onlyTheLastPutsAnswerColours() {
+    StationRig r;
+    QVERIFY(r.ConnectFully());
+    r.site.lamps[VexaLamp::shpStatusInterfaceHasControl] = clsVexaConnection::LampGreen;
+    const qint16 put = r.engine.CommandTable()->SearchPutTableForIndex(QStringLiteral("Setpoint"));
+    for (float v : {404.0f, 505.0f}) {
+      r.engine.setLastControlPutIndex(put);
+      QCOMPARE(r.engine.VexaParser().PutSingleByIndex(r.engine.VexaHost(), put, Variant(v)),
+               qint16(clsVexaHost::Queued));
+    }
+    QVERIFY(r.RunUntil([&] { return r.site.calls.value("PyrancePutSingleFinished") == 1; }, 20000));
+    QVERIFY(r.site.panelColors.isEmpty());
+    QCOMPARE(r.engine.LastControlPutIndex(), put);
+    QVERIFY(r.RunUntil([&] { return !r.site.panelColors.isEmpty(); }, 20000));
+    QCOMPARE(r.site.panelColors, QList<quint32>{clsVexaConnection::PutSuccessColor});
+    QCOMPARE(r.site.calls.value("PyrancePutSingleFinished"), 2);
+    QCOMPARE(r.engine.LastControlPutIndex(), qint16(-1));
+  }
 };
 
 QTEST_GUILESS_MAIN(tst_VexaConnectedControls)

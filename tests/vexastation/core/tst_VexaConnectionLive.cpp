@@ -54,6 +54,14 @@ struct LiveSite : RecordingSite {
     waitOpen = false;
     if (loop) loop->quit();
   }
+  // The Disable button's put, as the station's button sends it.
+  clsVexaConnection* engine = nullptr;
+  void PressInterfaceDisable() override {
+    RecordingSite::PressInterfaceDisable();
+    if (!engine) return;
+    const qint16 index = qint16(tags.value(VexaControl::cmdControlInterfaceDisable).toInt());
+    engine->VexaParser().PutSingleByIndex(engine->VexaHost(), index, Variant(false));
+  }
 };
 
 QStringList ReadLines(const QString& path) {
@@ -458,6 +466,31 @@ class tst_VexaConnectionLive : public QObject {
     QCOMPARE(u.site.tags.value(VexaControl::cmdControlRfOn), QStringLiteral("-1"));
     u.engine->Disconnect();
     QCOMPARE(u.engine->ConnectState(), clsVexaConnection::csDisconnected);
+  }
+
+  // The terminal's hand-over asks for the interface disable while the
+  // station reconnects: the unit gets the Disable once connected, once.
+  void interfaceDisableAskedWhileReconnecting() {
+    Live u;
+    u.site.engine = u.engine.get();
+    const QString started = u.StartUnit(QStringLiteral("tcp"), {}, QStringLiteral("handover"));
+    QVERIFY2(started.isEmpty(), qPrintable(started));
+    QVERIFY2(u.Connect(), qPrintable(u.log->GetErrorLog()));
+    u.engine->Disconnect();
+    QCOMPARE(u.engine->ConnectState(), clsVexaConnection::csDisconnected);
+    QTRY_VERIFY_WITH_TIMEOUT(!u.Transcript().isEmpty() && u.Transcript().last() == "ESC", 2000);
+    const int before = int(u.Transcript().size());
+    u.engine->Connect();
+    QVERIFY(u.engine->ConnectState() < clsVexaConnection::csConnected);
+    u.engine->InterfaceDisable();
+    QCOMPARE(u.site.calls.value("PressInterfaceDisable"), 0);
+    QVERIFY(QTest::qWaitFor([&] { return u.engine->ConnectState() == clsVexaConnection::csConnected; }, ConnectMs));
+    const qint16 ifc = u.engine->CommandTable()->SearchPutTableForIndex(QStringLiteral("Ifc Enable"));
+    const QString disable = QStringLiteral("PUT %1 Ifc Enable 5a").arg(ifc);
+    QTRY_COMPARE_WITH_TIMEOUT(u.Transcript().mid(before).filter(disable).size(), 1, 5000);
+    QCOMPARE(u.site.calls.value("PressInterfaceDisable"), 1);
+    u.site.engine = nullptr;
+    u.engine->Disconnect();
   }
 
   // The simulator's switches, each as the station meets it.

@@ -534,7 +534,8 @@ class tst_clsVexaConnection : public QObject {
 
   // The terminal's hand-over may ask for the interface disable while the
   // sequence runs: from its first state until it has connected no Disable
-  // is pressed (the unit may not be in VEXA mode yet), only after.
+  // is pressed (the unit may not be in VEXA mode yet); the request waits and
+  // Disable is pressed once, as the sequence connects.
   void interfaceDisableWaitsForTheConnection() {
     StationRig r;
     QVERIFY(r.ConnectFully());
@@ -546,13 +547,45 @@ class tst_clsVexaConnection : public QObject {
         asked << r.engine.ConnectState();
         r.engine.InterfaceDisable();
       }
+      QCOMPARE(r.site.calls.value("PressInterfaceDisable"), 0);
       r.Step();
     }
     QCOMPARE(r.engine.ConnectState(), clsVexaConnection::csConnected);
     QVERIFY(asked.contains(0) && asked.contains(1));
-    QCOMPARE(r.site.calls.value("PressInterfaceDisable"), 0);
-    r.engine.InterfaceDisable();
     QCOMPARE(r.site.calls.value("PressInterfaceDisable"), 1);
+    QVERIFY(!r.engine.AutoEnableLatch());
+    r.RunFor(2000);
+    QCOMPARE(r.site.calls.value("PressInterfaceDisable"), 1);
+    r.engine.InterfaceDisable();
+    QCOMPARE(r.site.calls.value("PressInterfaceDisable"), 2);
+  }
+
+  // A request that a disconnect or the user's return to the station
+  // overtakes presses nothing.
+  void interfaceDisableRequestOvertaken_data() {
+    QTest::addColumn<int>("how");
+    QTest::newRow("station activated while connecting") << 0;
+    QTest::newRow("disconnected while connecting") << 1;
+  }
+  void interfaceDisableRequestOvertaken() {
+    QFETCH(int, how);
+    StationRig r;
+    r.engine.Connect();
+    r.RunFor(5);
+    QVERIFY(r.engine.ConnectState() < clsVexaConnection::csConnected);
+    r.engine.InterfaceDisable();
+    QVERIFY(r.engine.InterfaceDisableAsked());
+    if (how == 0) {
+      r.site.active = true;
+      r.engine.Connect();
+    } else {
+      r.engine.Disconnect();
+      QVERIFY(r.RunUntil([&] { return r.engine.ConnectState() == clsVexaConnection::csDisconnected; }));
+      r.engine.Connect();
+    }
+    QVERIFY(!r.engine.InterfaceDisableAsked());
+    QVERIFY(r.ConnectFully());
+    QCOMPARE(r.site.calls.value("PressInterfaceDisable"), 0);
   }
 
   void productInformationGetNotQueued() {

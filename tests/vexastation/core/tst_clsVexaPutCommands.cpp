@@ -226,7 +226,16 @@ class tst_clsVexaPutCommands : public QObject {
                                         << "LoadPutCommandLastSent - Words Not A Number: x";
     QTest::newRow("missing column") << "A,2,0,1\r\nB,2,2,1\r\n" << QStringList{"A"}
                                     << "LoadPutCommandLastSent - Column 5 Missing";
-    QTest::newRow("short line skipped") << "junk\r\nA,2,0,1,,,,,,,\r\n" << QStringList{"A"} << QString();
+    QTest::newRow("short line skipped") << "junk\r\nA,2,0,1,,,,,,,\r\n" << QStringList{"A"} << QString();    QTest::newRow("text with a word count") << "A,2,0,1,,,,,,,\r\nB,5,2,x,y,,,,,,\r\nC,2,0,1,,,,,,,\r\n"
+                                            << QStringList{"A", "C"}
+                                            << "LoadPutCommandLastSent - Words Out Of Range: 2, Data Type: 5";
+    QTest::newRow("word count past 16 bits") << "A,2,0,1,,,,,,,\r\nB,2,-32769,1,,,,,,,\r\nC,2,0,1,,,,,,,\r\n"
+                                             << QStringList{"A", "C"}
+                                             << "LoadPutCommandLastSent - Words Out Of Range: -32769, Data Type: 2";
+    QTest::newRow("nine words") << "A,2,0,1,,,,,,,\r\nB,2,9,1,2,3,4,5,6,7,8,9\r\nC,2,0,1,,,,,,,\r\n"
+                                << QStringList{"A", "C"} << "LoadPutCommandLastSent - Words Out Of Range: 9, Data Type: 2";
+    QTest::newRow("empty description") << "A,2,0,1,,,,,,,\r\n,2,0,1,,,,,,,\r\nC,2,0,1,,,,,,,\r\n"
+                                       << QStringList{"A", "C"} << "LoadPutCommandLastSent - Description Empty";
   }
   void lastSentBadLineIsSkipped() {
     QFETCH(QString, text);
@@ -237,12 +246,49 @@ class tst_clsVexaPutCommands : public QObject {
     p.Log = [&](const QString& s) { log << s; };
     p.LoadPutCommandLastSent(text);
     QStringList have;
-    for (const PutCommandLastSent& e : p.LastSentList()) have << e.Description;
+    for (const PutCommandLastSent& e : p.LastSentList()) {
+      have << e.Description;
+      QVERIFY2(!e.Values[0].IsEmpty(), qPrintable(e.Description));  // every entry kept has its value
+    }
     QCOMPARE(have, kept);
-    if (logged.isEmpty())
+    if (logged.isEmpty()) {
       QVERIFY(log.isEmpty());
-    else
+    } else {
       QCOMPARE(log.value(0), logged);
+      QCOMPARE(log.size(), logged.endsWith(QLatin1String("Unknown Data Type: 6")) ? 2 : 1);
+    }
+  }
+
+  // Of lines with the same description the last good one holds, type and
+  // words included, in the place of the first; a bad one changes nothing.
+  void lastSentRepeatedDescriptionKeepsTheLastGoodLine() {
+    clsVexaPutCommands p;
+    QStringList log;
+    p.Log = [&](const QString& s) { log << s; };
+    p.LoadPutCommandLastSent(QStringLiteral("A,2,0,1,,,,,,,\r\nB,2,0,5,,,,,,,\r\nA,4,0,2.5,,,,,,,\r\n"
+                                            "A,3,0,x,,,,,,,\r\nB,2,2,6,7,,,,,,\r\n"));
+    QCOMPARE(p.LastSentList().size(), 2);
+    QCOMPARE(p.LastSentList().at(0).Description, QStringLiteral("A"));
+    const PutCommandLastSent* a = p.FindLastSent("A");
+    QCOMPARE(a->DataType, 4);
+    QCOMPARE(a->Values[0], Variant(2.5f));
+    const PutCommandLastSent* b = p.FindLastSent("B");
+    QCOMPARE(b->Words, qint16(2));
+    QCOMPARE(b->Values[1], Variant(qint32(7)));
+    QCOMPARE(log, QStringList{"LoadPutCommandLastSent - Bad Number: x"});
+    QCOMPARE(p.PutCommandLastSentText(), QStringLiteral("A,4,0,2.5,,,,,,,\r\nB,2,2,6,7,,,,,,\r\n"));
+  }
+
+  // A multi-word record given a single value fails and leaves no entry.
+  void multiWordRecordOfAScalarLeavesNothing() {
+    clsVexaPutCommands p;
+    QStringList log;
+    p.Log = [&](const QString& s) { log << s; };
+    QCOMPARE(p.AddPutCommandLastSent("Times", Variant(qint32(4)), 2, 3), clsVexaPutCommands::AddResult::Failed);
+    QVERIFY(!p.FindLastSent("Times"));
+    QCOMPARE(p.PutCommandLastSentText(), QString());
+    QCOMPARE(log.size(), 1);
+    QVERIFY(log.at(0).endsWith(QLatin1String(" - Not An Array")));
   }
 
   // A Boolean put of several words is saved a column a word and read back
