@@ -1,8 +1,9 @@
 #include "common/clsSettingsTable.h"
 
-#include <utility>
-
 #include "common/modSettings.h"
+
+#include <QStringList>
+#include <utility>
 
 SettingsRow SettingsRow::Text(QString key, QString def) {
   SettingsRow r;
@@ -100,10 +101,16 @@ void clsSettingsTable::Write(const QHash<QString, QString>& texts) const {
 }
 
 void clsSettingsTable::Write(const QHash<QString, QString>& texts, const Put& put) const {
+  QStringList others = texts.keys();
   for (const SettingsRow& r : m_rows) {
     const auto it = texts.constFind(r.key);
-    if (it != texts.constEnd()) put(r.key, *it);
+    if (it == texts.constEnd()) continue;
+    put(r.key, *it);
+    others.removeOne(r.key);
   }
+  // A key the table does not declare is still written, never lost.
+  others.sort();
+  for (const QString& key : others) put(key, texts.value(key));
 }
 
 QString clsSettingsTable::TextOf(const SettingsRow& row, double value) {

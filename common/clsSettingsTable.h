@@ -2,13 +2,13 @@
 // A window's stored settings declared as rows, each a key with its type,
 // its bounds and its default, read and written in one loop through the
 // shared reader, so that every window takes a stored text the same way.
+#include "common/clsSettingsReader.h"
+
 #include <QHash>
 #include <QString>
 #include <functional>
 #include <optional>
 #include <vector>
-
-#include "common/clsSettingsReader.h"
 
 struct SettingsRow {
   enum class Kind { Text, Number, Whole, Boolean };
@@ -55,8 +55,8 @@ class clsSettingsTable {
   // nothing for a row kept on a fault.
   static std::optional<SettingsValue> Read(const clsSettingsReader& reader, const SettingsRow& row);
 
-  // Writes the given texts of the table's keys in row order; keys without
-  // a text keep what is stored.
+  // Writes the given texts of the table's keys in row order, then any
+  // other given keys by name; keys without a text keep what is stored.
   void Write(const QHash<QString, QString>& texts) const;
   // The same through the caller's own write of one key.
   using Put = std::function<void(const QString& key, const QString& text)>;

@@ -4,14 +4,6 @@
 // reader's own text of that value (or for nothing stored where the text
 // gives the default, or for a text no rule reads where a fault keeps the
 // control as it was).
-#include <QCheckBox>
-#include <QComboBox>
-#include <QLineEdit>
-#include <QtTest>
-#include <functional>
-#include <optional>
-#include <vector>
-
 #include "charts/widgets/frmAxisRange.h"
 #include "charts/widgets/frmScatterPlot.h"
 #include "charts/widgets/frmStripChart.h"
@@ -32,6 +24,14 @@
 #include "terminaltools/clsTerminalOptions.h"
 #include "tests/terminal/TerminalWindowSupport.h"
 #include "vexastation/modVexaStationSettings.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QtTest>
+#include <functional>
+#include <optional>
+#include <vector>
 
 namespace {
 

@@ -1,10 +1,10 @@
 // A table of settings rows over the store: what each row reads as for an
 // absent key and for stored texts, the rows kept on a fault, and the write
-// that takes only the table's keys, in the table's order.
-#include <QtTest>
-
+// in the table's order.
 #include "common/clsSettingsTable.h"
 #include "common/modSettings.h"
+
+#include <QtTest>
 
 namespace {
 const QString Section = QStringLiteral("SettingsTableTest");
@@ -61,7 +61,7 @@ class tst_clsSettingsTable : public QObject {
     QTEST(v.value(QStringLiteral("K")).text, "text");
   }
 
-  void writeTakesTheTableKeysInRowOrder() {
+  void writeFollowsTheRowOrder() {
     const clsSettingsTable t(Section, {R::Text(QStringLiteral("B"), {}), R::Whole(QStringLiteral("A"), 0, 0, 9),
                                        R::Boolean(QStringLiteral("C"), false)});
     QStringList order;
@@ -69,8 +69,9 @@ class tst_clsSettingsTable : public QObject {
              {QStringLiteral("Stray"), QStringLiteral("1")},
              {QStringLiteral("B"), QStringLiteral("b")}},
             [&order](const QString& key, const QString& text) { order << key + QLatin1Char('=') + text; });
-    QCOMPARE(order, QStringList({"B=b", "C=True"}));
-    t.Write({{QStringLiteral("A"), QStringLiteral("7")}, {QStringLiteral("Stray"), QStringLiteral("1")}});
+    // A key the table lacks comes last and is not lost.
+    QCOMPARE(order, QStringList({"B=b", "C=True", "Stray=1"}));
+    t.Write({{QStringLiteral("A"), QStringLiteral("7")}});
     QCOMPARE(modSettings::Keys(Section), QStringList({"A"}));
     QCOMPARE(modSettings::GetSetting(Section, QStringLiteral("A")), QStringLiteral("7"));
   }
