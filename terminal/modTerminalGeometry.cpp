@@ -1,9 +1,9 @@
 #include "terminal/modTerminalGeometry.h"
 
+#include "common/modNumeric.h"
+
 #include <QLocale>
 #include <limits>
-
-#include "common/modNumeric.h"
 
 namespace modTerminalGeometry {
 

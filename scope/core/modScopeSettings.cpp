@@ -1,9 +1,9 @@
 #include "scope/core/modScopeSettings.h"
 
-#include <cmath>
-
 #include "common/clsSettingsReader.h"
 #include "scope/core/clsScopeAcquisition.h"
+
+#include <cmath>
 
 namespace modScopeSettings {
 
