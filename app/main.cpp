@@ -1,5 +1,6 @@
 #include "app/modProgramWiring.h"
 #include "common/clsTerminationRequest.h"
+#include "common/clsWindowFrame.h"
 #include "common/modLook.h"
 #include "common/modProgram.h"
 #include "common/modSettings.h"
@@ -13,6 +14,8 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   QApplication::setApplicationName(modProgram::ProgramTitle);
   modLook::InstallProgramStyle();
+  // Every window opens whole on the screen it goes to.
+  clsWindowFrame::PlaceEveryWindow();
   // The terminal window ends the program when its unload step has run,
   // whichever windows are still open or hidden.
   QApplication::setQuitOnLastWindowClosed(false);

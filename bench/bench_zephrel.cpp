@@ -23,6 +23,15 @@
 // Later (TZ unset, the zone offset looked up once a minute, load 10):
 // not logging 31 400 packets/s (1.57 x the cap); logging 4 400 (0.22); at
 // load 37 not logging 13 300 (0.67).
+// With each Smith chart point's Gamma worked out once at its intake (kept
+// for the tail's erase) and no polar impedance worked out there, three
+// alternate runs on cores 10-11 at load 18 to 20, medians: not logging
+// 27 900 before, 35 000 after (1.40 and 1.75 x the cap); logging 8 200
+// and 8 100; shown and logging 7 000 and 7 400. Not logging, what is left
+// is the clock read for every point's time (about 15 %), the arctangent
+// of each pulse half's Gamma and the sine and cosine of its intake (about
+// 22 %), and the hidden strip chart's and Smith chart's drawing (about
+// 25 %); no system call is made on the way.
 #include "charts/widgets/frmStripChart.h"
 #include "common/modDialogs.h"
 #include "datalog/widgets/frmDataLogging.h"
@@ -36,6 +45,7 @@
 #include <bit>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 namespace {
 
@@ -86,6 +96,7 @@ double Run(frmZephrelWorkStation& z, int ticks, bool pumpEvents) {
 int BenchZephrel(int argc, char** argv) {
   QApplication app(argc, argv);
   const int ticks = argc > 1 ? std::atoi(argv[1]) : 1000;
+  const bool bareOnly = argc > 2 && std::strcmp(argv[2], "bare") == 0;
   clsScriptedDialogService boxes;
   QTemporaryDir logs;
   frmZephrelWorkStation z;
@@ -98,6 +109,10 @@ int BenchZephrel(int argc, char** argv) {
   o.ApplyOptions(false);
   const double bare = Run(z, ticks, false);
   std::printf("children hidden, not logging: %.0f packets/s (%.2f x the cap of 20000/s)\n", bare, bare / 20000.0);
+  if (bareOnly) {
+    z.Unload();
+    return 0;
+  }
   z.mnuFileStartDataLogging_Click();
   if (z.DataLogging()->LoggingState() != dlLogging) std::printf("warning: the log did not start\n");
 

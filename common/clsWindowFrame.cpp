@@ -5,7 +5,59 @@
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QScreen>
 #include <QWindow>
+#include <algorithm>
+
+namespace {
+
+// The window system's decoration around `w`: its own once it has been
+// shown, else that of the program's other shown windows (the window
+// manager gives them all the same), else none.
+QMargins Decoration(const QWidget* w) {
+  if (w->windowFlags() & Qt::FramelessWindowHint) return {};
+  if (QWindow* h = w->windowHandle(); h && !h->frameMargins().isNull()) return h->frameMargins();
+  QMargins most;
+  for (QWindow* o : QGuiApplication::topLevelWindows()) {
+    if (!o->isVisible() || o == w->windowHandle() || (o->flags() & Qt::FramelessWindowHint)) continue;
+    if (o->type() != Qt::Window && o->type() != Qt::Dialog) continue;
+    const QMargins m = o->frameMargins();
+    most = QMargins(std::max(most.left(), m.left()), std::max(most.top(), m.top()), std::max(most.right(), m.right()),
+                    std::max(most.bottom(), m.bottom()));
+  }
+  return most;
+}
+
+QScreen* ScreenOf(const QRect& frame) {
+  QScreen* best = nullptr;
+  qint64 most = 0;
+  for (QScreen* s : QGuiApplication::screens()) {
+    const QRect r = s->geometry().intersected(frame);
+    const qint64 area = qint64(r.width()) * r.height();
+    if (area > most) {
+      most = area;
+      best = s;
+    }
+  }
+  return best ? best : QGuiApplication::primaryScreen();
+}
+
+// Places every window and dialog at each show the program makes.
+class ScreenPlacement : public QObject {
+ public:
+  using QObject::QObject;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() != QEvent::Show || event->spontaneous() || !watched->isWidgetType()) return false;
+    auto* w = static_cast<QWidget*>(watched);
+    const Qt::WindowType type = w->windowType();
+    if (w->isWindow() && (type == Qt::Window || type == Qt::Dialog)) clsWindowFrame::PlaceOnScreen(w);
+    return false;
+  }
+};
+
+}  // namespace
 
 clsWindowFrame::clsWindowFrame(QWidget* window) : QObject(window), m_window(window) {
   Watch(window);
@@ -49,6 +101,10 @@ bool clsWindowFrame::eventFilter(QObject* watched, QEvent* event) {
     }
     case QEvent::Close:
       return watched == m_window && CloseEvent(event);
+    case QEvent::Show:
+      // Shown by the program (not back from minimised by the window system).
+      if (watched == m_window && !event->spontaneous()) PlaceOnScreen(m_window);
+      return false;
     case QEvent::WindowStateChange:
       if (watched == m_window) {
         if (!(m_window->windowState() & Qt::WindowMinimized)) setLastState(m_window->windowState());
@@ -99,4 +155,36 @@ void clsWindowFrame::Restore() {
   m_window->setWindowState(keep | m_lastState);
   m_window->raise();
   m_window->activateWindow();
+}
+
+QRect clsWindowFrame::FitFrame(const QRect& frame, const QRect& available, const QSize& minimum) {
+  const int w = std::max(std::min(frame.width(), available.width()), minimum.width());
+  const int h = std::max(std::min(frame.height(), available.height()), minimum.height());
+  // The far edge comes back first, then the near one: what cannot fit
+  // hangs past the right and bottom edges, never past the title bar's.
+  const int x = std::max(std::min(frame.x(), available.x() + available.width() - w), available.x());
+  const int y = std::max(std::min(frame.y(), available.y() + available.height() - h), available.y());
+  return QRect(x, y, w, h);
+}
+
+void clsWindowFrame::PlaceOnScreen(QWidget* window) {
+  if (!window || !window->isWindow()) return;
+  if (window->windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen)) return;
+  const QMargins m = Decoration(window);
+  const QSize around(m.left() + m.right(), m.top() + m.bottom());
+  // A window's position is its frame's.
+  const QRect frame(window->pos(), window->size() + around);
+  QScreen* screen = ScreenOf(frame);
+  if (!screen) return;
+  const QRect fit = FitFrame(frame, screen->availableGeometry(), window->minimumSize() + around);
+  if (fit == frame) return;
+  if (fit.size() != frame.size()) window->resize(fit.size() - around);
+  if (fit.topLeft() != frame.topLeft()) window->move(fit.topLeft());
+}
+
+void clsWindowFrame::PlaceEveryWindow() {
+  static ScreenPlacement* placement = nullptr;
+  if (placement || !qApp) return;
+  placement = new ScreenPlacement(qApp);
+  qApp->installEventFilter(placement);
 }

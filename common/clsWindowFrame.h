@@ -8,10 +8,13 @@
 // - Activated when the window becomes the program's focus window coming
 //   from a window that is not its own (not back from its own box or
 //   dialog, nor from a member of its family);
-// - Restore brings back the last normal or maximised state.
+// - Restore brings back the last normal or maximised state;
+// - a window about to be shown, at its first size or a stored one, lies
+//   within the available area of its screen (PlaceOnScreen).
 #include <QObject>
 #include <QPointer>
 #include <QWidget>
+#include <QRect>
 #include <functional>
 
 class QWindow;
@@ -58,6 +61,18 @@ class clsWindowFrame : public QObject {
   // (accepted when not None).
   enum class EscAction { None, Swallow, Close };
   static EscAction ForEscape(const QWidget* window, QObject* watched, QEvent* event);
+
+  // Where a window whose frame would lie at `frame` goes on a screen whose
+  // free area is `available`: moved up and left first, made smaller only
+  // where it cannot fit, never below `minimum` (its smallest frame).
+  static QRect FitFrame(const QRect& frame, const QRect& available, const QSize& minimum);
+  // `window` (not minimised, maximised or full screen) by FitFrame on the
+  // screen it mostly lies on, or on the primary screen when it lies on
+  // none. The frame runs this as its window is shown.
+  static void PlaceOnScreen(QWidget* window);
+  // From now on every window and dialog of the program, framed or not, is
+  // placed so at each show (not menus, tool tips or other popups).
+  static void PlaceEveryWindow();
 
  signals:
   void Activated();

@@ -1,8 +1,12 @@
 #include "pulsesmith/SmithChannel.h"
 
+#include "pulsesmith/modSmithLayout.h"
+
 #include <QLocale>
 #include <QTime>
 #include <algorithm>
+#include <bit>
+#include <cmath>
 #include <stdexcept>
 
 namespace modSmith {
@@ -31,6 +35,19 @@ bool DerivePoint(const SmithSlot& slot, SmithPoint& point) {
     point.ImpedancePolar = zPolar.Value;
     point.ImpedancePhaseDegrees = zDegrees.Value;
   }
+  return true;
+}
+
+bool SlotGamma(const SmithSlot& slot, ComplexNumber& gamma) {
+  using namespace modComplex;
+  const Result<ComplexNumber> g = PolarToComplex(slot.GammaPolar);
+  if (!g.Ok() || !RadiansToDegrees(slot.GammaPolar.Angle).Ok()) return false;
+  const Result<ComplexNumber> z = GammaToImpedance(g.Value, ReferenceImpedance);
+  if (z.IsFailed()) return false;
+  // ComplexToPolar fails only on these squares: with them finite, the
+  // arctangent's ratio is finite and its angle within plus or minus 1.5 Pi.
+  if (z.Ok() && !std::isfinite(z.Value.Real * z.Value.Real + z.Value.Imaginary * z.Value.Imaginary)) return false;
+  gamma = g.Value;
   return true;
 }
 
@@ -113,9 +130,29 @@ SmithPoint SmithChannel::Points(qint32 index) const {
   return p;
 }
 
+namespace {
+bool SameBits(const PolarNumber& a, const PolarNumber& b) {
+  return std::bit_cast<quint64>(a.Magnitude) == std::bit_cast<quint64>(b.Magnitude) &&
+         std::bit_cast<quint64>(a.Angle) == std::bit_cast<quint64>(b.Angle);
+}
+}  // namespace
+
 ComplexNumber SmithChannel::Gamma(qint32 index) const {
-  const modComplex::Result<ComplexNumber> g = modComplex::PolarToComplex(Slot(index).GammaPolar);
+  const PolarNumber& polar = Slot(index).GammaPolar;
+  if (!m_gammaMemo.empty()) {
+    const GammaMemo& m = m_gammaMemo[size_t(index % GammaMemoSize)];
+    if (SameBits(m.Polar, polar)) return m.Gamma;
+  }
+  const modComplex::Result<ComplexNumber> g = modComplex::PolarToComplex(polar);
+  KeepGamma(index, g.Value);
   return g.Value;
+}
+
+void SmithChannel::KeepGamma(qint32 index, const ComplexNumber& gamma) const {
+  static_assert(GammaMemoSize > modSmithLayout::MaxTailLength + 1, "a whole tail and the point before it");
+  // A zeroed entry is right as it stands: 0 at angle 0 is 0 + 0j.
+  if (m_gammaMemo.empty()) m_gammaMemo.resize(size_t(GammaMemoSize));
+  m_gammaMemo[size_t(index % GammaMemoSize)] = GammaMemo{Slot(index).GammaPolar, gamma};
 }
 
 void ClearChannel(SmithChannel& record) {

@@ -45,6 +45,10 @@ inline constexpr ComplexNumber ReferenceImpedance{50.0, 0.0};  // ohms, never ch
 // The derived values of a slot; fails only when a conversion does (which
 // the append has ruled out for every slot it stored).
 bool DerivePoint(const SmithSlot& slot, SmithPoint& point);
+// The slot's Gamma and whether DerivePoint would succeed, without working
+// out the impedance's polar form (which cannot fail once the sum of the
+// impedance's squares is finite): what a point's intake needs.
+bool SlotGamma(const SmithSlot& slot, ComplexNumber& gamma);
 // The time of day in the desktop's time format (its long one without the
 // time zone), as a point's TimeText shows it.
 QString TimeOfDayText(qint32 msSinceMidnight);
@@ -87,7 +91,20 @@ class SmithChannel {
  private:
   friend class clsSmithChartStore;
   friend void ClearChannel(SmithChannel& record);
+  // Kept for Gamma: the intake's Gamma of the slot just written.
+  void KeepGamma(qint32 index, const ComplexNumber& gamma) const;
+
+  // The rectangular Gamma of recent slots, at the slot index modulo its
+  // size (larger than the longest tail): the tail drawing reads a point
+  // again when it erases it. An entry answers only for the polar value it
+  // was worked out from, so a slot written again is never answered wrongly.
+  struct GammaMemo {
+    PolarNumber Polar;
+    ComplexNumber Gamma;
+  };
+  static constexpr qint32 GammaMemoSize = 4096;
   clsSlotRing<SmithSlot> m_points;
+  mutable std::vector<GammaMemo> m_gammaMemo;  // allocated at the first point
 };
 
 // i + 1, and 0 after 100000 (i in 0..100000).

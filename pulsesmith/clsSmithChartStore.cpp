@@ -19,17 +19,18 @@ SmithAppendResult clsSmithChartStore::AppendGammaPoint(qint16 channel, const Pol
   // The stopwatch reads whole 0.1 ms steps, so the product is an integer.
   const SmithSlot slot{gamma, std::llround(m_stopwatch.ElapsedTime() * 10000.0),
                        modClock::Clock().Now().time().msecsSinceStartOfDay()};
-  SmithPoint derived{};
-  if (!modSmith::DerivePoint(slot, derived)) return SmithAppendResult::ConversionFailed;
+  ComplexNumber derived;
+  if (!modSmith::SlotGamma(slot, derived)) return SmithAppendResult::ConversionFailed;
 
   SmithChannel& r = m_channels[size_t(channel)];
   ComplexNumber& previous = m_previousGamma[size_t(channel)];
   const bool first = ChannelEmpty(r);
-  if (first) previous = derived.Gamma;  // the first segment has zero length
+  if (first) previous = derived;  // the first segment has zero length
   r.m_points.At<0>(r.m_points.lngNext()) = slot;
-  if (m_sink && m_visible[size_t(channel)] && !m_replaying) m_sink->DrawNewPoint(r, previous, derived.Gamma);
+  r.KeepGamma(r.m_points.lngNext(), derived);
+  if (m_sink && m_visible[size_t(channel)] && !m_replaying) m_sink->DrawNewPoint(r, previous, derived);
   r.m_points.AdvanceRing();  // full: drops the oldest
-  previous = derived.Gamma;
+  previous = derived;
   if (first) emit SaveGraphAsEnabledRequested(true);
   return SmithAppendResult::Stored;
 }

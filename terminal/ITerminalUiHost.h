@@ -30,6 +30,9 @@ class ITerminalUiHost {
   virtual IIOChannel* VexaIOChannel() const = 0;
   virtual int MacroButtonCount() const = 0;
   virtual QAction* Action(const QString& strObjectName) const = 0;
+  // The window a dialog of the hub stands over: the one the user asked
+  // from (a work station's prompt is that station's), else the terminal.
+  virtual QWidget* DialogOwner() const = 0;
 
   // Port commands (p = 0 terminal, 1 VEXA).
   virtual void PortOpenCommand(int p) = 0;

@@ -22,10 +22,15 @@ void clsPortHandOver::Form_Activate() {
 void clsPortHandOver::tmrActivate_Timer() {
   tmrActivate->setEnabled(false);
   if (Unloading && Unloading()) return;
+  // Judged now: a disconnect below may show a wait that moves the
+  // activation for a while.
+  const bool terminalSide = TerminalSideActive && TerminalSideActive();
   if (m_arvelle && !m_arvelle->ActiveForm()) m_arvelle->Disconnect();
   const bool shared = VexaSharesTerminalPort();
-  if (shared && m_vexa && !m_vexa->ActiveForm()) m_vexa->Disconnect();
-  if (!TerminalSideActive || !TerminalSideActive()) return;
+  const bool vexaLeaves = shared && m_vexa && !m_vexa->ActiveForm();
+  if (vexaLeaves) m_vexa->Disconnect();
+  if (!terminalSide) return;
+  if (vexaLeaves && BringTerminalToFront) BringTerminalToFront();
   if (!shared && m_vexa) m_vexa->InterfaceDisable();
   if (m_engine) m_engine->StartReceive();
   if (m_recipe) m_recipe->setHalt(false);

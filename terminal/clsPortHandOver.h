@@ -9,7 +9,8 @@
 // Activating a work station hands it the port at once; activating the
 // terminal side (the terminal, its recipe builder, the add-macro-button
 // dialog or the options dialog) takes it back 300 ms later, judged by the
-// window that is active when the timer fires. With a VEXA port of its own,
+// window that is active when the timer fires (before the stations' waits
+// of that hand-over move the activation). With a VEXA port of its own,
 // the VEXA station stays connected and only has the unit's interface
 // disabled when the user returns to the terminal.
 #include "io/frmDualPortSettings.h"
@@ -44,6 +45,9 @@ class clsPortHandOver : public QObject {
   std::function<bool()> Unloading;
   // Sends the terminal window behind all other windows.
   std::function<void()> SendTerminalToBack;
+  // Brings the terminal window in front, active, with the keyboard in its
+  // pane (unless another of the terminal side's windows is active).
+  std::function<void()> BringTerminalToFront;
 
   clsXTimer* ActivateTimer() const { return tmrActivate; }
   bool VexaSharesTerminalPort() const;

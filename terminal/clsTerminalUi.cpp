@@ -20,8 +20,10 @@
 #include "terminal/modTerminalView.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QFontMetricsF>
 #include <QLabel>
+#include <QResizeEvent>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -36,6 +38,31 @@ using M = frmDualPortSettings;
 }  // namespace
 
 clsErrorLog& clsTerminalUi::StepLog() { return *m_frm->ErrorLogObj(); }
+
+namespace {
+// A long line brings the pane's horizontal scroll bar in after the caret
+// was placed, and the bar takes the room of the last line: whenever the
+// pane's view changes height, the caret (where the output goes on) is
+// brought into view again.
+class clsCaretInView : public QObject {
+ public:
+  explicit clsCaretInView(QPlainTextEdit* pane) : QObject(pane), m_pane(pane) {
+    pane->viewport()->installEventFilter(this);
+  }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Resize && watched == m_pane->viewport()) {
+      const auto* r = static_cast<QResizeEvent*>(event);
+      if (r->size().height() != r->oldSize().height()) m_pane->ensureCursorVisible();
+    }
+    return false;
+  }
+
+ private:
+  QPlainTextEdit* m_pane;
+};
+}  // namespace
 
 clsTerminalUi::clsTerminalUi(ITerminalUiHost* frm) : QObject(frm->TerminalWindow()), m_frm(frm) {
   m_client = new QWidget(frm->TerminalWindow());
@@ -74,6 +101,7 @@ clsTerminalUi::clsTerminalUi(ITerminalUiHost* frm) : QObject(frm->TerminalWindow
   txtTerminal->setObjectName(QStringLiteral("txtTerminal"));
   txtTerminal->setProperty("Tag", QStringLiteral("txtTerminal"));
   txtTerminal->setLineWrapMode(QPlainTextEdit::NoWrap);
+  new clsCaretInView(txtTerminal);
 
   QFont courier(QStringLiteral("Courier New"));
   courier.setStyleHint(QFont::Monospace);
@@ -300,7 +328,15 @@ void clsTerminalUi::ShowPortSettings(int) {
   if (!ps) return;
   // The window asked the model for the port's tab before this.
   if (!m_portDialog) m_portDialog = new frmDualPortSettingsDialog(ps, m_frm->TerminalWindow());
-  if (!m_portDialog->isVisible()) m_portDialog->exec();
+  if (m_portDialog->isVisible()) return;
+  // Over the window asked from, so that closing it hands the activation
+  // back there; the terminal keeps it in between.
+  const QPointer<QWidget> owner = m_frm->DialogOwner();
+  if (owner != m_portDialog->parentWidget()) m_portDialog->setParent(owner, m_portDialog->windowFlags());
+  m_portDialog->exec();
+  if (m_portDialog && m_portDialog->parentWidget() != m_frm->TerminalWindow())
+    m_portDialog->setParent(m_frm->TerminalWindow(), m_portDialog->windowFlags());
+  if (owner && owner->isVisible() && QApplication::activeWindow() != owner) owner->activateWindow();
 }
 
 void clsTerminalUi::ReleasePortSettingsDialog() { delete m_portDialog.data(); }

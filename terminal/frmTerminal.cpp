@@ -66,6 +66,7 @@ frmTerminal::frmTerminal(clsTerminalNeighbours objNeighbours, QWidget* parent)
   m_handOver->TerminalSideActive = [this] { return TerminalSideActive(); };
   m_handOver->Unloading = [this] { return boolUnloading; };
   m_handOver->SendTerminalToBack = [this] { lower(); };
+  m_handOver->BringTerminalToFront = [this] { BringToFrontForTyping(); };
   m_handOver->setScreenEngine(m_engine);
 
   BuildWindow();
@@ -309,6 +310,8 @@ void frmTerminal::Form_Load() {
     m_handOver->setRecipeBuilder(frmRecipe.get());
     connect(frmRecipe.get(), &IRecipeBuilder::MacroButtonAdded, this, &frmTerminal::frmAddMacroButtons_ButtonAdded);
     connect(frmRecipe.get(), &IRecipeBuilder::RecipeButtonsUpdated, this, &frmTerminal::frmRecipe_RecipeButtonsUpdated);
+    // The menus start from the builder's own state.
+    frmRecipe_RecipeButtonsUpdated();
     connect(frmRecipe.get(), &IRecipeBuilder::MacroButtonReplaced, this, [this](qint32 lngIndex) {
       if (!m_macroButtons) return;
       const QString caption = m_macroButtons->ButtonCaption(lngIndex);
@@ -526,6 +529,14 @@ bool frmTerminal::TerminalSideActive() const {
   return frmOptions && active == frmOptions->Window();
 }
 
+void frmTerminal::BringToFrontForTyping() {
+  QWidget* active = QApplication::activeWindow();
+  if (active && active != this && TerminalSideActive()) return;
+  raise();
+  activateWindow();
+  if (txtTerminal && txtTerminal->isVisible()) txtTerminal->setFocus(Qt::ActiveWindowFocusReason);
+}
+
 void frmTerminal::ShowTerminalWindow() {
   if (isHidden()) {
     show();
@@ -645,28 +656,36 @@ bool frmTerminal::ServicePasswordSet(const QString& strProc) {
   LogError(strProc, QStringLiteral("the service password stored in section [") + modServicePassword::Section +
                         QStringLiteral("] is damaged (") + modServicePassword::DamageOf() +
                         QStringLiteral("); it is treated as not set"));
-  modServicePassword::ReportDamaged(this);
+  modServicePassword::ReportDamaged(DialogOwner());
   return false;
+}
+
+QWidget* frmTerminal::DialogOwner() const {
+  QWidget* active = QApplication::activeWindow();
+  return active ? active : const_cast<frmTerminal*>(this);
 }
 
 void frmTerminal::mnuToolsShowAdvancedOptions_Click() {
   bool ok = false;
   bool save = false;
+  // A station's request is asked over the station.
+  const QPointer<QWidget> owner = DialogOwner();
   if (!ServicePasswordSet(QStringLiteral("mnuToolsShowAdvancedOptions_Click"))) {
     // A new install: the first service password is chosen here.
-    const auto r = modServicePassword::AskNewServicePassword(this, modServicePassword::UnlockPrompt().saveText, save);
+    const auto r = modServicePassword::AskNewServicePassword(owner, modServicePassword::UnlockPrompt().saveText, save);
     if (r == modServicePassword::NewPassword::Canceled)
       LogError(QStringLiteral("mnuToolsShowAdvancedOptions_Click"),
                QStringLiteral("no service password was set (prompt cancelled)"));
     ok = r == modServicePassword::NewPassword::Set;
   } else {
     const IDialogService::SecretReply reply =
-        modDialogs::Service().PromptSecret(this, modServicePassword::UnlockPrompt());
+        modDialogs::Service().PromptSecret(owner, modServicePassword::UnlockPrompt());
     if (reply.canceled)
       LogError(QStringLiteral("mnuToolsShowAdvancedOptions_Click"), QStringLiteral("password prompt cancelled"));
     ok = !reply.canceled && CheckServicePassword(reply.text);
     save = reply.save;
   }
+  if (owner && owner->isVisible() && QApplication::activeWindow() != owner) owner->activateWindow();
   if (!ok) return;
   if (save) G::SaveShowAdvanced(true);
   SetAdvancedOptionsVisible(true);

@@ -135,10 +135,14 @@ class frmTerminal : public QMainWindow,
   void SetAdvancedOptionsVisible(bool boolShowAdvanced);
   // The windows whose activation gives the port back to the terminal.
   bool TerminalSideActive() const;
+  // In front and active with the keyboard in the pane, unless another
+  // window of the terminal side is active.
+  void BringToFrontForTyping();
 
   // ---- What the window's parts see of it (ITerminalUiHost,
   // ITerminalFileMenuHost; the members above complete them) ----
   QWidget* TerminalWindow() override { return this; }
+  QWidget* DialogOwner() const override;
 
   // ---- ITerminalScreenSink ----
   void SetBoxTextAndCaret(enmTerminalBox box, const QString& strText, qint32 lngCaret) override;

@@ -7,6 +7,7 @@
 #include "vexastation/core/clsVexaConnection.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -86,10 +87,26 @@ void clsVexaStationSite::AutomaticInterfaceEnable() { m_s.AutomaticInterfaceEnab
 void clsVexaStationSite::PressInterfaceDisable() { m_s.PressInterfaceDisable(); }
 
 // The disconnect wait: a modal window whose own loop keeps serving the
-// engine's timer and the channel's events until the engine closes it.
+// engine's timer and the channel's events until the engine closes it. A
+// disconnect the user asked for in the station holds the whole program; one
+// the program starts by itself (the terminal taking the port back, a
+// reconnect) holds only the shown station, leaves the keyboard in the
+// window that has it and gives the activation back there when it closes.
+// A station not shown has no window for its wait to stand over: that wait
+// holds the program, as the user's own does.
 void clsVexaStationSite::ShowDisconnectWait(const QString& caption, const QString& status) {
   QPointer<frmWaitCancel> w = m_s.m_disconnectCancel;
   if (!w) return;  // without its window the disconnect runs on its own timer
+  const bool shown = m_s.Window() && m_s.Window()->isVisible();
+  const bool stationActive = m_s.ActiveForm();
+  const bool holdsAll = !shown || (stationActive && !(m_s.m_connection && m_s.m_connection->ReconnectFlag()));
+  const bool takesFocus = stationActive || !shown;
+  const QPointer<QWidget> active = QApplication::activeWindow();
+  // Not even the window manager gives it the focus (so none falls back to
+  // the station when it closes); its Cancel still takes a click.
+  w->setWindowFlag(Qt::WindowDoesNotAcceptFocus, !takesFocus);
+  w->setAttribute(Qt::WA_ShowWithoutActivating, !takesFocus);
+  w->setWindowModality(holdsAll ? Qt::ApplicationModal : Qt::WindowModal);
   w->setWindowTitle(caption);
   w->setShowStatusEllipsis(true);
   w->setStatus(status);
@@ -97,6 +114,8 @@ void clsVexaStationSite::ShowDisconnectWait(const QString& caption, const QStrin
   m_s.Step([&] { w->Show(true); });
   --m_s.m_waitDepth;
   if (w) w->setShowStatusEllipsis(false);
+  if (!takesFocus && active && active->isVisible() && QApplication::activeWindow() != active)
+    active->activateWindow();
 }
 
 void clsVexaStationSite::CloseDisconnectWait() {

@@ -294,6 +294,9 @@ void frmVexaWorkStation::BuildPages() {
   txtReadBack.at(0)->setObjectName(QStringLiteral("txtReadBack"));
   txtReadBack.at(0)->setReadOnly(true);
   Place(txtReadBack.at(0), 4920, 120, 3975, 285);
+  // Row 0 shows once a unit's rows are known.
+  lblReadBack.at(0)->hide();
+  txtReadBack.at(0)->hide();
 
   auto rows = [](QFrame* page, QScrollBar*& bar, const char* barName, QVector<QFrame*>& shapes,
                  QVector<QLabel*>& labels, const char* shapeName, const char* labelName) {

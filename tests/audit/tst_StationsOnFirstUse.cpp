@@ -4,6 +4,7 @@
 // the station and its children once, a second builds nothing more.
 #include "app/modProgramWiring.h"
 #include "common/modDialogs.h"
+#include "common/clsWindowFrame.h"
 #include "common/modLook.h"
 #include "vexastation/frmVexaWorkStation.h"
 
@@ -36,6 +37,7 @@ class tst_StationsOnFirstUse : public QObject {
     qputenv("XDG_CONFIG_HOME", m_home.filePath(QStringLiteral("config")).toLocal8Bit());
     qputenv("XDG_DATA_HOME", m_home.filePath(QStringLiteral("data")).toLocal8Bit());
     modLook::InstallProgramStyle();
+    clsWindowFrame::PlaceEveryWindow();
   }
 
   void loadBuildsNoStationAndShowBuildsOnce() {

@@ -14,6 +14,7 @@
 #include "common/frmWaitCancelProgress.h"
 #include "common/modContrast.h"
 #include "common/modDialogs.h"
+#include "common/clsWindowFrame.h"
 #include "common/modLook.h"
 #include "framectl/Panelry.h"
 #include "io/frmIpAddress.h"
@@ -369,6 +370,7 @@ struct Program {
     qputenv("XDG_DATA_HOME", home.filePath(QStringLiteral("data")).toLocal8Bit());
     boxes = std::make_unique<clsScriptedDialogService>();
     modLook::InstallProgramStyle();
+    clsWindowFrame::PlaceEveryWindow();
     // The VEXA work station connected to a simulated unit, so that its live
     // controls and its children's are enabled as a user sees them.
     const QString first = vexaUnit.startPython(QStringLiteral("vexa_unit.py"), {QStringLiteral("--tcp")});
@@ -483,6 +485,52 @@ class tst_WindowAudit : public QObject {
     audit.Run();
     if (!wasVisible) w->hide();
     QVERIFY2(audit.findings.isEmpty(), qPrintable(QStringLiteral("\n  ") + audit.findings.join(QStringLiteral("\n  "))));
+  }
+
+  void everyWindowOpensOnTheScreen_data() { everyWindowIsReadableAndWhole_data(); }
+
+  // Shown as a user first shows it, then again from stored places and
+  // sizes a larger or removed monitor left: each time the whole frame lies
+  // in the screen's free area, as large as it may be.
+  void everyWindowOpensOnTheScreen() {
+    QFETCH(QString, key);
+    QWidget* w = FindWindow(key);
+    QVERIFY(w);
+    QCOMPARE(QGuiApplication::primaryScreen()->size(), Desktop);
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    const bool wasVisible = w->isVisible();
+    const QPoint firstPlace = w->pos();
+    const QSize firstSize = w->size();
+    const QList<QRect> stored{QRect(), QRect(QPoint(area.right() - 200, area.bottom() - 150), firstSize),
+                              QRect(QPoint(area.right() + 1500, area.top() - 1200), firstSize),
+                              QRect(QPoint(-2400, 300), firstSize.grownBy(QMargins(0, 0, 600, 500)))};
+    QStringList off;
+    for (const QRect& place : stored) {
+      if (w->isVisible()) w->hide();
+      if (!place.isNull()) {
+        w->resize(place.size());
+        w->move(place.topLeft());
+      }
+      w->show();
+      if (!QTest::qWaitForWindowExposed(w)) off << QStringLiteral("not shown");
+      QCoreApplication::processEvents();
+      const QRect f = w->frameGeometry();
+      if (!area.contains(f))
+        off << QStringLiteral("from %1,%2 %3x%4: frame at %5,%6 %7x%8")
+                   .arg(place.x())
+                   .arg(place.y())
+                   .arg(place.width())
+                   .arg(place.height())
+                   .arg(f.x())
+                   .arg(f.y())
+                   .arg(f.width())
+                   .arg(f.height());
+    }
+    w->hide();
+    w->resize(firstSize);
+    w->move(firstPlace);
+    if (wasVisible) w->show();
+    QVERIFY2(off.isEmpty(), qPrintable(QStringLiteral("\n  ") + off.join(QStringLiteral("\n  "))));
   }
 };
 

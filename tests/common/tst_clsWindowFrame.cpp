@@ -1,13 +1,15 @@
 // The shared window frame on a plain window, one row per way a window uses
 // it: the close box and Esc run Close until the unload, Esc counts once and
 // only in the window's own controls, Activated only from outside the
-// window's own windows, Restore to the last state.
+// window's own windows, Restore to the last state, and a window shown at
+// its first or a stored place and size lies on its screen.
 #include "common/clsWindowFrame.h"
 
 #include <QDialog>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QPushButton>
+#include <QScreen>
 #include <QVBoxLayout>
 #include <QWindow>
 #include <QtTest>
@@ -176,6 +178,77 @@ class tst_clsWindowFrame : public QObject {
     f.frame->Restore();
     QVERIFY(!(f.w->windowState() & Qt::WindowMinimized));
     QCOMPARE(bool(f.w->windowState() & Qt::WindowMaximized), maximised);
+  }
+
+  void fitFrame_data() {
+    QTest::addColumn<QRect>("frame");
+    QTest::addColumn<QSize>("minimum");
+    QTest::addColumn<QRect>("placed");
+    // The free area of a 1280x800 screen whose panel takes the top 30 px.
+    QTest::newRow("inside stays") << QRect(100, 100, 600, 400) << QSize(100, 100) << QRect(100, 100, 600, 400);
+    QTest::newRow("below the bottom moves up") << QRect(100, 160, 800, 742) << QSize(100, 100)
+                                               << QRect(100, 58, 800, 742);
+    QTest::newRow("past the right moves left") << QRect(900, 100, 600, 400) << QSize(100, 100)
+                                               << QRect(680, 100, 600, 400);
+    QTest::newRow("above and left comes down and right") << QRect(-300, -50, 600, 400) << QSize(100, 100)
+                                                         << QRect(0, 30, 600, 400);
+    QTest::newRow("taller than the area gets smaller") << QRect(50, 60, 600, 900) << QSize(100, 100)
+                                                       << QRect(50, 30, 600, 770);
+    QTest::newRow("wider and taller") << QRect(0, 0, 2000, 1200) << QSize(100, 100) << QRect(0, 30, 1280, 770);
+    QTest::newRow("never below its minimum") << QRect(0, 0, 1400, 900) << QSize(1300, 780)
+                                             << QRect(0, 30, 1300, 780);
+    QTest::newRow("on a removed monitor") << QRect(3000, 1500, 600, 400) << QSize(100, 100)
+                                          << QRect(680, 400, 600, 400);
+  }
+  void fitFrame() {
+    QFETCH(QRect, frame);
+    QFETCH(QSize, minimum);
+    QFETCH(QRect, placed);
+    QCOMPARE(clsWindowFrame::FitFrame(frame, QRect(0, 30, 1280, 770), minimum), placed);
+  }
+
+  void shownWindowLiesOnItsScreen_data() {
+    QTest::addColumn<QRect>("stored");
+    QTest::addColumn<bool>("framed");
+    const QRect a = QGuiApplication::primaryScreen()->availableGeometry();
+    const QSize big = a.size() + QSize(200, 150);
+    for (bool framed : {true, false}) {
+      const char* kind = framed ? "framed" : "frameless";
+      QTest::addRow("%s, below the bottom", kind) << QRect(a.left() + 40, a.bottom() - 100, 400, 300) << framed;
+      QTest::addRow("%s, past the right", kind) << QRect(a.right() - 50, a.top() + 20, 400, 300) << framed;
+      QTest::addRow("%s, on a removed monitor", kind) << QRect(a.right() + 2000, a.top() - 900, 400, 300) << framed;
+      QTest::addRow("%s, larger than the screen", kind) << QRect(a.topLeft(), big) << framed;
+    }
+  }
+  // Shown first, then hidden and shown again from a stored place: both
+  // times the whole frame lies in the screen's free area.
+  void shownWindowLiesOnItsScreen() {
+    QFETCH(QRect, stored);
+    QFETCH(bool, framed);
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    Framed f;
+    if (!framed) {
+      delete f.frame;
+      clsWindowFrame::PlaceEveryWindow();
+    }
+    f.w->setMinimumSize(200, 150);
+    for (int show = 0; show < 2; ++show) {
+      f.w->resize(stored.size());
+      f.w->move(stored.topLeft());
+      f.w->show();
+      QVERIFY(QTest::qWaitForWindowExposed(f.w.get()));
+      QTRY_VERIFY2(area.contains(f.w->frameGeometry()),
+                   qPrintable(QStringLiteral("show %1: frame %2,%3 %4x%5 in %6x%7")
+                                  .arg(show)
+                                  .arg(f.w->frameGeometry().x())
+                                  .arg(f.w->frameGeometry().y())
+                                  .arg(f.w->frameGeometry().width())
+                                  .arg(f.w->frameGeometry().height())
+                                  .arg(area.width())
+                                  .arg(area.height())));
+      QVERIFY(f.w->width() >= 200 && f.w->height() >= 150);
+      f.w->hide();
+    }
   }
 };
 

@@ -8,6 +8,7 @@
 
 #include <QSignalSpy>
 #include <QtTest>
+#include <bit>
 #include <cmath>
 #include <limits>
 #include <stdexcept>
@@ -271,6 +272,8 @@ class tst_clsSmithChartStore : public QObject {
     QTest::newRow("magnitude 1e155: |1 - gamma|^2 overflows") << 1e155 << 0.0 << false << true;
     QTest::newRow("degrees, magnitude 1e200") << 1e200 << 90.0 << true << true;
     QTest::newRow("next to open: |1 - gamma|^2 underflows") << 1.0 << 1e-160 << false << true;
+    // The impedance itself is finite (-50 + 1e155j); its polar form is not.
+    QTest::newRow("next to open: the impedance's squares overflow") << 1.0 << 1e-153 << false << true;
     QTest::newRow("angle beyond degree range") << 0.5 << 1e307 << false << false;
   }
   void failingConversionLeavesTheChannelUntouched() {
@@ -327,6 +330,60 @@ class tst_clsSmithChartStore : public QObject {
     const SmithPoint again = m_store->Channels(0).Points(0);
     QCOMPARE(again.ImpedancePhaseDegrees, p.ImpedancePhaseDegrees);
     QCOMPARE(m_store->Channels(0).Gamma(0).Imaginary, p.Gamma.Imaginary);
+  }
+
+  // The intake's check stands for the full derivation: the same verdict and,
+  // where it passes, the same Gamma to the bit.
+  void slotGammaAgreesWithDerivePoint_data() {
+    QTest::addColumn<double>("magnitude");
+    QTest::addColumn<double>("angle");
+    QTest::newRow("inside the chart") << 0.5 << 1.0;
+    QTest::newRow("a match") << 0.0 << 0.0;
+    QTest::newRow("open circuit") << 1.0 << 0.0;
+    QTest::newRow("short circuit") << 1.0 << modComplex::Pi;
+    QTest::newRow("outside the chart") << 3.0 << -2.5;
+    QTest::newRow("impedance near the squares' limit") << 1.0 << 1e-150;
+    QTest::newRow("impedance squares overflow") << 1.0 << 1e-153;
+    QTest::newRow("|1 - gamma|^2 underflows") << 1.0 << 1e-160;
+    QTest::newRow("|1 - gamma|^2 overflows") << 1e155 << 0.0;
+    QTest::newRow("gamma overflows") << 1e308 << 0.7;
+    QTest::newRow("angle beyond degree range") << 0.5 << 1e307;
+  }
+  void slotGammaAgreesWithDerivePoint() {
+    QFETCH(double, magnitude);
+    QFETCH(double, angle);
+    const SmithSlot slot{{magnitude, angle}, 0, 0};
+    SmithPoint full{};
+    const bool derived = modSmith::DerivePoint(slot, full);
+    ComplexNumber gamma{-7.0, -7.0};
+    QCOMPARE(modSmith::SlotGamma(slot, gamma), derived);
+    if (!derived) return;
+    QCOMPARE(std::bit_cast<quint64>(gamma.Real), std::bit_cast<quint64>(full.Gamma.Real));
+    QCOMPARE(std::bit_cast<quint64>(gamma.Imaginary), std::bit_cast<quint64>(full.Gamma.Imaginary));
+  }
+
+  // Gamma read back from a slot is the slot's own, to the bit, after the
+  // ring has gone round its recent slots and after a Clear All has
+  // written slot 0 onwards again with other points.
+  void gammaFollowsEverySlotWrite() {
+    const auto check = [&](qint32 index) {
+      const SmithChannel& r = m_store->Channels(3);
+      const modComplex::Result<ComplexNumber> g = modComplex::PolarToComplex(r.Slot(index).GammaPolar);
+      const ComplexNumber read = r.Gamma(index);
+      return std::bit_cast<quint64>(read.Real) == std::bit_cast<quint64>(g.Value.Real) &&
+             std::bit_cast<quint64>(read.Imaginary) == std::bit_cast<quint64>(g.Value.Imaginary);
+    };
+    for (int n = 0; n < 5000; ++n)
+      QCOMPARE(m_store->AppendGammaPoint(3, {0.9 - 0.0001 * n, 0.001 * n}), SmithAppendResult::Stored);
+    for (const qint32 i : {0, 5, 903, 4095, 4096, 4101, 4999}) QVERIFY2(check(i), qPrintable(QString::number(i)));
+    m_store->ClearAllChannels();
+    for (int n = 0; n < 8; ++n) QCOMPARE(m_store->AppendGammaPoint(3, {0.3, -0.2 * n}), SmithAppendResult::Stored);
+    for (qint32 i = 0; i < 8; ++i) QVERIFY2(check(i), qPrintable(QString::number(i)));
+    QVERIFY(Near(m_store->Channels(3).Gamma(0), {0.3, 0}));
+    // A copy reads its own slots too.
+    SmithChannel copy(3);
+    copy.CopyFrom(m_store->Channels(3));
+    QVERIFY(Near(copy.Gamma(7), m_store->Channels(3).Gamma(7)));
   }
 
   void openCircuitIsStoredAsInfinite_data() {

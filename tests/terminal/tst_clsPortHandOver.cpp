@@ -120,6 +120,35 @@ class tst_clsPortHandOver : public QObject {
     QCOMPARE(r.vexa.InterfaceDisableCalls(), 0);
   }
 
+  void theWaitOfTheHandBackDoesNotDecideIt_data() {
+    QTest::addColumn<bool>("shared");
+    QTest::newRow("shared port") << true;
+    QTest::newRow("own port") << false;
+  }
+
+  // The station's disconnect wait holds the activation while it runs: the
+  // terminal, active when the 300 ms ran out, still takes the port back,
+  // and after a shared port's disconnect it comes in front for typing.
+  void theWaitOfTheHandBackDoesNotDecideIt() {
+    QFETCH(bool, shared);
+    Rig r(shared);
+    QVERIFY(r.OpenTerminalPort());
+    int fronts = 0;
+    r.hub.BringTerminalToFront = [&] { ++fronts; };
+    r.ActivateVexa();
+    r.hub.frmVexaStation_Activated();
+    QVERIFY(r.vexa.Connected());
+    QObject::connect(&r.vexa, &IVexaWorkStation::UpdateConnectionStatus, &r.hub, [&] { r.terminalSide = false; });
+    r.vexa.setActiveOverride(false);
+    r.ActivateTerminalSide();
+    r.clock.Advance(1);
+    QCOMPARE(r.vexa.Connected(), !shared);
+    QVERIFY(r.engine.ReceiveEnabled());
+    QVERIFY(!r.recipe.Halt());
+    QCOMPARE(r.vexa.InterfaceDisableCalls(), shared ? 0 : 1);
+    QCOMPARE(fronts, shared ? 1 : 0);
+  }
+
   void ownVexaPortGetsInterfaceDisable() {
     Rig r(false);
     QVERIFY(r.OpenTerminalPort());

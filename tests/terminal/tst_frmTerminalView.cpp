@@ -19,6 +19,7 @@
 #include <QAction>
 #include <QDir>
 #include <QLabel>
+#include <QScrollBar>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -217,6 +218,35 @@ class tst_frmTerminalView : public QObject {
     f.w->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(f.w.get()));
     QTRY_COMPARE(QApplication::focusWidget(), pane);
+  }
+
+  void theLastLineShowsAboveTheScrollBar_data() {
+    QTest::addColumn<int>("lines");
+    QTest::newRow("a screenful and more") << 200;
+    QTest::newRow("a few lines") << 3;
+  }
+  // A long line at the end brings the pane's horizontal scroll bar in: the
+  // last line, where the caret is, still shows whole above it.
+  void theLastLineShowsAboveTheScrollBar() {
+    QFETCH(int, lines);
+    TerminalFixture f;
+    f.Load();
+    f.w->show();
+    QVERIFY(QTest::qWaitForWindowExposed(f.w.get()));
+    QPlainTextEdit* pane = f.w->TerminalPane();
+    QVERIFY(!pane->horizontalScrollBar()->isVisible());
+    QString text;
+    for (int i = 0; i < lines; ++i) text += QStringLiteral("line %1\r\n").arg(i);
+    text += QString(400, QLatin1Char('x'));
+    f.w->SetBoxTextAndCaret(enmTerminalBox::Terminal, text, qint32(text.size()));
+    QTRY_VERIFY(pane->horizontalScrollBar()->isVisible());
+    QCoreApplication::processEvents();
+    const QRect caret = pane->cursorRect();
+    QVERIFY2(caret.top() >= 0 && caret.bottom() < pane->viewport()->height(),
+             qPrintable(QStringLiteral("caret %1..%2 in a view %3 high")
+                            .arg(caret.top())
+                            .arg(caret.bottom())
+                            .arg(pane->viewport()->height())));
   }
 
   void viewMenuPrintModesReachTheOptions() {

@@ -327,6 +327,9 @@ class tst_MacroBarInTerminal : public QObject {
     f.Load();
     QTRY_COMPARE(f.w->MacroButtonCount(), 1);
     clsRecipeBuilderFake* r = f.Recipe();
+    // From the start the menus show the builder's state: no recipe runs.
+    QVERIFY(f.w->Action(QStringLiteral("mnuToolsRecipeRun"))->isEnabled());
+    QVERIFY(!f.w->Action(QStringLiteral("mnuToolsRecipeStop"))->isEnabled());
     r->openEnabled = false;
     r->runEnabled = false;
     r->stopEnabled = true;

@@ -7,10 +7,15 @@
 // station connects again once the port is back; the terminal's hand-over
 // while the station connects sends no frame before the unit's 0x9F; a unit
 // whose every reply is corrupt gives logged disconnects, never a stuck
-// modal wait, and the GUI keeps answering.
+// modal wait, and the GUI keeps answering. The keyboard stays where the
+// user works: back from the station on a shared port the terminal is
+// active and typed text reaches the unit, a reconnect leaves the terminal
+// active, and the station's own prompts leave it in front with the unit's
+// interface under its control.
 #include "VexaChartsFixture.h"
 #include "VexaStationFixture.h"
 
+#include "common/clsXTimer.h"
 #include "common/modDialogs.h"
 #include "common/modMain.h"
 #include "io/frmDualPortSettings.h"
@@ -18,13 +23,17 @@
 #include "protocols/clsVexaCommandTable.h"
 #include "protocols/clsVexaHost.h"
 #include "terminal/clsPortHandOver.h"
+#include "terminal/clsScreenEngine.h"
 #include "tests/support/PeerProcess.h"
 #include "tests/terminal/TerminalWindowSupport.h"
 #include "vexastation/core/clsVexaConnection.h"
 
+#include <QApplication>
+#include <QDialog>
 #include <QFile>
 #include <QLabel>
 #include <QListWidget>
+#include <QPointer>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -74,16 +83,22 @@ struct Live {
   }
   // The unit, then the terminal window whose command line opens the VEXA
   // port on it; empty when both run.
-  QString Start(const QString& transport, const QStringList& args) {
+  // With `shared` the unit is on the terminal port (TCP) and the VEXA port
+  // uses the terminal port.
+  QString Start(const QString& transport, const QStringList& args, bool shared = false) {
     const QString started = StartUnit(transport, args);
     if (!started.isEmpty()) return started;
     f.vexaStation = [] { return std::make_unique<frmVexaWorkStation>(VexaChartsFixture::ProgramChildren()); };
-    f.Load(transport == QLatin1String("tcp") ? QStringLiteral("/VEXAHOST=127.0.0.1:") + port
-                                             : QStringLiteral("/VEXAPORT=%1").arg(PtyPortNumber));
+    if (shared)
+      f.Load(QStringLiteral("/TERMHOST=127.0.0.1:") + port + QStringLiteral(" /VEXAPORT=TERMPORT"));
+    else
+      f.Load(transport == QLatin1String("tcp") ? QStringLiteral("/VEXAHOST=127.0.0.1:") + port
+                                               : QStringLiteral("/VEXAPORT=%1").arg(PtyPortNumber));
     if (!S()) return QStringLiteral("no station");
     return {};
   }
   frmVexaWorkStation* S() const { return dynamic_cast<frmVexaWorkStation*>(f.w->VexaStation()); }
+  QWidget* StationWindow() const { return f.w->VexaStation()->Window(); }
   QString Log() const { return f.w->ErrorLogObj()->GetErrorLog(); }
   int Count(const QString& text) const { return int(Log().count(text)); }
   bool Connected() {
@@ -91,6 +106,30 @@ struct Live {
   }
   bool Transcribed(const QString& line, int from = 0) {
     return QTest::qWaitFor([&] { return ReadLines(transcript).mid(from).contains(line); }, WaitMs);
+  }
+  // The window as a user switches to it; true once it is the active one.
+  static bool Activate(QWidget* w) {
+    w->show();
+    w->raise();
+    w->activateWindow();
+    return QTest::qWaitForWindowActive(w);
+  }
+  bool TerminalActive() const { return QApplication::activeWindow() == f.w.get(); }
+  // The terminal has the port back and the keyboard in its pane.
+  bool TerminalTakesTheKeys() {
+    return QTest::qWaitFor(
+        [&] {
+          QWidget* focus = QApplication::focusWidget();
+          return TerminalActive() && f.w->ScreenEngine()->ReceiveEnabled() && focus && focus->window() == f.w.get();
+        },
+        10000);
+  }
+  // The puts of "Ifc Enable" with data byte `b` in the transcript from line `from`.
+  int IfcEnablePuts(const QString& b, int from) const {
+    int n = 0;
+    for (const QString& l : ReadLines(transcript).mid(from))
+      if (l.startsWith(QLatin1String("PUT ")) && l.endsWith(QStringLiteral(" Ifc Enable ") + b)) ++n;
+    return n;
   }
   // What the station's fault panel shows, one text per shown row.
   QStringList FaultPanel() const {
@@ -280,6 +319,119 @@ class tst_VexaStationLinkFaults : public QObject {
              qPrintable(u.Log()));
     QVERIFY(!s->frmDisconnectCancel()->isVisible());
     QVERIFY(!ReadLines(u.transcript).contains(QStringLiteral("GETLIST 0")));
+  }
+
+  void handOverBackLeavesTheKeyboardInTheTerminal_data() {
+    QTest::addColumn<bool>("fromStation");
+    QTest::newRow("the user switches to the terminal") << false;
+    QTest::newRow("the station's Show Terminal") << true;
+  }
+  // The VEXA port on the terminal port, the station connected: back to the
+  // terminal, the station leaves VEXA mode, and the terminal is active with
+  // the keyboard in its pane, so what the user types next reaches the unit.
+  void handOverBackLeavesTheKeyboardInTheTerminal() {
+    QFETCH(bool, fromStation);
+    Live u;
+    const QString started = u.Start(QStringLiteral("tcp"), {}, true);
+    QVERIFY2(started.isEmpty(), qPrintable(started));
+    QVERIFY(u.f.Ports()->VexaIOIsTerminalIO());
+    QVERIFY(Live::Activate(u.f.w.get()));
+    frmVexaWorkStation* s = u.S();
+    QVERIFY(Live::Activate(u.StationWindow()));
+    QVERIFY2(u.Connected(), qPrintable(u.Log()));
+    QVERIFY2(u.Transcribed(QStringLiteral("GETLIST 0")), qPrintable(u.Log()));
+
+    if (fromStation)
+      QVERIFY(s->Commands()->Run(QStringLiteral("mnuWorkStationTerminal")));
+    else
+      u.f.w->activateWindow();
+    QVERIFY2(QTest::qWaitFor([&] { return s->ConnectState() == clsVexaConnection::csDisconnected; }, WaitMs),
+             qPrintable(u.Log()));
+    QVERIFY2(u.Transcribed(QStringLiteral("ESC")), qPrintable(u.Log()));
+    QVERIFY2(u.TerminalTakesTheKeys(), qPrintable(QApplication::activeWindow()
+                                                     ? QApplication::activeWindow()->objectName()
+                                                     : QStringLiteral("no active window")));
+    const int from = int(ReadLines(u.transcript).size());
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("WHO"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QVERIFY2(u.Transcribed(QStringLiteral("QCL WHO"), from), qPrintable(ReadLines(u.transcript).join('\n')));
+    QVERIFY(u.TerminalActive());
+  }
+
+  // Every 40th request answered with ERR: the station disconnects and
+  // connects again and again. The terminal active meanwhile stays active.
+  void reconnectLeavesTheTerminalActive() {
+    Live u;
+    const QString started = u.Start(QStringLiteral("tcp"), {QStringLiteral("--fault"), QStringLiteral("err=every:40")});
+    QVERIFY2(started.isEmpty(), qPrintable(started));
+    QVERIFY(Live::Activate(u.StationWindow()));
+    QVERIFY2(u.Connected(), qPrintable(u.Log()));
+    QVERIFY(Live::Activate(u.f.w.get()));
+    QVERIFY(u.TerminalTakesTheKeys());
+    const int disconnects = u.Count(QStringLiteral("Completing Disconnection"));
+    for (int round = 1; round <= 2; ++round) {
+      QVERIFY2(QTest::qWaitFor([&] { return u.Count(QStringLiteral("Completing Disconnection")) >= disconnects + round; },
+                               WaitMs),
+               qPrintable(u.Log()));
+      QVERIFY2(u.Connected(), qPrintable(u.Log()));
+      QVERIFY2(u.TerminalTakesTheKeys(), qPrintable(QApplication::activeWindow()
+                                                       ? QApplication::activeWindow()->objectName()
+                                                       : QStringLiteral("no active window")));
+    }
+  }
+
+  void stationPromptsLeaveTheStationInFront_data() {
+    QTest::addColumn<QString>("command");
+    QTest::newRow("Show Advanced Options") << QStringLiteral("mnuToolsShowAdvancedOptions");
+    QTest::newRow("Port Settings") << QStringLiteral("mnuVexaPortSettings");
+  }
+  // The station connected and in control of the unit's interface: its own
+  // prompt stands over the station, and once it is closed the station is
+  // active again and still in control (no interface disable was sent).
+  void stationPromptsLeaveTheStationInFront() {
+    QFETCH(QString, command);
+    Live u;
+    const QString started = u.Start(QStringLiteral("tcp"), {});
+    QVERIFY2(started.isEmpty(), qPrintable(started));
+    frmVexaWorkStation* s = u.S();
+    QVERIFY(Live::Activate(u.f.w.get()));
+    QVERIFY(Live::Activate(u.StationWindow()));
+    QVERIFY2(u.Connected(), qPrintable(u.Log()));
+    QVERIFY2(QTest::qWaitFor([&] { return u.IfcEnablePuts(QStringLiteral("a5"), 0) >= 1; }, WaitMs),
+             qPrintable(ReadLines(u.transcript).join('\n')));
+    const int from = int(ReadLines(u.transcript).size());
+    // A real window for the prompt: the scripted one answers at once.
+    QPointer<QWidget> owner;
+    auto closeThePrompt = [&] {
+      QWidget* prompt = QApplication::activeModalWidget();
+      if (!prompt) return false;
+      owner = prompt->parentWidget() ? prompt->parentWidget()->window() : nullptr;
+      prompt->hide();
+      return true;
+    };
+    QTimer closer;
+    connect(&closer, &QTimer::timeout, this, [&] {
+      if (closeThePrompt()) closer.stop();
+    });
+    closer.start(50);
+    u.boxes.secretReplies.clear();  // the password prompt is cancelled
+    class RealPrompt : public clsScriptedDialogService {
+     public:
+      SecretReply PromptSecret(QWidget* parent, const SecretPrompt& prompt) override {
+        QDialog d(parent);
+        d.exec();
+        return clsScriptedDialogService::PromptSecret(parent, prompt);
+      }
+    } realPrompt;  // the program's service while it lives
+    QVERIFY(s->Commands()->Run(command));
+    QVERIFY(owner);
+    QCOMPARE(owner.data(), u.StationWindow());
+    QVERIFY(QTest::qWaitFor([&] { return QApplication::activeWindow() == u.StationWindow(); }, 10000));
+    // Any hand-back the prompt started has run.
+    QVERIFY(QTest::qWaitFor([&] { return !u.f.w->HandOver()->ActivateTimer()->Enabled(); }, 10000));
+    QCOMPARE(QApplication::activeWindow(), u.StationWindow());
+    QCOMPARE(u.IfcEnablePuts(QStringLiteral("5a"), from), 0);
+    QCOMPARE(s->ConnectState(), clsVexaConnection::csConnected);
   }
 };
 

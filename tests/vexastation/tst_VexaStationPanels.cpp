@@ -127,6 +127,21 @@ class tst_VexaStationPanels : public QObject {
     QCOMPARE(int(!s.Controls().cmdHideControl->isHidden()) + int(!s.Controls().cmdShowControl->isHidden()), 1);
   }
 
+  // Before any unit's rows (a port that failed to open), the read-back
+  // page holds no empty box without a caption; the rows show once set.
+  void noReadBackRowBeforeTheRows() {
+    VexaStationFixture f;
+    frmVexaWorkStation& s = *f.Station;
+    QWidget* window = s.Controls().txtReadBack.at(0)->window();
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    QVERIFY(s.Controls().lblReadBack.at(0)->isHidden());
+    QVERIFY(s.Controls().txtReadBack.at(0)->isHidden());
+    s.EngineSite().SetReadBackRows({{qint16(3), 0, QStringLiteral("Forward Power")}});
+    QVERIFY(!s.Controls().lblReadBack.at(0)->isHidden());
+    QVERIFY(!s.Controls().txtReadBack.at(0)->isHidden());
+  }
+
   // Rows made on the widgets scroll by the bar: the rows above its value
   // are hidden and the rest start at the page's top.
   void readBackRowsScroll() {

@@ -9,6 +9,7 @@
 // meanwhile by a nested event loop).
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QtGlobal>
 
 // The unit-facing controls the engine enables, disables or tags.
@@ -74,6 +75,10 @@ class IVexaConnectionSite {
   virtual bool ControlEnabled(VexaControl /*c*/) const { return false; }
   virtual void SetControlTag(VexaControl /*c*/, const QString& /*strTag*/) {}
   virtual void SetLampFillColor(VexaLamp /*l*/, quint32 /*lngColor*/) {}
+  // The fault and warning panels with these texts (none: "No Faults
+  // Exist", "No Warnings Exist").
+  virtual void ShowFaults(const QStringList& /*texts*/) {}
+  virtual void ShowWarnings(const QStringList& /*texts*/) {}
   virtual quint32 LampFillColor(VexaLamp /*l*/) const { return 0x02885400; }
   // Back colour of every txtControl and cboControl box.
   virtual void SetControlPanelBackColor(quint32 /*lngColor*/) {}

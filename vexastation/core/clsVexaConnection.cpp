@@ -214,6 +214,16 @@ void clsVexaConnection::ShowConnectionStatus(const QString& strStatus) {
   emit UpdateConnectionStatus(strStatus);
 }
 
+void clsVexaConnection::ClearStatusLamps() {
+  m_lampItemIndex = {-1, -1, -1, -1};
+  for (VexaLamp l : {VexaLamp::shpStatusRfOn, VexaLamp::shpStatusFault, VexaLamp::shpStatusWarning,
+                     VexaLamp::shpStatusInterfaceHasControl})
+    m_site.SetLampFillColor(l, LampOffColor);
+  for (VexaControl c : {VexaControl::lblStatusRfOn, VexaControl::lblStatusFault, VexaControl::lblStatusWarning,
+                        VexaControl::lblStatusInterfaceHasControl})
+    m_site.SetControlEnabled(c, false);
+}
+
 void clsVexaConnection::ClearUnitInformation() {
   m_pulsingCapable = false;
   m_arcDetectionCapable = false;
@@ -381,13 +391,7 @@ void clsVexaConnection::RunState() {
       m_log.LogError(QStringLiteral("Exit VEXA"));
       status("VEXA: Disconnecting - Exiting VEXA Mode");
       ClearChannelReceiveBuffers();
-      m_lampItemIndex = {-1, -1, -1, -1};
-      for (VexaLamp l : {VexaLamp::shpStatusRfOn, VexaLamp::shpStatusFault, VexaLamp::shpStatusWarning,
-                         VexaLamp::shpStatusInterfaceHasControl})
-        m_site.SetLampFillColor(l, LampOffColor);
-      for (VexaControl c : {VexaControl::lblStatusRfOn, VexaControl::lblStatusFault, VexaControl::lblStatusWarning,
-                            VexaControl::lblStatusInterfaceHasControl})
-        m_site.SetControlEnabled(c, false);
+      ClearStatusLamps();
       m_host->SendExitVexaMode();
       SetConnectState(25, 500, true);
       break;
@@ -396,6 +400,11 @@ void clsVexaConnection::RunState() {
       status("VEXA: Disconnected");
       m_site.StopDataLogging();
       EnableControls(false);
+      // Nothing of the last unit's state stays shown (a closed port comes
+      // here without state 24).
+      ClearStatusLamps();
+      m_site.ShowFaults({});
+      m_site.ShowWarnings({});
       ClearUnitInformation();
       ClearChannelReceiveBuffers();
       m_host->EmptyCommandQueue(true, true);

@@ -190,6 +190,8 @@ class clsVexaConnection : public QObject {
   void StateConnected();
   void GetProductInfo(const QString& strDescription, int lngNextState);
   void ClearUnitInformation();
+  // Every status lamp off and its caption greyed.
+  void ClearStatusLamps();
   void BindPutButtons(const QString& strDescription, VexaControl first, VexaControl second, VexaControl frame);
   void TakeGetSingle(bool boolSuccess, qint16 intCommandIndex, const QByteArray& bytRxData);
   void TakeProductInfo(const QByteArray& bytRxData);

@@ -8,6 +8,7 @@
 #include "common/modSteps.h"
 #include "protocols/Variant.h"
 #include "protocols/clsVexaCommandTable.h"
+#include "protocols/clsVexaHost.h"
 #include "protocols/clsVexaParser.h"
 #include "vexastation/core/IVexaReadBackSite.h"
 #include "vexastation/core/clsVexaConnection.h"
@@ -238,18 +239,32 @@ void clsVexaReadBackDispatch::objVexaHost_GetListFinished(bool boolSuccess, qint
   timer.setInterval(1);
   timer.setEnabled(true);
   ++m_loop.intListCount;
+  m_silentSeconds = 0;
+  if (m_noAnswerShown) ShowListsPerSecond();
   // The next list is asked for as this one is done, not a tick later: the
   // host sends it as soon as this reply has left its queue.
   if (m_engine.ReadBackState() == 2 && !m_loop.DisconnectPending()) m_engine.StepReadBacks();
+}
+
+void clsVexaReadBackDispatch::ShowListsPerSecond() {
+  m_noAnswerShown = false;
+  m_engine.ShowConnectionStatus(QStringLiteral("VEXA: Connected - Lists Per Second: ") +
+                                QString::number(m_loop.intListCount) + QStringLiteral(", Items Per List: ") +
+                                QString::number(m_engine.VexaParser().GetListSize(0)));
 }
 
 void clsVexaReadBackDispatch::tmrListsPerSecond_Timer() {
   clsXTimer& t = m_engine.tmrListsPerSecond();
   t.setEnabled(false);
   try {
-    m_engine.ShowConnectionStatus(QStringLiteral("VEXA: Connected - Lists Per Second: ") +
-                                  QString::number(m_loop.intListCount) + QStringLiteral(", Items Per List: ") +
-                                  QString::number(m_engine.VexaParser().GetListSize(0)));
+    const bool waiting = m_loop.intListCount == 0 && m_engine.VexaHost().CommandQueueSize() > 0;
+    m_silentSeconds = waiting ? m_silentSeconds + 1 : 0;
+    if (m_silentSeconds > m_engine.VexaHost().RetryTimeout()) {
+      m_noAnswerShown = true;
+      m_engine.ShowConnectionStatus(NoAnswerStatus);
+    } else {
+      ShowListsPerSecond();
+    }
   } catch (...) {
     Log(QStringLiteral("tmrListsPerSecond_Timer - ") + modSteps::CaughtReason());
   }

@@ -39,7 +39,11 @@ class clsVexaReadBackDispatch {
   ~clsVexaReadBackDispatch();
 
   void objVexaHost_GetListFinished(bool boolSuccess, qint16 intListIndex, qint16 intWidth, const QByteArray& bytRxData);
+  // Once a second: the lists of that second, or, once a request has gone
+  // unanswered for longer than the host's time-out, NoAnswerStatus (gone
+  // again with the next list).
   void tmrListsPerSecond_Timer();
+  static inline const QString NoAnswerStatus = QStringLiteral("VEXA: No Answer From Unit - Retrying");
 
   void LatchScatterValue(int intListIndex, float sngValue);
   void StorePulseEdgeValue(int intPulseEdgeIndex, qint16 intCommandIndex, int intWord, float sngValue);
@@ -57,6 +61,7 @@ class clsVexaReadBackDispatch {
   void Dispatch(int intRecord, qint16 intCommandIndex, const Variant& v, bool boolUnsigned);
   void Value(qint16 c, int w, float sngValue, const QString* strRow);
   void Log(const QString& strText);
+  void ShowListsPerSecond();
 
   clsVexaConnection& m_engine;
   IVexaReadBackSite& m_site;
@@ -67,4 +72,6 @@ class clsVexaReadBackDispatch {
   };
   std::array<Gamma, 4> m_gamma{};
   std::unique_ptr<clsVexaScreenPace> m_pace;
+  int m_silentSeconds = 0;  // whole seconds without a list while a request is under way
+  bool m_noAnswerShown = false;
 };

@@ -65,6 +65,9 @@ struct RecordingSite : IVexaConnectionSite {
   bool ControlEnabled(VexaControl c) const override { return enabled.value(c, false); }
   void SetControlTag(VexaControl c, const QString& t) override { tags[c] = t; }
   void SetLampFillColor(VexaLamp l, quint32 c) override { lamps[l] = c; }
+  QList<QStringList> faults, warnings;  // every fault and warning panel shown
+  void ShowFaults(const QStringList& t) override { faults.append(t); }
+  void ShowWarnings(const QStringList& t) override { warnings.append(t); }
   quint32 LampFillColor(VexaLamp l) const override { return lamps.value(l, 0x02885400); }
   void SetControlPanelBackColor(quint32 c) override { panelColors.append(c); }
   int PutListIndex() const override { return putListIndex; }

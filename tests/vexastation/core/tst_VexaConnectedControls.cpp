@@ -216,6 +216,31 @@ class tst_VexaConnectedControls : public QObject {
     for (VexaControl c : kListControls) QCOMPARE(r.site.enabled.value(c), enable);
   }
 
+  void everyDisconnectClearsTheLastUnitsState_data() {
+    QTest::addColumn<bool>("portClosed");
+    QTest::newRow("disconnect") << false;
+    QTest::newRow("the port closed under the station") << true;
+  }
+  // The last unit's warning and fault lamps and panels are gone once the
+  // station is disconnected, however it got there.
+  void everyDisconnectClearsTheLastUnitsState() {
+    QFETCH(bool, portClosed);
+    StationRig r;
+    QVERIFY(r.ConnectFully());
+    r.site.lamps[VexaLamp::shpStatusWarning] = quint32(0x0000FFFF);
+    r.site.lamps[VexaLamp::shpStatusFault] = quint32(0x0000FFFF);
+    r.site.warnings = {{QStringLiteral("Over Temperature")}};
+    r.site.faults = {{QStringLiteral("Interlock Open")}};
+    if (portClosed) r.ch.setPortOpen(false);
+    QVERIFY(r.DisconnectFully());
+    for (VexaLamp l : {VexaLamp::shpStatusRfOn, VexaLamp::shpStatusFault, VexaLamp::shpStatusWarning,
+                       VexaLamp::shpStatusInterfaceHasControl})
+      QCOMPARE(r.site.lamps.value(l), clsVexaConnection::LampOffColor);
+    QVERIFY(!r.site.enabled.value(VexaControl::lblStatusWarning, true));
+    QCOMPARE(r.site.warnings.last(), QStringList());
+    QCOMPARE(r.site.faults.last(), QStringList());
+  }
+
   void disabledWhileNotConnected() {
     StationRig r;
     r.site.putListIndex = 0;

@@ -1,7 +1,7 @@
 // The read-back dispatch on the fixture's unit: each kind of value reaches
 // its row (by command index and word), the charts, the latch and the
-// logger; lamps, vectors, gamma pairs and pulse-edge values; the rate text
-// and the failures that disconnect from the event loop.
+// logger; lamps, vectors, gamma pairs and pulse-edge values; the rate text,
+// the unit's silence past the time-out, and the failures that disconnect from the event loop.
 #include <QtTest>
 
 #include "protocols/clsVexaCommandTable.h"
@@ -284,6 +284,34 @@ class tst_clsVexaReadBackDispatch : public QObject {
                  .arg(r.engine.VexaParser().GetListSize(0)));
     QCOMPARE(r.loop.intListCount, qint16(0));
     QVERIFY(r.engine.tmrListsPerSecond().Enabled());
+  }
+
+  void noAnswerStatusAfterTheTimeOut_data() {
+    QTest::addColumn<float>("timeout");
+    QTest::addColumn<int>("quietSeconds");
+    QTest::newRow("1 s time-out") << 1.0f << 2;
+    QTest::newRow("3 s time-out") << 3.0f << 4;
+    QTest::newRow("2.5 s time-out") << 2.5f << 3;
+  }
+  // A list asked for and no answer: the status says so once the request has
+  // waited longer than the host's time-out, and the next list clears it.
+  void noAnswerStatusAfterTheTimeOut() {
+    QFETCH(float, timeout);
+    QFETCH(int, quietSeconds);
+    ReadBackRig r;
+    r.UseFixture();
+    QVERIFY(Start(r, ""));
+    r.engine.VexaHost().setRetryTimeout(timeout);
+    QVERIFY(r.engine.VexaHost().CommandQueueSize() > 0);
+    const QString noAnswer = QStringLiteral("VEXA: No Answer From Unit - Retrying");
+    for (int second = 1; second <= quietSeconds; ++second) {
+      r.loop.intListCount = 0;
+      r.loop.Dispatch().tmrListsPerSecond_Timer();
+      QCOMPARE(r.site.vexaStatus.last() == noAnswer, second == quietSeconds);
+    }
+    QVERIFY(Lists(r, 1));
+    QVERIFY2(r.site.vexaStatus.last().startsWith(QLatin1String("VEXA: Connected - Lists Per Second: ")),
+             qPrintable(r.site.vexaStatus.last()));
   }
 
   void failedRepliesDisconnectOnce_data() {
