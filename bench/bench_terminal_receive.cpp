@@ -14,6 +14,17 @@
 // at a tenth of the rate in bytes a second (8 data bits, start and stop
 // bit; 7500000 is 750 000 characters a second, just below what the
 // terminal takes); "unpaced" writes as fast as the pty takes it.
+//
+// Figures from a Release build under Xvfb (QT_QPA_PLATFORM=xcb), pinned to
+// two cores with Xvfb on a third, load 0.2 to 1 (Dec 2026), 10 s a case,
+// three alternate runs, medians, with CuteCom 0.51 (its log on) fed the
+// same lines at the same pace through a socat pty pair in the same rounds:
+// 230400 baud 10.3 % of a core before, 7.0 % after, CuteCom 12.0 %;
+// 921600 baud 10.9 % before, 8.3 % after, CuteCom 11.9 %. Before, the window
+// woke for every piece the sender wrote (one a millisecond); a stream that
+// the ticks keep up with now lets the port gather up to 4 ms of it. What is
+// left is mostly the pane: its updates (about 23 % of the samples at 921600)
+// and its repaints (about 19 %), both at most 20 a second.
 #include "io/frmDualPortSettings.h"
 #include "io/modSerialDevices.h"
 #include "terminal/clsScreenEngine.h"

@@ -64,8 +64,10 @@ void clsScreenEngine::setOptionsObj(ITerminalOptions* objOptions) { m_options = 
 void clsScreenEngine::setScreenSink(ITerminalScreenSink* objSink) { m_sink = objSink; }
 void clsScreenEngine::setIOChannelObj(IIOChannel* objChannel) {
   if (m_channel.data() == objChannel) return;
+  EndStreamHold();
   disconnect(m_dataConnection);
   m_channel = objChannel;
+  m_lastArrivalNs = -1;
   if (objChannel)
     m_dataConnection = connect(objChannel, &IIOChannel::DataAvailable, this, &clsScreenEngine::DataArrived);
   Wake();  // the new channel may hold bytes already
@@ -99,6 +101,7 @@ void clsScreenEngine::StartReceive() {
 }
 
 void clsScreenEngine::StopReceive() {
+  EndStreamHold();  // whoever reads the channel now gets what came at once
   m_receiveWanted = false;
   m_sleeping = false;
   tmrReceive->setEnabled(false);
@@ -197,6 +200,7 @@ void clsScreenEngine::tmrReceive_Timer() {
   if (m_wakeOnData && m_pending.isEmpty() && !m_clearScreen) {
     tmrReceive->setEnabled(false);
     m_sleeping = true;
+    HoldStream();
     emit ReceiveIdle();
     return;
   }
@@ -224,11 +228,35 @@ void clsScreenEngine::ReadChannel() {
     received.truncate(room);
   }
   m_readInTick += received.size();
+  if (!received.isEmpty()) {
+    m_streamHeld = false;  // a hold ends before what it gathered is read
+    const qint64 now = modClock::Clock().MonotonicNs();
+    m_streaming = m_lastArrivalNs >= 0 && now - m_lastArrivalNs <= qint64(StreamGapMs) * 1000000;
+    m_lastArrivalNs = now;
+  }
   if (m_pending.isEmpty())
     m_pending = std::move(received);
   else
     m_pending += received;
   if (m_sink) m_sink->UpdateReceiveBufferPanel(PendingLength());
+}
+
+// The tick kept up with a stream and goes to sleep: the channel may let
+// the next pieces gather (what a batch takes at most). Asked once the
+// engine sleeps, so bytes that an earlier hold ending here reports wake it
+// as usual.
+void clsScreenEngine::HoldStream() {
+  if (!m_streaming) return;
+  m_streaming = false;  // one hold for each read of the stream
+  IIOChannel* channel = m_channel.data();
+  if (channel && channel->HoldArrivals(CharactersPerBatch, StreamHoldMs)) m_streamHeld = true;
+}
+
+void clsScreenEngine::EndStreamHold() {
+  if (!m_streamHeld) return;
+  m_streamHeld = false;
+  m_streaming = false;
+  if (IIOChannel* channel = m_channel.data()) channel->HoldArrivals(0, 0);
 }
 
 // The flood is over: its whole count goes to the debug log.

@@ -46,6 +46,14 @@ class clsScreenEngine : public QObject {
   // excess. A flood gets one debug-log line when it starts and one with the
   // whole count when it ends (the pending text drained, or was cleared).
   static constexpr qint32 PendingTextLimit = 1 << 20;
+  // A stream: arrivals at most StreamGapMs apart. While one flows and the
+  // ticks keep up, the channel may leave what comes unread for up to
+  // StreamHoldMs (IIOChannel::HoldArrivals), so a paced line wakes the
+  // window once for several of its pieces rather than for each. The pane
+  // shows at most one frame every 50 ms, and input counts as paused only
+  // after 16 ms without any, so neither sees the difference.
+  static constexpr qint32 StreamHoldMs = 4;
+  static constexpr qint32 StreamGapMs = 2 * StreamHoldMs;
 
   explicit clsScreenEngine(QObject* parent = nullptr);
   ~clsScreenEngine() override;
@@ -165,6 +173,8 @@ class clsScreenEngine : public QObject {
   void Wake();
   void DataArrived();
   void EndFlood();
+  void HoldStream();
+  void EndStreamHold();
   void PrintModePrologue();
   void RenderCodes(ushort code);
   void ProcessDataNormal(QChar c, ushort code, qint32 index, const QString& batch);
@@ -196,6 +206,9 @@ class clsScreenEngine : public QObject {
   qint64 m_lastTickStartNs = -1;  // when the last tick began
   qsizetype m_lastTickChars = 0;  // and how many characters it interpreted
   qsizetype m_readInTick = 0;
+  qint64 m_lastArrivalNs = -1;  // when the last read brought characters
+  bool m_streaming = false;     // the last read was part of a stream
+  bool m_streamHeld = false;    // a hold was asked of the channel
   QMetaObject::Connection m_dataConnection;
 
   TerminalBuffer m_term;

@@ -19,6 +19,13 @@ class clsSignallingChannel : public clsFakeChannel {
     rx += bytes;
     emit DataAvailable();
   }
+  // HoldArrivals(bytes, maxMs) calls; a channel that can hold says so.
+  QList<std::pair<int, int>> holds;
+  bool canHold = true;
+  bool HoldArrivals(int bytes, int maxMs) override {
+    holds.append({bytes, maxMs});
+    return canHold && bytes > 1;
+  }
 };
 
 // A log device that counts the writes and seeks reaching it.
@@ -114,6 +121,79 @@ class tst_clsScreenEngineReceive : public QObject {
     r.wire.Arrive("w");  // 1 ms after a tick of 1
     QVERIFY(r.Screen().endsWith(QStringLiteral("w")));
     QVERIFY(!r.engine.ReceiveTimerRunning());
+  }
+
+  // A stream that the ticks keep up with lets the channel gather its next
+  // pieces; a lone arrival, a gap, a backlog or a stop does not hold.
+  void aKeptUpStreamAsksTheChannelToHold() {
+    using P = std::pair<int, int>;
+    const P hold{clsScreenEngine::CharactersPerBatch, clsScreenEngine::StreamHoldMs};
+    WakeRig r;
+    r.engine.StartReceive();
+    r.clock.Advance(1);
+    r.wire.Arrive("a");  // the first after a pause is read and not held
+    QCOMPARE(r.wire.holds.size(), 0);
+    r.clock.Advance(1);
+    r.wire.Arrive("b");  // 1 ms later: a stream
+    QCOMPARE(r.wire.holds, QList<P>{hold});
+    r.clock.Advance(clsScreenEngine::StreamGapMs);
+    r.wire.Arrive("c");  // at the longest gap of a stream
+    QCOMPARE(r.wire.holds, (QList<P>{hold, hold}));
+    r.clock.Advance(clsScreenEngine::StreamGapMs + 1);
+    r.wire.Arrive("d");  // after a longer gap: a new start
+    QCOMPARE(r.wire.holds.size(), 2);
+    QCOMPARE(r.Screen(), QStringLiteral("abcd"));
+
+    // A burst that leaves characters pending is read on at the tick's pace:
+    // the hold comes only once the ticks have caught up.
+    r.clock.Advance(1);
+    r.wire.Arrive(QByteArray(1000, 'x'));
+    QCOMPARE(r.engine.PendingLength(), 200);
+    QCOMPARE(r.wire.holds.size(), 2);
+    r.clock.Advance(1);
+    QCOMPARE(r.engine.PendingLength(), 0);
+    QCOMPARE(r.wire.holds.size(), 3);
+
+    // Stopping the receive ends the hold it asked for, at once.
+    r.clock.Advance(1);
+    r.wire.Arrive("e");
+    QCOMPARE(r.wire.holds.size(), 4);
+    r.engine.StopReceive();
+    QCOMPARE(r.wire.holds.size(), 5);
+    QCOMPARE(r.wire.holds.last(), P(0, 0));
+    r.engine.StopReceive();  // nothing is held any more
+    QCOMPARE(r.wire.holds.size(), 5);
+  }
+
+  // A hold the channel turns down is not ended later; a hold whose bytes
+  // were read is over already.
+  void onlyAHoldStillOnIsEnded() {
+    WakeRig r;
+    r.wire.canHold = false;
+    r.engine.StartReceive();
+    r.clock.Advance(1);
+    r.wire.Arrive("a");
+    r.clock.Advance(1);
+    r.wire.Arrive("b");
+    QCOMPARE(r.wire.holds.size(), 1);
+    r.engine.StopReceive();
+    QCOMPARE(r.wire.holds.size(), 1);
+
+    r.wire.canHold = true;
+    r.engine.StartReceive();
+    r.clock.Advance(clsScreenEngine::StreamGapMs + 1);
+    r.wire.Arrive("c");
+    r.clock.Advance(1);
+    r.wire.Arrive("d");
+    QCOMPARE(r.wire.holds.size(), 2);
+    // What the hold gathered, read after the stream has paused: the hold is
+    // over and no new one is asked.
+    r.clock.Advance(clsScreenEngine::StreamGapMs + 1);
+    r.wire.Arrive("e");
+    QCOMPARE(r.Screen(), QStringLiteral("abcde"));
+    QCOMPARE(r.wire.holds.size(), 2);
+    r.engine.StopReceive();
+    QCOMPARE(r.wire.holds.size(), 2);
   }
 
   void clearScreenAsLastByteStillClearsAfterThePause() {
