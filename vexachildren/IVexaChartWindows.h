@@ -1,9 +1,10 @@
 #pragma once
 // The strip chart, scatter plot, pulse-edge plot and Smith chart as the
 // VEXA work station feeds them: besides what every child offers, the item
-// lists it loads and the values its read-back dispatch appends. Members
-// added here keep a body that does nothing, so a test double need only
-// override what it watches.
+// lists it loads and the values its read-back dispatch appends. Each
+// member has a default body, so a test double need only override what it
+// watches: a load, a choice set or a Smith pair appended reports success,
+// a query reports false or empty, and an appended point is dropped.
 //
 // Values come from the unit: a view takes or drops each through its own
 // checks (not a number, infinite, out of range) and reports a refusal

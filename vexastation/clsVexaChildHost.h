@@ -54,6 +54,7 @@ struct VexaChildRow {
   QString Section;          // empty: the child keeps its own
   QString Name;             // its window name, for captions and the port status
   bool SetCaption = false;  // the station gives it its caption at load
+  QString StickCaption;     // its entry in the station's two Stick to menus
   QStringList HiddenMenus;
   QVector<int> HiddenButtons;  // from 1
   FirstSteps Order = FirstSteps::SectionLoadLog;

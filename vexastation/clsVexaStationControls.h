@@ -1,8 +1,9 @@
 #pragma once
 // The VEXA work station's controls, menu entries and timers: made by the
 // station's build steps (the engine's timers from its load to its unload,
-// else null), reached by name inside the station and through its
+// else null), held by the window as a member and read through its
 // Controls() from outside.
+#include "vexastation/modVexaChildren.h"
 #include "vexastation/modVexaLayout.h"
 
 #include <QVector>
@@ -23,7 +24,7 @@ class clsPanelStatusBar;
 class clsXTimer;
 
 struct clsVexaStationControls {
-  static constexpr int ChildWindowCount = 7;
+  static constexpr int ChildWindowCount = modVexaChildren::Count;
 
   QToolBar* tbrToolbar = nullptr;
   QWidget* tabData = nullptr;

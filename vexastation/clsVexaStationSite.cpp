@@ -1,105 +1,134 @@
 #include "vexastation/clsVexaStationSite.h"
 
-#include "vexastation/frmVexaWorkStation.h"
-
+#include "common/clsXTimer.h"
 #include "common/frmWaitCancel.h"
-#include "framectl/Panelry.h"
+#include "common/modSteps.h"
+#include "vexastation/IVexaStationView.h"
+#include "vexastation/clsVexaStationChildSet.h"
 #include "vexastation/core/clsVexaConnection.h"
+#include "vexastation/core/clsVexaReadBackLoop.h"
 
-#include <QAction>
 #include <QApplication>
-#include <QCheckBox>
-#include <QLabel>
-#include <QLineEdit>
-#include <QListWidget>
 #include <QPointer>
-#include <QPushButton>
-#include <QSignalBlocker>
-#include <QTabBar>
+#include <QWidget>
 
-bool clsVexaStationSite::SmithChartTestRandomData() const { return m_s.SmithChartTestRandomData(); }
-void clsVexaStationSite::SetVexaStatusText(const QString& strStatus) { m_s.SetVexaStatusText(strStatus); }
-void clsVexaStationSite::SetPyranceConnectionStatus(const QString& strStatus) {
-  m_s.SetPyranceConnectionStatus(strStatus);
-}
-void clsVexaStationSite::SetUnitStatusText(int intPanel, const QString& strText) {
-  m_s.SetUnitStatusText(intPanel, strText);
-}
-void clsVexaStationSite::SetLampFillColor(VexaLamp l, quint32 lngColor) { m_s.SetLampFillColor(l, lngColor); }
-quint32 clsVexaStationSite::LampFillColor(VexaLamp l) const { return m_s.LampFillColor(l); }
-void clsVexaStationSite::SetControlPanelBackColor(quint32 lngColor) { m_s.SetControlPanelBackColor(lngColor); }
-void clsVexaStationSite::ClearReadBackRows() { m_s.ClearReadBackRows(); }
-void clsVexaStationSite::ScopePutSingleFinished(qint16 intVexaCommandIndex) {
-  m_s.ScopePutSingleFinished(intVexaCommandIndex);
-}
-void clsVexaStationSite::ScopePutSingleFinished(qint16 intVexaCommandIndex, bool boolSuccess) {
-  m_s.ScopePutSingleFinished(intVexaCommandIndex, boolSuccess);
-}
-void clsVexaStationSite::ScopeProgramGetList() { m_s.ScopeProgramGetList(); }
-bool clsVexaStationSite::StationActive() const { return m_s.StationActive(); }
-void clsVexaStationSite::tmrReadBacks_Timer() { m_s.tmrReadBacks_Timer(); }
-void clsVexaStationSite::RebuildStatusTab() { m_s.RebuildStatusTab(); }
-void clsVexaStationSite::SetReadBackRows(const QVector<VexaReadBackRow>& rows) { m_s.SetReadBackRows(rows); }
-void clsVexaStationSite::ResetRowScrollBars() { m_s.ResetRowScrollBars(); }
-void clsVexaStationSite::EnableLampLabel(const QString& strDescription) { m_s.EnableLampLabel(strDescription); }
-void clsVexaStationSite::SetPulseEdgePlotCommandsEnabled(bool boolEnabled) {
-  m_s.SetPulseEdgePlotCommandsEnabled(boolEnabled);
-}
-void clsVexaStationSite::SetSmithChartCommandsEnabled(bool boolEnabled) {
-  m_s.SetSmithChartCommandsEnabled(boolEnabled);
-}
-void clsVexaStationSite::SetFaultsWarningsTabsEnabled(bool boolFaults, bool boolWarnings) {
-  m_s.SetFaultsWarningsTabsEnabled(boolFaults, boolWarnings);
-}
-bool clsVexaStationSite::WindowVisible(VexaReadBackWindow w) const { return m_s.WindowVisible(w); }
-void clsVexaStationSite::ShowPulseEdgePlot() { m_s.ShowPulseEdgePlot(); }
-void clsVexaStationSite::ShowSmithChart() { m_s.ShowSmithChart(); }
-void clsVexaStationSite::PyranceAddItems(clsVexaParser& parser, int intGetListIndex, clsVexaListModel& model) {
-  m_s.PyranceAddItems(parser, intGetListIndex, model);
-}
-void clsVexaStationSite::ShowWarningBox(const QString& strTitle, const QString& strText) {
-  m_s.ShowWarningBox(strTitle, strText);
-}
-void clsVexaStationSite::SetReadBackRowText(int intRow, const QString& strText) {
-  m_s.SetReadBackRowText(intRow, strText);
-}
-std::optional<QString> clsVexaStationSite::ReadBackRowText(int intRow) const { return m_s.ReadBackRowText(intRow); }
-void clsVexaStationSite::SetStatusLamp(VexaLamp l, quint32 lngColor) { m_s.SetStatusLamp(l, lngColor); }
-void clsVexaStationSite::ShowFaults(const QStringList& texts) { m_s.ShowFaults(texts); }
-void clsVexaStationSite::ShowWarnings(const QStringList& texts) { m_s.ShowWarnings(texts); }
-void clsVexaStationSite::frmScope_SendVexaPutCommand(qint16 intVexaCommandIndex, const Variant& vntData) {
-  m_s.frmScope_SendVexaPutCommand(intVexaCommandIndex, vntData);
-}
-void clsVexaStationSite::frmScope_SendVexaPutCommandDescription(const QString& strVexaDescription,
-                                                                const Variant& vntData) {
-  m_s.frmScope_SendVexaPutCommandDescription(strVexaDescription, vntData);
-}
-void clsVexaStationSite::StopDataLogging() { m_s.StopDataLogging(); }
-void clsVexaStationSite::PyranceConnect() { m_s.PyranceConnect(); }
-void clsVexaStationSite::PyranceDisplayData(qint16 intVexaCommandIndex, const Variant& vntData) {
-  m_s.PyranceDisplayData(intVexaCommandIndex, vntData);
-}
-void clsVexaStationSite::ReplayLastSentPuts(const clsVexaCommandTable& table) { m_s.ReplayLastSentPuts(table); }
-void clsVexaStationSite::LoadPutCommandInfo() { m_s.LoadPutCommandInfo(); }
-void clsVexaStationSite::txtFilter_Change() { m_s.txtFilter_Change(); }
-void clsVexaStationSite::AutoEnableInterface() { m_s.AutoEnableInterface(); }
-void clsVexaStationSite::AutomaticInterfaceEnable() { m_s.AutomaticInterfaceEnable(); }
-void clsVexaStationSite::PressInterfaceDisable() { m_s.PressInterfaceDisable(); }
+namespace {
+const QString kOwner = QStringLiteral("frmVexaWorkStation");
+}  // namespace
 
-// The disconnect wait: a modal window whose own loop keeps serving the
-// engine's timer and the channel's events until the engine closes it. A
-// disconnect the user asked for in the station holds the whole program; one
-// the program starts by itself (the terminal taking the port back, a
-// reconnect) holds only the shown station, leaves the keyboard in the
-// window that has it and gives the activation back there when it closes.
-// A station not shown has no window for its wait to stand over: that wait
-// holds the program, as the user's own does.
+clsVexaStationSite::clsVexaStationSite(IVexaStationView& view, clsVexaStationChildSet& children, clsErrorLogRef& log)
+    : m_view(view), m_children(children), m_log(log) {
+  m_lampColors.fill(clsVexaConnection::LampOffColor);
+}
+
+clsVexaStationSite::~clsVexaStationSite() = default;
+
+bool clsVexaStationSite::Step(const std::function<void()>& step, const std::source_location& where) {
+  return modSteps::Run(Log(), kOwner, step, where);
+}
+
+// ---------------------------------------------------------------- the engine
+
+clsVexaConnection& clsVexaStationSite::CreateEngine(clsVexaListModel& model) {
+  m_connection = std::make_unique<clsVexaConnection>(*this);
+  m_readBacks = std::make_unique<clsVexaReadBackLoop>(*m_connection, *this, model);
+  return *m_connection;
+}
+
+void clsVexaStationSite::ReleaseEngine() {
+  if (m_readBacks) {
+    if (m_waitDepth > 0)
+      m_readBacks.release()->deleteLater();
+    else
+      m_readBacks.reset();
+  }
+  if (!m_connection) return;
+  m_connection->setIOChannelObj(nullptr);
+  // Inside the disconnect wait the engine's own frames are still on the
+  // stack: it goes once that loop has ended.
+  if (m_waitDepth > 0) {
+    m_connection->tmrConnect().setEnabled(false);
+    m_connection.release()->deleteLater();
+    return;
+  }
+  m_connection.reset();
+}
+
+void clsVexaStationSite::tmrReadBacks_Timer() {
+  if (m_readBacks) {
+    m_readBacks->tmrReadBacks_Timer();
+  } else if (m_connection) {
+    m_connection->tmrReadBacks().setEnabled(false);
+  }
+}
+
+void clsVexaStationSite::RebuildStatusTab() {
+  if (m_readBacks) m_readBacks->RebuildStatusTab();
+}
+
+// ---------------------------------------------------------------- status and lamps
+
+bool clsVexaStationSite::SmithChartTestRandomData() const { return m_view.SmithChartTestOn(); }
+
+void clsVexaStationSite::SetVexaStatusText(const QString& text) {
+  Step([&] { m_view.SetVexaStatusText(text); });
+}
+
+void clsVexaStationSite::SetPyranceConnectionStatus(const QString& text) {
+  Step([&] {
+    if (IVexaPyranceWindow* p = m_children.frmPyrance()) p->SetConnectionStatus(text);
+  });
+}
+
+void clsVexaStationSite::SetUnitStatusText(int panel, const QString& text) {
+  Step([&] { m_view.SetUnitStatusText(panel, text); });
+  Step([&] {
+    if (IVexaPyranceWindow* p = m_children.frmPyrance()) p->setUnitStatusPanel(panel, text);
+  });
+}
+
+void clsVexaStationSite::SetLampFillColor(VexaLamp l, quint32 color) {
+  m_lampColors.at(size_t(l)) = color;
+  m_view.PaintLamp(l, color);
+}
+
+quint32 clsVexaStationSite::LampFillColor(VexaLamp l) const { return m_lampColors.at(size_t(l)); }
+
+void clsVexaStationSite::SetStatusLamp(VexaLamp l, quint32 color) { SetLampFillColor(l, color); }
+
+void clsVexaStationSite::EnableLampLabel(const QString& d) {
+  if (d == QLatin1String("Gen On|Off"))
+    m_view.EnableLampLabel(VexaLamp::shpStatusRfOn);
+  else if (d == QLatin1String("Fault Flag"))
+    m_view.EnableLampLabel(VexaLamp::shpStatusFault);
+  else if (d == QLatin1String("Warning Flag"))
+    m_view.EnableLampLabel(VexaLamp::shpStatusWarning);
+  else if (d == QLatin1String("Ifc Priority Flag"))
+    m_view.EnableLampLabel(VexaLamp::shpStatusInterfaceHasControl);
+}
+
+bool clsVexaStationSite::StationActive() const { return m_view.StationActive(); }
+
+void clsVexaStationSite::ShowWarningBox(const QString& title, const QString& text) {
+  m_view.ShowWarningBox(title, text);
+}
+
+// ---------------------------------------------------------------- the disconnect wait
+
+// A modal window whose own loop keeps serving the engine's timer and the
+// channel's events until the engine closes it. A disconnect the user asked
+// for in the station holds the whole program; one the program starts by
+// itself (the terminal taking the port back, a reconnect) holds only the
+// shown station, leaves the keyboard in the window that has it and gives
+// the activation back there when it closes. A station not shown has no
+// window for its wait to stand over: that wait holds the program, as the
+// user's own does.
 void clsVexaStationSite::ShowDisconnectWait(const QString& caption, const QString& status) {
-  QPointer<frmWaitCancel> w = m_s.m_disconnectCancel;
+  QPointer<frmWaitCancel> w = m_view.DisconnectWait();
   if (!w) return;  // without its window the disconnect runs on its own timer
-  const bool shown = m_s.Window() && m_s.Window()->isVisible();
-  const bool stationActive = m_s.ActiveForm();
-  const bool holdsAll = !shown || (stationActive && !(m_s.m_connection && m_s.m_connection->ReconnectFlag()));
+  const bool shown = m_view.StationShown();
+  const bool stationActive = m_view.StationActive();
+  const bool holdsAll = !shown || (stationActive && !(m_connection && m_connection->ReconnectFlag()));
   const bool takesFocus = stationActive || !shown;
   const QPointer<QWidget> active = QApplication::activeWindow();
   // Not even the window manager gives it the focus (so none falls back to
@@ -110,136 +139,116 @@ void clsVexaStationSite::ShowDisconnectWait(const QString& caption, const QStrin
   w->setWindowTitle(caption);
   w->setShowStatusEllipsis(true);
   w->setStatus(status);
-  ++m_s.m_waitDepth;
-  m_s.Step([&] { w->Show(true); });
-  --m_s.m_waitDepth;
+  ++m_waitDepth;
+  Step([&] { w->Show(true); });
+  --m_waitDepth;
   if (w) w->setShowStatusEllipsis(false);
   if (!takesFocus && active && active->isVisible() && QApplication::activeWindow() != active)
     active->activateWindow();
 }
 
 void clsVexaStationSite::CloseDisconnectWait() {
-  if (m_s.m_disconnectCancel) m_s.m_disconnectCancel->CloseWindow();
+  if (frmWaitCancel* w = m_view.DisconnectWait()) w->CloseWindow();
 }
 
-QWidget* clsVexaStationSite::ControlWidget(VexaControl c) const {
-  switch (c) {
-    case VexaControl::cmdControlInterfaceEnable:
-      return m_s.m_panel->cmdControlInterfaceEnable;
-    case VexaControl::cmdControlInterfaceDisable:
-      return m_s.m_panel->cmdControlInterfaceDisable;
-    case VexaControl::cmdControlRfOn:
-      return m_s.m_panel->cmdControlRfOn;
-    case VexaControl::cmdControlRfOff:
-      return m_s.m_panel->cmdControlRfOff;
-    case VexaControl::chkAutoInterfaceEnable:
-      return m_s.m_panel->chkAutoInterfaceEnable;
-    case VexaControl::fmeInterfaceEnable:
-      return m_s.m_panel->fmeInterfaceEnable;
-    case VexaControl::fmeRfOnOff:
-      return m_s.m_panel->fmeRfOnOff;
-    case VexaControl::lstCollectionListFiltered: return m_s.lstCollectionListFiltered;
-    case VexaControl::lstPutList:
-      return m_s.m_panel->lstPutList;
-    case VexaControl::cmdSend:
-      return m_s.m_panel->cmdSend;
-    case VexaControl::lblFault: return m_s.lblFault.value(0);
-    case VexaControl::lblWarning: return m_s.lblWarning.value(0);
-    case VexaControl::lblStatusRfOn: return m_s.lblStatusRfOn;
-    case VexaControl::lblStatusFault: return m_s.lblStatusFault;
-    case VexaControl::lblStatusWarning: return m_s.lblStatusWarning;
-    case VexaControl::lblStatusInterfaceHasControl: return m_s.lblStatusInterfaceHasControl;
-    default: return nullptr;
-  }
+// ---------------------------------------------------------------- controls
+
+void clsVexaStationSite::SetControlEnabled(VexaControl c, bool enable) { m_view.SetControlEnabled(c, enable); }
+bool clsVexaStationSite::ControlEnabled(VexaControl c) const { return m_view.ControlEnabled(c); }
+void clsVexaStationSite::SetControlTag(VexaControl c, const QString& tag) { m_view.SetControlTag(c, tag); }
+
+void clsVexaStationSite::SetControlPanelBackColor(quint32 color) { m_view.SetControlPanelBackColor(color); }
+int clsVexaStationSite::PutListIndex() const { return m_view.PutListIndex(); }
+void clsVexaStationSite::LoadPutCommandInfo() { m_view.LoadPutCommandInfo(); }
+void clsVexaStationSite::txtFilter_Change() { m_view.txtFilter_Change(); }
+
+// Connect while connected and active: it alone re-arms the automatic
+// enable that InterfaceDisable held back.
+void clsVexaStationSite::AutomaticInterfaceEnable() {
+  if (m_connection) m_connection->setAutoEnableLatch(true);
+  AutoEnableInterface();
 }
 
-QAction* clsVexaStationSite::ControlAction(VexaControl c) const {
-  switch (c) {
-    case VexaControl::mnuControlInterfaceEnable: return m_s.mnuControl.at(0);
-    case VexaControl::mnuControlInterfaceDisable: return m_s.mnuControl.at(1);
-    case VexaControl::mnuControlRfOn: return m_s.mnuControl.at(2);
-    case VexaControl::mnuControlRfOff: return m_s.mnuControl.at(3);
-    case VexaControl::mnuControlAutoInterfaceEnable: return m_s.mnuControlAutoInterfaceEnable;
-    case VexaControl::mnuFileSaveVexaGetPutTable: return m_s.mnuFileSaveVexaGetPutTable;
-    case VexaControl::mnuFileSaveVexaFaultWarningTable: return m_s.mnuFileSaveVexaFaultWarningTable;
-    default: return nullptr;
-  }
+// The read-back loop's enable after new lists: it leaves the latch as it
+// is, so a disable the terminal asked for holds until the next Connect.
+void clsVexaStationSite::AutoEnableInterface() {
+  if (!m_connection) return;
+  if (m_view.AutoInterfaceEnableReady() && m_connection->AutoEnableLatch())
+    Step([&] { m_view.PressInterfaceEnable(); });
 }
 
-void clsVexaStationSite::SetControlEnabled(VexaControl c, bool enable) {
-  auto all = [enable](const auto& widgets) {
-    for (QWidget* w : widgets)
-      if (w) w->setEnabled(enable);
-  };
-  switch (c) {
-    case VexaControl::lblInstructions: all(m_s.lblInstructions); return;
-    case VexaControl::lblReadBack: all(m_s.lblReadBack); return;
-    case VexaControl::txtReadBack: all(m_s.txtReadBack); return;
-    case VexaControl::lblFault: all(m_s.lblFault); return;
-    case VexaControl::lblWarning: all(m_s.lblWarning); return;
-    case VexaControl::tabFaults: m_s.tabDataTabs->setTabEnabled(2, enable); return;
-    case VexaControl::tabWarnings: m_s.tabDataTabs->setTabEnabled(3, enable); return;
-    default: break;
-  }
-  if (QAction* a = ControlAction(c)) a->setEnabled(enable);
-  if (QWidget* w = ControlWidget(c)) w->setEnabled(enable);
+void clsVexaStationSite::PressInterfaceDisable() {
+  Step([&] { m_view.PressInterfaceDisable(); });
 }
 
-// The state of the control itself: a frame or a list switched off keeps
-// its children's own flags, as the engine's binding reads them.
-bool clsVexaStationSite::ControlEnabled(VexaControl c) const {
-  switch (c) {
-    case VexaControl::tabFaults: return m_s.tabDataTabs->isTabEnabled(2);
-    case VexaControl::tabWarnings: return m_s.tabDataTabs->isTabEnabled(3);
-    default: break;
-  }
-  if (QAction* a = ControlAction(c)) return a->isEnabled();
-  if (QWidget* w = ControlWidget(c)) return !w->testAttribute(Qt::WA_ForceDisabled);
-  return false;
+void clsVexaStationSite::SetPulseEdgePlotCommandsEnabled(bool b) {
+  m_pulseEdgeCommandsEnabled = b;
+  PyranceSetPulseEdgePlotEnabled(b);
+  m_view.SetChildCommandsEnabled(modVexaChildren::PulseEdgePlot, b);
 }
 
-void clsVexaStationSite::SetControlTag(VexaControl c, const QString& tag) {
-  if (QWidget* w = ControlWidget(c)) w->setProperty("Tag", tag);
-  if (QAction* a = ControlAction(c)) a->setProperty("Tag", tag);
+void clsVexaStationSite::SetSmithChartCommandsEnabled(bool b) {
+  PyranceSetSmithChartEnabled(b);
+  m_view.SetChildCommandsEnabled(modVexaChildren::SmithChart, b);
 }
 
-int clsVexaStationSite::PutListIndex() const { return m_s.m_panel->lstPutList->currentRow(); }
+void clsVexaStationSite::SetFaultsWarningsTabsEnabled(bool faults, bool warnings) {
+  m_view.SetFaultsWarningsTabsEnabled(faults, warnings);
+  PyranceFaultsWarningsTabEnabled(faults, warnings);
+}
 
-// Both boxes are refilled whole, with their own tick events held back.
+// ---------------------------------------------------------------- rows, panels and lists
+
+void clsVexaStationSite::ClearReadBackRows() { m_view.ClearReadBackRows(); }
+void clsVexaStationSite::SetReadBackRows(const QVector<VexaReadBackRow>& rows) { m_view.SetReadBackRows(rows); }
+void clsVexaStationSite::ResetRowScrollBars() { m_view.ResetRowScrollBars(); }
+void clsVexaStationSite::SetReadBackRowText(int r, const QString& text) { m_view.SetReadBackRowText(r, text); }
+std::optional<QString> clsVexaStationSite::ReadBackRowText(int r) const { return m_view.ReadBackRowText(r); }
+
+namespace {
+// The Pyrance station's fault and warning boxes list the active texts, each
+// on its own line.
+QString PyranceStatusText(const QStringList& texts) {
+  QString out;
+  for (const QString& t : texts) out += t + QStringLiteral("\r\n");
+  return out;
+}
+}  // namespace
+
+void clsVexaStationSite::ShowFaults(const QStringList& texts) {
+  m_view.ShowFaults(texts);
+  if (IVexaPyranceWindow* p = m_children.frmPyrance()) Step([&] { p->setStatusText(4, PyranceStatusText(texts)); });
+}
+
+void clsVexaStationSite::ShowWarnings(const QStringList& texts) {
+  m_view.ShowWarnings(texts);
+  if (IVexaPyranceWindow* p = m_children.frmPyrance()) Step([&] { p->setStatusText(5, PyranceStatusText(texts)); });
+}
+
+// Both boxes are refilled whole: the full list from the engine's entries,
+// the filtered one from the engine's view of it.
 void clsVexaStationSite::SetCollectionListFiltered(const QList<VexaFilteredEntry>& entries) {
-  {
-    const QSignalBlocker block(m_s.lstCollectionList);
-    m_s.lstCollectionList->clear();
-    if (m_s.m_connection) {
-      for (const clsVexaConnection::CollectionEntry& e : m_s.m_connection->lstCollectionList()) {
-        auto* item = new QListWidgetItem(e.Description, m_s.lstCollectionList);
-        item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
-        item->setCheckState(e.Checked ? Qt::Checked : Qt::Unchecked);
-      }
-    }
-  }
-  const QSignalBlocker block(m_s.lstCollectionListFiltered);
-  m_s.lstCollectionListFiltered->clear();
-  for (const VexaFilteredEntry& e : entries) {
-    auto* item = new QListWidgetItem(e.Description, m_s.lstCollectionListFiltered);
-    item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
-    item->setCheckState(e.Checked ? Qt::Checked : Qt::Unchecked);
-    item->setData(Qt::UserRole, e.ItemData);
-  }
+  m_view.FillCollectionLists(m_connection ? m_connection->lstCollectionList() : QList<VexaCollectionEntry>(), entries);
 }
 
-QString clsVexaStationSite::FilterCollectionListText() const { return m_s.txtFilterCollectionList->text(); }
+QString clsVexaStationSite::FilterCollectionListText() const { return m_view.FilterCollectionListText(); }
 
-void clsVexaStationSite::ScopeStop() {
-  if (m_s.m_scope) m_s.Step([&] { m_s.m_scope->cmdScopeStop(); });
-}
-void clsVexaStationSite::ScopeDisconnect() {
-  if (m_s.m_scope) m_s.Step([&] { m_s.m_scope->Disconnect(); });
-}
-void clsVexaStationSite::PyranceDisconnect() {
-  if (m_s.m_pyrance) m_s.Step([&] { m_s.m_pyrance->Disconnect(); });
-}
-void clsVexaStationSite::PyrancePutSingleFinished(bool success, qint16 index) {
-  if (m_s.m_pyrance) m_s.Step([&] { m_s.m_pyrance->PutSingleFinished(success, index); });
+// ---------------------------------------------------------------- windows
+
+bool clsVexaStationSite::WindowVisible(VexaReadBackWindow w) const {
+  const int i = w == VexaReadBackWindow::PyranceWorkStation ? modVexaChildren::Pyrance
+                : w == VexaReadBackWindow::PulseEdgePlot    ? modVexaChildren::PulseEdgePlot
+                                                            : modVexaChildren::SmithChart;
+  IVexaChildWindow* c = m_children.Child(i);
+  QWidget* win = c ? c->Window() : nullptr;
+  return win && win->isVisible();
 }
 
+void clsVexaStationSite::ShowPulseEdgePlot() { m_view.RunShowCommand(modVexaChildren::PulseEdgePlot); }
+void clsVexaStationSite::ShowSmithChart() { m_view.RunShowCommand(modVexaChildren::SmithChart); }
+
+// The end of a disconnection stops the data logging window's logging.
+void clsVexaStationSite::StopDataLogging() {
+  if (IVexaChildWindow* w = m_children.Child(modVexaChildren::DataLogging))
+    Step([&] { w->RunCommand(VexaChildCommand::StopLogging); });
+}

@@ -1,23 +1,44 @@
 #pragma once
-// The station as the connection engine, the read-back loop and the scope
-// see it: the controls' binding, the disconnect wait, the collection lists,
-// the children's stop and disconnect calls, the charts' lists and values
+// The VEXA work station as its connection engine, its read-back loop and
+// its scope see it. The site owns the engine and the loop from the
+// station's load to its unload, runs the disconnect wait, keeps the lamps'
+// colours and the plots' command states, fills the collection lists, and
+// makes the children's calls: the Pyrance station's and the scope's
+// (clsVexaStationSitePyrance.cpp), the charts' lists and values
 // (clsVexaStationSiteCharts.cpp) and the data logging window's
-// (clsVexaStationSiteLogging.cpp) are done here; the other calls go on to
-// the station window, which shows them.
+// (clsVexaStationSiteLogging.cpp). What is shown in the window goes
+// through the station's view (IVexaStationView).
+#include "common/clsErrorLog.h"
 #include "vexachildren/IVexaScopeWindow.h"
 #include "vexastation/core/IVexaConnectionSite.h"
 #include "vexastation/core/IVexaReadBackSite.h"
 
+#include <array>
+#include <functional>
+#include <memory>
 #include <source_location>
 
-class QAction;
-class QWidget;
-class frmVexaWorkStation;
+class IVexaStationView;
+class clsVexaConnection;
+class clsVexaListModel;
+class clsVexaReadBackLoop;
+class clsVexaStationChildSet;
 
 class clsVexaStationSite final : public IVexaConnectionSite, public IVexaReadBackSite, public IVexaScopeOwner {
  public:
-  explicit clsVexaStationSite(frmVexaWorkStation& station) : m_s(station) {}
+  clsVexaStationSite(IVexaStationView& view, clsVexaStationChildSet& children, clsErrorLogRef& log);
+  ~clsVexaStationSite() override;
+
+  // The engine and its read-back loop over the station's list model, both
+  // with this site as theirs; released by ReleaseEngine (inside the
+  // disconnect wait, once its loop has ended).
+  clsVexaConnection& CreateEngine(clsVexaListModel& model);
+  void ReleaseEngine();
+  clsVexaConnection* Connection() const { return m_connection.get(); }
+  clsVexaReadBackLoop* ReadBackLoop() const { return m_readBacks.get(); }
+  // The modal disconnect wait is running (its loop is on the stack).
+  bool InDisconnectWait() const { return m_waitDepth > 0; }
+  bool PulseEdgePlotCommandsEnabled() const { return m_pulseEdgeCommandsEnabled; }
 
   bool SmithChartTestRandomData() const override;
   void SetVexaStatusText(const QString& strStatus) override;
@@ -100,13 +121,26 @@ class clsVexaStationSite final : public IVexaConnectionSite, public IVexaReadBac
   void SmithChartAppendGammaPointDegrees(int intChannel, double dblMagnitude, double dblDegrees) override;
 
  private:
-  // The widget or menu entry the engine names, else null.
-  QWidget* ControlWidget(VexaControl c) const;
-  QAction* ControlAction(VexaControl c) const;
+  bool Step(const std::function<void()>& step, const std::source_location& where = std::source_location::current());
+  clsErrorLog& Log() const { return m_log.Get(); }
+  // Each of the Pyrance station's mirrors of the plots' commands and tabs.
+  void PyranceSetPulseEdgePlotEnabled(bool boolEnabled);
+  void PyranceSetSmithChartEnabled(bool boolEnabled);
+  void PyranceFaultsWarningsTabEnabled(bool boolFaults, bool boolWarnings);
+  // A put of the scope by put-table position; false when the host did not
+  // queue it.
+  bool ScopePut(qint16 intVexaCommandIndex, const Variant& vntData);
   // Runs one call to a chart; a failure is logged and only that call lost.
   template <typename R, typename F>
   R ChartCall(R fallback, F&& call,
               const std::source_location& where = std::source_location::current()) const;
 
-  frmVexaWorkStation& m_s;
+  IVexaStationView& m_view;
+  clsVexaStationChildSet& m_children;
+  clsErrorLogRef& m_log;
+  std::unique_ptr<clsVexaConnection> m_connection;
+  std::unique_ptr<clsVexaReadBackLoop> m_readBacks;
+  std::array<quint32, 4> m_lampColors{};
+  int m_waitDepth = 0;
+  bool m_pulseEdgeCommandsEnabled = false;
 };

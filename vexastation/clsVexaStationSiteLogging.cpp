@@ -4,29 +4,29 @@
 // disconnection. Without the window each of these does nothing.
 #include "vexastation/clsVexaStationSite.h"
 
-#include "vexastation/frmVexaWorkStation.h"
+#include "vexastation/clsVexaStationChildSet.h"
 
 void clsVexaStationSite::DataLoggingLoadList(const QVector<QString>& captions, const QVector<bool>& booleans,
                                              const QVector<bool>& triggers, const QVector<bool>& checked) {
-  if (m_s.m_logging) m_s.m_logging->LoadList(captions, booleans, triggers, checked);
+  if (m_children.frmDataLogging()) m_children.frmDataLogging()->LoadList(captions, booleans, triggers, checked);
 }
 
 void clsVexaStationSite::DataLoggingLogBooleanValue(int i, bool v) {
-  if (m_s.m_logging) m_s.m_logging->LogBooleanValue(i, v);
+  if (m_children.frmDataLogging()) m_children.frmDataLogging()->LogBooleanValue(i, v);
 }
 
 void clsVexaStationSite::DataLoggingLogSingleValue(int i, float v) {
-  if (m_s.m_logging) m_s.m_logging->LogSingleValue(i, v);
+  if (m_children.frmDataLogging()) m_children.frmDataLogging()->LogSingleValue(i, v);
 }
 
 void clsVexaStationSite::DataLoggingLogStringValue(int i, const QString& v) {
-  if (m_s.m_logging) m_s.m_logging->LogStringValue(i, v);
+  if (m_children.frmDataLogging()) m_children.frmDataLogging()->LogStringValue(i, v);
 }
 
-bool clsVexaStationSite::DataLoggingItemChecked(int i) const { return m_s.m_logging && m_s.m_logging->ItemChecked(i); }
+bool clsVexaStationSite::DataLoggingItemChecked(int i) const { return m_children.frmDataLogging() && m_children.frmDataLogging()->ItemChecked(i); }
 
 // No window: nothing to restore, and the list file's other choices still
 // load.
 bool clsVexaStationSite::SetDataLoggingItemChecked(int i, bool c) {
-  return !m_s.m_logging || m_s.m_logging->SetItemChecked(i, c);
+  return !m_children.frmDataLogging() || m_children.frmDataLogging()->SetItemChecked(i, c);
 }

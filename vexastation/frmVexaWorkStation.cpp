@@ -24,7 +24,9 @@
 #include "protocols/clsVexaParser.h"
 #include "terminal/clsPanelStatusBar.h"
 #include "common/clsStationWindow.h"
-#include "vexastation/modVexaRowScroll.h"
+#include "vexastation/clsVexaDownloads.h"
+#include "vexastation/clsVexaStationRelays.h"
+#include "vexastation/modVexaPlace.h"
 #include "vexastation/core/clsVexaConnection.h"
 #include "vexastation/core/clsVexaReadBackLoop.h"
 
@@ -56,63 +58,15 @@ namespace L = modVexaLayout;
 namespace D = modVexaDocking;
 
 const QString kOwner = QStringLiteral("frmVexaWorkStation");
-constexpr uint32_t kLampOff = 0x02885400;
 
-int Px(double twips) { return modNumeric::TwipsToPixels(twips); }
-double Twips(int px) { return double(modNumeric::PixelsToTwips(px)); }
-
-void Place(QWidget* w, double left, double top, double width, double height) {
-  if (w) w->setGeometry(Px(left), Px(top), Px(width), Px(height));
-}
-void Place(QWidget* w, const L::Box& b) { Place(w, b.Left, b.Top, b.Width, b.Height); }
-
-void FillLamp(QFrame* lamp, uint32_t color) {
-  if (!lamp) return;
-  lamp->setStyleSheet(QStringLiteral("background-color: %1; border: 1px solid black;")
-                          .arg(modColor::ToQColor(color).name()));
-}
-
-// The seven children's rows, in child-index order (their adapters are the
-// station's slots): settings section, window name, caption, the menus and
-// toolbar buttons (from 1) it must not show, the order of its first
-// steps, how it comes forward when shown, and its place in the unload.
-const std::array<VexaChildRow, frmVexaWorkStation::ChildCount>& Children() {
-  using F = VexaChildRow::FirstSteps;
-  auto row = [](const char* section, const char* name, bool caption, QStringList menus, QVector<int> buttons, F order,
-                bool raise, int unloadRank) {
-    VexaChildRow r;
-    r.Section = section ? QLatin1String(section) : QString();
-    r.Name = QLatin1String(name);
-    r.SetCaption = caption;
-    r.HiddenMenus = std::move(menus);
-    r.HiddenButtons = std::move(buttons);
-    r.Order = order;
-    r.RaiseOnShow = raise;
-    r.UnloadRank = unloadRank;
-    return r;
-  };
-  static const QStringList kFourMenus{QStringLiteral("mnuTerminalPort"), QStringLiteral("mnuZephrelPort"),
-                                      QStringLiteral("mnuWorkStationArvelle"), QStringLiteral("mnuWorkStationZephrel")};
-  static const std::array<VexaChildRow, frmVexaWorkStation::ChildCount> t{{
-      row(nullptr, "RF Work Station", false, {}, {}, F::SectionLoadLog, true, 0),
-      row("VexaStripChart", "VEXA Strip Chart", true, kFourMenus, {2, 5, 6, 7, 8, 9, 14, 15, 16}, F::SectionLoadLog,
-          false, 1),
-      row("VexaScatterPlot", "VEXA Scatter Plot", true, kFourMenus, {4, 10, 11, 12}, F::SectionLoadLog, false, 2),
-      row("VexaPulseEdgePlot", "VEXA Pulse Edge Plot", true, kFourMenus, {4, 10, 11, 12}, F::SectionLoadLog, false, 3),
-      row("VexaSmithChart", "VEXA Smith Chart", true,
-          {QStringLiteral("mnuTerminalPort"), QStringLiteral("mnuZephrelPort"),
-           QStringLiteral("mnuWorkStationZephrel")},
-          {4, 10, 11, 12}, F::SectionLoadLog, false, 5),
-      row("VexaScope", "VEXA Scope", true, {}, {}, F::SectionLogLoad, false, 6),
-      row("VexaDataLogging", "VEXA Data Logging", true, kFourMenus, {}, F::LogSectionLoad, true, 4),
-  }};
-  return t;
-}
+using modVexaPlace::Place;
+using modVexaPlace::Px;
+using modVexaPlace::Twips;
 
 }  // namespace
 
 QString frmVexaWorkStation::ChildName(int intIndex) {
-  return intIndex >= 0 && intIndex < ChildCount ? Children()[size_t(intIndex)].Name : QString();
+  return clsVexaStationChildSet::Row(intIndex).Name;
 }
 
 frmVexaWorkStation::frmVexaWorkStation(clsVexaStationChildren children)
@@ -121,23 +75,8 @@ frmVexaWorkStation::frmVexaWorkStation(clsVexaStationChildren children)
     return S::Screen{modMain::GetVirtualScreenLeft(), modMain::GetVirtualScreenTop(),
                      modMain::GetVirtualScreenWidth(), modMain::GetVirtualScreenHeight()};
   };
-  m_engineSite = std::make_unique<clsVexaStationSite>(*this);
+  m_engineSite = std::make_unique<clsVexaStationSite>(static_cast<IVexaStationView&>(*this), m_children, m_log);
   m_panel = std::make_unique<clsVexaPutPanel>(static_cast<IVexaPutPanelSite&>(*this), this);
-  m_pyrance = clsVexaChildSlot<IVexaPyranceWindow>(m_creators.CreatePyranceWorkStation);
-  m_strip = clsVexaChildSlot<IVexaStripChartWindow>(m_creators.CreateStripChart);
-  m_scatter = clsVexaChildSlot<IVexaScatterPlotWindow>(m_creators.CreateScatterPlot);
-  m_pulseEdge = clsVexaChildSlot<IVexaPulseEdgePlotWindow>(m_creators.CreatePulseEdgePlot);
-  m_smith = clsVexaChildSlot<IVexaSmithChartWindow>(m_creators.CreateSmithChart);
-  m_scope = clsVexaChildSlot<IVexaScopeWindow>(m_creators.CreateScope);
-  m_logging = clsVexaChildSlot<IVexaDataLoggingWindow>(m_creators.CreateDataLogging);
-  const std::array<IVexaChildSlot*, ChildCount> adapters{&m_pyrance, &m_strip, &m_scatter, &m_pulseEdge,
-                                                         &m_smith,   &m_scope, &m_logging};
-  for (int i = 0; i < ChildCount; ++i) {
-    VexaChildRow r = Children()[size_t(i)];
-    r.Slot = adapters[size_t(i)];
-    m_children.AddRow(std::move(r));
-  }
-  m_lampColors.fill(kLampOff);
   // The station's own requests (its menus, toolbar and the children's
   // re-raised ones) reach the terminal as its events.
   using E = ChildWindowEvent;
@@ -152,6 +91,13 @@ frmVexaWorkStation::frmVexaWorkStation(clsVexaStationChildren children)
                           {E::ShowTerminal, [this](int) { emit ShowTerminal(); }},
                           {E::ShowVexaWorkStation, [this](int) { emit ShowVexaWorkStation(); }}});
   BuildWindow();
+  m_relays = std::make_unique<clsVexaStationRelays>(clsVexaStationRelays::Station{
+      *this, m_children, *m_commands, m_stationEvents, ListModel, *m_engineSite, *m_panel, m_c.sbrStatus, m_log,
+      [this] { return m_window->isVisible(); }});
+  m_downloads = std::make_unique<clsVexaDownloads>(clsVexaDownloads::Station{
+      *m_commands, m_log, [this](bool b) { setConnectEnabled(b); }, [this] { Disconnect(); },
+      [this] { Form_Activate(); }, [this] { return m_channel.data(); }, m_creators.CreateSoftwareDownload,
+      cdlFiles});
   // Activated only when the activation comes from outside the station's
   // family: the terminal answers it with Connect, whose question box would
   // otherwise ask again and again.
@@ -194,13 +140,13 @@ void frmVexaWorkStation::BuildWindow() {
   w->setCentralWidget(central);
   BuildMenus();
 
-  tabData = new QWidget(central);
-  tabData->setObjectName(QStringLiteral("tabData"));
-  tabDataTabs = new QTabBar(tabData);
-  tabDataTabs->setObjectName(QStringLiteral("tabDataTabs"));
+  m_c.tabData = new QWidget(central);
+  m_c.tabData->setObjectName(QStringLiteral("tabData"));
+  m_c.tabDataTabs = new QTabBar(m_c.tabData);
+  m_c.tabDataTabs->setObjectName(QStringLiteral("tabDataTabs"));
   for (const char* t : {"Collection List", "Status and Control", "Faults", "Warnings"})
-    tabDataTabs->addTab(QLatin1String(t));
-  tabDataTabs->setDrawBase(false);
+    m_c.tabDataTabs->addTab(QLatin1String(t));
+  m_c.tabDataTabs->setDrawBase(false);
   BuildPages();
 
   auto lamp = [&](QFrame*& shape, QLabel*& label, const char* shapeName, const char* labelName, const char* text,
@@ -212,19 +158,19 @@ void frmVexaWorkStation::BuildWindow() {
     label->setObjectName(QLatin1String(labelName));
     Place(label, labelLeft, 0, labelWidth, 255);
   };
-  lamp(shpStatusRfOn, lblStatusRfOn, "shpStatusRfOn", "lblStatusRfOn", "RF On", 240, 720, 900);
-  lamp(shpStatusFault, lblStatusFault, "shpStatusFault", "lblStatusFault", "Fault", 1680, 2160, 800);
-  lamp(shpStatusWarning, lblStatusWarning, "shpStatusWarning", "lblStatusWarning", "Warning", 3000, 3480, 1000);
-  lamp(shpStatusInterfaceHasControl, lblStatusInterfaceHasControl, "shpStatusInterfaceHasControl",
+  lamp(m_c.shpStatusRfOn, m_c.lblStatusRfOn, "shpStatusRfOn", "lblStatusRfOn", "RF On", 240, 720, 900);
+  lamp(m_c.shpStatusFault, m_c.lblStatusFault, "shpStatusFault", "lblStatusFault", "Fault", 1680, 2160, 800);
+  lamp(m_c.shpStatusWarning, m_c.lblStatusWarning, "shpStatusWarning", "lblStatusWarning", "Warning", 3000, 3480, 1000);
+  lamp(m_c.shpStatusInterfaceHasControl, m_c.lblStatusInterfaceHasControl, "shpStatusInterfaceHasControl",
        "lblStatusInterfaceHasControl", "Interface Has Control", 4560, 5040, 2400);
 
-  sbrStatus = new clsPanelStatusBar({1, 1}, central);
-  sbrStatus->setObjectName(QStringLiteral("sbrStatus"));
-  sbrVexaStatus = new clsPanelStatusBar({1}, central);
-  sbrVexaStatus->setObjectName(QStringLiteral("sbrVexaStatus"));
-  sbrUnitStatus = new clsPanelStatusBar({1, 1}, central);
-  sbrUnitStatus->setObjectName(QStringLiteral("sbrUnitStatus"));
-  for (clsPanelStatusBar* s : {sbrStatus, sbrVexaStatus, sbrUnitStatus}) {
+  m_c.sbrStatus = new clsPanelStatusBar({1, 1}, central);
+  m_c.sbrStatus->setObjectName(QStringLiteral("sbrStatus"));
+  m_c.sbrVexaStatus = new clsPanelStatusBar({1}, central);
+  m_c.sbrVexaStatus->setObjectName(QStringLiteral("sbrVexaStatus"));
+  m_c.sbrUnitStatus = new clsPanelStatusBar({1, 1}, central);
+  m_c.sbrUnitStatus->setObjectName(QStringLiteral("sbrUnitStatus"));
+  for (clsPanelStatusBar* s : {m_c.sbrStatus, m_c.sbrVexaStatus, m_c.sbrUnitStatus}) {
     s->setSizeGripEnabled(false);
     s->setAutoFillBackground(true);
     modLook::UseSystemColours(s);
@@ -243,60 +189,60 @@ void frmVexaWorkStation::BuildWindow() {
 
 void frmVexaWorkStation::BuildPages() {
   for (int i = 0; i < L::PageCount; ++i) {
-    auto* p = new QFrame(tabData);
+    auto* p = new QFrame(m_c.tabData);
     p->setObjectName(QStringLiteral("picTab%1").arg(i));
     p->setFrameShape(QFrame::Box);
     p->setLineWidth(1);
     // Only the selected tab's pages show (tabData_Click).
     p->hide();
-    picTab.at(i) = p;
+    m_c.picTab.at(i) = p;
   }
-  QFrame* p0 = picTab.at(L::CollectionPage);
+  QFrame* p0 = m_c.picTab.at(L::CollectionPage);
   const std::array<const char*, 3> instructions{
       "Please choose the list of data to collect from the unit.",
       "This will affect what is available on the Status tab, Data Logging, and Strip Chart.",
       "Note: Selected items will always be shown regardless of the filter."};
   for (int i = 0; i < 3; ++i) {
-    lblInstructions.at(i) = new QLabel(QLatin1String(instructions.at(i)), p0);
-    lblInstructions.at(i)->setObjectName(QStringLiteral("lblInstructions"));
-    Place(lblInstructions.at(i), 120, 120 + 270 * i, 8895, 255);
+    m_c.lblInstructions.at(i) = new QLabel(QLatin1String(instructions.at(i)), p0);
+    m_c.lblInstructions.at(i)->setObjectName(QStringLiteral("lblInstructions"));
+    Place(m_c.lblInstructions.at(i), 120, 120 + 270 * i, 8895, 255);
   }
   auto* lblFilterCollectionList = new QLabel(QStringLiteral("Filter List:"), p0);
   lblFilterCollectionList->setObjectName(QStringLiteral("lblFilterCollectionList"));
   Place(lblFilterCollectionList, 120, 990, 900, 255);
-  txtFilterCollectionList = new QLineEdit(p0);
-  txtFilterCollectionList->setObjectName(QStringLiteral("txtFilterCollectionList"));
-  Place(txtFilterCollectionList, 1080, 960, 3000, 315);
+  m_c.txtFilterCollectionList = new QLineEdit(p0);
+  m_c.txtFilterCollectionList->setObjectName(QStringLiteral("txtFilterCollectionList"));
+  Place(m_c.txtFilterCollectionList, 1080, 960, 3000, 315);
   // The full list is the model the filtered one is laid over; the user
   // sees and ticks only the filtered one.
-  lstCollectionList = new QListWidget(p0);
-  lstCollectionList->setObjectName(QStringLiteral("lstCollectionList"));
-  lstCollectionList->hide();
-  lstCollectionListFiltered = new QListWidget(p0);
-  lstCollectionListFiltered->setObjectName(QStringLiteral("lstCollectionListFiltered"));
-  connect(txtFilterCollectionList, &QLineEdit::textChanged, this, [this] {
-    if (m_connection) Step([&] { m_connection->txtFilterCollectionList_Change(); });
+  m_c.lstCollectionList = new QListWidget(p0);
+  m_c.lstCollectionList->setObjectName(QStringLiteral("lstCollectionList"));
+  m_c.lstCollectionList->hide();
+  m_c.lstCollectionListFiltered = new QListWidget(p0);
+  m_c.lstCollectionListFiltered->setObjectName(QStringLiteral("lstCollectionListFiltered"));
+  connect(m_c.txtFilterCollectionList, &QLineEdit::textChanged, this, [this] {
+    if (Connection()) Step([&] { Connection()->txtFilterCollectionList_Change(); });
   });
-  connect(lstCollectionListFiltered, &QListWidget::itemChanged, this, [this](QListWidgetItem* item) {
-    if (!m_connection || !item) return;
-    const int row = lstCollectionListFiltered->row(item);
+  connect(m_c.lstCollectionListFiltered, &QListWidget::itemChanged, this, [this](QListWidgetItem* item) {
+    if (!Connection() || !item) return;
+    const int row = m_c.lstCollectionListFiltered->row(item);
     const bool checked = item->checkState() == Qt::Checked;
-    Step([&] { m_connection->lstCollectionListFiltered_ItemCheck(row, checked); });
+    Step([&] { Connection()->lstCollectionListFiltered_ItemCheck(row, checked); });
   });
 
-  QFrame* p1 = picTab.at(L::ReadBackPage);
-  vsbScrollReadBacks = new QScrollBar(Qt::Vertical, p1);
-  vsbScrollReadBacks->setObjectName(QStringLiteral("vsbScrollReadBacks"));
-  lblReadBack.append(new QLabel(p1));
-  lblReadBack.at(0)->setObjectName(QStringLiteral("lblReadBack"));
-  Place(lblReadBack.at(0), 120, 150, 4695, 255);
-  txtReadBack.append(new QLineEdit(p1));
-  txtReadBack.at(0)->setObjectName(QStringLiteral("txtReadBack"));
-  txtReadBack.at(0)->setReadOnly(true);
-  Place(txtReadBack.at(0), 4920, 120, 3975, 285);
+  QFrame* p1 = m_c.picTab.at(L::ReadBackPage);
+  m_c.vsbScrollReadBacks = new QScrollBar(Qt::Vertical, p1);
+  m_c.vsbScrollReadBacks->setObjectName(QStringLiteral("vsbScrollReadBacks"));
+  m_c.lblReadBack.append(new QLabel(p1));
+  m_c.lblReadBack.at(0)->setObjectName(QStringLiteral("lblReadBack"));
+  Place(m_c.lblReadBack.at(0), 120, 150, 4695, 255);
+  m_c.txtReadBack.append(new QLineEdit(p1));
+  m_c.txtReadBack.at(0)->setObjectName(QStringLiteral("txtReadBack"));
+  m_c.txtReadBack.at(0)->setReadOnly(true);
+  Place(m_c.txtReadBack.at(0), 4920, 120, 3975, 285);
   // Row 0 shows once a unit's rows are known.
-  lblReadBack.at(0)->hide();
-  txtReadBack.at(0)->hide();
+  m_c.lblReadBack.at(0)->hide();
+  m_c.txtReadBack.at(0)->hide();
 
   auto rows = [](QFrame* page, QScrollBar*& bar, const char* barName, QVector<QFrame*>& shapes,
                  QVector<QLabel*>& labels, const char* shapeName, const char* labelName) {
@@ -305,41 +251,41 @@ void frmVexaWorkStation::BuildPages() {
     auto* s = new QFrame(page);
     s->setObjectName(QLatin1String(shapeName));
     Place(s, 120, 120, 375, 375);
-    FillLamp(s, kLampOff);
+    modVexaPlace::FillLamp(s, clsVexaConnection::LampOffColor);
     shapes.append(s);
     auto* l = new QLabel(page);
     l->setObjectName(QLatin1String(labelName));
     Place(l, 600, 180, 7335, 255);
     labels.append(l);
   };
-  rows(picTab.at(L::FaultPage), vsbScrollFaults, "vsbScrollFaults", shpFault, lblFault, "shpFault", "lblFault");
-  rows(picTab.at(L::WarningPage), vsbScrollWarnings, "vsbScrollWarnings", shpWarning, lblWarning, "shpWarning",
+  rows(m_c.picTab.at(L::FaultPage), m_c.vsbScrollFaults, "vsbScrollFaults", m_c.shpFault, m_c.lblFault, "shpFault", "lblFault");
+  rows(m_c.picTab.at(L::WarningPage), m_c.vsbScrollWarnings, "vsbScrollWarnings", m_c.shpWarning, m_c.lblWarning, "shpWarning",
        "lblWarning");
   ConnectRowScrollBars();
 
-  scrControlView = new QScrollArea(picTab.at(L::ControlPage));
-  scrControlView->setObjectName(QStringLiteral("scrControlView"));
-  scrControlView->setFrameShape(QFrame::NoFrame);
-  scrControlView->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  scrControlView->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  picControlView = new QWidget;
-  picControlView->setObjectName(QStringLiteral("picControlView"));
-  scrControlView->setWidget(picControlView);
-  scrControlView->viewport()->setAutoFillBackground(false);
-  picControlView->setAutoFillBackground(false);
-  m_panel->Build(picControlView);
+  m_c.scrControlView = new QScrollArea(m_c.picTab.at(L::ControlPage));
+  m_c.scrControlView->setObjectName(QStringLiteral("scrControlView"));
+  m_c.scrControlView->setFrameShape(QFrame::NoFrame);
+  m_c.scrControlView->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  m_c.scrControlView->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  m_c.picControlView = new QWidget;
+  m_c.picControlView->setObjectName(QStringLiteral("picControlView"));
+  m_c.scrControlView->setWidget(m_c.picControlView);
+  m_c.scrControlView->viewport()->setAutoFillBackground(false);
+  m_c.picControlView->setAutoFillBackground(false);
+  m_panel->Build(m_c.picControlView);
   m_layout.Send.Top = 2400;
 
-  cmdShowControl = new QPushButton(QStringLiteral("<"), tabData);
-  cmdShowControl->setObjectName(QStringLiteral("cmdShowControl"));
-  cmdShowControl->setToolTip(QStringLiteral("Show Control View"));
-  cmdHideControl = new QPushButton(QStringLiteral(">"), tabData);
-  cmdHideControl->setObjectName(QStringLiteral("cmdHideControl"));
-  cmdHideControl->setToolTip(QStringLiteral("Hide Control View"));
-  connect(cmdShowControl, &QPushButton::clicked, this, [this] { mnuViewShowControl_Click(); });
-  connect(cmdHideControl, &QPushButton::clicked, this, [this] { mnuViewHideControl_Click(); });
+  m_c.cmdShowControl = new QPushButton(QStringLiteral("<"), m_c.tabData);
+  m_c.cmdShowControl->setObjectName(QStringLiteral("cmdShowControl"));
+  m_c.cmdShowControl->setToolTip(QStringLiteral("Show Control View"));
+  m_c.cmdHideControl = new QPushButton(QStringLiteral(">"), m_c.tabData);
+  m_c.cmdHideControl->setObjectName(QStringLiteral("cmdHideControl"));
+  m_c.cmdHideControl->setToolTip(QStringLiteral("Hide Control View"));
+  connect(m_c.cmdShowControl, &QPushButton::clicked, this, [this] { mnuViewShowControl_Click(); });
+  connect(m_c.cmdHideControl, &QPushButton::clicked, this, [this] { mnuViewHideControl_Click(); });
 
-  connect(tabDataTabs, &QTabBar::currentChanged, this, [this](int now) {
+  connect(m_c.tabDataTabs, &QTabBar::currentChanged, this, [this](int now) {
     const int previous = m_currentTab;
     m_currentTab = now;
     tabData_Click(previous);
@@ -355,25 +301,23 @@ void frmVexaWorkStation::Form_Load() {
   // Everything is created first, so that a later step that fails leaves no
   // object missing for the calls to come.
   Step([&] { CreateConnection(); });
-  m_children.CreateAll();
+  m_children.Host().CreateAll();
   Step([&] {
     m_disconnectCancel = new frmWaitCancel(m_window.get());
     m_disconnectCancel->setObjectName(QStringLiteral("frmDisconnectCancel"));
     connect(m_disconnectCancel, &frmWaitCancel::Canceled, this, [this] {
-      if (m_connection) m_connection->frmDisconnectCancel_Canceled();
+      if (Connection()) Connection()->frmDisconnectCancel_Canceled();
     });
   });
 
   // 1.
   Step([&] {
     modPortMenus::MenuItems items;
-    for (QAction* a : mnuVexaPortBaudRateValue) items.append(a);
+    for (QAction* a : m_c.mnuVexaPortBaudRateValue) items.append(a);
     modPortMenus::SetBaudRateMenuTags(items);
   });
-  // 2. The Vista flag is fixed (see VistaFlag). 3. and 4.
-  Step([&] { ClearLists(); });
-  FaultVectorWords = {0};
-  WarningVectorWords = {0};
+  // 2. The docking gap is fixed (see DockGapAlways). 3. and 4.
+  Step([&] { ListModel.ClearLists(); });
   // 5.
   Step([&] {
     for (QComboBox* c : m_panel->cboControl) c->setCurrentIndex(1);
@@ -390,25 +334,25 @@ void frmVexaWorkStation::Form_Load() {
   });
   // 7.
   Step([&] {
-    if (m_connection) m_connection->setErrorLogObj(m_log.Shared());
-    if (m_readBacks) m_readBacks->setErrorLogObj(m_log.Shared());
+    if (Connection()) Connection()->setErrorLogObj(m_log.Shared());
+    if (ReadBackLoop()) ReadBackLoop()->setErrorLogObj(m_log.Shared());
   });
   // 8.
-  for (int i = 0; i < ChildCount; ++i) LoadChild(i);
+  for (int i = 0; i < ChildCount; ++i) m_children.Host().LoadChild(i);
   // 9.
   Step([&] {
     SelectTab(0, 1);
     SelectTab(stored.LastTab, 0);
-    tabDataTabs->setTabEnabled(2, false);
-    tabDataTabs->setTabEnabled(3, false);
+    m_c.tabDataTabs->setTabEnabled(2, false);
+    m_c.tabDataTabs->setTabEnabled(3, false);
   });
   // 10.
   Step([&] { setShowControlView(stored.ControlVisible); });
   // 11.
   Step([&] {
     for (int i = 0; i < ChildCount; ++i) {
-      mnuWindowStickLeft.at(i)->setChecked(stored.StickLeft.at(i));
-      mnuWindowStickRight.at(i)->setChecked(stored.StickRight.at(i));
+      m_c.mnuWindowStickLeft.at(i)->setChecked(stored.StickLeft.at(i));
+      m_c.mnuWindowStickRight.at(i)->setChecked(stored.StickRight.at(i));
     }
   });
   // 12.
@@ -419,52 +363,50 @@ void frmVexaWorkStation::Form_Load() {
   });
   // 13.
   Step([&] {
-    if (!m_connection) return;
-    m_connection->setAutoEnableLatch(true);
+    if (!Connection()) return;
+    Connection()->setAutoEnableLatch(true);
     for (auto l : {clsVexaConnection::LampRfOn, clsVexaConnection::LampFault, clsVexaConnection::LampWarning,
                    clsVexaConnection::LampInterfaceHasControl})
-      m_connection->setStatusLampItemIndex(l, -1);
-    m_connection->setLastControlPutIndex(-1);
+      Connection()->setStatusLampItemIndex(l, -1);
+    Connection()->setLastControlPutIndex(-1);
   });
   // 14.
   Step([&] {
     for (VexaLamp l : {VexaLamp::shpStatusRfOn, VexaLamp::shpStatusFault, VexaLamp::shpStatusWarning,
                        VexaLamp::shpStatusInterfaceHasControl})
-      SetLampFillColor(l, kLampOff);
-    for (QLabel* l : {lblStatusRfOn, lblStatusFault, lblStatusWarning, lblStatusInterfaceHasControl}) l->setEnabled(false);
+      m_engineSite->SetLampFillColor(l, clsVexaConnection::LampOffColor);
+    for (QLabel* l : {m_c.lblStatusRfOn, m_c.lblStatusFault, m_c.lblStatusWarning, m_c.lblStatusInterfaceHasControl}) l->setEnabled(false);
   });
   // 15. and 16. (the wait window exists since the start of the load)
   // 17.
   Step([&] {
-    if (!tmrReadBacks) return;
-    tmrReadBacks->setInterval(1);
-    tmrReadBacks->setEnabled(false);
+    if (!m_c.tmrReadBacks) return;
+    m_c.tmrReadBacks->setInterval(1);
+    m_c.tmrReadBacks->setEnabled(false);
   });
   // 18. and 19.
   Step([&] { m_panel->LoadPutCommandLastSent(); });
   Step([&] { m_panel->tmrButtonScroll->setEnabled(false); });
   // 20. and 21.: status, controls off, unit information cleared, state 26.
   Step([&] {
-    if (m_connection) m_connection->Load();
+    if (Connection()) Connection()->Load();
   });
   // The window is laid out once now that its state is known.
   Step([&] { Form_Resize(); });
 }
 
-void frmVexaWorkStation::LoadChild(int i) { m_children.LoadChild(i); }
-
 void frmVexaWorkStation::ChildLoading(int i) {
   // The Pyrance station's requests and puts have their handlers before it
   // loads.
-  if (i == Pyrance) WirePyranceHandlers();
+  if (i == Pyrance) m_relays->WirePyranceHandlers();
 }
 
 void frmVexaWorkStation::ChildLoaded(int i, IVexaChildWindow& c) {
   Step([&] { RestoreWindowPosition(c.Window(), i); });
   Step([&] {
-    if (i == Scope) ScopeAttach();
+    if (IVexaScopeWindow* s = m_children.frmScope(); s && i == Scope) s->setOwner(m_engineSite.get());
   });
-  Step([&] { WireChildRelays(i); });
+  Step([&] { m_relays->WireChildRelays(i); });
 }
 
 void frmVexaWorkStation::RestoreWindowPosition(QWidget* window, int i) {
@@ -481,10 +423,10 @@ void frmVexaWorkStation::RestoreWindowPosition(QWidget* window, int i) {
 
 void frmVexaWorkStation::SelectTab(int tab, int previous) {
   {
-    const QSignalBlocker block(tabDataTabs);
-    tabDataTabs->setCurrentIndex(tab);
+    const QSignalBlocker block(m_c.tabDataTabs);
+    m_c.tabDataTabs->setCurrentIndex(tab);
   }
-  m_currentTab = tabDataTabs->currentIndex();
+  m_currentTab = m_c.tabDataTabs->currentIndex();
   tabData_Click(previous);
 }
 
@@ -505,18 +447,18 @@ void frmVexaWorkStation::Form_Unload() {
   u.Top = Twips(m_window->y());
   u.Width = Twips(m_window->width());
   u.Height = Twips(m_window->height());
-  u.ControlVisible = mnuViewHideControl->isEnabled();
+  u.ControlVisible = m_c.mnuViewHideControl->isEnabled();
   u.AutoInterfaceEnable = m_panel->chkAutoInterfaceEnable->checkState() == Qt::Unchecked          ? 0
                           : m_panel->chkAutoInterfaceEnable->checkState() == Qt::PartiallyChecked ? 2
                                                                                                   : 1;
-  u.LastTab = tabDataTabs->currentIndex();
+  u.LastTab = m_c.tabDataTabs->currentIndex();
   for (int i = 0; i < ChildCount; ++i) {
     IVexaChildWindow* c = Child(i);
     QWidget* w = c ? c->Window() : nullptr;
     const S::ChildKeys& k = S::ChildPositionKeys().at(i);
     u.Children.at(i) = w ? S::Point{Twips(w->x()), Twips(w->y())} : S::Point{k.Default, k.Default};
-    u.StickLeft.at(i) = mnuWindowStickLeft.at(i)->isChecked();
-    u.StickRight.at(i) = mnuWindowStickRight.at(i)->isChecked();
+    u.StickLeft.at(i) = m_c.mnuWindowStickLeft.at(i)->isChecked();
+    u.StickRight.at(i) = m_c.mnuWindowStickRight.at(i)->isChecked();
   }
 
   Step([&] { m_panel->SavePutCommandLastSent(); });
@@ -524,15 +466,18 @@ void frmVexaWorkStation::Form_Unload() {
   Step([&] { S::WriteViewState(u); });
   Step([&] { S::WriteChildPositions(u); });
   Step([&] { S::WriteStickyKeys(u); });
-  Step([&] { ReleaseConnection(); });
+  Step([&] {
+    m_c.tmrConnect = m_c.tmrReadBacks = m_c.tmrListsPerSecond = nullptr;
+    m_engineSite->ReleaseEngine();
+  });
   Step([&] {
     if (m_disconnectCancel) m_disconnectCancel->CloseWindow();
-    if (m_waitDepth > 0)
+    if (m_engineSite->InDisconnectWait())
       m_disconnectCancel->deleteLater();  // its own loop is still on the stack
     else
       delete m_disconnectCancel.data();
   });
-  m_children.UnloadAll();
+  m_children.Host().UnloadAll();
   m_channel = nullptr;
   for (clsXTimer* t : {m_panel->tmrFlashHasControl, m_panel->tmrFlashHasControlStop, m_panel->tmrButtonScroll})
     Step([&] { t->setEnabled(false); });
@@ -546,53 +491,52 @@ void frmVexaWorkStation::Form_Unload() {
 void frmVexaWorkStation::setErrorLogObj(ErrorLogPtr log) {
   m_log.Set(log);
   if (!log) return;
-  if (m_connection) m_connection->setErrorLogObj(log);
-  if (m_readBacks) m_readBacks->setErrorLogObj(log);
-  for (IVexaChildWindow* c : std::initializer_list<IVexaChildWindow*>{m_strip.get(), m_scatter.get(), m_pulseEdge.get(),
-                                                                    m_logging.get(), m_smith.get(), m_scope.get(),
-                                                                    m_pyrance.get()}) {
+  if (Connection()) Connection()->setErrorLogObj(log);
+  if (ReadBackLoop()) ReadBackLoop()->setErrorLogObj(log);
+  for (IVexaChildWindow* c : std::initializer_list<IVexaChildWindow*>{
+           m_children.frmStrip(), m_children.frmScatter(), m_children.frmPulseEdge(), m_children.frmDataLogging(),
+           m_children.frmSmith(), m_children.frmScope(), m_children.frmPyrance()}) {
     if (c) Step([&] { c->setErrorLogObj(log); });
   }
 }
 
 void frmVexaWorkStation::setIOChannelObj(IIOChannel* ch) {
   m_channel = ch;
-  if (m_connection) m_connection->setIOChannelObj(ch);
+  if (Connection()) Connection()->setIOChannelObj(ch);
 }
 
 void frmVexaWorkStation::setVexaProtocolTimeout(float t) {
   m_vexaProtocolTimeout = t;
   m_vexaProtocolTimeoutGiven = true;
-  if (m_connection) m_connection->setVexaProtocolTimeout(t);
+  if (Connection()) Connection()->setVexaProtocolTimeout(t);
 }
 
 void frmVexaWorkStation::setProgramPyranceWorkStationOnVisible(bool b) {
   ProgramPyranceWorkStationOnVisible = b;
-  if (m_connection) m_connection->setProgramPyranceWorkStationOnVisible(b);
+  if (Connection()) Connection()->setProgramPyranceWorkStationOnVisible(b);
 }
 void frmVexaWorkStation::setProgramPulseEdgePlotOnVisible(bool b) {
   ProgramPulseEdgePlotOnVisible = b;
-  if (m_connection) m_connection->setProgramPulseEdgePlotOnVisible(b);
+  if (Connection()) Connection()->setProgramPulseEdgePlotOnVisible(b);
 }
 void frmVexaWorkStation::setProgramSmithChartOnVisible(bool b) {
   ProgramSmithChartOnVisible = b;
-  if (m_connection) m_connection->setProgramSmithChartOnVisible(b);
+  if (Connection()) Connection()->setProgramSmithChartOnVisible(b);
 }
 void frmVexaWorkStation::setStartupWindowVexaPulseEdgePlot(bool b) {
   StartupWindowVexaPulseEdgePlot = b;
-  if (m_connection) m_connection->setStartupWindowVexaPulseEdgePlot(b);
+  if (Connection()) Connection()->setStartupWindowVexaPulseEdgePlot(b);
 }
 void frmVexaWorkStation::setStartupWindowVexaSmithChart(bool b) {
   StartupWindowVexaSmithChart = b;
-  if (m_connection) m_connection->setStartupWindowVexaSmithChart(b);
+  if (Connection()) Connection()->setStartupWindowVexaSmithChart(b);
 }
 // ---------------------------------------------------------------- the connection engine
 
 // Created first in the load: every later step may reach the protocol
 // objects, which the engine owns.
 void frmVexaWorkStation::CreateConnection() {
-  m_connection = std::make_unique<clsVexaConnection>(*m_engineSite);
-  clsVexaConnection* c = m_connection.get();
+  clsVexaConnection* c = &m_engineSite->CreateEngine(ListModel);
   c->setObjectName(QStringLiteral("objVexaConnection"));
   c->setErrorLogObj(m_log.Shared());
   c->setIOChannelObj(m_channel);
@@ -606,57 +550,36 @@ void frmVexaWorkStation::CreateConnection() {
   c->setStartupWindowVexaPulseEdgePlot(StartupWindowVexaPulseEdgePlot);
   c->setStartupWindowVexaSmithChart(StartupWindowVexaSmithChart);
   c->setAdvancedOptionsShown(m_showAdvancedOptions);
-  tmrConnect = &c->tmrConnect();
-  tmrReadBacks = &c->tmrReadBacks();
-  tmrListsPerSecond = &c->tmrListsPerSecond();
-  tmrConnect->setObjectName(QStringLiteral("tmrConnect"));
-  tmrReadBacks->setObjectName(QStringLiteral("tmrReadBacks"));
-  tmrListsPerSecond->setObjectName(QStringLiteral("tmrListsPerSecond"));
-  m_readBacks = std::make_unique<clsVexaReadBackLoop>(*c, *m_engineSite, ListModel);
-  m_readBacks->setErrorLogObj(m_log.Shared());
+  m_c.tmrConnect = &c->tmrConnect();
+  m_c.tmrReadBacks = &c->tmrReadBacks();
+  m_c.tmrListsPerSecond = &c->tmrListsPerSecond();
+  m_c.tmrConnect->setObjectName(QStringLiteral("tmrConnect"));
+  m_c.tmrReadBacks->setObjectName(QStringLiteral("tmrReadBacks"));
+  m_c.tmrListsPerSecond->setObjectName(QStringLiteral("tmrListsPerSecond"));
+  ReadBackLoop()->setErrorLogObj(m_log.Shared());
   connect(c, &clsVexaConnection::UpdateConnectionStatus, this, &IVexaWorkStation::UpdateConnectionStatus);
   connect(c, &clsVexaConnection::SetRetryTimeout, this, &IVexaWorkStation::SetRetryTimeout);
 }
 
-void frmVexaWorkStation::ReleaseConnection() {
-  tmrConnect = tmrReadBacks = tmrListsPerSecond = nullptr;
-  if (m_readBacks) {
-    if (m_waitDepth > 0)
-      m_readBacks.release()->deleteLater();
-    else
-      m_readBacks.reset();
-  }
-  if (!m_connection) return;
-  m_connection->setIOChannelObj(nullptr);
-  // Inside the disconnect wait the engine's own frames are still on the
-  // stack: it goes once that loop has ended.
-  if (m_waitDepth > 0) {
-    m_connection->tmrConnect().setEnabled(false);
-    m_connection.release()->deleteLater();
-    return;
-  }
-  m_connection.reset();
-}
-
 int frmVexaWorkStation::ConnectState() const {
-  return m_connection ? m_connection->ConnectState() : StateDisconnected;
+  return Connection() ? Connection()->ConnectState() : StateDisconnected;
 }
-bool frmVexaWorkStation::ConnectEnabled() const { return m_connection ? m_connection->ConnectEnabled() : true; }
+bool frmVexaWorkStation::ConnectEnabled() const { return Connection() ? Connection()->ConnectEnabled() : true; }
 void frmVexaWorkStation::setConnectEnabled(bool b) {
-  if (m_connection) m_connection->setConnectEnabled(b);
+  if (Connection()) Connection()->setConnectEnabled(b);
 }
 QString frmVexaWorkStation::ProductInformation() const {
-  return m_connection ? m_connection->ProductInfo() : QString();
+  return Connection() ? Connection()->ProductInfo() : QString();
 }
 
-clsVexaHost* frmVexaWorkStation::objVexaHost() const { return m_connection ? &m_connection->VexaHost() : nullptr; }
+clsVexaHost* frmVexaWorkStation::objVexaHost() const { return Connection() ? &Connection()->VexaHost() : nullptr; }
 std::shared_ptr<clsVexaCommandTable> frmVexaWorkStation::CommandTable() const {
-  return m_connection ? m_connection->CommandTable() : nullptr;
+  return Connection() ? Connection()->CommandTable() : nullptr;
 }
 std::shared_ptr<clsVexaFltWrnTable> frmVexaWorkStation::FaultWarningTable() const {
-  return m_connection ? m_connection->FaultWarningTable() : nullptr;
+  return Connection() ? Connection()->FaultWarningTable() : nullptr;
 }
-clsVexaParser* frmVexaWorkStation::Parser() const { return m_connection ? &m_connection->VexaParser() : nullptr; }
+clsVexaParser* frmVexaWorkStation::Parser() const { return Connection() ? &Connection()->VexaParser() : nullptr; }
 
 // ---------------------------------------------------------------- terminal-facing
 
@@ -676,7 +599,6 @@ bool frmVexaWorkStation::ActiveForm() const {
 // agrees, and opened; then the engine starts the sequence when
 // disconnected, or enables the interface when connected and active.
 void frmVexaWorkStation::Connect(frmDualPortSettings* ps) {
-  m_lastConnectPortSettings = ps;
   constexpr int vexa = frmDualPortSettings::VexaPortIndex;
   if (ps && ps->PortType(vexa) == frmDualPortSettings::SerialPortType &&
       ps->FlowControl(vexa) != frmDualPortSettings::FlowControlNone) {
@@ -693,32 +615,8 @@ void frmVexaWorkStation::Connect(frmDualPortSettings* ps) {
     Step([&] { ps->setFlowControl(vexa, frmDualPortSettings::FlowControlNone); });
     Step([&] { mnuVexaPortOpen_Click(); });
   }
-  if (m_connection) Step([&] { m_connection->Connect(); });
+  if (Connection()) Step([&] { Connection()->Connect(); });
 }
-
-// Connect while connected and active: it alone re-arms the automatic
-// enable that InterfaceDisable held back.
-void frmVexaWorkStation::AutomaticInterfaceEnable() {
-  if (m_connection) m_connection->setAutoEnableLatch(true);
-  AutoEnableInterfaceStep();
-}
-
-// The read-back loop's enable after new lists: it leaves the latch as it
-// is, so a disable the terminal asked for holds until the next Connect.
-void frmVexaWorkStation::AutoEnableInterface() { AutoEnableInterfaceStep(); }
-
-void frmVexaWorkStation::AutoEnableInterfaceStep() {
-  if (!m_connection) return;
-  if (m_panel->chkAutoInterfaceEnable->checkState() == Qt::Checked && m_panel->cmdControlInterfaceEnable->isEnabled() &&
-      m_connection->AutoEnableLatch())
-    Step([&] { m_panel->cmdControlInterfaceEnable_Click(); });
-}
-
-void frmVexaWorkStation::PressInterfaceDisable() {
-  Step([&] { m_panel->cmdControlInterfaceDisable_Click(); });
-}
-
-void frmVexaWorkStation::StopDataLogging() { mnuFileStopDataLogging_Click(); }
 
 // The family of the station: its window, its seven children and every
 // dialog that stands over one of them.
@@ -736,23 +634,19 @@ bool frmVexaWorkStation::InStationFamily(const QWindow* w) const {
 
 // Returns once the disconnect wait has closed (at once when nothing runs).
 void frmVexaWorkStation::Disconnect() {
-  if (m_connection) Step([&] { m_connection->Disconnect(); });
-}
-
-void frmVexaWorkStation::StartDisconnect() {
-  if (m_connection) Step([&] { m_connection->StartDisconnect(); });
+  if (Connection()) Step([&] { Connection()->Disconnect(); });
 }
 
 void frmVexaWorkStation::ReprogramGetList() {
-  if (m_connection) Step([&] { m_connection->ReprogramGetList(); });
+  if (Connection()) Step([&] { Connection()->ReprogramGetList(); });
 }
 
 void frmVexaWorkStation::InterfaceDisable() {
-  if (m_connection) Step([&] { m_connection->InterfaceDisable(); });
+  if (Connection()) Step([&] { Connection()->InterfaceDisable(); });
 }
 
 void frmVexaWorkStation::RunVexaHost() {
-  if (m_connection) Step([&] { m_connection->RunVexaHost(); });
+  if (Connection()) Step([&] { Connection()->RunVexaHost(); });
 }
 
 void frmVexaWorkStation::Form_Activate() { emit Activated(); }
@@ -780,42 +674,39 @@ bool frmVexaWorkStation::Form_KeyPress(int key) {
 
 void frmVexaWorkStation::mnuFileClose_Click() {
   Step([&] {
-    QWidget* p = m_pyrance ? m_pyrance->Window() : nullptr;
+    QWidget* p = m_children.frmPyrance() ? m_children.frmPyrance()->Window() : nullptr;
     if (!(p && p->isVisible())) emit Closing();
   });
   m_window->hide();
 }
 
-void frmVexaWorkStation::frmPyrance_Closing() {
-  if (!m_window->isVisible()) emit Closing();
-}
 
 // ---------------------------------------------------------------- tabs and control view
 
 void frmVexaWorkStation::tabData_Click(int previous) {
-  if (previous >= 0 && previous < 4) picTab.at(previous)->setVisible(false);
-  const int now = tabDataTabs->currentIndex();
-  if (now >= 0 && now < 4) picTab.at(now)->setVisible(true);
+  if (previous >= 0 && previous < 4) m_c.picTab.at(previous)->setVisible(false);
+  const int now = m_c.tabDataTabs->currentIndex();
+  if (now >= 0 && now < 4) m_c.picTab.at(now)->setVisible(true);
   if (now == L::StatusAndControlTab) {
-    picTab.at(L::ControlPage)->setVisible(mnuViewHideControl->isEnabled());
-    cmdShowControl->setVisible(mnuViewShowControl->isEnabled());
-    cmdHideControl->setVisible(mnuViewHideControl->isEnabled());
+    m_c.picTab.at(L::ControlPage)->setVisible(m_c.mnuViewHideControl->isEnabled());
+    m_c.cmdShowControl->setVisible(m_c.mnuViewShowControl->isEnabled());
+    m_c.cmdHideControl->setVisible(m_c.mnuViewHideControl->isEnabled());
   } else {
-    picTab.at(L::ControlPage)->setVisible(false);
-    cmdShowControl->setVisible(false);
-    cmdHideControl->setVisible(false);
+    m_c.picTab.at(L::ControlPage)->setVisible(false);
+    m_c.cmdShowControl->setVisible(false);
+    m_c.cmdHideControl->setVisible(false);
   }
   m_layout.SelectedTab = now;
 }
 
 void frmVexaWorkStation::setShowControlView(bool show) {
-  mnuViewShowControl->setEnabled(!show);
-  mnuViewHideControl->setEnabled(show);
+  m_c.mnuViewShowControl->setEnabled(!show);
+  m_c.mnuViewHideControl->setEnabled(show);
   // The buttons belong to "Status and Control": on another tab they stay
   // hidden until the tab is chosen.
-  const bool onTab = tabDataTabs->currentIndex() == L::StatusAndControlTab;
-  cmdShowControl->setVisible(!show && onTab);
-  cmdHideControl->setVisible(show && onTab);
+  const bool onTab = m_c.tabDataTabs->currentIndex() == L::StatusAndControlTab;
+  m_c.cmdShowControl->setVisible(!show && onTab);
+  m_c.cmdHideControl->setVisible(show && onTab);
   Form_Resize();
 }
 
@@ -832,254 +723,6 @@ void frmVexaWorkStation::mnuViewShowControl_Click() {
   m_window->resize(std::max(1, Px(w)), m_window->height());
 }
 
-// ---------------------------------------------------------------- layout
-
-// The two control frames: their buttons side by side where the frame is
-// wide enough for both, else one above the other, the check box below them.
-namespace {
-struct ControlFramePlan {
-  bool Stacked = false;
-  double ButtonWidth = 1335;
-  double InterfaceHeight = 975, RfHeight = 735;
-  // Where the frames start: below the put panel's lowest shown row.
-  double Top = 0;
-  // The bottom of the control view's content, a margin below the RF frame.
-  double ContentBottom = 0;
-};
-
-constexpr double ControlFrameGap = 105;
-
-ControlFramePlan PlanControlFrames(double frameWidth, double top) {
-  ControlFramePlan p;
-  p.Top = top;
-  p.Stacked = frameWidth < 120 + 1335 + 105 + 1335 + 120;
-  if (p.Stacked) {
-    p.ButtonWidth = std::max(300.0, std::min(1335.0, frameWidth - 240));
-    p.InterfaceHeight = 240 + 315 + 60 + 315 + 60 + 255 + 90;
-    p.RfHeight = 240 + 315 + 60 + 315 + 105;
-  }
-  p.ContentBottom = top + p.InterfaceHeight + ControlFrameGap + p.RfHeight + 120;
-  return p;
-}
-}  // namespace
-
-double frmVexaWorkStation::ControlFramesTop() const {
-  // Below Send, or below the lowest value row the put panel shows.
-  double bottom = 2400 + 375;
-  for (int r = 0; r < ControlRowCount; ++r)
-    if (!m_panel->txtControl.at(r)->isHidden() || !m_panel->cboControl.at(r)->isHidden()) bottom = 2880 + 480 * r + 375;
-  return bottom + ControlFrameGap;
-}
-
-bool frmVexaWorkStation::ControlViewScrolls() const {
-  return m_layout.ControlViewShown &&
-         PlanControlFrames(m_layout.Send.Width, ControlFramesTop()).ContentBottom >
-             L::InnerHeight(m_layout, L::ControlPage);
-}
-
-void frmVexaWorkStation::Form_Resize() {
-  QWidget* client = m_window->centralWidget();
-  if (!client) return;
-  m_layout.InnerWidth = Twips(client->width());
-  m_layout.InnerHeight = Twips(client->height());
-  m_layout.WindowState = WindowStateValue();
-  m_layout.Minimized = m_layout.WindowState == S::StateMinimized;
-  m_layout.ControlViewShown = mnuViewHideControl->isEnabled();
-  m_layout.SelectedTab = tabDataTabs->currentIndex();
-  m_layout.StatusBarHeight = 285;
-  m_layout.PageBorder = Twips(picTab.at(0)->frameWidth());
-  m_layout.ShowControl.Width = 255;
-  m_layout.HideControl.Width = 255;
-  m_layout.ControlLabelWidth = Twips(m_panel->lblControl.at(0)->width());
-  m_layout.ControlUpDownVisible = !m_panel->cmdControlDown.at(0)->isHidden();
-  m_layout.ControlDownWidth = Twips(m_panel->cmdControlDown.at(0)->width());
-  m_layout.ControlViewScrollBar = 0;
-  L::Layout(m_layout);
-  // Content taller than the page scrolls; the columns then leave room for
-  // the scroll bar.
-  if (ControlViewScrolls()) {
-    m_layout.ControlViewScrollBar = Twips(scrControlView->style()->pixelMetric(QStyle::PM_ScrollBarExtent));
-    L::Layout(m_layout);
-  }
-  ApplyLayout();
-  Step([&] {
-    QVector<QWidget*> r(txtReadBack.begin(), txtReadBack.end());
-    UpdateScrollBar(r, vsbScrollReadBacks);
-  });
-  Step([&] {
-    QVector<QWidget*> r(shpFault.begin(), shpFault.end());
-    UpdateScrollBar(r, vsbScrollFaults);
-  });
-  Step([&] {
-    QVector<QWidget*> r(shpWarning.begin(), shpWarning.end());
-    UpdateScrollBar(r, vsbScrollWarnings);
-  });
-  Moved();
-}
-
-void frmVexaWorkStation::ApplyLayout() {
-  const L::StationLayout& s = m_layout;
-  Place(tbrToolbar, 0, 0, s.InnerWidth, 420);
-  Place(tabData, s.Tab);
-  tabDataTabs->setGeometry(0, 0, Px(s.Tab.Width), Px(400));
-  for (int i = 0; i < L::PageCount; ++i) Place(picTab.at(i), s.Pages.at(i));
-  // Page 4's visibility follows the layout only; tabData_Click decides it
-  // for the tabs.
-  if (!s.ControlViewShown) picTab.at(L::ControlPage)->setVisible(false);
-  else picTab.at(L::ControlPage)->setVisible(s.Pages.at(L::ControlPage).Visible);
-  Place(cmdShowControl, s.ShowControl.Left, s.Pages.at(L::ReadBackPage).Top, s.ShowControl.Width, s.ShowControl.Height);
-  Place(cmdHideControl, s.HideControl.Left, s.Pages.at(L::ReadBackPage).Top, s.HideControl.Width, s.HideControl.Height);
-  Place(vsbScrollReadBacks, s.ScrollBars.at(0));
-  Place(vsbScrollFaults, s.ScrollBars.at(1));
-  Place(vsbScrollWarnings, s.ScrollBars.at(2));
-  // Scroll bars stand inside the page's border.
-  for (QScrollBar* b : {vsbScrollReadBacks, vsbScrollFaults, vsbScrollWarnings})
-    b->move(b->x() + Px(s.PageBorder), b->y() + Px(s.PageBorder));
-  Place(lstCollectionList, s.CollectionList);
-  Place(lstCollectionListFiltered, s.CollectionList);
-  Place(txtFilterCollectionList, s.FilterCollectionList.Left, s.FilterCollectionList.Top, s.FilterCollectionList.Width,
-        315);
-  Place(sbrUnitStatus, s.UnitStatus);
-  Place(sbrVexaStatus, s.VexaStatus);
-  Place(sbrStatus, s.Status);
-  for (QLineEdit* t : txtReadBack) t->setGeometry(Px(s.ReadBackLeft), t->y(), Px(s.ReadBackWidth), t->height());
-  for (int i = 0; i < ControlRowCount; ++i) {
-    QLabel* l = m_panel->lblControl.at(i);
-    l->move(Px(s.ControlLabelLeft), l->y());
-    QLineEdit* t = m_panel->txtControl.at(i);
-    t->setGeometry(Px(s.ControlText.Left), t->y(), Px(s.ControlText.Width), t->height());
-    QComboBox* c = m_panel->cboControl.at(i);
-    c->setGeometry(Px(s.ControlCombo.Left), c->y(), Px(s.ControlCombo.Width), c->height());
-    m_panel->cmdControlDown.at(i)->move(Px(s.ControlDownLeft), m_panel->cmdControlDown.at(i)->y());
-    m_panel->cmdControlUp.at(i)->move(Px(s.ControlUpLeft), m_panel->cmdControlUp.at(i)->y());
-  }
-  Place(m_panel->lstPutList, s.PutList);
-  Place(m_panel->cmdSend, s.Send);
-  Place(m_panel->txtFilter, s.Filter.Left, s.Filter.Top, s.Filter.Width, 315);
-  m_panel->fmeInterfaceEnable->move(Px(s.FrameLeft), m_panel->fmeInterfaceEnable->y());
-  m_panel->fmeRfOnOff->move(Px(s.FrameLeft), m_panel->fmeRfOnOff->y());
-  m_panel->fmeInterfaceEnable->resize(Px(s.Send.Width), m_panel->fmeInterfaceEnable->height());
-  m_panel->fmeRfOnOff->resize(Px(s.Send.Width), m_panel->fmeRfOnOff->height());
-  ArrangeControlFrames();
-  for (QFrame* f : {shpStatusRfOn, shpStatusFault, shpStatusWarning, shpStatusInterfaceHasControl})
-    f->move(f->x(), Px(s.LampTop));
-  for (QLabel* l : {lblStatusRfOn, lblStatusFault, lblStatusWarning, lblStatusInterfaceHasControl})
-    l->move(l->x(), Px(s.LampLabelTop));
-  tbrToolbar->raise();
-}
-
-void frmVexaWorkStation::ArrangeControlFrames() {
-  const ControlFramePlan plan = PlanControlFrames(m_layout.Send.Width, ControlFramesTop());
-  const double rfTop = plan.Top + plan.InterfaceHeight + ControlFrameGap;
-  m_panel->fmeInterfaceEnable->setGeometry(m_panel->fmeInterfaceEnable->x(), Px(plan.Top),
-                                           m_panel->fmeInterfaceEnable->width(), Px(plan.InterfaceHeight));
-  m_panel->fmeRfOnOff->setGeometry(m_panel->fmeRfOnOff->x(), Px(rfTop), m_panel->fmeRfOnOff->width(),
-                                   Px(plan.RfHeight));
-  const double second = plan.Stacked ? 120 : 1560;
-  const double secondTop = plan.Stacked ? 240 + 315 + 60 : 240;
-  Place(m_panel->cmdControlInterfaceEnable, 120, 240, plan.ButtonWidth, 315);
-  Place(m_panel->cmdControlInterfaceDisable, second, secondTop, plan.ButtonWidth, 315);
-  Place(m_panel->cmdControlRfOn, 120, 240, plan.ButtonWidth, 315);
-  Place(m_panel->cmdControlRfOff, second, secondTop, plan.ButtonWidth, 315);
-  Place(m_panel->chkAutoInterfaceEnable, 120, plan.Stacked ? secondTop + 315 + 60 : 600,
-        std::max(300.0, m_layout.Send.Width - 240), 255);
-
-  // The view fills page 4 inside its border; its content is as wide as the
-  // view leaves and as tall as the controls need.
-  QFrame* page = picTab.at(L::ControlPage);
-  scrControlView->setGeometry(page->contentsRect());
-  const bool scrolls = m_layout.ControlViewScrollBar > 0;
-  scrControlView->setVerticalScrollBarPolicy(scrolls ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
-  const int bar = scrolls ? scrControlView->style()->pixelMetric(QStyle::PM_ScrollBarExtent) : 0;
-  const QSize view = page->contentsRect().size();
-  picControlView->resize(std::max(1, view.width() - bar), std::max(view.height(), Px(plan.ContentBottom)));
-}
-
-void frmVexaWorkStation::UpdateScrollBar(const QVector<QWidget*>& rows, QScrollBar* vsb) {
-  if (!vsb || rows.isEmpty()) return;
-  QVector<modVexaRowScroll::Row> places;
-  for (QWidget* r : rows) places.append({Twips(r->y()), Twips(r->height()), !r->isHidden()});
-  const modVexaRowScroll::Range range =
-      modVexaRowScroll::UpdateScrollBar(places, L::InnerHeight(m_layout, L::CollectionPage), vsb->value());
-  if (!range.Enabled) {
-    vsb->setEnabled(false);
-    return;
-  }
-  const int value = vsb->value();
-  const QSignalBlocker block(vsb);  // the range, not the rows, changes here
-  vsb->setMinimum(0);
-  vsb->setMaximum(range.Maximum);
-  vsb->setValue(value);
-  vsb->setEnabled(false);
-  vsb->setEnabled(true);
-}
-
-// ---------------------------------------------------------------- docking
-
-D::Input frmVexaWorkStation::DockingInput() const {
-  auto rect = [](QWidget* w) {
-    const QRect g = w->frameGeometry();
-    return D::Rect{Twips(g.x()), Twips(g.y()), Twips(g.width()), Twips(g.height())};
-  };
-  D::Input in;
-  in.Station = rect(m_window.get());
-  in.StationVisible = m_window->isVisible();
-  const S::Screen v = VirtualScreen();
-  in.Screen = D::Rect{v.Left, v.Top, v.Width, v.Height};
-  in.GapFlag = VistaFlag;
-  for (int i = 0; i < ChildCount; ++i) {
-    D::Child& c = in.Children.at(i);
-    c.StickLeft = mnuWindowStickLeft.at(i)->isChecked();
-    c.StickRight = mnuWindowStickRight.at(i)->isChecked();
-    IVexaChildWindow* child = Child(i);
-    if (QWidget* w = child ? child->Window() : nullptr) {
-      c.Place = rect(w);
-      c.Visible = w->isVisible();
-    }
-  }
-  return in;
-}
-
-void frmVexaWorkStation::Moved() {
-  if (!m_window->isVisible()) return;
-  const D::Result r = D::Moved(DockingInput());
-  for (int i = 0; i < ChildCount; ++i) {
-    if (!r.at(i)) continue;
-    IVexaChildWindow* c = Child(i);
-    if (QWidget* w = c ? c->Window() : nullptr) Step([&] { w->move(Px(r.at(i)->Left), Px(r.at(i)->Top)); });
-  }
-}
-
-bool frmVexaWorkStation::StickyWindow(int i) const { return D::StickyWindow(DockingInput(), i); }
-
-void frmVexaWorkStation::mnuWindowStickLeft_Click(int i) {
-  if (i < 0 || i >= ChildCount) return;
-  Step([&] {
-    QAction* a = mnuWindowStickLeft.at(i);
-    if (a->isChecked()) {
-      a->setChecked(false);
-    } else {
-      mnuWindowStickRight.at(i)->setChecked(false);
-      a->setChecked(true);
-    }
-  });
-  Moved();
-}
-
-void frmVexaWorkStation::mnuWindowStickRight_Click(int i) {
-  if (i < 0 || i >= ChildCount) return;
-  Step([&] {
-    QAction* a = mnuWindowStickRight.at(i);
-    if (a->isChecked()) {
-      a->setChecked(false);
-    } else {
-      mnuWindowStickLeft.at(i)->setChecked(false);
-      a->setChecked(true);
-    }
-  });
-  Moved();
-}
-
 // ---------------------------------------------------------------- showing children
 
 // The six steps of a Show command; each runs even when an earlier one
@@ -1088,20 +731,29 @@ void frmVexaWorkStation::ShowChild(int i) {
   if (i == Pyrance) Step([&] {
       if (!(m_channel && m_channel->PortOpen())) mnuVexaPortOpen_Click();
     });
-  if (!m_children.Show(i)) return;
+  if (!m_children.Host().Show(i)) return;
   Moved();
-  CopyPrintState(i);
+  m_relays->CopyPrintState(i);
 }
 
 // The windows whose items a pass may hold back get them with a new pass
 // once shown.
 void frmVexaWorkStation::ShowChildAndReprogram(int i) {
   ShowChild(i);
-  if (!m_readBacks) return;
-  const bool programmed = i == Pyrance         ? m_readBacks->boolPyranceProgrammed
-                          : i == PulseEdgePlot ? m_readBacks->boolPulseEdgeProgrammed
-                                               : m_readBacks->boolSmithChartProgrammed;
+  if (!ReadBackLoop()) return;
+  const bool programmed = i == Pyrance         ? ReadBackLoop()->boolPyranceProgrammed
+                          : i == PulseEdgePlot ? ReadBackLoop()->boolPulseEdgeProgrammed
+                                               : ReadBackLoop()->boolSmithChartProgrammed;
   if (!programmed) ReprogramGetList();
+}
+
+void frmVexaWorkStation::CopyPrintState(int i) { m_relays->CopyPrintState(i); }
+
+void frmVexaWorkStation::RunShowCommand(int i) {
+  if (i == Pyrance || i == PulseEdgePlot || i == SmithChart)
+    ShowChildAndReprogram(i);
+  else
+    ShowChild(i);
 }
 
 void frmVexaWorkStation::mnuWorkStationPyrance_Click() { ShowChildAndReprogram(Pyrance); }
@@ -1112,116 +764,18 @@ void frmVexaWorkStation::mnuToolsSmithChart_Click() { ShowChildAndReprogram(Smit
 void frmVexaWorkStation::mnuToolsScope_Click() { ShowChild(Scope); }
 void frmVexaWorkStation::mnuToolsDataLogging_Click() { ShowChild(DataLogging); }
 
-// ---------------------------------------------------------------- seams
-
-void frmVexaWorkStation::ClearLists() { ListModel.ClearLists(); }
-
-void frmVexaWorkStation::ShowConnectionStatus(const QString& text) {
-  if (m_connection) {
-    m_connection->ShowConnectionStatus(text);
-    return;
-  }
-  SetVexaStatusText(text);
-  SetPyranceConnectionStatus(text);
-  emit UpdateConnectionStatus(text);
-}
-
-void frmVexaWorkStation::ClearUnitInformation() {
-  SetUnitStatusText(1, QStringLiteral("Unit Serial Number: ?"));
-  SetUnitStatusText(2, QStringLiteral("Unit Software: ?"));
-}
-
-void frmVexaWorkStation::EnableControls(bool enable) {
-  if (m_connection) Step([&] { m_connection->EnableControls(enable); });
-}
-
-// ---------------------------------------------------------------- the engine's site
-
-void frmVexaWorkStation::SetVexaStatusText(const QString& text) {
-  Step([&] { sbrVexaStatus->setPanelText(1, text); });
-}
-
-void frmVexaWorkStation::SetPyranceConnectionStatus(const QString& text) {
-  Step([&] {
-    if (m_pyrance) m_pyrance->SetConnectionStatus(text);
-  });
-}
-
-void frmVexaWorkStation::SetUnitStatusText(int panel, const QString& text) {
-  Step([&] { sbrUnitStatus->setPanelText(panel, text); });
-  Step([&] {
-    if (m_pyrance) m_pyrance->setUnitStatusPanel(panel, text);
-  });
-}
-
-QFrame* frmVexaWorkStation::Lamp(VexaLamp l) const {
-  switch (l) {
-    case VexaLamp::shpStatusRfOn: return shpStatusRfOn;
-    case VexaLamp::shpStatusFault: return shpStatusFault;
-    case VexaLamp::shpStatusWarning: return shpStatusWarning;
-    case VexaLamp::shpStatusInterfaceHasControl: return shpStatusInterfaceHasControl;
-  }
-  return nullptr;
-}
-
-void frmVexaWorkStation::SetLampFillColor(VexaLamp l, quint32 color) {
-  m_lampColors.at(size_t(l)) = color;
-  FillLamp(Lamp(l), color);
-}
-
-quint32 frmVexaWorkStation::LampFillColor(VexaLamp l) const { return m_lampColors.at(size_t(l)); }
-
-void frmVexaWorkStation::SetControlPanelBackColor(quint32 color) {
-  const QColor c = modColor::ToQColor(color);
-  auto paint = [&c, color](QWidget* w) {
-    // The normal colour is the boxes' own window background.
-    if (color == clsVexaConnection::WindowBackColor) {
-      w->setPalette(QPalette());
-      return;
-    }
-    QPalette p = w->palette();
-    p.setColor(QPalette::Base, c);
-    p.setColor(QPalette::Button, c);
-    w->setPalette(p);
-  };
-  for (QLineEdit* t : m_panel->txtControl) paint(t);
-  for (QComboBox* b : m_panel->cboControl) paint(b);
-}
-
-void frmVexaWorkStation::ClearReadBackRows() {
-  if (!lblReadBack.isEmpty()) lblReadBack.at(0)->hide();
-  if (!txtReadBack.isEmpty()) txtReadBack.at(0)->hide();
-  while (lblReadBack.size() > 1) delete lblReadBack.takeLast();
-  while (txtReadBack.size() > 1) delete txtReadBack.takeLast();
-}
-
-void frmVexaWorkStation::tmrReadBacks_Timer() {
-  if (m_readBacks) {
-    m_readBacks->tmrReadBacks_Timer();
-  } else if (tmrReadBacks) {
-    tmrReadBacks->setEnabled(false);
-  }
-}
-
-void frmVexaWorkStation::RebuildStatusTab() {
-  if (m_readBacks) m_readBacks->RebuildStatusTab();
-}
-
-void frmVexaWorkStation::ScopePutSingleFinished(qint16 index) {
-  if (m_scope) Step([&] { m_scope->PutSingleFinished(index); });
-}
 // ---------------------------------------------------------------- the put panel's site
 
 bool frmVexaWorkStation::InterfaceHasControl() const {
-  return LampFillColor(VexaLamp::shpStatusInterfaceHasControl) == clsVexaConnection::LampGreen;
+  return m_engineSite->LampFillColor(VexaLamp::shpStatusInterfaceHasControl) == clsVexaConnection::LampGreen;
 }
 
 void frmVexaWorkStation::SetAutoInterfaceEnableTick(bool boolChecked) {
-  mnuControlAutoInterfaceEnable->setChecked(boolChecked);
+  m_c.mnuControlAutoInterfaceEnable->setChecked(boolChecked);
 }
 
 double frmVexaWorkStation::EditorPageWidth() const {
-  return Twips(picTab.at(L::ControlPage)->contentsRect().width()) - m_layout.ControlViewScrollBar;
+  return Twips(m_c.picTab.at(L::ControlPage)->contentsRect().width()) - m_layout.ControlViewScrollBar;
 }
 
 void frmVexaWorkStation::ControlRowsChanged() {
@@ -1231,6 +785,3 @@ void frmVexaWorkStation::ControlRowsChanged() {
     ArrangeControlFrames();
 }
 
-void frmVexaWorkStation::LoadPutCommandInfo() { m_panel->LoadPutCommandInfo(); }
-
-void frmVexaWorkStation::txtFilter_Change() { m_panel->txtFilter_Change(); }

@@ -16,6 +16,8 @@
 #include "common/clsStationWindow.h"
 #include "vexastation/core/clsVexaConnection.h"
 #include "vexastation/core/clsVexaReadBackLoop.h"
+#include "vexastation/clsVexaDownloads.h"
+#include "vexastation/clsVexaStationRelays.h"
 #include "vexastation/frmVexaWorkStation.h"
 
 #include <QAction>
@@ -38,11 +40,6 @@ I NamedSeparator(const QString& parent, const QString& name) {
   s.Name = name;
   return s;
 }
-
-// The Window menu's two groups: the same captions, by child index.
-const std::array<const char*, frmVexaWorkStation::ChildCount> kStickCaptions{
-    "Pyrance / K&VOR / Caldrix Work Station", "S&trip Chart", "S&catter Plot", "P&ulse Edge Plot",
-    "S&mith Chart", "Sco&pe", "&Data Logging"};
 
 // The entries hidden and shown with the advanced options.
 const std::array<const char*, 7> kAdvancedEntries{"mnuToolsDash2",
@@ -68,6 +65,9 @@ void frmVexaWorkStation::BuildMenus() {
   using S = frmVexaWorkStation;
   auto child = [this](int index, C c) { return [this, index, c] { RunChildCommand(index, c); }; };
   auto call = [this](void (S::*f)()) { return [this, f] { Step([&] { (this->*f)(); }); }; };
+  auto download = [this](IVexaSoftwareDownload::Target target) {
+    return [this, target] { Step([&] { m_downloads->Run(target); }); };
+  };
   auto panel = [this](void (clsVexaPutPanel::*f)()) { return [this, f] { Step([&] { (m_panel.get()->*f)(); }); }; };
 
   QList<I> t;
@@ -205,11 +205,11 @@ void frmVexaWorkStation::BuildMenus() {
                 "Do&wnload Pyrance System Controller PPC and FGPA Software...", {},
                 call(&S::mnuToolsDownloadPyranceSysCtrlPpcFpga_Click))
     << I::Entry("mnuTools", "mnuToolsDownloadPyranceCompFpga", "Download Pyrance Compensator &FPGA Software...", {},
-                call(&S::mnuToolsDownloadPyranceCompFpga_Click))
+                download(IVexaSoftwareDownload::Target::PyranceCompensatorFpga))
     << I::Entry("mnuTools", "mnuToolsDownloadPyranceCompDsp", "Download Pyr&ance Compensator DSP Software...", {},
-                call(&S::mnuToolsDownloadPyranceCompDsp_Click))
+                download(IVexaSoftwareDownload::Target::PyranceCompensatorDsp))
     << I::Entry("mnuTools", "mnuToolsDownloadCaldrixCompDsp", "Download &Caldrix DSP Software...", {},
-                call(&S::mnuToolsDownloadCaldrixCompDsp_Click));
+                download(IVexaSoftwareDownload::Target::CaldrixDsp));
 
   // The VEXA Port menu: the port-type items, then Cycle to Next in the
   // menu itself, the port numbers (Ctrl+F1 to Ctrl+F9) and the rates.
@@ -233,12 +233,12 @@ void frmVexaWorkStation::BuildMenus() {
   t << I::Menu("mnuWindow", "&Window") << I::Menu("mnuWindowStickToLeft", "Stick to &Left", "mnuWindow")
     << I::Menu("mnuWindowStickToRight", "Stick to &Right", "mnuWindow");
   for (int i = 0; i < ChildCount; ++i)
-    t << I::Entry("mnuWindowStickToLeft", "mnuWindowStickLeft", QLatin1String(kStickCaptions.at(i)), {},
+    t << I::Entry("mnuWindowStickToLeft", "mnuWindowStickLeft", clsVexaStationChildSet::Row(i).StickCaption, {},
                   [this, i] { mnuWindowStickLeft_Click(i); })
              .Indexed(i)
              .TickedByOwner();
   for (int i = 0; i < ChildCount; ++i)
-    t << I::Entry("mnuWindowStickToRight", "mnuWindowStickRight", QLatin1String(kStickCaptions.at(i)), {},
+    t << I::Entry("mnuWindowStickToRight", "mnuWindowStickRight", clsVexaStationChildSet::Row(i).StickCaption, {},
                   [this, i] { mnuWindowStickRight_Click(i); })
              .Indexed(i)
              .TickedByOwner();
@@ -257,23 +257,23 @@ void frmVexaWorkStation::BuildMenus() {
   m_commands->setErrorLog(QStringLiteral("frmVexaWorkStation"), [this]() -> clsErrorLog& { return Log(); });
   m_commands->Build(m_window.get(), t);
   m_window->setMenuBar(m_commands->MenuBar());
-  tbrToolbar = m_commands->ToolBar();
-  tbrToolbar->setParent(m_window->centralWidget());
+  m_c.tbrToolbar = m_commands->ToolBar();
+  m_c.tbrToolbar->setParent(m_window->centralWidget());
 
   // The members other parts of the station address.
-  mnuFileSaveVexaGetPutTable = m_commands->Action(QStringLiteral("mnuFileSaveVexaGetPutTable"));
-  mnuFileSaveVexaFaultWarningTable = m_commands->Action(QStringLiteral("mnuFileSaveVexaFaultWarningTable"));
-  mnuFileClose = m_commands->Action(QStringLiteral("mnuFileClose"));
-  mnuViewShowControl = m_commands->Action(QStringLiteral("mnuViewShowControl"));
-  mnuViewHideControl = m_commands->Action(QStringLiteral("mnuViewHideControl"));
-  for (int i = 0; i < 4; ++i) mnuControl.at(i) = m_commands->Action(QStringLiteral("mnuControl"), i);
-  mnuControlAutoInterfaceEnable = m_commands->Action(QStringLiteral("mnuControlAutoInterfaceEnable"));
+  m_c.mnuFileSaveVexaGetPutTable = m_commands->Action(QStringLiteral("mnuFileSaveVexaGetPutTable"));
+  m_c.mnuFileSaveVexaFaultWarningTable = m_commands->Action(QStringLiteral("mnuFileSaveVexaFaultWarningTable"));
+  m_c.mnuFileClose = m_commands->Action(QStringLiteral("mnuFileClose"));
+  m_c.mnuViewShowControl = m_commands->Action(QStringLiteral("mnuViewShowControl"));
+  m_c.mnuViewHideControl = m_commands->Action(QStringLiteral("mnuViewHideControl"));
+  for (int i = 0; i < 4; ++i) m_c.mnuControl.at(i) = m_commands->Action(QStringLiteral("mnuControl"), i);
+  m_c.mnuControlAutoInterfaceEnable = m_commands->Action(QStringLiteral("mnuControlAutoInterfaceEnable"));
   for (int i = 0; i < ChildCount; ++i) {
-    mnuWindowStickLeft.at(i) = m_commands->Action(QStringLiteral("mnuWindowStickLeft"), i);
-    mnuWindowStickRight.at(i) = m_commands->Action(QStringLiteral("mnuWindowStickRight"), i);
+    m_c.mnuWindowStickLeft.at(i) = m_commands->Action(QStringLiteral("mnuWindowStickLeft"), i);
+    m_c.mnuWindowStickRight.at(i) = m_commands->Action(QStringLiteral("mnuWindowStickRight"), i);
   }
-  for (int i = 0; i < int(mnuVexaPortBaudRateValue.size()); ++i)
-    mnuVexaPortBaudRateValue.at(i) = m_commands->Action(QStringLiteral("mnuVexaPortBaudRateValue"), i);
+  for (int i = 0; i < int(m_c.mnuVexaPortBaudRateValue.size()); ++i)
+    m_c.mnuVexaPortBaudRateValue.at(i) = m_commands->Action(QStringLiteral("mnuVexaPortBaudRateValue"), i);
 
   // The creation states.
   for (const char* n : kDisabledAtCreation) m_commands->setEnabled(QLatin1String(n), false);
@@ -286,7 +286,6 @@ void frmVexaWorkStation::BuildMenus() {
 
   m_portMirror = std::make_unique<clsPortStatusMirror>(m_commands, m_window.get());
   m_portMirror->setVexaPortControls(clsPortStatusMirror::ControlsFor(QStringLiteral("mnuVexaPort"), QStringLiteral("port")));
-  BuildDownloadMenu();
 }
 
 void frmVexaWorkStation::tbrToolbar_ButtonClick(const QString& key) {
@@ -298,7 +297,7 @@ void frmVexaWorkStation::RunChildCommand(int i, VexaChildCommand c) {
   if (w) Step([&] { w->RunCommand(c); });
 }
 
-void frmVexaWorkStation::EnableChildCommands(int i, bool b) {
+void frmVexaWorkStation::SetChildCommandsEnabled(int i, bool b) {
   if (i == PulseEdgePlot) {
     m_commands->setEnabled(QStringLiteral("mnuToolsPulseEdgePlot"), b);
     m_commands->setEnabled(QStringLiteral("mnuViewPulseEdgePlotClearAllAxes"), b);
@@ -321,7 +320,7 @@ void frmVexaWorkStation::mnuFileOpenCollectionList_Click() {
   const QString title = modProgram::BoxTitle(QStringLiteral("Open Collection List File Error"));
   const QString sentence = QStringLiteral("There was an error opening the collection list file.  Please check the debug log for details.");
   try {
-    if (m_connection && m_connection->OpenCollectionList(cdlFiles.FileName)) return;
+    if (Connection() && Connection()->OpenCollectionList(cdlFiles.FileName)) return;
     Log().LogError(kPrefix + QStringLiteral("mnuFileOpenCollectionList_Click - OpenCollectionList Error"));
     modDialogs::Service().MessageBox(m_window.get(), IDialogService::Icon::Warning, title, sentence);
   } catch (const std::exception& e) {
@@ -335,13 +334,13 @@ void frmVexaWorkStation::mnuFileOpenCollectionList_Click() {
 void frmVexaWorkStation::mnuFileSaveCollectionListAs_Click() {
   const modMain::DialogResult r = modMain::ShowSaveDialog(
       cdlFiles, modProgram::BoxTitle(QStringLiteral("Save Collection List As")), kCollectionFilter, false);
-  if (r != modMain::DialogResult::Chosen || !m_readBacks) return;
+  if (r != modMain::DialogResult::Chosen || !ReadBackLoop()) return;
   // A save the user asked for reports every failure here, not through the
   // once-per-path box of the periodic saves. A write failure comes back as
   // "number: description".
   QString error;
   try {
-    if (m_readBacks->SaveCollectionList(cdlFiles.FileName, &error)) return;
+    if (ReadBackLoop()->SaveCollectionList(cdlFiles.FileName, &error)) return;
   } catch (const std::exception& e) {
     error = QStringLiteral("0: ") + QString::fromUtf8(e.what());
   }
@@ -365,7 +364,7 @@ void frmVexaWorkStation::mnuFileStopDataLogging_Click() { RunChildCommand(DataLo
 
 void frmVexaWorkStation::mnuFileScopeOpen_Click() {
   RunChildCommand(Scope, VexaChildCommand::ScopeOpen);
-  CopyPrintState(Scope);
+  m_relays->CopyPrintState(Scope);
 }
 
 // ---------------------------------------------------------------- Control and Tools
@@ -380,9 +379,13 @@ void frmVexaWorkStation::mnuControlAutoInterfaceEnable_Click() {
 void frmVexaWorkStation::mnuToolsSmithChartTest_Click() {
   const bool on = !SmithChartTestOn();
   m_commands->setChecked(QStringLiteral("mnuToolsSmithChartTest"), on);
-  if (m_pyrance) Step([&] { m_pyrance->setSmithChartTestChecked(on); });
+  if (m_children.frmPyrance()) Step([&] { m_children.frmPyrance()->setSmithChartTestChecked(on); });
 }
 
+
+void frmVexaWorkStation::mnuToolsDownloadPyranceSysCtrlPpcFpga_Click() {
+  if (IVexaPyranceWindow* p = m_children.frmPyrance()) Step([&] { p->RunSystemControllerDownload(); });
+}
 
 void frmVexaWorkStation::mnuVexaPortOpen_Click() { m_stationEvents.Raise(ChildWindowEvent::OpenPort); }
 
@@ -414,12 +417,12 @@ void frmVexaWorkStation::setShowAdvancedOptions(bool b) {
   });
   Step([&] { ShowDownloadItems(b); });
   Step([&] {
-    if (m_pyrance) m_pyrance->setShowAdvancedOptions(b);
+    if (m_children.frmPyrance()) m_children.frmPyrance()->setShowAdvancedOptions(b);
   });
   Step([&] {
-    if (!m_connection) return;
-    m_connection->setAdvancedOptionsShown(b);
-    m_connection->ReloadGetPutTables();
+    if (!Connection()) return;
+    Connection()->setAdvancedOptionsShown(b);
+    Connection()->ReloadGetPutTables();
   });
 }
 
@@ -431,10 +434,10 @@ void frmVexaWorkStation::ShowDownloadItems(bool b) {
 
 void frmVexaWorkStation::SetVexaPortStatus(frmDualPortSettings* ps) {
   if (!ps) return;
-  m_vexaPortStatus = ps->PortStatusString(frmDualPortSettings::VexaPortIndex);
+  const QString status = ps->PortStatusString(frmDualPortSettings::VexaPortIndex);
   // Menus, ticks and buttons (the caption comes last, below).
   Step([&] { m_portMirror->SetVexaPortStatus(*ps, QStringLiteral("VEXA Work Station")); });
-  Step([&] { sbrStatus->setPanelText(1, m_vexaPortStatus); });
+  Step([&] { m_c.sbrStatus->setPanelText(1, status); });
   // The children in index order: Pyrance, strip chart, scatter, pulse edge,
   // Smith chart, scope, data logging.
   for (int i = 0; i < ChildCount; ++i) {
@@ -447,3 +450,5 @@ void frmVexaWorkStation::SetVexaPortStatus(frmDualPortSettings* ps) {
         open, ps->ShortPortStatusString(frmDualPortSettings::VexaPortIndex), QStringLiteral("VEXA Work Station")));
   });
 }
+
+QAction* frmVexaWorkStation::DownloadItem(int i) const { return m_downloads ? m_downloads->Item(i) : nullptr; }

@@ -41,7 +41,7 @@ struct Column {
 
 }  // namespace
 
-bool UsesGap(int index, bool gapFlag) { return gapFlag && (index == 0 || index == 6); }
+bool UsesGap(int index, bool gapFlag) { return gapFlag && (index == modVexaChildren::Pyrance || index == modVexaChildren::DataLogging); }
 
 Result Moved(const Input& in) {
   Result out{};

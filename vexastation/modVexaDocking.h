@@ -8,13 +8,14 @@
 // Screen checks use the virtual screen's real edges (left + width, top +
 // height), so a monitor left of or above the primary (a negative virtual
 // left or top) neither refuses a dock nor pushes a column off screen.
+#include "vexastation/modVexaChildren.h"
+
 #include <array>
 #include <optional>
 
 namespace modVexaDocking {
 
-inline constexpr int ChildCount = 7;
-inline constexpr int ScopeIndex = 5;
+inline constexpr int ChildCount = modVexaChildren::Count;
 inline constexpr double Gap = 70;          // twips, with the gap flag
 inline constexpr double MinimumRoom = 1200;
 
@@ -52,7 +53,10 @@ Result Moved(const Input& in);
 bool StickyWindow(const Input& in, int sckWindow);
 
 // The order and gap flags of one column.
-inline constexpr std::array<int, 6> DockOrder{0, 1, 2, 3, 4, 6};
+inline constexpr std::array<int, 6> DockOrder{modVexaChildren::Pyrance,       modVexaChildren::StripChart,
+                                              modVexaChildren::ScatterPlot,   modVexaChildren::PulseEdgePlot,
+                                              modVexaChildren::SmithChart,    modVexaChildren::DataLogging};
+static_assert(DockOrder.size() + 1 == ChildCount, "every child but the scope docks");
 bool UsesGap(int index, bool boolGapFlag);
 
 }  // namespace modVexaDocking

@@ -36,7 +36,7 @@ clsSettingsTable Settings() {
 }
 
 const std::array<ChildKeys, ChildCount>& ChildPositionKeys() {
-  static const std::array<ChildKeys, ChildCount> keys{{
+  static const auto keys = std::to_array<ChildKeys>({
       {QStringLiteral("PyranceLeft"), QStringLiteral("PyranceTop"), 2100},
       {QStringLiteral("StripChartLeft"), QStringLiteral("StripChartTop"), 600},
       {QStringLiteral("ScatterPlotLeft"), QStringLiteral("ScatterPlotTop"), 900},
@@ -44,7 +44,8 @@ const std::array<ChildKeys, ChildCount>& ChildPositionKeys() {
       {QStringLiteral("SmithChartLeft"), QStringLiteral("SmithChartTop"), 1500},
       {QStringLiteral("ScopeLeft"), QStringLiteral("ScopeTop"), 1800},
       {QStringLiteral("DataLoggingLeft"), QStringLiteral("DataLoggingTop"), 300},
-  }};
+  });
+  static_assert(std::tuple_size_v<std::remove_const_t<decltype(keys)>> == ChildCount, "one pair of keys per child");
   return keys;
 }
 

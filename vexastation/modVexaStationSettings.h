@@ -6,6 +6,7 @@
 // A stored value that is not a number, lies outside its range or is not a
 // Boolean takes the key's default, so loading always reaches its end.
 #include "common/clsSettingsTable.h"
+#include "vexastation/modVexaChildren.h"
 
 #include <QString>
 #include <array>
@@ -13,7 +14,7 @@
 namespace modVexaStationSettings {
 
 inline const QString Section = QStringLiteral("VexaWorkStation");
-inline constexpr int ChildCount = 7;
+inline constexpr int ChildCount = modVexaChildren::Count;
 inline constexpr double DefaultWidth = 9750;
 inline constexpr double DefaultHeight = 10830;
 inline constexpr double MinimumStoredSize = 3000;  // sizes up to this are not written

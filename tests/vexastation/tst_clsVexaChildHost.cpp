@@ -6,6 +6,7 @@
 // and a failing step that costs only itself.
 #include "VexaStationFixture.h"
 
+#include "charts/widgets/clsCommandSurface.h"
 #include "common/clsErrorLog.h"
 #include "common/modNumeric.h"
 #include "common/modSettings.h"
@@ -119,6 +120,45 @@ class tst_clsVexaChildHost : public QObject {
     w->hide();
     kShow.at(size_t(index))(s);
     QVERIFY(w->isVisible());
+  }
+
+  // Each row of the station's child table belongs to its own child: its
+  // window name, its two Stick to entries, its settings section (the Pyrance
+  // station keeps its own) and whether it gets a caption, by child index.
+  void eachStationRowNamesItsOwnChild_data() {
+    QTest::addColumn<int>("index");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("stick");
+    QTest::addColumn<QString>("section");
+    const char* rows[][4] = {{"RF Work Station", "Pyrance / K&VOR / Caldrix Work Station", ""},
+                             {"VEXA Strip Chart", "S&trip Chart", "VexaStripChart"},
+                             {"VEXA Scatter Plot", "S&catter Plot", "VexaScatterPlot"},
+                             {"VEXA Pulse Edge Plot", "P&ulse Edge Plot", "VexaPulseEdgePlot"},
+                             {"VEXA Smith Chart", "S&mith Chart", "VexaSmithChart"},
+                             {"VEXA Scope", "Sco&pe", "VexaScope"},
+                             {"VEXA Data Logging", "&Data Logging", "VexaDataLogging"}};
+    static_assert(std::size(rows) == size_t(frmVexaWorkStation::ChildCount));
+    for (int i = 0; i < frmVexaWorkStation::ChildCount; ++i)
+      QTest::newRow(rows[i][0]) << i << QString::fromLatin1(rows[i][0]) << QString::fromLatin1(rows[i][1])
+                                << QString::fromLatin1(rows[i][2]);
+  }
+  void eachStationRowNamesItsOwnChild() {
+    QFETCH(int, index);
+    QFETCH(QString, name);
+    QFETCH(QString, stick);
+    QFETCH(QString, section);
+    clsVexaChildJournal journal = std::make_shared<QStringList>();
+    clsVexaStationChildren children = FakeChildren(journal);
+    children.CreateDataLogging = [journal] { return std::make_unique<clsFakeDataLogging>(journal); };
+    VexaStationFixture f(true, children);
+    frmVexaWorkStation& s = *f.Station;
+    QCOMPARE(frmVexaWorkStation::ChildName(index), name);
+    QCOMPARE(s.Commands()->Action(QStringLiteral("mnuWindowStickLeft"), index)->text(), stick);
+    QCOMPARE(s.Commands()->Action(QStringLiteral("mnuWindowStickRight"), index)->text(), stick);
+    const ChildRecord r = Record(s.Child(index));
+    QVERIFY(r.Loaded);
+    QCOMPARE(r.Section, section);
+    QCOMPARE(r.Caption.startsWith(name + QStringLiteral(" - ")), index != frmVexaWorkStation::Pyrance);
   }
 
   void eachStationRowRestoresAndStoresItsPosition_data() {

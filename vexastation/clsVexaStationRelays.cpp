@@ -1,17 +1,17 @@
-// The VEXA work station's handling of its seven children's events, as
-// tables: the requests each child raises (re-raised to the terminal, or
-// run as the station's own commands), the availability of the children's
-// Save, Open and Print commands mirrored into the station's menus, toolbar
-// and the Pyrance station, what a child's Closing switches off, the list
-// files the children's choices are written to, the logging state, and the
-// Pyrance station's menu requests and puts.
+#include "vexastation/clsVexaStationRelays.h"
+
 #include "charts/widgets/clsCommandSurface.h"
 #include "common/clsChildWindowNotices.h"
 #include "common/modMain.h"
 #include "protocols/clsVexaCommandTable.h"
 #include "terminal/clsPanelStatusBar.h"
 #include "vexastation/core/clsVexaReadBackLoop.h"
-#include "vexastation/frmVexaWorkStation.h"
+#include "common/modSteps.h"
+#include "terminal/IVexaWorkStation.h"
+#include "vexastation/clsVexaPutPanel.h"
+#include "vexastation/clsVexaStationChildSet.h"
+#include "vexastation/clsVexaStationSite.h"
+#include "vexastation/core/clsVexaConnection.h"
 
 #include <QLineEdit>
 #include <QListWidget>
@@ -23,7 +23,7 @@ using E = ChildWindowEvent;
 using C = VexaChildCommand;
 using N = clsChildWindowNotices;
 using P = IVexaPyranceWindow;
-using W = frmVexaWorkStation;
+namespace W = modVexaChildren;
 
 constexpr unsigned Bit(int i) { return 1u << i; }
 constexpr unsigned kAllSeven = 0x7F;
@@ -163,109 +163,114 @@ const std::array<const char*, PyranceRequestCount> kPyranceRequests{
     "mnuToolsDownloadCaldrixCompDsp",
 };
 
-const QString kPrefix = QStringLiteral("frmVexaWorkStation: ");
+const QString kOwner = QStringLiteral("frmVexaWorkStation");
+const QString kPrefix = kOwner + QStringLiteral(": ");
 
 }  // namespace
 
-void frmVexaWorkStation::WirePyranceHandlers() {
-  if (!m_pyrance) return;
-  m_pyrance->setRequestHandler([this](PyranceRequest r, bool b) { frmPyrance_Request(r, b); });
-  m_pyrance->setPutHandler([this](qint16 i, const Variant& v, bool s) { frmPyrance_SendVexaPutCommand(i, v, s); });
+bool clsVexaStationRelays::Step(const std::function<void()>& step, const std::source_location& where) {
+  return modSteps::Run(m_s.Log.Get(), kOwner, step, where);
 }
 
-void frmVexaWorkStation::WireChildRelays(int i) {
-  IVexaChildWindow* c = Child(i);
+void clsVexaStationRelays::WirePyranceHandlers() {
+  if (!m_s.Children.frmPyrance()) return;
+  m_s.Children.frmPyrance()->setRequestHandler([this](PyranceRequest r, bool b) { frmPyrance_Request(r, b); });
+  m_s.Children.frmPyrance()->setPutHandler([this](qint16 i, const Variant& v, bool s) { frmPyrance_SendVexaPutCommand(i, v, s); });
+}
+
+void clsVexaStationRelays::WireChildRelays(int i) {
+  IVexaChildWindow* c = m_s.Children.Child(i);
   if (!c) return;
   std::vector<ChildWindowRelay> rows;
   for (const RequestRow& r : kRequests) {
     if (!(r.From & Bit(i))) continue;
     const ChildWindowEvent e = r.Event;
     switch (r.Do) {
-      case Answer::Activated: rows.push_back({e, [this](int) { emit Activated(); }}); break;
-      case Answer::Raise: rows.push_back({e, [this, e](int a) { m_stationEvents.Raise(e, a); }}); break;
+      case Answer::Activated: rows.push_back({e, [this](int) { emit m_s.WorkStation.Activated(); }}); break;
+      case Answer::Raise: rows.push_back({e, [this, e](int a) { m_s.Events.Raise(e, a); }}); break;
       case Answer::Run: {
         const QString name = QLatin1String(r.Command);
-        rows.push_back({e, [this, name](int) { m_commands->Run(name); }});
+        rows.push_back({e, [this, name](int) { m_s.Commands.Run(name); }});
         break;
       }
       case Answer::PrintItemsOff: rows.push_back({e, [this, i](int) { DisablePrintItems(i); }}); break;
       case Answer::PyranceClosing: rows.push_back({e, [this](int) { frmPyrance_Closing(); }}); break;
     }
   }
-  if (clsChildWindowEvents* events = c->Events()) RelayChildWindowEvents(events, this, std::move(rows));
+  if (clsChildWindowEvents* events = c->Events()) RelayChildWindowEvents(events, &m_s.WorkStation, std::move(rows));
 
   clsChildWindowNotices* n = c->Notices();
   if (!n) return;
   for (const AvailabilityRow& r : kAvailability) {
     if (r.Child != i) continue;
-    connect(n, r.Notice, this, [this, &r] {
-      IVexaChildWindow* w = Child(r.Child);
+    QObject::connect(n, r.Notice, &m_s.WorkStation, [this, &r] {
+      IVexaChildWindow* w = m_s.Children.Child(r.Child);
       if (!w) return;
       bool on = false;
       Step([&] {
         on = w->CommandEnabled(r.Read);
         if (r.OnlyWhileShown) on = on && w->Window() && w->Window()->isVisible();
       });
-      Step([&] { m_commands->setEnabled(QLatin1String(r.Entry), on); });
-      if (r.Key) Step([&] { m_commands->setButtonEnabled(QLatin1String(r.Key), on); });
-      if (m_pyrance && r.Pyrance) Step([&] { (m_pyrance.get()->*r.Pyrance)(on); });
+      Step([&] { m_s.Commands.setEnabled(QLatin1String(r.Entry), on); });
+      if (r.Key) Step([&] { m_s.Commands.setButtonEnabled(QLatin1String(r.Key), on); });
+      if (m_s.Children.frmPyrance() && r.Pyrance) Step([&] { (m_s.Children.frmPyrance()->*r.Pyrance)(on); });
     });
   }
   for (const ListFileRow& r : kListFiles) {
     if (r.Child != i) continue;
-    connect(n, r.Notice, this, [this, &r] {
-      if (m_readBacks) Step([&] { (m_readBacks.get()->*r.Save)(); });
+    QObject::connect(n, r.Notice, &m_s.WorkStation, [this, &r] {
+      if (m_s.Site.ReadBackLoop()) Step([&] { (m_s.Site.ReadBackLoop()->*r.Save)(); });
     });
   }
-  if (i == StripChart) {
-    connect(n, &N::YAxisActivated, this,
+  if (i == W::StripChart) {
+    QObject::connect(n, &N::YAxisActivated, &m_s.WorkStation,
             [this](int axis, const QString&, int listIndex, bool) { frmStrip_YAxisActivated(axis, listIndex); });
-    connect(n, &N::YAxisDeactivated, this, [this](int, int listIndex) { frmStrip_YAxisDeactivated(listIndex); });
+    QObject::connect(n, &N::YAxisDeactivated, &m_s.WorkStation, [this](int, int listIndex) { frmStrip_YAxisDeactivated(listIndex); });
   }
-  if (i == DataLogging) connect(n, &N::LoggingStateChanged, this, [this](int) { frmLogging_LoggingStateChanged(); });
+  if (i == W::DataLogging) QObject::connect(n, &N::LoggingStateChanged, &m_s.WorkStation, [this](int) { frmLogging_LoggingStateChanged(); });
 }
 
-void frmVexaWorkStation::CopyPrintState(int i) {
+void clsVexaStationRelays::CopyPrintState(int i) {
   for (const PrintRow& r : kPrintItems) {
     if (r.Child != i) continue;
-    IVexaChildWindow* w = Child(i);
+    IVexaChildWindow* w = m_s.Children.Child(i);
     bool on = false;
     Step([&] { on = w && w->CommandEnabled(r.Read); });
-    Step([&] { m_commands->setEnabled(QLatin1String(r.Entry), on); });
-    if (m_pyrance && r.Pyrance) Step([&] { (m_pyrance.get()->*r.Pyrance)(on); });
+    Step([&] { m_s.Commands.setEnabled(QLatin1String(r.Entry), on); });
+    if (m_s.Children.frmPyrance() && r.Pyrance) Step([&] { (m_s.Children.frmPyrance()->*r.Pyrance)(on); });
   }
 }
 
 // A hidden chart keeps its data: only printing goes with it.
-void frmVexaWorkStation::DisablePrintItems(int i) {
+void clsVexaStationRelays::DisablePrintItems(int i) {
   for (const PrintRow& r : kPrintItems) {
     if (r.Child != i) continue;
-    Step([&] { m_commands->setEnabled(QLatin1String(r.Entry), false); });
-    if (m_pyrance && r.Pyrance) Step([&] { (m_pyrance.get()->*r.Pyrance)(false); });
+    Step([&] { m_s.Commands.setEnabled(QLatin1String(r.Entry), false); });
+    if (m_s.Children.frmPyrance() && r.Pyrance) Step([&] { (m_s.Children.frmPyrance()->*r.Pyrance)(false); });
   }
 }
 
 // An index outside the list model is passed over; the file is saved
 // either way.
-void frmVexaWorkStation::frmStrip_YAxisActivated(int axis, int listIndex) {
-  if (listIndex >= 0 && listIndex < ListModel.Count()) {
-    ListModel.Items[listIndex].boolStripActive = true;
-    ListModel.Items[listIndex].intStripYAxis = qint16(axis);
+void clsVexaStationRelays::frmStrip_YAxisActivated(int axis, int listIndex) {
+  if (listIndex >= 0 && listIndex < m_s.ListModel.Count()) {
+    m_s.ListModel.Items[listIndex].boolStripActive = true;
+    m_s.ListModel.Items[listIndex].intStripYAxis = qint16(axis);
   }
-  if (m_readBacks) Step([&] { m_readBacks->SaveList(); });
+  if (m_s.Site.ReadBackLoop()) Step([&] { m_s.Site.ReadBackLoop()->SaveList(); });
 }
 
-void frmVexaWorkStation::frmStrip_YAxisDeactivated(int listIndex) {
-  if (listIndex >= 0 && listIndex < ListModel.Count()) {
-    ListModel.Items[listIndex].boolStripActive = false;
-    ListModel.Items[listIndex].intStripYAxis = -1;
+void clsVexaStationRelays::frmStrip_YAxisDeactivated(int listIndex) {
+  if (listIndex >= 0 && listIndex < m_s.ListModel.Count()) {
+    m_s.ListModel.Items[listIndex].boolStripActive = false;
+    m_s.ListModel.Items[listIndex].intStripYAxis = -1;
   }
-  if (m_readBacks) Step([&] { m_readBacks->SaveList(); });
+  if (m_s.Site.ReadBackLoop()) Step([&] { m_s.Site.ReadBackLoop()->SaveList(); });
 }
 
 // The logger's own buttons decide, whatever state it reported.
-void frmVexaWorkStation::frmLogging_LoggingStateChanged() {
-  IVexaChildWindow* w = Child(DataLogging);
+void clsVexaStationRelays::frmLogging_LoggingStateChanged() {
+  IVexaChildWindow* w = m_s.Children.Child(W::DataLogging);
   if (!w) return;
   bool start = false, stop = false;
   QString text;
@@ -273,56 +278,62 @@ void frmVexaWorkStation::frmLogging_LoggingStateChanged() {
   Step([&] { stop = w->CommandEnabled(VexaChildCommand::StopLogging); });
   Step([&] { text = w->StatusText(); });
   Step([&] {
-    m_commands->setEnabled(QStringLiteral("mnuFileStartDataLogging"), start);
-    m_commands->setEnabled(QStringLiteral("mnuFileStopDataLogging"), stop);
-    m_commands->setButtonEnabled(QStringLiteral("startlogging"), start);
-    m_commands->setButtonEnabled(QStringLiteral("stoplogging"), stop);
+    m_s.Commands.setEnabled(QStringLiteral("mnuFileStartDataLogging"), start);
+    m_s.Commands.setEnabled(QStringLiteral("mnuFileStopDataLogging"), stop);
+    m_s.Commands.setButtonEnabled(QStringLiteral("startlogging"), start);
+    m_s.Commands.setButtonEnabled(QStringLiteral("stoplogging"), stop);
   });
-  Step([&] { sbrStatus->setPanelText(2, text); });
-  if (m_pyrance) Step([&] { m_pyrance->SetDataLoggingStatus(start, stop, text); });
+  Step([&] { m_s.StatusBar->setPanelText(2, text); });
+  if (m_s.Children.frmPyrance()) Step([&] { m_s.Children.frmPyrance()->SetDataLoggingStatus(start, stop, text); });
 }
 
-void frmVexaWorkStation::frmPyrance_Request(PyranceRequest r, bool boolShowAdvanced) {
+void clsVexaStationRelays::frmPyrance_Request(PyranceRequest r, bool boolShowAdvanced) {
   const int k = int(r);
   if (k < 0 || k >= PyranceRequestCount) return;
   if (r == PyranceRequest::ShowVexaWorkStation) {
-    m_stationEvents.Raise(ChildWindowEvent::ShowVexaWorkStation);
+    m_s.Events.Raise(ChildWindowEvent::ShowVexaWorkStation);
   } else if (r == PyranceRequest::ShowAdvancedOptions) {
-    emit ShowAdvancedOptions(boolShowAdvanced);
+    emit m_s.WorkStation.ShowAdvancedOptions(boolShowAdvanced);
   } else if (const char* name = kPyranceRequests.at(size_t(k))) {
     // Whether or not the station's own entry is enabled now.
-    m_commands->Run(QLatin1String(name));
+    m_s.Commands.Run(QLatin1String(name));
   }
 }
 
 // A put of the Pyrance station: shown in the put panel's first box when
 // its command is the one selected, sent like the panel's own puts, and
 // recorded in the last-sent list only once the host has taken it.
-void frmVexaWorkStation::frmPyrance_SendVexaPutCommand(qint16 index, const Variant& value, bool boolSaveLastSent) {
+void clsVexaStationRelays::frmPyrance_SendVexaPutCommand(qint16 index, const Variant& value, bool boolSaveLastSent) {
   QString description;
   qint32 type = 0;
   Step([&] {
-    if (const std::shared_ptr<clsVexaCommandTable> t = CommandTable(); t && index >= 0 && index < t->PutTableSize()) {
+    if (const std::shared_ptr<clsVexaCommandTable> t = m_s.Site.Connection() ? m_s.Site.Connection()->CommandTable() : nullptr; t && index >= 0 && index < t->PutTableSize()) {
       description = t->PutTableEntryDescription(index);
       type = t->PutTableEntryDataType(index);
     }
   });
   Step([&] {
-    const QListWidgetItem* row = m_panel->lstPutList->currentItem();
+    const QListWidgetItem* row = m_s.Panel.lstPutList->currentItem();
     if (!row || description.isEmpty() || row->text() != description) return;
     // A text value shows as itself, never as a number it does not hold.
     if (value.kind() == Variant::Kind::String)
-      m_panel->txtControl.at(0)->setText(value.toString());
+      m_s.Panel.txtControl.at(0)->setText(value.toString());
     else
-      m_panel->txtControl.at(0)->setText(value.kind() == Variant::Kind::Single
+      m_s.Panel.txtControl.at(0)->setText(value.kind() == Variant::Kind::Single
                                              ? modMain::FormatEngineering(double(value.toSingle()))
                                              : QString::number(value.ToWhole(INT32_MIN, INT32_MAX).value_or(0)));
   });
   int status = -1;
-  Step([&] { status = m_panel->SendPutSingle(index, value); });
+  Step([&] { status = m_s.Panel.SendPutSingle(index, value); });
   if (status != 2) {
-    Log().LogError(kPrefix + QStringLiteral("frmPyrance_SendVexaPutCommand - Bad Put Single"));
+    m_s.Log.Get().LogError(kPrefix + QStringLiteral("frmPyrance_SendVexaPutCommand - Bad Put Single"));
     return;
   }
-  if (boolSaveLastSent && !description.isEmpty()) Step([&] { m_panel->RecordLastSent(description, value, type, 0); });
+  if (boolSaveLastSent && !description.isEmpty()) Step([&] { m_s.Panel.RecordLastSent(description, value, type, 0); });
+}
+
+// The Pyrance station's Closing reaches the terminal only while the
+// station itself is hidden.
+void clsVexaStationRelays::frmPyrance_Closing() {
+  if (!m_s.StationVisible()) emit m_s.WorkStation.Closing();
 }
