@@ -63,8 +63,11 @@ uint32_t clsSettingsReader::Colour(const QString& key, uint32_t def) const { ret
 
 std::pair<double, double> clsSettingsReader::Range(const QString& originKey, const QString& endKey, double defOrigin,
                                                    double defEnd, Bounds b) const {
-  const auto o = StoredNumber(originKey, b);
-  const auto e = StoredNumber(endKey, b);
+  return ToRange(StoredNumber(originKey, b), StoredNumber(endKey, b), defOrigin, defEnd);
+}
+
+std::pair<double, double> clsSettingsReader::ToRange(std::optional<double> o, std::optional<double> e,
+                                                     double defOrigin, double defEnd) {
   if (o && e && *e > *o) return {*o, *e};
   // A missing or unreadable end alone keeps a readable origin that still
   // lies below the default end, and the other way round.

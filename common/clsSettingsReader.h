@@ -51,6 +51,9 @@ class clsSettingsReader {
   static std::optional<int64_t> ToWhole(const QString& text, int64_t lo, int64_t hi);
   static std::optional<bool> ToBoolean(const QString& text);
   static std::optional<uint32_t> ToColour(const QString& text);
+  // The range of two read ends (nothing where a text did not read).
+  static std::pair<double, double> ToRange(std::optional<double> origin, std::optional<double> end, double defOrigin,
+                                           double defEnd);
   // What a Boolean is written as.
   static QString BooleanText(bool b) { return b ? QStringLiteral("True") : QStringLiteral("False"); }
 

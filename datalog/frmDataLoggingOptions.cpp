@@ -26,20 +26,6 @@ QLocale NumberLocale() {
   return c;
 }
 
-// A stored check state: 0, 1 or 2; anything else does not convert.
-std::optional<int> CheckState(const QString& text) {
-  const auto v = frmDataLoggingOptions::ToInt32(text);
-  if (!v || *v < 0 || *v > 2) return std::nullopt;
-  return int(*v);
-}
-
-// A stored code or list position: any whole number.
-std::optional<int> Code(const QString& text) {
-  const auto v = frmDataLoggingOptions::ToInt32(text);
-  if (!v) return std::nullopt;
-  return int(*v);
-}
-
 // The process's current directory, or the home folder when that has been
 // deleted meanwhile (the open and save boxes move the current directory).
 QString CurrentDirectory() {
@@ -50,13 +36,9 @@ QString CurrentDirectory() {
 bool InRange(const std::optional<float>& v, float lo, float hi) { return v && *v >= lo && *v <= hi; }
 bool InRange(const std::optional<int32_t>& v, int32_t lo, int32_t hi) { return v && *v >= lo && *v <= hi; }
 
-// What the validation accepts, so that a stored value that would be refused
-// loads as its default instead.
+// What the validation accepts.
 bool ValidDelay(const QString& t) { return InRange(frmDataLoggingOptions::ToFloat(t), 0.0f, 3600.0f); }
 bool ValidCacheSize(const QString& t) { return InRange(frmDataLoggingOptions::ToInt32(t), 1, 10000); }
-bool ValidSamplingPeriod(const QString& t) {
-  return InRange(frmDataLoggingOptions::ToFloat(t), 0.05f, 3600.0f);
-}
 bool ValidMaxFileSize(const QString& t) {
   return InRange(frmDataLoggingOptions::ToInt32(t), 1, std::numeric_limits<int32_t>::max());
 }
@@ -113,65 +95,82 @@ frmDataLoggingOptions::frmDataLoggingOptions(QObject* parent) : QObject(parent) 
 
 // ---- Load, show, commit ----
 
-QString frmDataLoggingOptions::Setting(const QString& key, const QString& defaultValue) const {
-  return modSettings::GetSetting(m_section, key, defaultValue);
+clsSettingsTable frmDataLoggingOptions::Settings(const QString& section) {
+  using R = SettingsRow;
+  const auto key = [](const char* k) { return QString::fromLatin1(k); };
+  // A check state is 0, 1 or 2, a code or list position any whole number;
+  // one that does not read keeps its control as it was.
+  const auto state = [&](const char* k, int def) { return R::Whole(key(k), def, 0, 2).KeepingOnFault(); };
+  const auto code = [&](const char* k, int def) {
+    return R::Whole(key(k), def, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max())
+        .KeepingOnFault();
+  };
+  // A number the validation would refuse loads as its default.
+  return clsSettingsTable(section, {
+                                       state("LogDate", 0),
+                                       state("LogTime", 1),
+                                       state("LogRelativeTime", 1),
+                                       R::Number(key("TriggerOffsetPeriod"), 0, {0, 3600}),
+                                       state("CacheEnabled", 1),
+                                       R::Whole(key("CacheSize"), 100, 1, 10000),
+                                       state("PostTriggerEnabled", 1),
+                                       R::Whole(key("PostTriggerSize"), 100, 1, 10000),
+                                       code("TriggerEdge", 0),
+                                       code("SamplingRateNew", 1),
+                                       R::Number(key("SamplingPeriod"), 1, {0.05, 3600}),
+                                       code("FileNaming", 1),
+                                       R::Text(key("FileName"), QStringLiteral("LogFile_")),
+                                       code("FileExtension", 0),
+                                       R::Text(key("FileDirectory"), CurrentDirectory()),
+                                       code("FileCreation", 0),
+                                       code("AppendOption", 0),
+                                       R::Whole(key("MaxFileSize"), 10240, 1, std::numeric_limits<int32_t>::max()),
+                                       code("MaxFileSizeReachedAction", 1),
+                                       code("ColumnSeperator", 0),
+                                   });
 }
 
 void frmDataLoggingOptions::Load() {
   clsBatch batch(this);
+  const clsSettingsTable::Values v = Settings(m_section).Read();
+  const auto has = [&v](const char* k) { return v.contains(QLatin1String(k)); };
+  const auto whole = [&v](const char* k) { return v.value(QLatin1String(k)).Int(); };
+  // A number box shows the stored text as read, formatted.
+  const auto fixed = [&v](const char* k, int decimals) {
+    return FormatFixed(clsSettingsReader::ToNumber(v.value(QLatin1String(k)).text).value_or(0.0), decimals);
+  };
   SelectTab(TabLoggingList);
-  if (auto v = CheckState(Setting(QStringLiteral("LogDate"), QStringLiteral("0")))) setLogDate(*v);
-  if (auto v = CheckState(Setting(QStringLiteral("LogTime"), QStringLiteral("1")))) setLogTime(*v);
-  if (auto v = CheckState(Setting(QStringLiteral("LogRelativeTime"), QStringLiteral("1")))) setLogRelativeTime(*v);
+  if (has("LogDate")) setLogDate(whole("LogDate"));
+  if (has("LogTime")) setLogTime(whole("LogTime"));
+  if (has("LogRelativeTime")) setLogRelativeTime(whole("LogRelativeTime"));
   SelectTriggerType(0);
   SelectBooleanThreshold(0);
-  {
-    QString t = Setting(QStringLiteral("TriggerOffsetPeriod"), QStringLiteral("0"));
-    if (!ValidDelay(t)) t = QStringLiteral("0");
-    setText(Text::TriggerDelay, FormatFixed(*ToNumber(t), 2));
-  }
-  if (auto v = CheckState(Setting(QStringLiteral("CacheEnabled"), QStringLiteral("1")))) setPreTriggerEnabled(*v);
-  {
-    QString t = Setting(QStringLiteral("CacheSize"), QStringLiteral("100"));
-    if (!ValidCacheSize(t)) t = QStringLiteral("100");
-    setText(Text::PreTriggerSize, FormatFixed(*ToNumber(t), 0));
-  }
-  if (auto v = CheckState(Setting(QStringLiteral("PostTriggerEnabled"), QStringLiteral("1"))))
-    setPostTriggerEnabled(*v);
-  {
-    QString t = Setting(QStringLiteral("PostTriggerSize"), QStringLiteral("100"));
-    if (!ValidCacheSize(t)) t = QStringLiteral("100");
-    setText(Text::PostTriggerSize, FormatFixed(*ToNumber(t), 0));
-  }
+  setText(Text::TriggerDelay, fixed("TriggerOffsetPeriod", 2));
+  if (has("CacheEnabled")) setPreTriggerEnabled(whole("CacheEnabled"));
+  setText(Text::PreTriggerSize, fixed("CacheSize", 0));
+  if (has("PostTriggerEnabled")) setPostTriggerEnabled(whole("PostTriggerEnabled"));
+  setText(Text::PostTriggerSize, fixed("PostTriggerSize", 0));
   // (The band limits belong to the window's picture.)
-  if (auto v = Code(Setting(QStringLiteral("TriggerEdge"), QStringLiteral("0")))) m_w.TriggerEdge = *v;
+  if (has("TriggerEdge")) m_w.TriggerEdge = whole("TriggerEdge");
   setText(Text::HighThreshold, QString());
   setText(Text::LowThreshold, QString());
-  if (auto v = Code(Setting(QStringLiteral("SamplingRateNew"), QStringLiteral("1")))) SelectSamplingRate(*v);
+  if (has("SamplingRateNew")) SelectSamplingRate(whole("SamplingRateNew"));
+  setText(Text::SamplingPeriod, v.value(QStringLiteral("SamplingPeriod")).text);
+  if (has("FileNaming")) SelectFileNaming(whole("FileNaming"));
+  setText(Text::FileName, v.value(QStringLiteral("FileName")).text);
+  if (has("FileExtension") && whole("FileExtension") >= 0 && whole("FileExtension") < FileExtensionEntries().size())
+    SelectFileExtension(whole("FileExtension"));
   {
-    QString t = Setting(QStringLiteral("SamplingPeriod"), QStringLiteral("1"));
-    if (!ValidSamplingPeriod(t)) t = QStringLiteral("1");
-    setText(Text::SamplingPeriod, t);
-  }
-  if (auto v = Code(Setting(QStringLiteral("FileNaming"), QStringLiteral("1")))) SelectFileNaming(*v);
-  setText(Text::FileName, Setting(QStringLiteral("FileName"), QStringLiteral("LogFile_")));
-  if (auto v = Code(Setting(QStringLiteral("FileExtension"), QStringLiteral("0"))))
-    if (*v >= 0 && *v < FileExtensionEntries().size()) SelectFileExtension(*v);
-  {
-    QString folder = Setting(QStringLiteral("FileDirectory"), CurrentDirectory());
+    QString folder = v.value(QStringLiteral("FileDirectory")).text;
     SetFileDirectory(folder);
   }
-  if (auto v = Code(Setting(QStringLiteral("FileCreation"), QStringLiteral("0")))) SelectFileCreation(*v);
-  if (auto v = Code(Setting(QStringLiteral("AppendOption"), QStringLiteral("0")))) SelectAppendHeader(*v);
-  if (auto v = Code(Setting(QStringLiteral("ColumnSeperator"), QStringLiteral("0"))))
-    if (*v >= 0 && *v < ColumnSeparatorEntries().size()) SelectColumnSeparator(*v);
-  if (auto v = Code(Setting(QStringLiteral("MaxFileSizeReachedAction"), QStringLiteral("1"))))
-    SelectMaxFileSizeReached(*v);
-  {
-    QString t = Setting(QStringLiteral("MaxFileSize"), QStringLiteral("10240"));
-    if (!ValidMaxFileSize(t)) t = QStringLiteral("10240");
-    setText(Text::MaxFileSize, FormatFixed(*ToNumber(t), 0));
-  }
+  if (has("FileCreation")) SelectFileCreation(whole("FileCreation"));
+  if (has("AppendOption")) SelectAppendHeader(whole("AppendOption"));
+  if (has("ColumnSeperator") && whole("ColumnSeperator") >= 0 &&
+      whole("ColumnSeperator") < ColumnSeparatorEntries().size())
+    SelectColumnSeparator(whole("ColumnSeperator"));
+  if (has("MaxFileSizeReachedAction")) SelectMaxFileSizeReached(whole("MaxFileSizeReachedAction"));
+  setText(Text::MaxFileSize, fixed("MaxFileSize", 0));
   setText(Text::HeaderComments, QString());
   UpdateTriggerControls();
   UpdateSamplingControls();
@@ -270,26 +269,28 @@ bool frmDataLoggingOptions::ApplyOptions(bool boolAllowCancel) {
                   QStringLiteral("txtMaxFileSize"));
 
   const auto n = [](int v) { return QString::number(v); };
-  SaveKey(QStringLiteral("LogDate"), n(m_w.LogDate));
-  SaveKey(QStringLiteral("LogTime"), n(m_w.LogTime));
-  SaveKey(QStringLiteral("LogRelativeTime"), n(m_w.LogRelativeTime));
-  if (m_e.ThresholdOptions) SaveKey(QStringLiteral("TriggerOffsetPeriod"), m_w.TriggerDelay);
-  SaveKey(QStringLiteral("CacheEnabled"), n(m_w.PreTriggerEnabled));
-  if (m_e.PreTriggerSize) SaveKey(QStringLiteral("CacheSize"), m_w.PreTriggerSize);
-  SaveKey(QStringLiteral("PostTriggerEnabled"), n(m_w.PostTriggerEnabled));
-  if (m_e.PostTriggerSize) SaveKey(QStringLiteral("PostTriggerSize"), m_w.PostTriggerSize);
-  SaveKey(QStringLiteral("TriggerEdge"), n(m_w.TriggerEdge));
-  SaveKey(QStringLiteral("SamplingRateNew"), n(m_w.SamplingRate));
-  if (m_e.SamplingPeriod) SaveKey(QStringLiteral("SamplingPeriod"), m_w.SamplingPeriod);
-  SaveKey(QStringLiteral("FileNaming"), n(m_w.FileNaming));
-  SaveKey(QStringLiteral("FileName"), m_w.FileName);
-  SaveKey(QStringLiteral("FileExtension"), n(m_w.FileExtensionPos));
-  SaveKey(QStringLiteral("FileDirectory"), m_w.Folder);
-  SaveKey(QStringLiteral("FileCreation"), n(m_w.FileCreation));
-  SaveKey(QStringLiteral("AppendOption"), n(m_w.AppendHeader));
-  SaveKey(QStringLiteral("MaxFileSize"), m_w.MaxFileSize);
-  SaveKey(QStringLiteral("MaxFileSizeReachedAction"), n(m_w.MaxFileSizeReachedAction));
-  SaveKey(QStringLiteral("ColumnSeperator"), n(m_w.ColumnSeparatorPos));
+  QHash<QString, QString> texts{{QStringLiteral("LogDate"), n(m_w.LogDate)},
+                                {QStringLiteral("LogTime"), n(m_w.LogTime)},
+                                {QStringLiteral("LogRelativeTime"), n(m_w.LogRelativeTime)},
+                                {QStringLiteral("CacheEnabled"), n(m_w.PreTriggerEnabled)},
+                                {QStringLiteral("PostTriggerEnabled"), n(m_w.PostTriggerEnabled)},
+                                {QStringLiteral("TriggerEdge"), n(m_w.TriggerEdge)},
+                                {QStringLiteral("SamplingRateNew"), n(m_w.SamplingRate)},
+                                {QStringLiteral("FileNaming"), n(m_w.FileNaming)},
+                                {QStringLiteral("FileName"), m_w.FileName},
+                                {QStringLiteral("FileExtension"), n(m_w.FileExtensionPos)},
+                                {QStringLiteral("FileDirectory"), m_w.Folder},
+                                {QStringLiteral("FileCreation"), n(m_w.FileCreation)},
+                                {QStringLiteral("AppendOption"), n(m_w.AppendHeader)},
+                                {QStringLiteral("MaxFileSize"), m_w.MaxFileSize},
+                                {QStringLiteral("MaxFileSizeReachedAction"), n(m_w.MaxFileSizeReachedAction)},
+                                {QStringLiteral("ColumnSeperator"), n(m_w.ColumnSeparatorPos)}};
+  // A disabled box keeps its stored value.
+  if (m_e.ThresholdOptions) texts.insert(QStringLiteral("TriggerOffsetPeriod"), m_w.TriggerDelay);
+  if (m_e.PreTriggerSize) texts.insert(QStringLiteral("CacheSize"), m_w.PreTriggerSize);
+  if (m_e.PostTriggerSize) texts.insert(QStringLiteral("PostTriggerSize"), m_w.PostTriggerSize);
+  if (m_e.SamplingPeriod) texts.insert(QStringLiteral("SamplingPeriod"), m_w.SamplingPeriod);
+  Settings(m_section).Write(texts, [this](const QString& key, const QString& text) { SaveKey(key, text); });
   CommitOptions();
   emit Apply();
   return true;

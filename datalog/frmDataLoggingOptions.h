@@ -17,6 +17,7 @@
 //
 // Numbers are read and written in the C locale ("." decimal point).
 #include "common/clsErrorLog.h"
+#include "common/clsSettingsTable.h"
 
 #include <QHash>
 #include <QObject>
@@ -230,6 +231,9 @@ class frmDataLoggingOptions : public QObject {
   bool ListSave(const QString& strFileName);
   int ListFindIndex(const QString& strDescription) const;
 
+  // The stored keys, in the order an apply writes them.
+  static clsSettingsTable Settings(const QString& section);
+
   // Conversions of box texts in the C locale: nothing when the text is not
   // a number or does not fit the type.
   static std::optional<double> ToNumber(const QString& text);
@@ -323,7 +327,6 @@ class frmDataLoggingOptions : public QObject {
   bool Refuse(bool boolQuiet, int tab, const QString& title, const QString& text, const QString& focus);
   // False when this object was released while the box was up.
   bool Warn(const QString& title, const QString& text);
-  QString Setting(const QString& key, const QString& defaultValue) const;
   void LogError(const QString& text) { m_log.LogError(QStringLiteral("frmDataLoggingOptions: ") + text); }
 
   QString m_section = DefaultSection();

@@ -4,7 +4,6 @@
 #include "common/frmWaitCancel.h"
 #include "common/modDialogs.h"
 #include "common/modProgram.h"
-#include "common/modSettings.h"
 #include "downloads/clsSecretEntry.h"
 #include "downloads/clsSecretsFile.h"
 #include "downloads/modPyranceDownload.h"
@@ -20,12 +19,6 @@
 namespace {
 using Icon = IDialogService::Icon;
 
-int PortSetting(const QString& key, int defaultPort) {
-  bool ok = false;
-  const int port = modSettings::GetSetting(modPyranceDownload::SettingsSection, key).toInt(&ok);
-  return ok && port > 0 && port <= 65535 ? port : defaultPort;
-}
-
 // T is emptied by deleting it whole; a link in its place is removed as a
 // link, so nothing it points to is touched.
 void RecreateFolder(const QString& strFolder) {
@@ -36,6 +29,8 @@ void RecreateFolder(const QString& strFolder) {
   QDir().mkdir(strFolder);
 }
 }  // namespace
+
+int clsPyranceDownload::StoredPort(const QString& key) { return modPyranceDownload::Settings().Read().value(key).Int(); }
 
 clsPyranceDownload::clsPyranceDownload(QObject* parent) : QObject(parent) {
   objFtp = new clsFtpPort(this);
@@ -158,13 +153,13 @@ void clsPyranceDownload::objSendTimer_Tick() {
         skill.setLogin(m_user, m_password->Value());
         skill.setStatusSink([this](const QString& s) { Status(s); });
         if (!skill.SkillMonitorApp(m_address,
-                                   PortSetting(modPyranceDownload::TelnetPortKey, modPyranceDownload::DefaultTelnetPort))) {
+                                   StoredPort(modPyranceDownload::TelnetPortKey))) {
           ShowBox(3, skill.FailureCause());
         } else {
           m_password->Accepted(frmPleaseWait,
                                [this](const QString& t) { Log(QStringLiteral("objSendTimer_Tick - ") + t); });
           objFtp->Setup(m_address, m_user, m_password->Value());
-          objFtp->setRemotePort(PortSetting(modPyranceDownload::FtpPortKey, modPyranceDownload::DefaultFtpPort));
+          objFtp->setRemotePort(StoredPort(modPyranceDownload::FtpPortKey));
           for (const auto& row : modPyranceDownload::FolderTable()) {
             if (!allSent) break;
             SendDirectory(modPyranceDownload::LocalFolder(temp, row), row.remote, folderAttempted, allSent);

@@ -43,6 +43,9 @@ class clsPyranceDownload : public QObject {
 
   void setErrorLogObj(ErrorLogPtr objNewErrorLog);
   void SoftwareDownload();
+  // The telnet or FTP port a download connects to: the stored key of that
+  // name, or its default.
+  static int StoredPort(const QString& strKey);
 
   // For tests and unusual networks: the telnet waits, the telnet connect
   // time-out and the FTP limits.

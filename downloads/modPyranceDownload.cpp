@@ -5,6 +5,11 @@
 
 namespace modPyranceDownload {
 
+clsSettingsTable Settings() {
+  return clsSettingsTable(SettingsSection, {SettingsRow::Whole(TelnetPortKey, DefaultTelnetPort, 1, 65535),
+                                            SettingsRow::Whole(FtpPortKey, DefaultFtpPort, 1, 65535)});
+}
+
 const QList<FolderRow>& FolderTable() {
   static const QList<FolderRow> rows{
       {QStringLiteral("\\ffs\\bin"), QStringLiteral("/mnt/ffs/bin")},

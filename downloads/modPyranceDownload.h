@@ -2,6 +2,8 @@
 // The rules of the system-controller package download that need no window,
 // socket or file: where the temporary folder goes, the folder table, the
 // address check, the prompt matcher and which box ends an upload.
+#include "common/clsSettingsTable.h"
+
 #include <QList>
 #include <QString>
 
@@ -14,6 +16,8 @@ inline const QString TelnetPortKey = QStringLiteral("TelnetPort");
 inline const QString FtpPortKey = QStringLiteral("FtpPort");
 inline constexpr int DefaultTelnetPort = 23;
 inline constexpr int DefaultFtpPort = 21;
+// Those two keys: TCP ports from 1 to 65535.
+clsSettingsTable Settings();
 
 struct FolderRow {
   QString local;   // below the temporary folder, "\ffs\bin" style

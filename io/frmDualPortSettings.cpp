@@ -4,7 +4,6 @@
 #include "common/modMain.h"
 #include "common/modNumeric.h"
 #include "common/modProgram.h"
-#include "common/modSettings.h"
 #include "io/clsMsCommPort.h"
 #include "io/clsTcpClientPort.h"
 
@@ -14,18 +13,28 @@
 namespace {
 enum Relayed { Opened, Closing, Closed, SettingsChanged, DataArrived };
 
-int StoredInt(const QString& section, const QString& key, int def, int lo, int hi) {
-  bool ok = false;
-  const int v = modSettings::GetSetting(section, key, QString::number(def)).trimmed().toInt(&ok);
-  return ok && v >= lo && v <= hi ? v : def;
-}
-
 const QString kLogPrefix = QStringLiteral("frmDualPortSettings: ");
 }  // namespace
 
 const QList<int>& frmDualPortSettings::BaudRates() {
   static const QList<int> rates{300, 600, 1200, 2400, 4800, 9600, 19200, 38400, 57600, 76800, 115200, 230400};
   return rates;
+}
+
+clsSettingsTable frmDualPortSettings::PortSettings(int p, const QString& section) {
+  const auto key = [p](const char* name) { return QString::fromLatin1(name) + QString::number(p); };
+  using R = SettingsRow;
+  return clsSettingsTable(section, {
+                                       R::Whole(key("PortType"), 0, 0, p == 0 ? 1 : 2),
+                                       R::Whole(key("CommPortNumber"), 1, FirstSerialPortNumber, LastSerialPortNumber),
+                                       R::Whole(key("CommBaudRate"), 115200, 1, INT_MAX),
+                                       R::Whole(key("CommParity"), 0, 0, 3),
+                                       R::Whole(key("CommDataBits"), 8, 5, 8),
+                                       R::Whole(key("CommStopBits"), 0, 0, 2),
+                                       R::Whole(key("CommFlowControl"), 0, 0, 2),
+                                       R::Whole(key("TcpPortNumber"), 11235, 1, 65535),
+                                       R::Text(key("TcpRemoteHostIp"), QString()),
+                                   });
 }
 
 frmDualPortSettings::frmDualPortSettings(QObject* parent) : QObject(parent) {}
@@ -83,7 +92,7 @@ void frmDualPortSettings::Relay(int port, int what) {
 
 void frmDualPortSettings::Load() {
   if (m_loaded || m_serial[0]) return;
-  m_section = QStringLiteral("DualPortSettings");
+  m_section = SettingsSection();
   ShowPortTab(0);
   for (int p = 0; p < 2; ++p) {
     m_serial[p] = new clsMsCommPort(this);
@@ -93,8 +102,6 @@ void frmDualPortSettings::Load() {
     m_serial[p]->setErrorLogObj(m_log.Shared());
     m_tcp[p]->setErrorLogObj(m_log.Shared());
   }
-  m_edited[0].PortType = StoredInt(m_section, Key("PortType", 0), 0, 0, 1);
-  m_edited[1].PortType = StoredInt(m_section, Key("PortType", 1), 0, 0, 2);
   LoadIpList();
   LoadPort(0);
   LoadPort(1);
@@ -112,15 +119,18 @@ void frmDualPortSettings::Load() {
 
 void frmDualPortSettings::LoadPort(int p) {
   EditedRecord& e = m_edited[p];
-  e.SerialPortNumber = StoredInt(m_section, Key("CommPortNumber", p), 1, FirstSerialPortNumber, LastSerialPortNumber);
-  e.BaudRate = StoredInt(m_section, Key("CommBaudRate", p), 115200, 1, INT_MAX);
+  const clsSettingsTable::Values v = PortSettings(p, m_section).Read();
+  const auto whole = [&](const char* name) { return v.value(Key(name, p)).Int(); };
+  e.PortType = whole("PortType");
+  e.SerialPortNumber = whole("CommPortNumber");
+  e.BaudRate = whole("CommBaudRate");
   if (!BaudRates().contains(e.BaudRate)) e.BaudRate = 115200;
-  e.Parity = StoredInt(m_section, Key("CommParity", p), 0, 0, 3);
-  e.DataBits = StoredInt(m_section, Key("CommDataBits", p), 8, 5, 8);
-  e.StopBits = StoredInt(m_section, Key("CommStopBits", p), 0, 0, 2);
-  e.FlowControl = StoredInt(m_section, Key("CommFlowControl", p), 0, 0, 2);
-  e.TcpPortText = QString::number(StoredInt(m_section, Key("TcpPortNumber", p), 11235, 1, 65535));
-  e.RemoteHost = modSettings::GetSetting(m_section, Key("TcpRemoteHostIp", p), QString());
+  e.Parity = whole("CommParity");
+  e.DataBits = whole("CommDataBits");
+  e.StopBits = whole("CommStopBits");
+  e.FlowControl = whole("CommFlowControl");
+  e.TcpPortText = QString::number(whole("TcpPortNumber"));
+  e.RemoteHost = v.value(Key("TcpRemoteHostIp", p)).text;
   AddIpToList(p, e.RemoteHost);
   PortRecord& a = m_applied[p];
   static_cast<PortValues&>(a) = e;
@@ -345,15 +355,17 @@ void frmDualPortSettings::CommitPort(int p) {
 
 void frmDualPortSettings::SavePort(int p) {
   const PortRecord& a = m_applied[p];
-  modSettings::SaveSetting(m_section, Key("PortType", p), QString::number(a.PortType));
-  modSettings::SaveSetting(m_section, Key("CommPortNumber", p), QString::number(a.SerialPortNumber));
-  modSettings::SaveSetting(m_section, Key("CommBaudRate", p), QString::number(a.BaudRate));
-  modSettings::SaveSetting(m_section, Key("CommParity", p), QString::number(a.Parity));
-  modSettings::SaveSetting(m_section, Key("CommDataBits", p), QString::number(a.DataBits));
-  modSettings::SaveSetting(m_section, Key("CommStopBits", p), QString::number(a.StopBits));
-  modSettings::SaveSetting(m_section, Key("CommFlowControl", p), QString::number(a.FlowControl));
-  modSettings::SaveSetting(m_section, Key("TcpPortNumber", p), QString::number(a.TcpPortNumber));
-  modSettings::SaveSetting(m_section, Key("TcpRemoteHostIp", p), a.RemoteHost);
+  const auto n = [](int v) { return QString::number(v); };
+  PortSettings(p, m_section)
+      .Write({{Key("PortType", p), n(a.PortType)},
+              {Key("CommPortNumber", p), n(a.SerialPortNumber)},
+              {Key("CommBaudRate", p), n(a.BaudRate)},
+              {Key("CommParity", p), n(a.Parity)},
+              {Key("CommDataBits", p), n(a.DataBits)},
+              {Key("CommStopBits", p), n(a.StopBits)},
+              {Key("CommFlowControl", p), n(a.FlowControl)},
+              {Key("TcpPortNumber", p), n(a.TcpPortNumber)},
+              {Key("TcpRemoteHostIp", p), a.RemoteHost}});
 }
 
 void frmDualPortSettings::setPortOpen(int piPortIndex, bool boolOpen) {

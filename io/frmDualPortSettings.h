@@ -14,6 +14,7 @@
 // port 1 shares port 0, each terminal-port signal is followed by its VEXA
 // twin. The terminal channel's DataAvailable is not relayed.
 #include "common/clsErrorLog.h"
+#include "common/clsSettingsTable.h"
 
 #include <QObject>
 #include <QPointer>
@@ -56,6 +57,9 @@ class frmDualPortSettings : public QObject {
   static constexpr int LastSerialPortNumber = 16;
   static constexpr int IpListFileEntries = 10;
   static QString IpListFileName() { return QStringLiteral("IpList.txt"); }
+  static QString SettingsSection() { return QStringLiteral("DualPortSettings"); }
+  // Port p's stored keys, each name followed by the port index.
+  static clsSettingsTable PortSettings(int p, const QString& section = SettingsSection());
 
   explicit frmDualPortSettings(QObject* parent = nullptr);
   ~frmDualPortSettings() override;

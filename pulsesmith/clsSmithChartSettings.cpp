@@ -2,7 +2,6 @@
 
 #include "common/clsSettingsReader.h"
 #include "common/modNumeric.h"
-#include "common/modSettings.h"
 #include "pulsesmith/modSmithLayout.h"
 
 #include <QLocale>
@@ -17,42 +16,70 @@ QString SmithChartSettings::Key(const char* word, int channel) {
   return QString::fromLatin1(word) + QString::number(channel);
 }
 
-void SmithChartSettings::Load(const QString& section) {
-  const clsSettingsReader r(section);
-  constexpr qint64 Lo32 = std::numeric_limits<qint32>::min(), Hi32 = std::numeric_limits<qint32>::max();
+clsSettingsTable SmithChartSettings::Settings(const QString& section) {
+  using R = SettingsRow;
+  constexpr int64_t Lo32 = std::numeric_limits<qint32>::min(), Hi32 = std::numeric_limits<qint32>::max();
+  const SmithChartSettings d;
+  // A value that does not read keeps the item as it was. In the order the
+  // unload writes them.
+  std::vector<SettingsRow> rows;
   for (int n = 0; n < 4; ++n) {
     const size_t i = size_t(n);
+    rows.push_back(R::Whole(Key("Active", n), d.Active[i] ? 1 : 0, 0, 1).KeepingOnFault());
     // Only plain colours: a system-colour index has no meaning for a pen.
-    if (const auto c = r.StoredColour(Key("Color", n))) Color[i] = *c;
-    if (const auto a = r.StoredWhole(Key("Active", n), 0, 1)) Active[i] = *a == 1;
+    rows.push_back(R::Whole(Key("Color", n), d.Color[i], 0, 0xFFFFFF).KeepingOnFault());
+    rows.push_back(R::Whole(Key("TailLength", n), d.TailLength[i], Lo32, Hi32).KeepingOnFault());
+    rows.push_back(R::Boolean(Key("DrawLines", n), d.DrawLines[i]).KeepingOnFault());
+  }
+  rows.push_back(R::Boolean(QStringLiteral("OptionsVisible"), d.OptionsVisible).KeepingOnFault());
+  rows.push_back(R::Whole(QStringLiteral("BackgroundColor"), d.BackgroundColor, Lo32, Hi32).KeepingOnFault());
+  rows.push_back(
+      R::Whole(QStringLiteral("HideMouseHoverLocations"), d.HideMouseHoverLocations ? 1 : 0, 0, 1).KeepingOnFault());
+  rows.push_back(R::Number(QStringLiteral("FormHeight"), d.FormHeight).KeepingOnFault());
+  rows.push_back(R::Number(QStringLiteral("FormWidth"), d.FormWidth).KeepingOnFault());
+  return clsSettingsTable(section, std::move(rows));
+}
+
+void SmithChartSettings::Load(const QString& section) {
+  const clsSettingsTable::Values v = Settings(section).Read();
+  const auto read = [&v](const QString& key, auto&& apply) {
+    if (const auto it = v.constFind(key); it != v.constEnd()) apply(it->number);
+  };
+  for (int n = 0; n < 4; ++n) {
+    const size_t i = size_t(n);
+    read(Key("Color", n), [&](double c) { Color[i] = uint32_t(c); });
+    read(Key("Active", n), [&](double a) { Active[i] = a == 1; });
     // Range-checked here too: a negative length would read slots never
     // stored, a huge one overflow the count.
-    if (const auto t = r.StoredWhole(Key("TailLength", n), Lo32, Hi32)) TailLength[i] = modSmithLayout::ClampTailLength(*t);
-    if (const auto d = r.StoredBoolean(Key("DrawLines", n))) DrawLines[i] = *d;
+    read(Key("TailLength", n), [&](double t) { TailLength[i] = modSmithLayout::ClampTailLength(int64_t(t)); });
+    read(Key("DrawLines", n), [&](double d) { DrawLines[i] = d != 0; });
   }
-  if (const auto b = r.StoredWhole(QStringLiteral("BackgroundColor"), Lo32, Hi32)) BackgroundColor = *b == 1 ? 1 : 0;
-  if (const auto o = r.StoredBoolean(QStringLiteral("OptionsVisible"))) OptionsVisible = *o;
-  if (const auto h = r.StoredWhole(QStringLiteral("HideMouseHoverLocations"), 0, 1)) HideMouseHoverLocations = *h == 1;
+  read(QStringLiteral("BackgroundColor"), [&](double b) { BackgroundColor = b == 1 ? 1 : 0; });
+  read(QStringLiteral("OptionsVisible"), [&](double o) { OptionsVisible = o != 0; });
+  read(QStringLiteral("HideMouseHoverLocations"), [&](double h) { HideMouseHoverLocations = h == 1; });
   // Sizes it would not write, or beyond a few screens, give the initial ones.
-  if (const auto fh = r.StoredNumber(QStringLiteral("FormHeight")))
-    FormHeight = float(modNumeric::StoredWindowSide(*fh, SizeThreshold, InitialFormHeight));
-  if (const auto fw = r.StoredNumber(QStringLiteral("FormWidth")))
-    FormWidth = float(modNumeric::StoredWindowSide(*fw, SizeThreshold, InitialFormWidth));
+  read(QStringLiteral("FormHeight"),
+       [&](double h) { FormHeight = float(modNumeric::StoredWindowSide(h, SizeThreshold, InitialFormHeight)); });
+  read(QStringLiteral("FormWidth"),
+       [&](double w) { FormWidth = float(modNumeric::StoredWindowSide(w, SizeThreshold, InitialFormWidth)); });
 }
 
 void SmithChartSettings::Save(const QString& section, bool normalState) const {
-  auto put = [&](const QString& key, const QString& value) { modSettings::SaveSetting(section, key, value); };
+  QHash<QString, QString> texts;
   for (int n = 0; n < 4; ++n) {
     const size_t i = size_t(n);
-    put(Key("Active", n), Active[i] ? QStringLiteral("1") : QStringLiteral("0"));
-    put(Key("Color", n), QString::number(Color[i]));
-    put(Key("TailLength", n), QString::number(TailLength[i]));
-    put(Key("DrawLines", n), FlagText(DrawLines[i]));
+    texts.insert(Key("Active", n), Active[i] ? QStringLiteral("1") : QStringLiteral("0"));
+    texts.insert(Key("Color", n), QString::number(Color[i]));
+    texts.insert(Key("TailLength", n), QString::number(TailLength[i]));
+    texts.insert(Key("DrawLines", n), FlagText(DrawLines[i]));
   }
-  put(QStringLiteral("OptionsVisible"), FlagText(OptionsVisible));
-  put(QStringLiteral("BackgroundColor"), QString::number(BackgroundColor));
-  put(QStringLiteral("HideMouseHoverLocations"), HideMouseHoverLocations ? QStringLiteral("1") : QStringLiteral("0"));
-  if (!normalState) return;
-  if (FormHeight > SizeThreshold) put(QStringLiteral("FormHeight"), QLocale::c().toString(double(FormHeight), 'g', 7));
-  if (FormWidth > SizeThreshold) put(QStringLiteral("FormWidth"), QLocale::c().toString(double(FormWidth), 'g', 7));
+  texts.insert(QStringLiteral("OptionsVisible"), FlagText(OptionsVisible));
+  texts.insert(QStringLiteral("BackgroundColor"), QString::number(BackgroundColor));
+  texts.insert(QStringLiteral("HideMouseHoverLocations"),
+               HideMouseHoverLocations ? QStringLiteral("1") : QStringLiteral("0"));
+  if (normalState && FormHeight > SizeThreshold)
+    texts.insert(QStringLiteral("FormHeight"), QLocale::c().toString(double(FormHeight), 'g', 7));
+  if (normalState && FormWidth > SizeThreshold)
+    texts.insert(QStringLiteral("FormWidth"), QLocale::c().toString(double(FormWidth), 'g', 7));
+  Settings(section).Write(texts);
 }

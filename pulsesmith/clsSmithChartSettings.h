@@ -5,6 +5,7 @@
 // that does not convert keeps that item's initial state; a stored tail
 // length is kept within 0..3000, a background index other than 0 or 1
 // reads as black.
+#include "common/clsSettingsTable.h"
 #include "common/modDefaultPalette.h"
 
 #include <QString>
@@ -28,6 +29,8 @@ struct SmithChartSettings {
   float FormWidth = InitialFormWidth;
 
   static QString Key(const char* word, int channel);
+  // The section's keys, their types, bounds and initial values.
+  static clsSettingsTable Settings(const QString& section);
   void Load(const QString& section);
   // The size is written only for a window in the normal state, each
   // dimension only when it is more than 3000 twips.

@@ -5,7 +5,6 @@
 #include "common/modDialogs.h"
 #include "common/modNumeric.h"
 #include "common/modNumericText.h"
-#include "common/modSettings.h"
 #include "common/modSteps.h"
 #include "pyrance/clsPyranceBinding.h"
 #include "pyrance/clsPyranceCommands.h"
@@ -28,16 +27,6 @@ const QString kMultiStateFrequency = QStringLiteral("MultiStateFrequency");
 const QString kFeatureTab = QStringLiteral("FeatureTab");
 const QString kNumberOfPulseStates = QStringLiteral("NumberOfPulseStates");
 const QString kRfOnTimeLeft = QStringLiteral("RF On Time Left (sec): ");
-
-// A stored flag, and a stored tab or list position, with the default text
-// of an absent key.
-std::optional<bool> StoredFlag(const QString& key) {
-  return clsSettingsReader::ToBoolean(clsSettingsReader(clsPyrancePanel::SettingsSection).Text(key, QStringLiteral("True")));
-}
-std::optional<int64_t> StoredPosition(const QString& key) {
-  return clsSettingsReader::ToWhole(clsSettingsReader(clsPyrancePanel::SettingsSection).Text(key, QStringLiteral("0")),
-                                    std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
-}
 
 constexpr auto BooleanText = &clsSettingsReader::BooleanText;
 
@@ -111,22 +100,39 @@ void clsPyrancePanel::LogError(const QString& procedure, const QString& detail) 
 
 // ---------------------------------------------------------------- load
 
+clsSettingsTable clsPyrancePanel::Settings() {
+  using R = SettingsRow;
+  // A stored text that does not read leaves its flag, tab or list as it was.
+  const auto position = [](const QString& key) {
+    return R::Whole(key, 0, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()).KeepingOnFault();
+  };
+  return clsSettingsTable(SettingsSection, {position(kNumberOfPulseStates), position(kFeatureTab),
+                                            R::Boolean(kMultiStatePulsing, true).KeepingOnFault(),
+                                            R::Boolean(kMultiStateFrequency, true).KeepingOnFault()});
+}
+
 void clsPyrancePanel::Form_Load() {
+  const clsSettingsTable::Values stored = Settings().Read();
+  const auto value = [&stored](const QString& key) -> std::optional<double> {
+    const auto it = stored.constFind(key);
+    if (it == stored.constEnd()) return std::nullopt;
+    return it->number;
+  };
   // 1.
   boolControlEventsEnabled = true;
   boolPulsingPeriodGet = boolPulsingModePut = boolPulsingModeGet = false;
   // 2. and 3. A flag that does not read as a Boolean stays False. The page
   // chosen is shown once its tab is current.
-  if (const auto flag = StoredFlag(kMultiStatePulsing)) boolMultiStatePulsing = *flag;
+  if (const auto flag = value(kMultiStatePulsing)) boolMultiStatePulsing = *flag != 0;
   ShowPage(2, !boolMultiStatePulsing && m_currentTab == 2);
   ShowPage(6, boolMultiStatePulsing && m_currentTab == 2);
-  if (const auto flag = StoredFlag(kMultiStateFrequency)) boolMultiStateFrequency = *flag;
+  if (const auto flag = value(kMultiStateFrequency)) boolMultiStateFrequency = *flag != 0;
   ShowPage(1, !boolMultiStateFrequency && m_currentTab == 1);
   ShowPage(7, boolMultiStateFrequency && m_currentTab == 1);
   // 4.
   for (int tab : {3, 4, 5}) SetTabEnabled(tab, false);
   // 5. A value that is not a selectable tab leaves the current tab.
-  if (const auto tab = StoredPosition(kFeatureTab)) SetCurrentTab(int(*tab));
+  if (const auto tab = value(kFeatureTab)) SetCurrentTab(int(*tab));
   // 6. The baud-rate menu's tags come with the menus.
   // 7.
   tmrTimer(1)->setInterval(350);
@@ -135,7 +141,7 @@ void clsPyrancePanel::Form_Load() {
   FillStepTable();
   // 9.
   boolControlEventsEnabled = false;
-  if (const auto states = StoredPosition(kNumberOfPulseStates))
+  if (const auto states = value(kNumberOfPulseStates))
     m_controls.SetListIndex(Id(QStringLiteral("cboNumberOfStates")), int(*states));
   for (int i : {64, 65, 66, 67, 86, 87, 92, 95, 105, 106, 107, 108})
     m_controls.SetListIndex(Id(QStringLiteral("cboControl"), i), 0);
@@ -154,10 +160,10 @@ void clsPyrancePanel::Form_Load() {
 
 void clsPyrancePanel::Form_Unload() {
   const PyranceControl& states = Control(QStringLiteral("cboNumberOfStates"));
-  modSettings::SaveSetting(SettingsSection, kNumberOfPulseStates, QString::number(states.listIndex));
-  modSettings::SaveSetting(SettingsSection, kFeatureTab, QString::number(m_currentTab));
-  modSettings::SaveSetting(SettingsSection, kMultiStatePulsing, BooleanText(boolMultiStatePulsing));
-  modSettings::SaveSetting(SettingsSection, kMultiStateFrequency, BooleanText(boolMultiStateFrequency));
+  Settings().Write({{kNumberOfPulseStates, QString::number(states.listIndex)},
+                    {kFeatureTab, QString::number(m_currentTab)},
+                    {kMultiStatePulsing, BooleanText(boolMultiStatePulsing)},
+                    {kMultiStateFrequency, BooleanText(boolMultiStateFrequency)}});
   DisableTimers();
   DisableColorChangeTimers();
   objHighResTimer.reset();

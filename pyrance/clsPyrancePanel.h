@@ -6,6 +6,7 @@
 // step buttons and the RF on-time countdown. frmPyranceWorkStation shows it
 // and feeds it the user's input; tests drive it directly on the test clock.
 #include "common/clsErrorLog.h"
+#include "common/clsSettingsTable.h"
 #include "common/clsHeldRepeat.h"
 #include "common/clsHighResTimer.h"
 #include "pyrance/clsPyranceControls.h"
@@ -35,6 +36,8 @@ class clsPyrancePanel : public QObject {
   // A held step button repeats this often from its fourth repeat on.
   static constexpr int RepeatFastMs = 150;
   inline static const QString SettingsSection = QStringLiteral("PyranceWorkStation");
+  // The panel's stored keys, in the order its unload writes them.
+  static clsSettingsTable Settings();
 
   struct StepSize {
     int16_t Fast = 0;

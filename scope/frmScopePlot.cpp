@@ -375,7 +375,9 @@ void frmScopePlot::Form_Load() {
   if (boolFormUnloaded || m_loaded) return;
   m_loaded = true;
   boolFormLoading = true;
-  const QString s = m_section;
+  const clsSettingsTable::Values v = Settings(m_section).Read();
+  const auto text = [&v](const QString& key) { return Value(v, key).text; };
+  const auto whole = [&v](const char* key) { return Value(v, QLatin1String(key)).Int(); };
   LoadStep([&] {
     tmrScopeUpdate->setEnabled(false);
     tmrPlotScopeData->setEnabled(false);
@@ -384,31 +386,31 @@ void frmScopePlot::Form_Load() {
   });
   // The VEXA Port menu's baud-rate tags are set with the window's menus.
   // A stored size must be one a window can take.
-  auto size = [&](const QString& key, double defaultValue) {
-    const double twips = ReadNumber(s, key, defaultValue);
+  auto size = [&](const QString& key) {
+    const double twips = Value(v, key).number;
     if (!(twips >= 0 && twips <= double(QWIDGETSIZE_MAX) * modNumeric::TwipsPerPixel))
       throw std::runtime_error("Invalid property value: \"" + key.toStdString() + "\"");
     return Px(twips);
   };
   LoadStep([&] {
-    resize(width(), size(QStringLiteral("FormHeight"), DefaultFormHeight));
+    resize(width(), size(QStringLiteral("FormHeight")));
     Form_Resize();
   });
   LoadStep([&] {
-    resize(size(QStringLiteral("FormWidth"), DefaultFormWidth), height());
+    resize(size(QStringLiteral("FormWidth")), height());
     Form_Resize();
   });
-  LoadStep([&] { ShowOptions(ReadBool(s, QStringLiteral("OptionsVisible"), true)); });
-  LoadStep([&] { SetComboText(cboPointSize, ReadText(s, QStringLiteral("PointSize"), QStringLiteral("4"))); });
-  LoadStep([&] { lngBackgroundColor = ReadInteger(s, QStringLiteral("BackgroundColor"), 0); });
-  LoadStep([&] { SetCheckValue(chkShowCursorsX, ReadInteger(s, QStringLiteral("XCursorsVisible"), 0)); });
-  LoadStep([&] { SetCheckValue(chkShowCursorsY, ReadInteger(s, QStringLiteral("YCursorsVisible"), 0)); });
+  LoadStep([&] { ShowOptions(Value(v, QStringLiteral("OptionsVisible")).Boolean()); });
+  LoadStep([&] { SetComboText(cboPointSize, text(QStringLiteral("PointSize"))); });
+  LoadStep([&] { lngBackgroundColor = whole("BackgroundColor"); });
+  LoadStep([&] { SetCheckValue(chkShowCursorsX, whole("XCursorsVisible")); });
+  LoadStep([&] { SetCheckValue(chkShowCursorsY, whole("YCursorsVisible")); });
   LoadStep([&] {
-    SetCheckValue(chkMaxSamplesPerSecond, ReadInteger(s, QStringLiteral("UseMaxSamplesPerSecond"), 1));
+    SetCheckValue(chkMaxSamplesPerSecond, whole("UseMaxSamplesPerSecond"));
   });
-  LoadStep([&] { SetCheckValue(chkDrawLines, ReadInteger(s, QStringLiteral("DrawLines"), 1)); });
+  LoadStep([&] { SetCheckValue(chkDrawLines, whole("DrawLines")); });
   LoadStep([&] {
-    const int32_t n = ReadInteger(s, QStringLiteral("NumberOfGraphs"), 1);
+    const int32_t n = whole("NumberOfGraphs");
     if (n < 0 || n >= cboNumberOfGraphs->count()) throw std::runtime_error("Invalid property value: " + std::to_string(n));
     cboNumberOfGraphs->setCurrentIndex(n);
   });
@@ -435,7 +437,7 @@ void frmScopePlot::Form_Load() {
     m_ring.LoadFromFolder(folder);
   });
   LoadStep([&] {
-    const int32_t z = ReadInteger(s, QStringLiteral("Zoom"), DefaultZoom);
+    const int32_t z = whole("Zoom");
     m_view.setZoomIndex(z);
     txtZoom->setText(m_view.ZoomText());
     if (z != m_view.ZoomIndex()) throw std::runtime_error("Zoom index out of range: " + std::to_string(z));
@@ -443,28 +445,28 @@ void frmScopePlot::Form_Load() {
   LoadStep([&] { SetTimeWindow(0); });
   LoadStep([&] { m_view.ClearChannels(); });
   for (int g = 0; g < Graphs; ++g)
-    LoadStep([&] { SetComboText(cboRainbowY[size_t(g)], ReadText(s, RainbowKey(g), DefaultRainbowY(g))); });
+    LoadStep([&] { SetComboText(cboRainbowY[size_t(g)], text(RainbowKey(g))); });
   for (int g = 0; g < Graphs; ++g)
-    LoadStep([&] { SetComboText(cboRedY[size_t(g)], ReadText(s, RedKey(g), DefaultRedY(g))); });
+    LoadStep([&] { SetComboText(cboRedY[size_t(g)], text(RedKey(g))); });
   LoadStep([&] {
-    SetComboText(cboScopeTriggerSource, ReadText(s, QStringLiteral("TriggerSource"), QStringLiteral("Want RF On")));
+    SetComboText(cboScopeTriggerSource, text(QStringLiteral("TriggerSource")));
   });
   LoadStep([&] {
-    SetComboText(cboScopeTriggerBoolean, ReadText(s, QStringLiteral("TriggerBoolean"), QStringLiteral("True")));
+    SetComboText(cboScopeTriggerBoolean, text(QStringLiteral("TriggerBoolean")));
   });
   LoadStep([&] {
-    SetComboText(cboScopeTriggerCompare, ReadText(s, QStringLiteral("TriggerCompare"), QStringLiteral(">")));
+    SetComboText(cboScopeTriggerCompare, text(QStringLiteral("TriggerCompare")));
   });
-  LoadStep([&] { txtScopeTriggerValue->setText(ReadText(s, QStringLiteral("TriggerValue"), QStringLiteral("0"))); });
+  LoadStep([&] { txtScopeTriggerValue->setText(text(QStringLiteral("TriggerValue"))); });
   LoadStep([&] { txtScopeTriggerValue->setText(NumericOr(txtScopeTriggerValue->text(), QStringLiteral("0"))); });
   LoadStep([&] {
-    txtScopeSamplesPerSecond->setText(ReadText(s, QStringLiteral("SamplesPerSecond"), QStringLiteral("1000000")));
+    txtScopeSamplesPerSecond->setText(text(QStringLiteral("SamplesPerSecond")));
   });
   LoadStep([&] {
     txtScopeSamplesPerSecond->setText(NumericOr(txtScopeSamplesPerSecond->text(), QStringLiteral("1000000")));
   });
   LoadStep([&] {
-    txtScopeNumberOfPoints->setText(ReadText(s, QStringLiteral("NumberOfPoints"), QStringLiteral("10000")));
+    txtScopeNumberOfPoints->setText(text(QStringLiteral("NumberOfPoints")));
   });
   LoadStep([&] {
     txtScopeNumberOfPoints->setText(NumericOr(txtScopeNumberOfPoints->text(), QStringLiteral("10000")));

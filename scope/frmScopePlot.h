@@ -134,7 +134,7 @@ class frmScopePlot : public QWidget {
   void ResetScope();
   void UpdateTriggerControls();
   void UpdateSamplesPerSecondEnabled();
-  static constexpr const char* HttpPortKey = "HttpPort";
+  static constexpr const char* HttpPortKey = modScopeSettings::HttpPortKey;
   // The value kind of trigger source item index: -1 none, 0 integer,
   // 1 float, 4 truth value.
   static int TriggerKind(int index);

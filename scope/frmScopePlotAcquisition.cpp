@@ -7,7 +7,6 @@
 #include "common/clsXTimer.h"
 #include "common/modDialogs.h"
 #include "common/modProgram.h"
-#include "common/modSettings.h"
 #include "io/frmDualPortSettings.h"
 #include "protocols/clsVexaCommandTable.h"
 #include "scope/core/netDownload.h"
@@ -109,12 +108,11 @@ void frmScopePlot::ConnectAcquisitionControls() {
 }
 
 void frmScopePlot::ReadHttpPort() {
-  const QString text = modSettings::GetSetting(m_section, QLatin1String(HttpPortKey));
-  bool ok = false;
-  const int port = text.trimmed().toInt(&ok);
-  const bool valid = ok && port >= 1 && port <= 65535;
-  if (!text.isEmpty() && !valid) LogError(QStringLiteral("ReadHttpPort"), QStringLiteral("Invalid HTTP port: ") + text);
-  m_acquisition->setHttpPort(valid ? port : clsScopeAcquisition::DefaultHttpPort);
+  const clsSettingsReader reader(m_section);
+  const auto port = clsSettingsTable::Read(reader, *modScopeSettings::Settings(m_section).Row(HttpPortKey));
+  const QString text = reader.Text(QLatin1String(HttpPortKey));
+  if (!text.isEmpty() && !port) LogError(QStringLiteral("ReadHttpPort"), QStringLiteral("Invalid HTTP port: ") + text);
+  m_acquisition->setHttpPort(port ? port->Int() : clsScopeAcquisition::DefaultHttpPort);
 }
 
 ScopeSetupValues frmScopePlot::SetupValues() const {

@@ -47,11 +47,6 @@ namespace {
 using M = frmDualPortSettings;
 namespace G = modTerminalGeometry;
 
-QString TrueFalse(bool b) { return b ? QStringLiteral("True") : QStringLiteral("False"); }
-bool ReadsTrue(const QString& section, const QString& key) {
-  return modSettings::GetSetting(section, key, QStringLiteral("False")).trimmed().compare(QLatin1String("True"),
-                                                                                         Qt::CaseInsensitive) == 0;
-}
 int Px(float twips) { return modNumeric::TwipsToPixels(twips); }
 float Twips(int px) { return float(modNumeric::PixelsToTwips(px)); }
 }  // namespace
@@ -348,9 +343,9 @@ void frmTerminal::Form_Load() {
   Step([&] { m_instanceCount = G::InstanceCount(m_otherInstance); });
   Step([&] { RestoreGeometry(); });
   Step([&] {
-    SetHistoryVisible(ReadsTrue(G::Section, QStringLiteral("HistoryOpen")));
-    const auto h = G::ReadNumber(QStringLiteral("HistoryHeight"), G::NumberText(G::DefaultHistoryHeight));
-    setHistoryHeight(h ? *h : G::DefaultHistoryHeight);
+    const G::History h = G::ReadHistory();
+    SetHistoryVisible(h.Open);
+    setHistoryHeight(h.Height);
   });
   Step([&] { m_engine->ResetTimerTick(); });
   Step([&] {
@@ -363,7 +358,7 @@ void frmTerminal::Form_Load() {
     if (frmAddMacroButtons) frmAddMacroButtons->Load();
   });
   Step([&] {
-    if (ReadsTrue(G::Section, QStringLiteral("ShowAdvanced"))) SetAdvancedOptionsVisible(true);
+    if (G::ReadShowAdvanced()) SetAdvancedOptionsVisible(true);
   });
   Step([&] { ParseCommandLine(); });
   Step([&] { m_ui->HistoryPane()->StartRefreshTimer(); });
@@ -400,10 +395,8 @@ void frmTerminal::RestoreGeometry() {
   s.H = modMain::GetVirtualScreenHeight();
   s.Valid = s.W > 0 && s.H > 0;
   const G::StartGeometry g = G::ReadStartGeometry(m_instanceCount, s, Twips(width()), Twips(height()));
-  if (g.Width && g.Height) {
-    move(Px(g.Left), Px(g.Top));
-    resize(Px(*g.Width), Px(*g.Height));
-  }
+  move(Px(g.Left), Px(g.Top));
+  resize(Px(g.Width), Px(g.Height));
   if (g.WindowState == G::StateMaximized) {
     setWindowState(Qt::WindowMaximized);
     m_lastState = G::StateMaximized;
@@ -694,7 +687,7 @@ void frmTerminal::mnuToolsShowAdvancedOptions_Click() {
   }
   if (owner && owner->isVisible() && QApplication::activeWindow() != owner) owner->activateWindow();
   if (!ok) return;
-  if (save) modSettings::SaveSetting(G::Section, QStringLiteral("ShowAdvanced"), TrueFalse(true));
+  if (save) G::SaveShowAdvanced(true);
   SetAdvancedOptionsVisible(true);
 }
 
@@ -729,7 +722,7 @@ void frmTerminal::mnuToolsChangeServicePassword_Click() {
 
 void frmTerminal::mnuToolsHideAdvancedOptions_Click() {
   SetAdvancedOptionsVisible(false);
-  modSettings::SaveSetting(G::Section, QStringLiteral("ShowAdvanced"), TrueFalse(false));
+  G::SaveShowAdvanced(false);
 }
 
 void frmTerminal::SetAdvancedOptionsVisible(bool b) {

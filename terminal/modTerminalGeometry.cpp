@@ -1,33 +1,38 @@
 #include "terminal/modTerminalGeometry.h"
 
 #include "common/modNumeric.h"
-#include "common/modSettings.h"
 
 #include <QLocale>
-#include <cmath>
+#include <limits>
 
 namespace modTerminalGeometry {
 
-std::optional<float> ReadNumber(const QString& key, const QString& def) {
-  bool ok = false;
-  const double v = QLocale::c().toDouble(modSettings::GetSetting(Section, key, def).trimmed(), &ok);
-  if (!ok || !std::isfinite(v)) return std::nullopt;
-  return static_cast<float>(v);
+// Every key of the section; the stored side defaults are the window's
+// initial size, which only the start-up read knows.
+clsSettingsTable Settings(float initialWidth, float initialHeight) {
+  const SettingsBounds single{-std::numeric_limits<float>::max(), std::numeric_limits<float>::max()};
+  using R = SettingsRow;
+  return clsSettingsTable(Section,
+                          {
+                              R::Whole(QStringLiteral("AppInstanceCount"), 1, 0, 1 << 20),
+                              R::Number(QStringLiteral("WindowLeft"), DefaultPosition, single),
+                              R::Number(QStringLiteral("WindowTop"), DefaultPosition, single),
+                              R::Number(QStringLiteral("WindowWidth"), initialWidth, single),
+                              R::Number(QStringLiteral("WindowHeight"), initialHeight, single),
+                              R::Whole(QStringLiteral("WindowState"), StateNormal, StateNormal, StateMaximized),
+                              R::Boolean(QStringLiteral("HistoryOpen"), false),
+                              R::Number(QStringLiteral("HistoryHeight"), DefaultHistoryHeight, single),
+                              R::Boolean(QStringLiteral("ShowAdvanced"), false),
+                          });
 }
 
 QString NumberText(float v) { return QLocale::c().toString(double(v), 'g', 9); }
 
 int InstanceCount(bool other) {
   const QString key = QStringLiteral("AppInstanceCount");
-  int count = 0;
-  if (other) {
-    bool ok = false;
-    const double v = QLocale::c().toDouble(modSettings::GetSetting(Section, key, QStringLiteral("1")).trimmed(), &ok);
-    if (ok) {
-      if (const auto r = modNumeric::RoundHalfEven(v, 0, 1 << 20)) count = int(*r);
-    }
-  }
-  modSettings::SaveSetting(Section, key, QString::number(count + 1));
+  const clsSettingsTable table = Settings();
+  const int count = other ? table.Read().value(key).Int() : 0;
+  table.Write({{key, QString::number(count + 1)}});
   return count;
 }
 
@@ -39,41 +44,46 @@ float CorrectCoordinate(float v, float edge, float extent, bool valid) {
 }
 
 StartGeometry ReadStartGeometry(int count, const ScreenRect& s, float w0, float h0) {
+  const clsSettingsTable::Values v = Settings(w0, h0).Read();
+  const auto number = [&v](const char* key) { return float(v.value(QLatin1String(key)).number); };
   StartGeometry g;
   const float off = float(count) * InstanceOffset;
-  const auto left = ReadNumber(QStringLiteral("WindowLeft"), NumberText(DefaultPosition));
-  const auto top = ReadNumber(QStringLiteral("WindowTop"), NumberText(DefaultPosition));
-  g.Left = CorrectCoordinate(left ? *left + off : 0.0f, s.X, s.W, s.Valid);
-  g.Top = CorrectCoordinate(top ? *top + off : 0.0f, s.Y, s.H, s.Valid);
-  // A size out of range gives the initial one; only one that is not a
-  // number leaves the window where it is.
-  const auto side = [](std::optional<float> v, float initial) -> std::optional<float> {
-    if (!v) return std::nullopt;
-    return float(modNumeric::StoredWindowSide(double(*v), MinimumStoredSize, double(initial)));
-  };
-  g.Width = side(ReadNumber(QStringLiteral("WindowWidth"), NumberText(w0)), w0);
-  g.Height = side(ReadNumber(QStringLiteral("WindowHeight"), NumberText(h0)), h0);
-  bool ok = false;
-  const double st = QLocale::c().toDouble(
-      modSettings::GetSetting(Section, QStringLiteral("WindowState"), QStringLiteral("0")).trimmed(), &ok);
-  if (ok && (st == double(StateNormal) || st == double(StateMaximized))) g.WindowState = int(st);
+  g.Left = CorrectCoordinate(number("WindowLeft") + off, s.X, s.W, s.Valid);
+  g.Top = CorrectCoordinate(number("WindowTop") + off, s.Y, s.H, s.Valid);
+  // A size out of range gives the initial one.
+  g.Width = float(modNumeric::StoredWindowSide(double(number("WindowWidth")), MinimumStoredSize, double(w0)));
+  g.Height = float(modNumeric::StoredWindowSide(double(number("WindowHeight")), MinimumStoredSize, double(h0)));
+  const int state = v.value(QStringLiteral("WindowState")).Int();
+  g.WindowState = state == StateMinimized ? StateNormal : state;
   return g;
 }
 
 void SaveGeometry(int state, float left, float top, float width, float height) {
   if (state == StateMinimized) return;
-  modSettings::SaveSetting(Section, QStringLiteral("WindowLeft"), NumberText(left));
-  modSettings::SaveSetting(Section, QStringLiteral("WindowTop"), NumberText(top));
+  QHash<QString, QString> texts{{QStringLiteral("WindowLeft"), NumberText(left)},
+                                {QStringLiteral("WindowTop"), NumberText(top)},
+                                {QStringLiteral("WindowState"), QString::number(state)}};
   if (state != StateMaximized) {
-    modSettings::SaveSetting(Section, QStringLiteral("WindowWidth"), NumberText(width));
-    modSettings::SaveSetting(Section, QStringLiteral("WindowHeight"), NumberText(height));
+    texts.insert(QStringLiteral("WindowWidth"), NumberText(width));
+    texts.insert(QStringLiteral("WindowHeight"), NumberText(height));
   }
-  modSettings::SaveSetting(Section, QStringLiteral("WindowState"), QString::number(state));
+  Settings().Write(texts);
 }
 
 void SaveHistory(bool open, float height) {
-  modSettings::SaveSetting(Section, QStringLiteral("HistoryOpen"), open ? QStringLiteral("True") : QStringLiteral("False"));
-  modSettings::SaveSetting(Section, QStringLiteral("HistoryHeight"), NumberText(height));
+  Settings().Write({{QStringLiteral("HistoryOpen"), clsSettingsReader::BooleanText(open)},
+                    {QStringLiteral("HistoryHeight"), NumberText(height)}});
+}
+
+History ReadHistory() {
+  const clsSettingsTable::Values v = Settings().Read();
+  return {v.value(QStringLiteral("HistoryOpen")).Boolean(), float(v.value(QStringLiteral("HistoryHeight")).number)};
+}
+
+bool ReadShowAdvanced() { return Settings().Read().value(QStringLiteral("ShowAdvanced")).Boolean(); }
+
+void SaveShowAdvanced(bool show) {
+  Settings().Write({{QStringLiteral("ShowAdvanced"), clsSettingsReader::BooleanText(show)}});
 }
 
 }  // namespace modTerminalGeometry

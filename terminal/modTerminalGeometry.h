@@ -2,8 +2,9 @@
 // Where the terminal window starts and what it saves at exit, in twips, in
 // the settings section "TerminalStartup". Pure rules, no widgets: the
 // window reads its own position and the screens and hands them in.
+#include "common/clsSettingsTable.h"
+
 #include <QString>
-#include <optional>
 
 namespace modTerminalGeometry {
 inline const QString Section = QStringLiteral("TerminalStartup");
@@ -16,9 +17,13 @@ inline constexpr float DefaultHistoryHeight = 800.0f;
 inline constexpr float MinimumStoredSize = 1500.0f;  // a stored side below this gives the initial one
 enum WindowStateValue { StateNormal = 0, StateMinimized = 1, StateMaximized = 2 };
 
+// The section's keys with their types, bounds and defaults; the stored
+// width and height default to the window's initial size.
+clsSettingsTable Settings(float fltInitialWidth = DefaultWidth, float fltInitialHeight = DefaultHeight);
+
 // The instance count: 0 with no other instance running ("AppInstanceCount"
-// becomes "1"), else the stored count (default 1; not a number: 0), which
-// is stored again plus 1.
+// becomes "1"), else the stored count (default 1), which is stored again
+// plus 1.
 int InstanceCount(bool boolOtherInstanceRunning);
 
 // The virtual screen (all monitors) in twips; valid false when it could not
@@ -35,10 +40,8 @@ float CorrectCoordinate(float fltValue, float fltEdge, float fltExtent, bool boo
 struct StartGeometry {
   float Left = DefaultPosition;
   float Top = DefaultPosition;
-  // Nothing when the stored width or height is not a number: the window
-  // keeps its initial position and size.
-  std::optional<float> Width;
-  std::optional<float> Height;
+  float Width = DefaultWidth;
+  float Height = DefaultHeight;
   int WindowState = StateNormal;  // never minimised
 };
 // Reads "WindowLeft", "WindowTop", "WindowWidth", "WindowHeight" and
@@ -51,9 +54,15 @@ StartGeometry ReadStartGeometry(int intInstanceCount, const ScreenRect& screen, 
 void SaveGeometry(int intWindowState, float fltLeft, float fltTop, float fltWidth, float fltHeight);
 // "HistoryOpen" and "HistoryHeight", whatever the window state.
 void SaveHistory(bool boolHistoryOpen, float fltHistoryHeight);
+struct History {
+  bool Open = false;
+  float Height = DefaultHistoryHeight;
+};
+History ReadHistory();
+// "ShowAdvanced": the advanced options shown without asking.
+bool ReadShowAdvanced();
+void SaveShowAdvanced(bool boolShow);
 
-// A stored number as the store keeps it ("330", "12.5"); nothing when the
-// text is not a number.
-std::optional<float> ReadNumber(const QString& strKey, const QString& strDefault);
+// A number as the store keeps it ("330", "12.5").
 QString NumberText(float fltValue);
 }  // namespace modTerminalGeometry

@@ -2,7 +2,6 @@
 
 #include "common/modColorSwatches.h"
 #include "common/modProgram.h"
-#include "common/modSettings.h"
 
 #include <QLocale>
 #include <QRegularExpression>
@@ -109,90 +108,113 @@ void clsTerminalOptions::LogLoad(const QString& key, const QString& stored, cons
                      .arg(key, stored, used));
 }
 
+clsSettingsTable clsTerminalOptions::Settings(const QString& section) {
+  using R = SettingsRow;
+  const auto k = [](const char* key) { return QString::fromLatin1(key); };
+  // A check box takes 0 or 1. A row that does not read takes its default
+  // at load, and says so.
+  const auto flag = [&](const char* key, bool def) { return R::Whole(k(key), def ? 1 : 0, 0, 1).KeepingOnFault(); };
+  const auto whole = [&](const char* key, int64_t def, int64_t lo, int64_t hi) {
+    return R::Whole(k(key), def, lo, hi).KeepingOnFault();
+  };
+  // In the order a save writes them.
+  std::vector<SettingsRow> rows{
+      whole("TerminalCharPrintMode", 0, 0, 2),
+      whole("HistoryCharPrintMode", 0, 0, 2),
+      flag("DisableCharPrintMode", true),
+      flag("CarriageReturnPrintLineFeed", false),
+      flag("PrintLineFeed", true),
+      R::Text(k("PrintLineFeedByte"), QStringLiteral("0A")),
+      flag("PrintDateStamp", false),
+      flag("PrintTimeStamp", false),
+      flag("PrintTimerTick", false),
+      whole("TransmitDelayMsec", 1, 0, 3600000),
+      whole("TransmitDelayBytes", 8, 1, 2048),
+      flag("SendLineFeeds", true),
+      R::Number(k("VexaProtocolTimeout"), 5, {1, 10}).KeepingOnFault(),
+      flag("VexaProgramPyranceWorkStation", false),
+      flag("VexaProgramPulseEdgePlot", false),
+      flag("VexaProgramSmithChart", false),
+      whole("BackgroundColor", 0, 0, 0xFFFFFFFF),
+      whole("FontColor", 0x0000FFFF, 0, 0xFFFFFFFF),
+      whole("FontSize", 8, FontSizes.front(), FontSizes.back()),
+  };
+  for (int i = 0; i < StartupCount; ++i) rows.push_back(flag(StartupKeys[size_t(i)], i == Terminal));
+  return clsSettingsTable(section, std::move(rows));
+}
+
 void clsTerminalOptions::Load() {
   Controls c;
-  auto text = [&](const char* key, const QString& def) {
-    return modSettings::GetSetting(m_section, QString::fromLatin1(key), def);
+  const clsSettingsTable table = Settings(m_section);
+  const clsSettingsTable::Values v = table.Read();
+  const clsSettingsReader reader(m_section);
+  const auto stored = [&](const QString& key) -> const SettingsValue* {
+    const auto it = v.constFind(key);
+    return it == v.constEnd() ? nullptr : &*it;
   };
-  // A whole number in [lo, hi], else the default (logged).
-  auto whole = [&](const char* key, qint64 def, qint64 lo, qint64 hi) -> qint64 {
-    const QString s = text(key, QString::number(def));
-    const auto n = Number(s);
-    if (n && std::trunc(*n) >= double(lo) && std::trunc(*n) <= double(hi)) return qint64(std::trunc(*n));
-    LogLoad(QString::fromLatin1(key), s, QString::number(def));
-    return def;
+  const auto refuse = [&](const QString& key, const QString& used) {
+    LogLoad(key, reader.Text(key, table.Row(key)->defText), used);
   };
-  auto flag = [&](const char* key, bool def) {
-    const QString s = text(key, BoolText(def));
-    if (s == Ok0 || s == Ok1) return s == Ok1;
-    LogLoad(QString::fromLatin1(key), s, BoolText(def));
-    return def;
+  const auto value = [&](const char* name) -> double {
+    const QString key = QString::fromLatin1(name);
+    if (const SettingsValue* s = stored(key)) return s->number;
+    refuse(key, table.Row(key)->defText);
+    return table.Row(key)->def;
   };
-  auto color = [&](const char* key, uint32_t def) -> uint32_t {
-    const QString s = text(key, QString::number(def));
-    const auto n = Number(s);
+  const auto flag = [&](const char* key) { return value(key) != 0; };
+  const auto whole = [&](const char* key) { return qint64(value(key)); };
+  const auto color = [&](const char* name) -> uint32_t {
+    const QString key = QString::fromLatin1(name);
+    const SettingsValue* s = stored(key);
     // The chooser stays on its first swatch, white, for a colour it lacks.
-    if (n && *n >= 0 && *n <= 4294967295.0 && IsSwatch(uint32_t(*n))) return uint32_t(*n);
-    LogLoad(QString::fromLatin1(key), s, QString::number(modColorSwatches::Color(0)));
+    if (s && IsSwatch(uint32_t(s->number))) return uint32_t(s->number);
+    refuse(key, QString::number(modColorSwatches::Color(0)));
     return modColorSwatches::Color(0);
   };
 
-  c.fontColor = color("FontColor", 0x0000FFFF);
-  c.backColor = color("BackgroundColor", 0);
+  c.fontColor = color("FontColor");
+  c.backColor = color("BackgroundColor");
   if (c.fontColor == c.backColor) {
     c.backColor = 0;
     c.fontColor = 0x0000FFFF;
   }
-  for (int i = 0; i < StartupCount; ++i) c.startup[size_t(i)] = flag(StartupKeys[size_t(i)], i == Terminal);
+  for (int i = 0; i < StartupCount; ++i) c.startup[size_t(i)] = flag(StartupKeys[size_t(i)]);
   // The dialog's own rule: with no main window to start, nothing would lead
   // back to the options, so the terminal starts.
   if (!HasMainStartupWindow(c.startup)) {
     m_log.LogError(QStringLiteral("clsTerminalOptions: Load - No Main Startup Window Stored, Showing The Terminal"));
     c.startup[Terminal] = true;
   }
-  c.disablePrintModes = flag("DisableCharPrintMode", true);
-  c.terminalMode = qint32(whole("TerminalCharPrintMode", 0, 0, 2));
-  c.historyMode = qint32(whole("HistoryCharPrintMode", 0, 0, 2));
-  c.carriageReturnLineFeed = flag("CarriageReturnPrintLineFeed", false);
-  c.printLineFeed = flag("PrintLineFeed", true);
-  c.lineFeedText = text("PrintLineFeedByte", QStringLiteral("0A"));
+  c.disablePrintModes = flag("DisableCharPrintMode");
+  c.terminalMode = qint32(whole("TerminalCharPrintMode"));
+  c.historyMode = qint32(whole("HistoryCharPrintMode"));
+  c.carriageReturnLineFeed = flag("CarriageReturnPrintLineFeed");
+  c.printLineFeed = flag("PrintLineFeed");
+  c.lineFeedText = stored(QStringLiteral("PrintLineFeedByte"))->text;
   if (!IsLineFeedText(c.lineFeedText)) {
     LogLoad(QStringLiteral("PrintLineFeedByte"), c.lineFeedText, QStringLiteral("0A"));
     c.lineFeedText = QStringLiteral("0A");
   }
   c.lineFeedItem = -1;
-  c.dateStamp = flag("PrintDateStamp", false);
-  c.timeStamp = flag("PrintTimeStamp", false);
-  c.timerTick = flag("PrintTimerTick", false);
-  m_pendingDelay = qint32(whole("TransmitDelayMsec", 1, 0, 3600000));
+  c.dateStamp = flag("PrintDateStamp");
+  c.timeStamp = flag("PrintTimeStamp");
+  c.timerTick = flag("PrintTimerTick");
+  m_pendingDelay = qint32(whole("TransmitDelayMsec"));
   c.delayText = QString::number(m_pendingDelay);
-  m_pendingBytes = qint32(whole("TransmitDelayBytes", 8, 1, 2048));
+  m_pendingBytes = qint32(whole("TransmitDelayBytes"));
   c.bytesText = QString::number(m_pendingBytes);
-  c.sendLineFeeds = flag("SendLineFeeds", true);
+  c.sendLineFeeds = flag("SendLineFeeds");
+  m_pendingTimeout = float(value("VexaProtocolTimeout"));
+  c.timeoutText = SingleText(m_pendingTimeout);
+  c.programPyrance = flag("VexaProgramPyranceWorkStation");
+  c.programPulseEdge = flag("VexaProgramPulseEdgePlot");
+  c.programSmith = flag("VexaProgramSmithChart");
   {
-    const QString s = text("VexaProtocolTimeout", QStringLiteral("5"));
-    const auto n = Number(s);
-    const float f = n ? float(*n) : 0.0f;
-    if (n && f >= 1.0f && f <= 10.0f) {
-      m_pendingTimeout = f;
+    const qint32 size = qint32(whole("FontSize"));
+    if (FontSizeIndex(size) >= 0) {
+      c.fontSizeText = QString::number(size);
     } else {
-      LogLoad(QStringLiteral("VexaProtocolTimeout"), s, QStringLiteral("5"));
-      m_pendingTimeout = 5.0f;
-    }
-    c.timeoutText = SingleText(m_pendingTimeout);
-  }
-  c.programPyrance = flag("VexaProgramPyranceWorkStation", false);
-  c.programPulseEdge = flag("VexaProgramPulseEdgePlot", false);
-  c.programSmith = flag("VexaProgramSmithChart", false);
-  {
-    const QString s = text("FontSize", QStringLiteral("8"));
-    const auto n = Number(s);
-    // The range first: a huge stored number does not fit an int.
-    if (n && *n == std::trunc(*n) && *n >= FontSizes.front() && *n <= FontSizes.back() &&
-        FontSizeIndex(qint32(*n)) >= 0) {
-      c.fontSizeText = QString::number(qint32(*n));
-    } else {
-      LogLoad(QStringLiteral("FontSize"), s, QStringLiteral("8"));
+      refuse(QStringLiteral("FontSize"), QStringLiteral("8"));
       c.fontSizeText = QStringLiteral("8");
     }
   }
@@ -317,27 +339,31 @@ std::optional<clsTerminalOptions::Failure> clsTerminalOptions::ValidateAndSave()
 
 void clsTerminalOptions::Save(const QString& lineFeed) {
   const Controls& c = m_controls;
-  auto put = [&](const char* key, const QString& v) { modSettings::SaveSetting(m_section, QString::fromLatin1(key), v); };
-  put("TerminalCharPrintMode", QString::number(c.terminalMode));
-  put("HistoryCharPrintMode", QString::number(c.historyMode));
-  put("DisableCharPrintMode", BoolText(c.disablePrintModes));
-  put("CarriageReturnPrintLineFeed", BoolText(c.carriageReturnLineFeed));
-  put("PrintLineFeed", BoolText(c.printLineFeed));
-  put("PrintLineFeedByte", lineFeed);
-  put("PrintDateStamp", BoolText(c.dateStamp));
-  put("PrintTimeStamp", BoolText(c.timeStamp));
-  put("PrintTimerTick", BoolText(c.timerTick));
-  put("TransmitDelayMsec", QString::number(m_pendingDelay));
-  put("TransmitDelayBytes", QString::number(m_pendingBytes));
-  put("SendLineFeeds", BoolText(c.sendLineFeeds));
-  put("VexaProtocolTimeout", SingleText(m_pendingTimeout));
-  put("VexaProgramPyranceWorkStation", BoolText(c.programPyrance));
-  put("VexaProgramPulseEdgePlot", BoolText(c.programPulseEdge));
-  put("VexaProgramSmithChart", BoolText(c.programSmith));
-  put("BackgroundColor", QString::number(c.backColor));
-  put("FontColor", QString::number(c.fontColor));
-  put("FontSize", QString::number(c.fontSizeText.toInt()));
-  for (int i = 0; i < StartupCount; ++i) put(StartupKeys[size_t(i)], BoolText(c.startup[size_t(i)]));
+  const auto n = [](qint64 v) { return QString::number(v); };
+  QHash<QString, QString> texts{
+      {QStringLiteral("TerminalCharPrintMode"), n(c.terminalMode)},
+      {QStringLiteral("HistoryCharPrintMode"), n(c.historyMode)},
+      {QStringLiteral("DisableCharPrintMode"), BoolText(c.disablePrintModes)},
+      {QStringLiteral("CarriageReturnPrintLineFeed"), BoolText(c.carriageReturnLineFeed)},
+      {QStringLiteral("PrintLineFeed"), BoolText(c.printLineFeed)},
+      {QStringLiteral("PrintLineFeedByte"), lineFeed},
+      {QStringLiteral("PrintDateStamp"), BoolText(c.dateStamp)},
+      {QStringLiteral("PrintTimeStamp"), BoolText(c.timeStamp)},
+      {QStringLiteral("PrintTimerTick"), BoolText(c.timerTick)},
+      {QStringLiteral("TransmitDelayMsec"), n(m_pendingDelay)},
+      {QStringLiteral("TransmitDelayBytes"), n(m_pendingBytes)},
+      {QStringLiteral("SendLineFeeds"), BoolText(c.sendLineFeeds)},
+      {QStringLiteral("VexaProtocolTimeout"), SingleText(m_pendingTimeout)},
+      {QStringLiteral("VexaProgramPyranceWorkStation"), BoolText(c.programPyrance)},
+      {QStringLiteral("VexaProgramPulseEdgePlot"), BoolText(c.programPulseEdge)},
+      {QStringLiteral("VexaProgramSmithChart"), BoolText(c.programSmith)},
+      {QStringLiteral("BackgroundColor"), n(c.backColor)},
+      {QStringLiteral("FontColor"), n(c.fontColor)},
+      {QStringLiteral("FontSize"), n(c.fontSizeText.toInt())},
+  };
+  for (int i = 0; i < StartupCount; ++i)
+    texts.insert(QString::fromLatin1(StartupKeys[size_t(i)]), BoolText(c.startup[size_t(i)]));
+  Settings(m_section).Write(texts);
 }
 
 void clsTerminalOptions::Restore() {

@@ -9,6 +9,7 @@
 // draws Controls() back afterwards (validation rewrites the number boxes),
 // and after a restore.
 #include "common/clsErrorLog.h"
+#include "common/clsSettingsTable.h"
 
 #include <QObject>
 #include <QString>
@@ -97,6 +98,8 @@ class clsTerminalOptions : public QObject {
   // The box for a save the settings store did not take.
   static Failure StoreNotWritten(const QString& strReason);
 
+  // The stored options, in the order a save writes them.
+  static clsSettingsTable Settings(const QString& section);
   void setWinRegistrySection(const QString& strWinRegSection) { m_section = strWinRegSection; }
   QString WinRegistrySection() const { return m_section; }
   void setErrorLogObj(ErrorLogPtr objNewErrorLog) { m_log.Set(std::move(objNewErrorLog)); }

@@ -2,22 +2,38 @@
 
 #include "common/clsSettingsReader.h"
 #include "common/modNumeric.h"
-#include "common/modSettings.h"
 
 #include <QLocale>
-#include <cmath>
-#include <optional>
 
 namespace modVexaStationSettings {
 namespace {
 
-std::optional<double> StoredNumber(const QString& key) { return clsSettingsReader(Section).StoredNumber(key); }
-
-void Save(const QString& key, const QString& value) { modSettings::SaveSetting(Section, key, value); }
-
 QString StickyKey(const char* side, int i) { return QStringLiteral("StickyWindow") + QLatin1String(side) + QString::number(i); }
 
 }  // namespace
+
+clsSettingsTable Settings() {
+  using R = SettingsRow;
+  std::vector<SettingsRow> rows{
+      R::Number(QStringLiteral("FormLeft"), 0),
+      R::Number(QStringLiteral("FormTop"), 0),
+      R::Number(QStringLiteral("FormWidth"), DefaultWidth),
+      R::Number(QStringLiteral("FormHeight"), DefaultHeight),
+      R::Whole(QStringLiteral("WindowState"), StateNormal, StateNormal, StateMaximized),
+      R::Boolean(QStringLiteral("ControlVisible"), true),
+      R::Whole(QStringLiteral("AutoInterfaceEnable"), 1, 0, 2),
+      R::Whole(QStringLiteral("LastTab"), 1, 0, 3),
+  };
+  for (const ChildKeys& k : ChildPositionKeys()) {
+    rows.push_back(R::Number(k.Left, k.Default));
+    rows.push_back(R::Number(k.Top, k.Default));
+  }
+  for (int i = 0; i < ChildCount; ++i) {
+    rows.push_back(R::Boolean(StickyKey("Left", i), false));
+    rows.push_back(R::Boolean(StickyKey("Right", i), false));
+  }
+  return clsSettingsTable(Section, std::move(rows));
+}
 
 const std::array<ChildKeys, ChildCount>& ChildPositionKeys() {
   static const auto keys = std::to_array<ChildKeys>({
@@ -36,13 +52,9 @@ const std::array<ChildKeys, ChildCount>& ChildPositionKeys() {
 QString NumberText(double v) { return QLocale::c().toString(v, 'g', 12); }
 QString BooleanText(bool b) { return clsSettingsReader::BooleanText(b); }
 
-double ReadNumber(const QString& key, double def) { return StoredNumber(key).value_or(def); }
-
-int ReadWholeNumber(const QString& key, int def, int lo, int hi) {
-  return int(clsSettingsReader(Section).Whole(key, def, lo, hi));
+double ReadNumber(const QString& key, double def) {
+  return clsSettingsTable::Read(clsSettingsReader(Section), SettingsRow::Number(key, def))->number;
 }
-
-bool ReadBoolean(const QString& key, bool def) { return clsSettingsReader(Section).Boolean(key, def); }
 
 Point RestoreWindowPosition(const QString& leftKey, const QString& topKey, double defLeft, double defTop,
                             const Screen& s) {
@@ -55,52 +67,58 @@ Point RestoreWindowPosition(const QString& leftKey, const QString& topKey, doubl
 }
 
 Loaded Read() {
+  const clsSettingsTable::Values v = Settings().Read();
+  const auto number = [&v](const QString& key) { return v.value(key).number; };
   Loaded l;
-  const clsSettingsReader r(Section);
-  l.Width = r.WindowSide(QStringLiteral("FormWidth"), MinimumStoredSize, DefaultWidth);
-  l.Height = r.WindowSide(QStringLiteral("FormHeight"), MinimumStoredSize, DefaultHeight);
-  l.WindowState = ReadWholeNumber(QStringLiteral("WindowState"), StateNormal, StateNormal, StateMaximized);
+  l.Width = modNumeric::StoredWindowSide(number(QStringLiteral("FormWidth")), MinimumStoredSize, DefaultWidth);
+  l.Height = modNumeric::StoredWindowSide(number(QStringLiteral("FormHeight")), MinimumStoredSize, DefaultHeight);
+  l.WindowState = int(number(QStringLiteral("WindowState")));
   if (l.WindowState == StateMinimized) l.WindowState = StateNormal;
-  l.LastTab = ReadWholeNumber(QStringLiteral("LastTab"), 1, 0, 3);
-  l.ControlVisible = ReadBoolean(QStringLiteral("ControlVisible"), true);
-  l.AutoInterfaceEnable = ReadWholeNumber(QStringLiteral("AutoInterfaceEnable"), 1, 0, 2);
+  l.LastTab = int(number(QStringLiteral("LastTab")));
+  l.ControlVisible = v.value(QStringLiteral("ControlVisible")).Boolean();
+  l.AutoInterfaceEnable = int(number(QStringLiteral("AutoInterfaceEnable")));
   for (int i = 0; i < ChildCount; ++i) {
-    l.StickLeft.at(i) = ReadBoolean(StickyKey("Left", i), false);
-    l.StickRight.at(i) = ReadBoolean(StickyKey("Right", i), false);
+    l.StickLeft.at(i) = v.value(StickyKey("Left", i)).Boolean();
+    l.StickRight.at(i) = v.value(StickyKey("Right", i)).Boolean();
   }
   return l;
 }
 
 void WriteGeometry(const Unloading& u) {
   if (u.WindowState == StateMinimized) return;
-  Save(QStringLiteral("FormLeft"), NumberText(u.Left));
-  Save(QStringLiteral("FormTop"), NumberText(u.Top));
+  QHash<QString, QString> texts{{QStringLiteral("FormLeft"), NumberText(u.Left)},
+                                {QStringLiteral("FormTop"), NumberText(u.Top)},
+                                {QStringLiteral("WindowState"), QString::number(u.WindowState)}};
   if (u.WindowState != StateMaximized) {
-    if (u.Width > MinimumStoredSize) Save(QStringLiteral("FormWidth"), NumberText(u.Width));
-    if (u.Height > MinimumStoredSize) Save(QStringLiteral("FormHeight"), NumberText(u.Height));
+    if (u.Width > MinimumStoredSize) texts.insert(QStringLiteral("FormWidth"), NumberText(u.Width));
+    if (u.Height > MinimumStoredSize) texts.insert(QStringLiteral("FormHeight"), NumberText(u.Height));
   }
-  Save(QStringLiteral("WindowState"), QString::number(u.WindowState));
+  Settings().Write(texts);
 }
 
 void WriteViewState(const Unloading& u) {
-  Save(QStringLiteral("ControlVisible"), BooleanText(u.ControlVisible));
-  Save(QStringLiteral("AutoInterfaceEnable"), QString::number(u.AutoInterfaceEnable));
-  Save(QStringLiteral("LastTab"), QString::number(u.LastTab));
+  Settings().Write({{QStringLiteral("ControlVisible"), BooleanText(u.ControlVisible)},
+                    {QStringLiteral("AutoInterfaceEnable"), QString::number(u.AutoInterfaceEnable)},
+                    {QStringLiteral("LastTab"), QString::number(u.LastTab)}});
 }
 
 void WriteChildPositions(const Unloading& u) {
   const auto& keys = ChildPositionKeys();
+  QHash<QString, QString> texts;
   for (int i = 0; i < ChildCount; ++i) {
-    Save(keys.at(i).Left, NumberText(u.Children.at(i).Left));
-    Save(keys.at(i).Top, NumberText(u.Children.at(i).Top));
+    texts.insert(keys.at(i).Left, NumberText(u.Children.at(i).Left));
+    texts.insert(keys.at(i).Top, NumberText(u.Children.at(i).Top));
   }
+  Settings().Write(texts);
 }
 
 void WriteStickyKeys(const Unloading& u) {
+  QHash<QString, QString> texts;
   for (int i = 0; i < ChildCount; ++i) {
-    Save(StickyKey("Left", i), BooleanText(u.StickLeft.at(i)));
-    Save(StickyKey("Right", i), BooleanText(u.StickRight.at(i)));
+    texts.insert(StickyKey("Left", i), BooleanText(u.StickLeft.at(i)));
+    texts.insert(StickyKey("Right", i), BooleanText(u.StickRight.at(i)));
   }
+  Settings().Write(texts);
 }
 
 }  // namespace modVexaStationSettings

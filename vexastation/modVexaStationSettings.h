@@ -5,6 +5,7 @@
 //
 // A stored value that is not a number, lies outside its range or is not a
 // Boolean takes the key's default, so loading always reaches its end.
+#include "common/clsSettingsTable.h"
 #include "vexastation/modVexaChildren.h"
 
 #include <QString>
@@ -27,6 +28,9 @@ struct ChildKeys {
 // In child-window index order: Pyrance work station, strip chart, scatter
 // plot, pulse-edge plot, Smith chart, scope, data logging.
 const std::array<ChildKeys, ChildCount>& ChildPositionKeys();
+
+// Every key of the section with its type, bounds and default.
+clsSettingsTable Settings();
 
 // The virtual screen (all monitors), twips.
 struct Screen {
@@ -79,8 +83,5 @@ void WriteStickyKeys(const Unloading& u);
 QString NumberText(double dblValue);
 QString BooleanText(bool boolValue);
 double ReadNumber(const QString& strKey, double dblDefault);
-// A whole number in [lo, hi] (halves rounded to even), else the default.
-int ReadWholeNumber(const QString& strKey, int intDefault, int lo, int hi);
-bool ReadBoolean(const QString& strKey, bool boolDefault);
 
 }  // namespace modVexaStationSettings

@@ -61,12 +61,6 @@ void SetTextColor(QLabel* l, uint32_t c) {
   l->setPalette(p);
 }
 
-// Settings with a fallback: a stored text that does not read as its type
-// gives the key's default, so one corrupt value never breaks the load.
-float ReadSingle(const QString& section, const QString& key, float def) {
-  const clsSettingsReader::Bounds single{-std::numeric_limits<float>::max(), std::numeric_limits<float>::max()};
-  return float(clsSettingsReader(section).Number(key, def, single));
-}
 QString SingleText(float v) { return QString::number(double(v), 'g', 7); }
 constexpr auto BoolText = &clsSettingsReader::BooleanText;
 }  // namespace
@@ -478,9 +472,46 @@ void frmScatterPlot::SaveSetting(const QString& key, const QString& value) {
   }
 }
 
+clsSettingsTable frmScatterPlot::Settings() const {
+  using R = SettingsRow;
+  // A stored text that does not read as its type gives the key's default,
+  // so one corrupt value never breaks the load.
+  const SettingsBounds single{-std::numeric_limits<float>::max(), std::numeric_limits<float>::max()};
+  const auto range = [&](const QString& origin, const QString& end, float defEnd) {
+    return std::array{R::Number(origin, 0, single), R::Number(end, defEnd, single)};
+  };
+  // In the order the unload writes them.
+  std::vector<SettingsRow> rows{
+      R::Boolean(QStringLiteral("OptionsVisible"), true), R::Text(QStringLiteral("PointSize"), QStringLiteral("5")),
+      R::Whole(QStringLiteral("UseMaxAxis"), 0, 0, 1), R::Whole(QStringLiteral("BackgroundColor"), 0, 0, 1)};
+  const auto add = [&rows](const std::array<SettingsRow, 2>& pair) {
+    rows.insert(rows.end(), pair.begin(), pair.end());
+  };
+  if (SharedX()) {
+    add(range(QStringLiteral("XOrigin"), QStringLiteral("XEnd"), m_traits.plot.sngInitialXEnd));
+    add(range(QStringLiteral("UserXOrigin"), QStringLiteral("UserXEnd"), m_traits.plot.sngInitialXEnd));
+  }
+  for (int n = 0; n < SeriesCount; ++n) {
+    const QString k = QString::number(n);
+    if (!SharedX()) {
+      add(range("XOrigin" + k, "XEnd" + k, 1.0f));
+      add(range("UserXOrigin" + k, "UserXEnd" + k, 1.0f));
+    }
+    add(range("YOrigin" + k, "YEnd" + k, 1.0f));
+    add(range("UserYOrigin" + k, "UserYEnd" + k, 1.0f));
+    rows.push_back(R::Whole("Color" + k, DefaultColor(n), 0, 0xFFFFFF));
+    rows.push_back(R::Boolean("DrawLines" + k, false));
+    rows.push_back(R::Boolean("AutoFit" + k, true));
+  }
+  rows.push_back(R::Number(QStringLiteral("FormHeight"), DefaultHeight));
+  rows.push_back(R::Number(QStringLiteral("FormWidth"), DefaultWidth));
+  return clsSettingsTable(m_section, std::move(rows));
+}
+
 void frmScatterPlot::Load() {
-  const QString& s = m_section;
-  const clsSettingsReader r(s);
+  const clsSettingsTable::Values v = Settings().Read();
+  const auto single = [&v](const QString& key) { return float(v.value(key).number); };
+  const auto flag = [&v](const QString& key) { return v.value(key).Boolean(); };
   modMain::SetWindowIcon(this, m_traits.strIcon, false, true, false);
   // The baud tags are the port submenus' own (PortSubmenus stores them).
   if (SharedX()) {
@@ -503,52 +534,51 @@ void frmScatterPlot::Load() {
   for (int n = 0; SharedX() && n < SeriesCount; ++n) {
     const QString k = QString::number(n);
     XYSeries& sr = m_model->Series(n);
-    sr.Y.sngOrigin = ReadSingle(s, "YOrigin" + k, 0.0f);
-    sr.Y.sngEnd = ReadSingle(s, "YEnd" + k, 1.0f);
-    m_yDialogs[size_t(n)]->Range(ReadSingle(s, "UserYOrigin" + k, 0.0f), ReadSingle(s, "UserYEnd" + k, 1.0f));
+    sr.Y.sngOrigin = single("YOrigin" + k);
+    sr.Y.sngEnd = single("YEnd" + k);
+    m_yDialogs[size_t(n)]->Range(single("UserYOrigin" + k), single("UserYEnd" + k));
     m_yDialogs[size_t(n)]->setWindowIcon(windowIcon());
-    sr.AutoFit = r.Boolean("AutoFit" + k, true);
-    sr.DrawLines = r.Boolean("DrawLines" + k, false);
+    sr.AutoFit = flag("AutoFit" + k);
+    sr.DrawLines = flag("DrawLines" + k);
   }
   if (SharedX()) {
-    const float end = m_traits.plot.sngInitialXEnd;
     XYAxis& x = m_model->XAxisOf(0);
-    x.sngOrigin = ReadSingle(s, "XOrigin", 0.0f);
-    x.sngEnd = ReadSingle(s, "XEnd", end);
+    x.sngOrigin = single(QStringLiteral("XOrigin"));
+    x.sngEnd = single(QStringLiteral("XEnd"));
     m_timeDialog->setAllowNegativeTime(true);
     m_timeDialog->setWindowIcon(windowIcon());
-    m_timeDialog->Range(ReadSingle(s, "UserXOrigin", 0.0f), ReadSingle(s, "UserXEnd", end));
+    m_timeDialog->Range(single(QStringLiteral("UserXOrigin")), single(QStringLiteral("UserXEnd")));
   }
   for (int n = 0; !SharedX() && n < SeriesCount; ++n) {
     const QString k = QString::number(n);
     XYSeries& sr = m_model->Series(n);
-    sr.X.sngOrigin = ReadSingle(s, "XOrigin" + k, 0.0f);
-    sr.X.sngEnd = ReadSingle(s, "XEnd" + k, 1.0f);
-    sr.Y.sngOrigin = ReadSingle(s, "YOrigin" + k, 0.0f);
-    sr.Y.sngEnd = ReadSingle(s, "YEnd" + k, 1.0f);
-    m_xDialogs[size_t(n)]->Range(ReadSingle(s, "UserXOrigin" + k, 0.0f), ReadSingle(s, "UserXEnd" + k, 1.0f));
+    sr.X.sngOrigin = single("XOrigin" + k);
+    sr.X.sngEnd = single("XEnd" + k);
+    sr.Y.sngOrigin = single("YOrigin" + k);
+    sr.Y.sngEnd = single("YEnd" + k);
+    m_xDialogs[size_t(n)]->Range(single("UserXOrigin" + k), single("UserXEnd" + k));
     m_xDialogs[size_t(n)]->setWindowIcon(windowIcon());
-    m_yDialogs[size_t(n)]->Range(ReadSingle(s, "UserYOrigin" + k, 0.0f), ReadSingle(s, "UserYEnd" + k, 1.0f));
+    m_yDialogs[size_t(n)]->Range(single("UserYOrigin" + k), single("UserYEnd" + k));
     m_yDialogs[size_t(n)]->setWindowIcon(windowIcon());
-    sr.AutoFit = r.Boolean("AutoFit" + k, true);
-    sr.DrawLines = r.Boolean("DrawLines" + k, false);
+    sr.AutoFit = flag("AutoFit" + k);
+    sr.DrawLines = flag("DrawLines" + k);
   }
   // From the smallest size it writes to a few screens, else the default.
   const auto side = [&](const QString& key, float def) {
-    return float(r.WindowSide(key, 4000, def));
+    return float(modNumeric::StoredWindowSide(v.value(key).number, 4000, def));
   };
   const float height = side(QStringLiteral("FormHeight"), DefaultHeight);
   const float width = side(QStringLiteral("FormWidth"), DefaultWidth);
   const QSize frame = OuterSize() - size();
   resize(std::max(1, int(std::lround(width / Twip)) - frame.width()),
          std::max(1, int(std::lround(height / Twip)) - frame.height()));
-  setShowOptions(r.Boolean("OptionsVisible", true));
+  setShowOptions(flag(QStringLiteral("OptionsVisible")));
   // A point size outside the list gives "5".
-  int point = cboPointSize->findText(r.Text("PointSize", "5"));
+  int point = cboPointSize->findText(v.value(QStringLiteral("PointSize")).text);
   cboPointSize->setCurrentIndex(point < 0 ? 4 : point);
-  chkUseMaxAxis->setChecked(r.Whole("UseMaxAxis", 0, 0, 1) == 1);
-  m_backgroundIndex = int(r.Whole("BackgroundColor", 0, 0, 1));
-  for (int n = 0; n < SeriesCount; ++n) m_colors[size_t(n)] = r.Colour("Color" + QString::number(n), DefaultColor(n));
+  chkUseMaxAxis->setChecked(v.value(QStringLiteral("UseMaxAxis")).Int() == 1);
+  m_backgroundIndex = v.value(QStringLiteral("BackgroundColor")).Int();
+  for (int n = 0; n < SeriesCount; ++n) m_colors[size_t(n)] = uint32_t(v.value("Color" + QString::number(n)).number);
   ShowToggleImages();
   optBackgroundColor[size_t(m_backgroundIndex)]->setChecked(true);
   ApplyBackground(m_backgroundIndex);
@@ -566,39 +596,33 @@ void frmScatterPlot::Unload() {
   m_frame->setUnloading(true);
   m_file->StopSave();
   m_model->Planner().Stop();
-  SaveSetting("OptionsVisible", BoolText(OptionsShown()));
-  SaveSetting("PointSize", cboPointSize->currentText());
-  SaveSetting("UseMaxAxis", chkUseMaxAxis->isChecked() ? "1" : "0");
-  SaveSetting("BackgroundColor", QString::number(m_backgroundIndex));
+  QHash<QString, QString> texts{{QStringLiteral("OptionsVisible"), BoolText(OptionsShown())},
+                                {QStringLiteral("PointSize"), cboPointSize->currentText()},
+                                {QStringLiteral("UseMaxAxis"), chkUseMaxAxis->isChecked() ? "1" : "0"},
+                                {QStringLiteral("BackgroundColor"), QString::number(m_backgroundIndex)}};
+  const auto range = [&texts](const QString& origin, const QString& end, float o, float e) {
+    texts.insert(origin, SingleText(o));
+    texts.insert(end, SingleText(e));
+  };
   if (SharedX()) {
     const XYAxis& x = m_model->XAxisOf(0);
-    SaveSetting("XOrigin", SingleText(x.sngOrigin));
-    SaveSetting("XEnd", SingleText(x.sngEnd));
-    if (m_timeDialog) {
-      SaveSetting("UserXOrigin", SingleText(m_timeDialog->Origin()));
-      SaveSetting("UserXEnd", SingleText(m_timeDialog->EndPoint()));
-    }
+    range(QStringLiteral("XOrigin"), QStringLiteral("XEnd"), x.sngOrigin, x.sngEnd);
+    if (m_timeDialog)
+      range(QStringLiteral("UserXOrigin"), QStringLiteral("UserXEnd"), m_timeDialog->Origin(),
+            m_timeDialog->EndPoint());
   }
   for (int n = 0; n < SeriesCount; ++n) {
     const QString k = QString::number(n);
     const XYSeries& sr = m_model->Series(n);
-    if (!SharedX()) {
-      SaveSetting("XOrigin" + k, SingleText(sr.X.sngOrigin));
-      SaveSetting("XEnd" + k, SingleText(sr.X.sngEnd));
-    }
-    if (m_xDialogs[size_t(n)]) {
-      SaveSetting("UserXOrigin" + k, SingleText(m_xDialogs[size_t(n)]->Origin()));
-      SaveSetting("UserXEnd" + k, SingleText(m_xDialogs[size_t(n)]->EndPoint()));
-    }
-    SaveSetting("YOrigin" + k, SingleText(sr.Y.sngOrigin));
-    SaveSetting("YEnd" + k, SingleText(sr.Y.sngEnd));
-    if (m_yDialogs[size_t(n)]) {
-      SaveSetting("UserYOrigin" + k, SingleText(m_yDialogs[size_t(n)]->Origin()));
-      SaveSetting("UserYEnd" + k, SingleText(m_yDialogs[size_t(n)]->EndPoint()));
-    }
-    SaveSetting("Color" + k, QString::number(m_colors[size_t(n)]));
-    SaveSetting("DrawLines" + k, BoolText(sr.DrawLines));
-    SaveSetting("AutoFit" + k, BoolText(sr.AutoFit));
+    if (!SharedX()) range("XOrigin" + k, "XEnd" + k, sr.X.sngOrigin, sr.X.sngEnd);
+    if (const frmAxisRange* d = m_xDialogs[size_t(n)])
+      range("UserXOrigin" + k, "UserXEnd" + k, d->Origin(), d->EndPoint());
+    range("YOrigin" + k, "YEnd" + k, sr.Y.sngOrigin, sr.Y.sngEnd);
+    if (const frmAxisRange* d = m_yDialogs[size_t(n)])
+      range("UserYOrigin" + k, "UserYEnd" + k, d->Origin(), d->EndPoint());
+    texts.insert("Color" + k, QString::number(m_colors[size_t(n)]));
+    texts.insert("DrawLines" + k, BoolText(sr.DrawLines));
+    texts.insert("AutoFit" + k, BoolText(sr.AutoFit));
   }
   // Only a normal window writes its size, so the last normal one stays.
   if (!(windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen))) {
@@ -606,11 +630,12 @@ void frmScatterPlot::Unload() {
     for (const auto& [key, v] : {std::pair{QStringLiteral("FormHeight"), outer.height()},
                                  std::pair{QStringLiteral("FormWidth"), outer.width()}}) {
       if (v > 4000)
-        SaveSetting(key, QString::number(v));
+        texts.insert(key, QString::number(v));
       else if (m_traits.intSmallSizeWritten > 0)
-        SaveSetting(key, QString::number(m_traits.intSmallSizeWritten));
+        texts.insert(key, QString::number(m_traits.intSmallSizeWritten));
     }
   }
+  Settings().Write(texts, [this](const QString& key, const QString& text) { SaveSetting(key, text); });
   modSettings::Sync();
 }
 

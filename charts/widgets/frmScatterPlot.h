@@ -16,6 +16,7 @@
 #include "charts/widgets/clsPortStatusMirror.h"
 #include "common/clsChildWindowEvents.h"
 #include "common/clsErrorLog.h"
+#include "common/clsSettingsTable.h"
 
 #include <QHash>
 #include <QMainWindow>
@@ -109,6 +110,9 @@ class frmScatterPlot : public QMainWindow {
   void setErrorLogObj(ErrorLogPtr objNewErrorLog);
   QString WinRegistrySection() const { return m_section; }
   void setWinRegistrySection(const QString& strWinRegSection) { m_section = strWinRegSection; }
+  // The window's stored keys with their types, bounds and defaults, in the
+  // order the unload writes them.
+  clsSettingsTable Settings() const;
   // Reads the settings and sets the window up; call once, after the section.
   void Load();
   // Writes the settings; the owner's unload (program exit). Afterwards the

@@ -16,7 +16,6 @@
 #include "common/modLook.h"
 #include "common/modMain.h"
 #include "common/modProgram.h"
-#include "common/modSettings.h"
 #include "common/modSteps.h"
 #include "io/modPortMenus.h"
 
@@ -494,15 +493,42 @@ void frmStripChart::Load() {
   m_frame->setUnloading(false);
 }
 
+clsSettingsTable frmStripChart::Settings() const {
+  using R = SettingsRow;
+  const SettingsBounds single{-std::numeric_limits<float>::max(), std::numeric_limits<float>::max()};
+  // Any positive side below a million twips is taken.
+  const SettingsBounds side{std::nextafter(0.0, 1.0), std::nextafter(1.0e6, 0.0)};
+  const auto key = [](const char* name, int n) { return QString::fromLatin1(name) + QString::number(n + 1); };
+  // In the order the unload writes them.
+  std::vector<SettingsRow> rows{
+      R::Boolean(QStringLiteral("OptionsVisible"), true), R::Text(QStringLiteral("PointSize"), QString()),
+      R::Whole(QStringLiteral("UseMaxAxis"), 0, 0, 1), R::Whole(QStringLiteral("BackgroundColor"), 0, 0, 1)};
+  // A Y end alone that does not read is judged as a pair with the other.
+  for (int n = 0; n < AxisCount; ++n) {
+    rows.push_back(R::Number(key("YOrigin", n), 0, single).KeepingOnFault());
+    rows.push_back(R::Number(key("YEnd", n), 1, single).KeepingOnFault());
+  }
+  for (int n = 0; n < AxisCount; ++n)
+    rows.push_back(R::Whole(key("YColor", n), clsStripChartModel::DefaultColours[size_t(n)], 0, 0xFFFFFF));
+  for (int n = 0; n < AxisCount; ++n) rows.push_back(R::Boolean(key("DrawLines", n), true));
+  for (int n = 0; n < AxisCount; ++n) rows.push_back(R::Boolean(key("AutoFit", n), true));
+  rows.push_back(R::Number(QStringLiteral("FormHeight"), 10935, side));
+  rows.push_back(R::Number(QStringLiteral("FormWidth"), 15270, side));
+  return clsSettingsTable(m_section, std::move(rows));
+}
+
 void frmStripChart::LoadSettings() {
-  const clsSettingsReader r(m_section);
-  const auto get = [&r](const QString& key) { return r.Text(key); };
+  const clsSettingsTable::Values v = Settings().Read();
+  const auto number = [&v](const QString& key) -> std::optional<double> {
+    const auto it = v.constFind(key);
+    if (it == v.constEnd()) return std::nullopt;
+    return it->number;
+  };
   // Y ranges: a pair that is not two Singles with the end above the origin
   // takes the defaults 0 and 1; a missing key alone takes its own default.
-  const clsSettingsReader::Bounds single{-std::numeric_limits<float>::max(), std::numeric_limits<float>::max()};
   for (int n = 0; n < AxisCount; ++n) {
-    const auto [o, e] = r.Range(QStringLiteral("YOrigin%1").arg(n + 1), QStringLiteral("YEnd%1").arg(n + 1), 0.0, 1.0,
-                                single);
+    const auto [o, e] = clsSettingsReader::ToRange(number(QStringLiteral("YOrigin%1").arg(n + 1)),
+                                                   number(QStringLiteral("YEnd%1").arg(n + 1)), 0.0, 1.0);
     StripAxisState& a = m_model.Axis(n);
     a.sngYOrigin = float(o);
     a.sngYEnd = float(e);
@@ -512,24 +538,21 @@ void frmStripChart::LoadSettings() {
     d->Range(m_model.Axis(n).sngYOrigin, m_model.Axis(n).sngYEnd);
     d->setWindowIcon(windowIcon());
   }
-  // Any positive side below a million twips is taken.
-  const clsSettingsReader::Bounds side{std::nextafter(0.0, 1.0), std::nextafter(1.0e6, 0.0)};
-  const auto sizeTw = [&](const QString& key, float def) { return float(r.Number(key, def, side)); };
-  const float h = sizeTw(QStringLiteral("FormHeight"), 10935.0f);
-  const float w = sizeTw(QStringLiteral("FormWidth"), 15270.0f);
+  const float h = float(v.value(QStringLiteral("FormHeight")).number);
+  const float w = float(v.value(QStringLiteral("FormWidth")).number);
   resize(Px(w), Px(h));
-  ShowOptions(r.Boolean(QStringLiteral("OptionsVisible"), true));
+  ShowOptions(v.value(QStringLiteral("OptionsVisible")).Boolean());
 
-  const QString size = get(QStringLiteral("PointSize"));
+  const QString size = v.value(QStringLiteral("PointSize")).text;
   cboPointSize->setCurrentText(cboPointSize->findText(size) >= 0 ? size : QStringLiteral("4"));
   m_model.intPointSize = cboPointSize->currentText().toInt();
-  chkUseMax->setChecked(r.Whole(QStringLiteral("UseMaxAxis"), 0, 0, 1) == 1);
-  const int background = int(r.Whole(QStringLiteral("BackgroundColor"), 0, 0, 1));
+  chkUseMax->setChecked(v.value(QStringLiteral("UseMaxAxis")).Int() == 1);
+  const int background = v.value(QStringLiteral("BackgroundColor")).Int();
   for (int n = 0; n < AxisCount; ++n) {
     StripAxisState& a = m_model.Axis(n);
-    a.clrYColor = r.Colour(QStringLiteral("YColor%1").arg(n + 1), clsStripChartModel::DefaultColours[size_t(n)]);
-    a.boolYDrawLines = r.Boolean(QStringLiteral("DrawLines%1").arg(n + 1), true);
-    a.boolYAutoFit = r.Boolean(QStringLiteral("AutoFit%1").arg(n + 1), true);
+    a.clrYColor = uint32_t(v.value(QStringLiteral("YColor%1").arg(n + 1)).number);
+    a.boolYDrawLines = v.value(QStringLiteral("DrawLines%1").arg(n + 1)).Boolean();
+    a.boolYAutoFit = v.value(QStringLiteral("AutoFit%1").arg(n + 1)).Boolean();
   }
   // The choosers show the stored colours (one no swatch has leaves its
   // chooser where it was; the axis keeps the stored colour).
@@ -570,28 +593,27 @@ void frmStripChart::Unload() {
 }
 
 void frmStripChart::SaveSettings() {
-  const QString& s = m_section;
-  const auto put = [&s](const QString& key, const QString& value) { modSettings::SaveSetting(s, key, value); };
-  put(QStringLiteral("OptionsVisible"), clsSettingsReader::BooleanText(m_model.boolShowOptions));
-  put(QStringLiteral("PointSize"), cboPointSize->currentText());
-  put(QStringLiteral("UseMaxAxis"), chkUseMax->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
-  put(QStringLiteral("BackgroundColor"), QString::number(m_background));
+  QHash<QString, QString> texts{
+      {QStringLiteral("OptionsVisible"), clsSettingsReader::BooleanText(m_model.boolShowOptions)},
+      {QStringLiteral("PointSize"), cboPointSize->currentText()},
+      {QStringLiteral("UseMaxAxis"), chkUseMax->isChecked() ? QStringLiteral("1") : QStringLiteral("0")},
+      {QStringLiteral("BackgroundColor"), QString::number(m_background)}};
   for (int n = 0; n < AxisCount; ++n) {
-    put(QStringLiteral("YOrigin%1").arg(n + 1), SingleText(m_model.Axis(n).sngYOrigin));
-    put(QStringLiteral("YEnd%1").arg(n + 1), SingleText(m_model.Axis(n).sngYEnd));
+    const StripAxisState& a = m_model.Axis(n);
+    const QString k = QString::number(n + 1);
+    texts.insert("YOrigin" + k, SingleText(a.sngYOrigin));
+    texts.insert("YEnd" + k, SingleText(a.sngYEnd));
+    texts.insert("YColor" + k, QString::number(a.clrYColor));
+    texts.insert("DrawLines" + k, clsSettingsReader::BooleanText(a.boolYDrawLines));
+    texts.insert("AutoFit" + k, clsSettingsReader::BooleanText(a.boolYAutoFit));
   }
-  for (int n = 0; n < AxisCount; ++n)
-    put(QStringLiteral("YColor%1").arg(n + 1), QString::number(m_model.Axis(n).clrYColor));
-  for (int n = 0; n < AxisCount; ++n)
-    put(QStringLiteral("DrawLines%1").arg(n + 1), clsSettingsReader::BooleanText(m_model.Axis(n).boolYDrawLines));
-  for (int n = 0; n < AxisCount; ++n)
-    put(QStringLiteral("AutoFit%1").arg(n + 1), clsSettingsReader::BooleanText(m_model.Axis(n).boolYAutoFit));
   // Only the normal state's size is kept, never below 4000 twips.
   if (!(windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen))) {
     const int h = Tw(height()), w = Tw(width());
-    put(QStringLiteral("FormHeight"), QString::number(h > 4000 ? h : 4000));
-    put(QStringLiteral("FormWidth"), QString::number(w > 4000 ? w : 4000));
+    texts.insert(QStringLiteral("FormHeight"), QString::number(h > 4000 ? h : 4000));
+    texts.insert(QStringLiteral("FormWidth"), QString::number(w > 4000 ? w : 4000));
   }
+  Settings().Write(texts);
 }
 
 // ---- Owner members ----

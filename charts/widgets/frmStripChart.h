@@ -15,6 +15,7 @@
 #include "charts/widgets/clsPortStatusMirror.h"
 #include "common/clsChildWindowEvents.h"
 #include "common/clsErrorLog.h"
+#include "common/clsSettingsTable.h"
 
 #include <QHash>
 #include <QMainWindow>
@@ -115,6 +116,9 @@ class frmStripChart : public QMainWindow {
 
   // ---- Parts for owners and tests ----
   clsStripChartModel& Model() { return m_model; }
+  // The window's stored keys with their types, bounds and defaults, in the
+  // order the unload writes them.
+  clsSettingsTable Settings() const;
   clsCommandSurface& Commands() { return m_commands; }
   clsChildWindowEvents& Events() { return m_events; }
   clsChartFileCommands& FileCommands() { return *m_files; }

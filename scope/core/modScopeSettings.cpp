@@ -1,8 +1,7 @@
 #include "scope/core/modScopeSettings.h"
 
 #include "common/clsSettingsReader.h"
-#include "common/modNumeric.h"
-#include "common/modSettings.h"
+#include "scope/core/clsScopeAcquisition.h"
 
 #include <cmath>
 
@@ -20,32 +19,48 @@ QString DefaultRedY(int graph) {
   return graph == 0 ? QStringLiteral("Forward Power") : QStringLiteral("Choose Y-axis");
 }
 
-QString ReadText(const QString& section, const QString& key, const QString& defaultValue) {
-  return clsSettingsReader(section).Text(key, defaultValue);
+clsSettingsTable Settings(const QString& section) {
+  using R = SettingsRow;
+  const auto number = [](const char* key, double def) { return R::Number(QLatin1String(key), def).KeepingOnFault(); };
+  const auto whole = [](const char* key, int32_t def) {
+    return R::Whole(QLatin1String(key), def, INT32_MIN, INT32_MAX).KeepingOnFault();
+  };
+  const auto text = [](const char* key, const char* def) { return R::Text(QLatin1String(key), QLatin1String(def)); };
+  // In the order the unload stores them.
+  std::vector<SettingsRow> rows{
+      R::Boolean(QStringLiteral("OptionsVisible"), true).KeepingOnFault(),
+      text("PointSize", "4"),
+      whole("BackgroundColor", 0),
+      whole("Zoom", DefaultZoom),
+      whole("NumberOfGraphs", 1),
+      text("TriggerSource", "Want RF On"),
+      text("TriggerBoolean", "True"),
+      text("TriggerCompare", ">"),
+      text("TriggerValue", "0"),
+      text("SamplesPerSecond", "1000000"),
+      whole("UseMaxSamplesPerSecond", 1),
+      text("NumberOfPoints", "10000"),
+      whole("XCursorsVisible", 0),
+      whole("YCursorsVisible", 0),
+      whole("DrawLines", 1),
+  };
+  for (int g = 0; g < 3; ++g) {
+    rows.push_back(R::Text(RainbowKey(g), DefaultRainbowY(g)));
+    rows.push_back(R::Text(RedKey(g), DefaultRedY(g)));
+  }
+  rows.push_back(number("FormHeight", DefaultFormHeight));
+  rows.push_back(number("FormWidth", DefaultFormWidth));
+  rows.push_back(R::Whole(QLatin1String(HttpPortKey), clsScopeAcquisition::DefaultHttpPort, 1, 65535).KeepingOnFault());
+  return clsSettingsTable(section, std::move(rows));
+}
+
+const SettingsValue& Value(const clsSettingsTable::Values& values, const QString& key) {
+  const auto it = values.constFind(key);
+  if (it == values.constEnd()) throw ConversionError("Type mismatch: \"" + key.toStdString() + "\"");
+  return *it;
 }
 
 bool IsNumeric(const QString& text) { return clsSettingsReader::ToNumber(text).has_value(); }
-
-// A stored text that does not read as its type fails the load step that
-// reads it (its control keeps what it had).
-double ReadNumber(const QString& section, const QString& key, double defaultValue) {
-  const auto v = clsSettingsReader::ToNumber(ReadText(section, key, QString::number(defaultValue, 'g', 17)));
-  if (!v) throw ConversionError("Type mismatch: \"" + key.toStdString() + "\"");
-  return *v;
-}
-
-int32_t ReadInteger(const QString& section, const QString& key, int32_t defaultValue) {
-  const double v = ReadNumber(section, key, defaultValue);
-  const auto r = modNumeric::RoundHalfEven(v, INT32_MIN, INT32_MAX);
-  if (!r) throw ConversionError("Overflow: \"" + key.toStdString() + "\"");
-  return int32_t(*r);
-}
-
-bool ReadBool(const QString& section, const QString& key, bool defaultValue) {
-  const auto v = clsSettingsReader::ToBoolean(ReadText(section, key, clsSettingsReader::BooleanText(defaultValue)));
-  if (!v) throw ConversionError("Type mismatch: \"" + key.toStdString() + "\"");
-  return *v;
-}
 
 QString NumericOr(const QString& text, const QString& fallback) { return IsNumeric(text) ? text : fallback; }
 
@@ -55,7 +70,9 @@ QString StoredSize(double twips) {
 }
 
 void Store(const QString& section, const KeyValues& pairs) {
-  for (const auto& kv : pairs) modSettings::SaveSetting(section, kv.first, kv.second);
+  QHash<QString, QString> texts;
+  for (const auto& kv : pairs) texts.insert(kv.first, kv.second);
+  Settings(section).Write(texts);
 }
 
 }  // namespace modScopeSettings

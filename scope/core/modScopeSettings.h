@@ -2,6 +2,8 @@
 // The scope window's stored settings: keys, defaults, the conversions of
 // the load and the order of the unload. Values are texts in the settings
 // store; numbers are written and read in the C locale.
+#include "common/clsSettingsTable.h"
+
 #include <QString>
 #include <QStringList>
 #include <QVector>
@@ -19,6 +21,9 @@ inline constexpr int32_t ZoomSteps = 23;
 inline constexpr double MinStoredSize = 4000;
 
 inline const QString DefaultSection = QStringLiteral("Scope");
+// Where a test or an unusual network points the scope's HTTP requests;
+// never written by the window.
+inline constexpr const char* HttpPortKey = "HttpPort";
 
 // The defaults of the channel keys of graph 0, 1 and 2.
 QString DefaultRainbowY(int graph);
@@ -33,13 +38,13 @@ class ConversionError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-QString ReadText(const QString& section, const QString& key, const QString& defaultValue);
-// The stored text as a number; ConversionError when it is not one.
-double ReadNumber(const QString& section, const QString& key, double defaultValue);
-// A 32-bit whole number (rounded halves to even); ConversionError outside.
-int32_t ReadInteger(const QString& section, const QString& key, int32_t defaultValue);
-// "True"/"False" in any case, or a number (0 false); ConversionError else.
-bool ReadBool(const QString& section, const QString& key, bool defaultValue);
+// The window's keys with their defaults. A stored number that does not
+// read, or lies outside a 32-bit whole number where one is asked for,
+// fails the load step that applies it (its control keeps what it had).
+clsSettingsTable Settings(const QString& section);
+// The key's value from a read of that table; ConversionError when its
+// stored text did not read.
+const SettingsValue& Value(const clsSettingsTable::Values& values, const QString& key);
 
 // A text box's text that must be numeric: the text, or fallback when it is
 // not a number.
@@ -54,7 +59,7 @@ inline int32_t ValidZoom(int32_t z) { return (z >= 0 && z < ZoomSteps) ? z : Def
 QString StoredSize(double twips);
 
 using KeyValues = QVector<std::pair<QString, QString>>;
-// Writes the pairs in their order.
+// Writes the pairs of the table's keys in the table's order.
 void Store(const QString& section, const KeyValues& pairs);
 
 }  // namespace modScopeSettings

@@ -158,23 +158,15 @@ class tst_frmScatterPlot : public QObject {
     QCOMPARE(w.YAxisRangeDialog(4)->Origin(), 10.0f);
   }
 
-  // One corrupt value of each key type falls back to its default.
+  // A value outside a key's own range or list falls back to its default
+  // (texts that no key reads are fed to every key in tst_StoredSettings).
   void corruptValuesFallBack_data() {
     QTest::addColumn<QString>("key");
     QTest::addColumn<QString>("value");
-    QTest::newRow("Single") << "XEnd2" << "lots";
-    QTest::newRow("Single, infinite") << "YOrigin0" << "inf";
-    QTest::newRow("user range") << "UserYEnd1" << "1,5x";
-    QTest::newRow("Boolean") << "AutoFit3" << "Yes";
-    QTest::newRow("size") << "FormHeight" << "tall";
-    QTest::newRow("OptionsVisible") << "OptionsVisible" << "maybe";
     QTest::newRow("PointSize outside 1..6") << "PointSize" << "9";
     QTest::newRow("PointSize text") << "PointSize" << "big";
     QTest::newRow("UseMaxAxis 2") << "UseMaxAxis" << "2";
-    QTest::newRow("UseMaxAxis text") << "UseMaxAxis" << "on";
     QTest::newRow("BackgroundColor 7") << "BackgroundColor" << "7";
-    QTest::newRow("BackgroundColor text") << "BackgroundColor" << "blue";
-    QTest::newRow("Color text") << "Color4" << "pink";
     QTest::newRow("Color out of range") << "Color4" << "-5";
   }
   void corruptValuesFallBack() {

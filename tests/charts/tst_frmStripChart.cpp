@@ -227,24 +227,18 @@ class tst_frmStripChart : public QObject {
     QCOMPARE(modSettings::GetSetting(Rig::Section(), "FormHeight"), stored);
   }
 
+  // The keys' own ranges, the Y pair rule and the point-size list (texts
+  // that no key reads are fed to every key in tst_StoredSettings).
   void handEditedValuesTakeDefaults_data() {
     QTest::addColumn<QString>("key");
     QTest::addColumn<QString>("value");
     QTest::newRow("origin text") << "YOrigin1" << "abc";
-    QTest::newRow("end nan") << "YEnd1" << "nan";
-    QTest::newRow("end inf") << "YEnd1" << "inf";
     QTest::newRow("reversed") << "YOrigin1" << "5";
     QTest::newRow("background 2") << "BackgroundColor" << "2";
-    QTest::newRow("background text") << "BackgroundColor" << "white";
     QTest::newRow("height") << "FormHeight" << "-5";
-    QTest::newRow("width") << "FormWidth" << "wide";
     QTest::newRow("point size") << "PointSize" << "9";
     QTest::newRow("colour negative") << "YColor1" << "-1";
     QTest::newRow("colour too big") << "YColor1" << "99999999";
-    QTest::newRow("draw lines") << "DrawLines1" << "maybe";
-    QTest::newRow("auto-fit") << "AutoFit1" << "";
-    QTest::newRow("options") << "OptionsVisible" << "sometimes";
-    QTest::newRow("use max") << "UseMaxAxis" << "x";
   }
   void handEditedValuesTakeDefaults() {
     QFETCH(QString, key);

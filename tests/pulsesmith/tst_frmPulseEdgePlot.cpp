@@ -196,26 +196,18 @@ class tst_frmPulseEdgePlot : public QObject {
     QCOMPARE(w.lblYCoordinate[4]->palette().color(QPalette::WindowText), QColor(0xC0, 0xB0, 0xA0));
   }
 
-  // A stored text that does not convert gives the key's default; a
-  // background index of neither 0 nor 1 gives black and 0 goes back.
+  // A size, point size or background index outside its own range gives
+  // the key's default (texts that no key reads are fed to every key in
+  // tst_StoredSettings); a background index of neither 0 nor 1 gives black
+  // and 0 goes back.
   void corruptValuesFallBack_data() {
     QTest::addColumn<QString>("key");
     QTest::addColumn<QString>("value");
-    QTest::newRow("XEnd") << "XEnd" << "soon";
-    QTest::newRow("UserXEnd infinite") << "UserXEnd" << "inf";
-    QTest::newRow("YOrigin") << "YOrigin0" << "1,5";
-    QTest::newRow("UserYEnd") << "UserYEnd1" << "x";
-    QTest::newRow("AutoFit") << "AutoFit3" << "Yes";
-    QTest::newRow("FormHeight") << "FormHeight" << "tall";
     QTest::newRow("FormHeight 1e12") << "FormHeight" << "1e12";
     QTest::newRow("FormHeight -3000") << "FormHeight" << "-3000";
     QTest::newRow("FormHeight 15") << "FormHeight" << "15";
-    QTest::newRow("OptionsVisible") << "OptionsVisible" << "-1x";
     QTest::newRow("PointSize 7") << "PointSize" << "7";
-    QTest::newRow("UseMaxAxis text") << "UseMaxAxis" << "on";
     QTest::newRow("BackgroundColor 2") << "BackgroundColor" << "2";
-    QTest::newRow("BackgroundColor text") << "BackgroundColor" << "white";
-    QTest::newRow("Color") << "Color4" << "pink";
   }
   void corruptValuesFallBack() {
     QFETCH(QString, key);

@@ -99,6 +99,8 @@ class tst_modSmithLayout : public QObject {
     if (numeric) QCOMPARE(e.value, value);
   }
 
+  // The keys' own ranges and mappings, and one text that does not read;
+  // the others are fed to every key in tst_StoredSettings.
   void settingsLoad_data() {
     QTest::addColumn<QString>("key");
     QTest::addColumn<QString>("stored");
@@ -111,19 +113,14 @@ class tst_modSmithLayout : public QObject {
     QTest::newRow("background 2: black") << "BackgroundColor" << "2" << "back" << qint64(0);
     QTest::newRow("background -1: black") << "BackgroundColor" << "-1" << "back" << qint64(0);
     QTest::newRow("background 1") << "BackgroundColor" << "1" << "back" << qint64(1);
-    QTest::newRow("background letters: black") << "BackgroundColor" << "white" << "back" << qint64(0);
-    QTest::newRow("colour letters: initial") << "Color2" << "red" << "color2" << qint64(65535);
     QTest::newRow("colour too large: initial") << "Color2" << "4294967295" << "color2" << qint64(65535);
     QTest::newRow("colour") << "Color2" << "12345" << "color2" << qint64(12345);
     QTest::newRow("active 0") << "Active3" << "0" << "active3" << qint64(0);
-    QTest::newRow("active letters: ticked") << "Active3" << "no" << "active3" << qint64(1);
     QTest::newRow("draw lines False") << "DrawLines0" << "False" << "lines0" << qint64(0);
     QTest::newRow("draw lines 0") << "DrawLines0" << "0" << "lines0" << qint64(0);
-    QTest::newRow("draw lines junk: True") << "DrawLines0" << "maybe" << "lines0" << qint64(1);
     QTest::newRow("options False") << "OptionsVisible" << "False" << "options" << qint64(0);
     QTest::newRow("hide 1") << "HideMouseHoverLocations" << "1" << "hide" << qint64(1);
     QTest::newRow("form height") << "FormHeight" << "5000" << "height" << qint64(5000);
-    QTest::newRow("form height junk: initial") << "FormHeight" << "tall" << "height" << qint64(11130);
     QTest::newRow("form height 1e300: initial") << "FormHeight" << "1e300" << "height" << qint64(11130);
     QTest::newRow("form height -3000: initial") << "FormHeight" << "-3000" << "height" << qint64(11130);
     QTest::newRow("form height 15: initial") << "FormHeight" << "15" << "height" << qint64(11130);

@@ -47,9 +47,10 @@ class tst_modTerminalGeometry : public QObject {
   }
 
   void instanceCountNotANumber() {
+    // An unreadable count is the default, as nothing stored.
     Set("AppInstanceCount", "many");
-    QCOMPARE(G::InstanceCount(true), 0);
-    QCOMPARE(Get("AppInstanceCount"), QString("1"));
+    QCOMPARE(G::InstanceCount(true), 1);
+    QCOMPARE(Get("AppInstanceCount"), QString("2"));
     modSettings::DeleteSetting(S);
     QCOMPARE(G::InstanceCount(true), 1);  // nothing stored reads as 1
   }
@@ -84,8 +85,8 @@ class tst_modTerminalGeometry : public QObject {
     QTest::newRow("on a monitor above the primary") << "1500" << QString::number(-500 * 15) << 0 << above << 1500.f
                                                     << float(-500 * 15);
     QTest::newRow("screen query failed") << "1500" << "2000" << 0 << G::ScreenRect{0, 0, 0, 0, false} << 330.f << 330.f;
-    // A position that is not a number is 0, without the instance offset.
-    QTest::newRow("left not a number") << "abc" << "2000" << 2 << Primary() << 0.f << 2660.f;
+    // A position that is not a number is the default, with the offset.
+    QTest::newRow("left not a number") << "abc" << "2000" << 2 << Primary() << 990.f << 2660.f;
   }
   void startPosition() {
     QFETCH(QString, left);
@@ -104,24 +105,24 @@ class tst_modTerminalGeometry : public QObject {
   void sizeAndState_data() {
     QTest::addColumn<QString>("width");
     QTest::addColumn<QString>("state");
-    QTest::addColumn<bool>("moves");
+    QTest::addColumn<float>("wantWidth");
     QTest::addColumn<int>("wantState");
-    QTest::newRow("defaults") << "" << "" << true << 0;
-    QTest::newRow("maximised") << "9000" << "2" << true << 2;
-    QTest::newRow("minimised starts normal") << "9000" << "1" << true << 0;
-    QTest::newRow("state not a number") << "9000" << "big" << true << 0;
-    QTest::newRow("width not a number: no move") << "wide" << "0" << false << 0;
+    QTest::newRow("defaults") << "" << "" << 9270.f << 0;
+    QTest::newRow("maximised") << "9000" << "2" << 9000.f << 2;
+    QTest::newRow("minimised starts normal") << "9000" << "1" << 9000.f << 0;
+    QTest::newRow("state not a number") << "9000" << "big" << 9000.f << 0;
+    QTest::newRow("state 3 is none") << "9000" << "3" << 9000.f << 0;
+    QTest::newRow("width not a number: the initial width") << "wide" << "0" << 9270.f << 0;
   }
   void sizeAndState() {
     QFETCH(QString, width);
     QFETCH(QString, state);
-    QFETCH(bool, moves);
+    QFETCH(float, wantWidth);
     QFETCH(int, wantState);
     if (!width.isEmpty()) Set("WindowWidth", width);
     if (!state.isEmpty()) Set("WindowState", state);
     const G::StartGeometry g = G::ReadStartGeometry(0, Primary(), 9270, 7890);
-    QCOMPARE(bool(g.Width && g.Height), moves);
-    if (moves) QCOMPARE(*g.Width, width.isEmpty() ? 9270.f : width.toFloat());
+    QCOMPARE(g.Width, wantWidth);
     QCOMPARE(g.WindowState, wantState);
   }
 
@@ -142,10 +143,9 @@ class tst_modTerminalGeometry : public QObject {
     Set("WindowWidth", width);
     Set("WindowHeight", width);
     const G::StartGeometry g = G::ReadStartGeometry(0, Primary(), 9270, 7890);
-    QVERIFY(g.Width && g.Height);
     QFETCH(float, want);
-    QCOMPARE(*g.Width, want);
-    QCOMPARE(*g.Height, want == 9270.f ? 7890.f : want);
+    QCOMPARE(g.Width, want);
+    QCOMPARE(g.Height, want == 9270.f ? 7890.f : want);
   }
 
   void saveRules_data() {

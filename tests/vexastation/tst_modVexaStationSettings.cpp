@@ -1,7 +1,6 @@
 // The "VexaWorkStation" settings rules on an isolated store: defaults,
 // the window-state and size rules of the exit, positions off the virtual
-// screen (also with monitors left of the primary), unreadable values and
-// the sticky keys.
+// screen (also with monitors left of the primary) and the sticky keys.
 #include "common/modSettings.h"
 #include "vexastation/modVexaStationSettings.h"
 
@@ -45,6 +44,8 @@ class tst_modVexaStationSettings : public QObject {
     }
   }
 
+  // The key's own ranges and defaults; texts that no key reads are fed to
+  // every key in tst_StoredSettings.
   void storedValues_data() {
     QTest::addColumn<QString>("key");
     QTest::addColumn<QString>("value");
@@ -56,22 +57,15 @@ class tst_modVexaStationSettings : public QObject {
     QTest::newRow("WindowState 1 opens normal") << "WindowState" << "1" << 0 << 1 << 1 << true << 9750.0;
     QTest::newRow("WindowState 2 opens maximised") << "WindowState" << "2" << 2 << 1 << 1 << true << 9750.0;
     QTest::newRow("WindowState 3 is out of range") << "WindowState" << "3" << 0 << 1 << 1 << true << 9750.0;
-    QTest::newRow("WindowState not a number") << "WindowState" << "max" << 0 << 1 << 1 << true << 9750.0;
     QTest::newRow("LastTab 3") << "LastTab" << "3" << 0 << 3 << 1 << true << 9750.0;
     QTest::newRow("LastTab 4 is out of range") << "LastTab" << "4" << 0 << 1 << 1 << true << 9750.0;
     QTest::newRow("LastTab -1 is out of range") << "LastTab" << "-1" << 0 << 1 << 1 << true << 9750.0;
-    QTest::newRow("LastTab empty") << "LastTab" << "" << 0 << 1 << 1 << true << 9750.0;
     QTest::newRow("AutoInterfaceEnable 0") << "AutoInterfaceEnable" << "0" << 0 << 1 << 0 << true << 9750.0;
     QTest::newRow("AutoInterfaceEnable 2 (grey)") << "AutoInterfaceEnable" << "2" << 0 << 1 << 2 << true << 9750.0;
     QTest::newRow("AutoInterfaceEnable 3 is out of range") << "AutoInterfaceEnable" << "3" << 0 << 1 << 1 << true << 9750.0;
-    QTest::newRow("AutoInterfaceEnable text") << "AutoInterfaceEnable" << "on" << 0 << 1 << 1 << true << 9750.0;
     QTest::newRow("ControlVisible False") << "ControlVisible" << "False" << 0 << 1 << 1 << false << 9750.0;
     QTest::newRow("ControlVisible 0") << "ControlVisible" << "0" << 0 << 1 << 1 << false << 9750.0;
-    QTest::newRow("ControlVisible -1") << "ControlVisible" << "-1" << 0 << 1 << 1 << true << 9750.0;
-    QTest::newRow("ControlVisible not a Boolean") << "ControlVisible" << "maybe" << 0 << 1 << 1 << true << 9750.0;
     QTest::newRow("FormWidth stored") << "FormWidth" << "12000" << 0 << 1 << 1 << true << 12000.0;
-    QTest::newRow("FormWidth not a number") << "FormWidth" << "wide" << 0 << 1 << 1 << true << 9750.0;
-    QTest::newRow("FormWidth infinite") << "FormWidth" << "inf" << 0 << 1 << 1 << true << 9750.0;
     QTest::newRow("FormWidth 1e12") << "FormWidth" << "1e12" << 0 << 1 << 1 << true << 9750.0;
     QTest::newRow("FormWidth -3000") << "FormWidth" << "-3000" << 0 << 1 << 1 << true << 9750.0;
     QTest::newRow("FormWidth 15 (a pixel)") << "FormWidth" << "15" << 0 << 1 << 1 << true << 9750.0;
@@ -108,7 +102,6 @@ class tst_modVexaStationSettings : public QObject {
         << "40000" << "2000" << -28800.0 << 0.0 << 57600.0 << 0.0 << 2000.0;
     QTest::newRow("negative virtual top keeps a top above the primary")
         << "3000" << "-4000" << 0.0 << -16200.0 << 28800.0 << 3000.0 << -4000.0;
-    QTest::newRow("unreadable left and top") << "far" << "1e999" << 0.0 << 0.0 << 28800.0 << 0.0 << 0.0;
   }
   void positions() {
     QFETCH(QString, left);

@@ -77,13 +77,14 @@ class tst_clsTerminalOptions : public QObject {
   }
 
   // A stored value that would do harm live takes its default, and says so.
+  // (Texts that no key reads as a number are fed to every key in
+  // tst_StoredSettings.)
   void badStoredValueTakesDefault_data() {
     QTest::addColumn<QString>("key");
     QTest::addColumn<QString>("value");
     QTest::newRow("print mode 3") << "TerminalCharPrintMode" << "3";
     QTest::newRow("print mode -1") << "HistoryCharPrintMode" << "-1";
     QTest::newRow("font size 11") << "FontSize" << "11";
-    QTest::newRow("font size letters") << "FontSize" << "big";
     QTest::newRow("font size beyond int") << "FontSize" << "3000000000";
     QTest::newRow("font size 2^32 + 8") << "FontSize" << "4294967304";
     QTest::newRow("font size -1e300") << "FontSize" << "-1e300";
@@ -93,7 +94,6 @@ class tst_clsTerminalOptions : public QObject {
     QTest::newRow("chunk 2049") << "TransmitDelayBytes" << "2049";
     QTest::newRow("timeout 0") << "VexaProtocolTimeout" << "0";
     QTest::newRow("timeout 11") << "VexaProtocolTimeout" << "11";
-    QTest::newRow("timeout comma") << "VexaProtocolTimeout" << "5,5";
     QTest::newRow("line feed 3 digits") << "PrintLineFeedByte" << "10A";
     QTest::newRow("line feed prefix") << "PrintLineFeedByte" << "0x0A";
     QTest::newRow("line feed G") << "PrintLineFeedByte" << "G";
