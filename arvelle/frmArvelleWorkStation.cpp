@@ -198,21 +198,18 @@ void frmArvelleWorkStation::BuildCommands() {
                run(&frmArvelleWorkStation::mnuFileStopDataLogging_Click))
           .OnToolbar("stoplogging", 8, "Stop Data Logging    Ctrl+L"),
       I::Separator("mnuFile"),
-      I::Entry("mnuFile", "mnuFileSaveStripChartGraphAs", "Save Strip C&hart As...", "Ctrl+H",
-               run(&frmArvelleWorkStation::mnuFileSaveStripChartGraphAs_Click))
-          .OnToolbar("stripchartsaveas", 13, "Save Strip Chart As...    Ctrl+H"),
-      I::Entry("mnuFile", "mnuFilePrintStripChartGraph", "&Print Strip Chart...", {},
-               run(&frmArvelleWorkStation::mnuFilePrintStripChartGraph_Click)),
+  };
+  rows << clsCommandSurface::StripChartFileRows(13, run(&frmArvelleWorkStation::mnuFileSaveStripChartGraphAs_Click),
+                                                run(&frmArvelleWorkStation::mnuFilePrintStripChartGraph_Click));
+  rows << QList<I>{
       I::Separator("mnuFile"),
       I::Entry("mnuFile", "mnuFileOpenRecipe", "Op&en Recipe...", {}, run(&frmArvelleWorkStation::mnuFileOpenRecipe_Click))
           .OnToolbar("recipeopen", 18, "Open Recipe...    Ctrl+E"),
       I::Separator("mnuFile"),
       I::Entry("mnuFile", "mnuFileClose", "&Close", {}, run(&frmArvelleWorkStation::mnuFileClose_Click)),
-      I::Menu("mnuEdit", "&Edit"),
-      I::Entry("mnuEdit", "mnuEditCut", "C&ut", "Ctrl+X", [] { modMain::CutActiveControl(); }),
-      I::Entry("mnuEdit", "mnuEditCopy", "&Copy", "Ctrl+C", [] { modMain::CopyActiveControl(); }),
-      I::Entry("mnuEdit", "mnuEditPaste", "&Paste", "Ctrl+V", [] { modMain::PasteActiveControl(); }),
-      I::Entry("mnuEdit", "mnuEditSelectAll", "Select &All", "Ctrl+A", [] { modMain::SelectAllActiveControl(); }),
+  };
+  rows << clsCommandSurface::EditRows(true);
+  rows << QList<I>{
       I::Menu("mnuView", "&View"),
       I::Entry("mnuView", "mnuViewStripChartSetTimeScrollingAutoFit", "Strip Chart - S&et Time, Scrolling, and Auto-Fit",
                "F2", [this] { frmStrip->mnuViewSetTimeScrollingAutoFit_Click(); }),
@@ -279,15 +276,8 @@ void frmArvelleWorkStation::BuildCommands() {
               .OnToolbar("genrep", 20, "Show Gen Rep    Ctrl+G")
        << I::Entry("mnuTools", "mnuToolsDownloadFpgaSoftware", "Do&wnload Fpga Software...", "Ctrl+Z",
                    run(&frmArvelleWorkStation::mnuToolsDownloadFpgaSoftware_Click))
-       << I::Menu("mnuTerminalPort", "Te&rminal Port")
-       << I::Raise("mnuTerminalPort", "mnuTerminalPortOpen", "&Open Port", "F5", E::OpenPort)
-              .OnToolbar("portopen", 3, "Open Terminal Port    F5")
-       << I::Raise("mnuTerminalPort", "mnuTerminalPortClose", "C&lose Port", "Shift+F5", E::ClosePort)
-              .OnToolbar("portclose", 4, "Close Terminal Port    Shift+F5")
-       << I::Separator("mnuTerminalPort");
-  rows << clsCommandSurface::PortSubmenus("mnuTerminalPort", "mnuTerminalPort", 0, "F12", "Ctrl+");
-  rows << I::Raise("mnuTerminalPort", "mnuTerminalPortSettings", "Port &Settings...", "F6", E::ShowPortSettings)
-              .OnToolbar("portsettings", 5, "Terminal Port Settings...    F6")
+       << clsCommandSurface::PortMenu(
+              {clsCommandSurface::Port::Terminal, clsCommandSurface::TerminalPortKeys(), "port", 3, 4, 5})
        << I::ToolbarSeparator(6) << I::ToolbarSeparator(11) << I::ToolbarSeparator(14) << I::ToolbarSeparator(19)
        << I::Menu("mnuHelp", "&Help")
        << I::Entry("mnuHelp", "mnuHelpDebugLog", "Show &Debug Log", "F9", [this] { m_log.Get().PrintMessageBoxErrorLog(); })

@@ -30,6 +30,7 @@
 
 #include "charts/widgets/clsPlotCanvas.h"
 #include "scope/core/clsSbfReader.h"
+#include "scope/core/clsScopeCsvExport.h"
 #include "scope/core/clsScopeView.h"
 
 namespace {
@@ -144,13 +145,13 @@ int BenchScopeDecode(int argc, char** argv) {
   qint64 csvBytes = 0;
   for (int k = 0; k < rounds; ++k) {
     const QString path = dir.filePath(QStringLiteral("bench.csv"));
-    QSaveFile out(path);
-    if (!out.open(QIODevice::WriteOnly)) return 1;
     QElapsedTimer t;
     t.start();
-    QString err;
-    if (r.WriteCsv(out, [](int32_t) { return true; }, &err) != clsSbfReader::CsvResult::Complete || !out.commit()) {
-      std::fprintf(stderr, "CSV failed: %s\n", qPrintable(err));
+    clsScopeCsvExport job(r, path);
+    ExportResult e = job.Start({});
+    while (e == ExportResult::Running) e = job.Step([] { return false; });
+    if (e != ExportResult::Complete) {
+      std::fprintf(stderr, "CSV failed: %s\n", qPrintable(job.Fault()));
       return 1;
     }
     const double secs = t.nsecsElapsed() / 1e9;

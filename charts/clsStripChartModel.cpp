@@ -36,19 +36,13 @@ bool clsStripChartModel::LoadList(const QStringList& strList, const QList<bool>&
       if (m_axes[size_t(i)].chkYActive) SetAxisTicked(i, false);
       m_axes[size_t(i)].boolEnabled = false;
     }
-    m_entries.clear();
+    m_chooser.Clear();
     for (auto& a : m_axes) a.intSelectedEntry = -1;
-    m_isBoolean = boolBooleanDataType;
-    const int items = int(strList.size()) - 1;  // the last element is the spare one
-    int graphable = 0;
-    for (int j = 0; j < items; ++j) {
-      if (j >= boolCanNotBeGraphed.size())
-        throw std::out_of_range("the cannot-be-graphed list is shorter than the item list");
-      if (boolCanNotBeGraphed[j]) continue;
-      m_entries.append(ListEntry{strList[j], j});
-      if (graphable < AxisCount) m_axes[size_t(graphable)].boolEnabled = true;
-      ++graphable;
+    if (!m_chooser.Load(strList, boolBooleanDataType, boolCanNotBeGraphed, true)) {
+      LogError(QStringLiteral("LoadList - the item lists differ in length"));
+      return false;
     }
+    for (int n = 0; n < AxisCount && n < m_chooser.Count(); ++n) m_axes[size_t(n)].boolEnabled = true;
     emit AxisListsLoaded();
     for (int n = 0; n < AxisCount; ++n)
       if (m_axes[size_t(n)].boolEnabled) ChooseAxisEntry(n, n);
@@ -62,9 +56,10 @@ bool clsStripChartModel::LoadList(const QStringList& strList, const QList<bool>&
 
 void clsStripChartModel::ChooseAxisEntry(int axis, int entry) {
   StripAxisState& a = Axis(axis);
-  if (entry < 0 || entry >= m_entries.size()) return;
-  const ListEntry& e = m_entries[entry];
-  a.boolYIsBoolean = m_isBoolean.value(e.intListIndex, false);
+  const clsItemChooser::Entry* chosen = m_chooser.At(entry);
+  if (!chosen) return;
+  const clsItemChooser::Entry& e = *chosen;
+  a.boolYIsBoolean = m_chooser.IsBoolean(e.intListIndex);
   if (a.chkYActive) SetAxisTicked(axis, false);
   a.intYListIndex = e.intListIndex;
   a.intSelectedEntry = entry;
@@ -79,8 +74,7 @@ void clsStripChartModel::SetAxisTicked(int axis, bool ticked) {
   if (ticked) {
     m_rings[size_t(axis)].EmptyRing();
     a.boolFitStarted = false;
-    const QString text = a.intSelectedEntry >= 0 && a.intSelectedEntry < m_entries.size()
-                             ? m_entries[a.intSelectedEntry].strText
+    const QString text = m_chooser.At(a.intSelectedEntry) ? m_chooser.At(a.intSelectedEntry)->strText
                              : QString();
     emit YAxisActivated(axis, text, a.intYListIndex, a.boolYIsBoolean);
     if (!boolAnyAxisActive) m_clock.RestartClock();
@@ -195,9 +189,7 @@ void clsStripChartModel::PlotPoint(int axis, int first, int slot) {
 void clsStripChartModel::Replot() {
   m_planner.Stop();
   if (m_surface) m_surface->ClearGraph();
-  boolZoomBoxShown = false;
-  boolZoomDragging = false;
-  if (m_surface) m_surface->HideZoomBox();
+  m_zoom.Finish(m_surface);
   m_planner.Replot(m_clock.sngNewestTime());
 }
 
@@ -297,26 +289,14 @@ void clsStripChartModel::AutoFitAll() {
 
 // ---- Zoom ----
 
-void clsStripChartModel::BeginZoomDrag(float x, float y) {
-  boolZoomDragging = true;
-  sngZoomX1 = x;
-  sngZoomY1 = y;
-}
+void clsStripChartModel::BeginZoomDrag(float x, float y, bool allowed) { m_zoom.Press(QPointF(x, y), allowed); }
 
-void clsStripChartModel::MoveZoomBox(float x, float y) {
-  sngZoomX2 = x;
-  sngZoomY2 = y;
-  if (m_surface) m_surface->ShowZoomBox(QPointF(sngZoomX1, sngZoomY1), QPointF(x, y));
-  boolZoomBoxShown = true;
-}
+void clsStripChartModel::MoveZoomBox(float x, float y) { m_zoom.Move(QPointF(x, y), m_surface); }
 
-void clsStripChartModel::EndZoomDrag() {
-  boolZoomDragging = false;
-  boolZoomBoxShown = false;
-  if (m_surface) m_surface->HideZoomBox();
-}
+void clsStripChartModel::EndZoomDrag() { m_zoom.Finish(m_surface); }
 
 void clsStripChartModel::ZoomIn(float x, float y) {
+  const float sngZoomX1 = float(m_zoom.Start().x()), sngZoomY1 = float(m_zoom.Start().y());
   try {
     if (x == sngZoomX1 || y == sngZoomY1) return;
     for (int i = 0; i < AxisCount; ++i) {

@@ -5,6 +5,8 @@
 // replot. It draws through an IPlotSurface and tells its window what to
 // update through signals; the window mirrors the option controls into it.
 #include "charts/IPlotSurface.h"
+#include "charts/clsItemChooser.h"
+#include "charts/clsZoomDrag.h"
 #include "charts/clsRangeTracker.h"
 #include "charts/clsRelativeClock.h"
 #include "charts/clsReplotPlanner.h"
@@ -58,13 +60,6 @@ class clsStripChartModel : public QObject, public IReplotData, public IReplotSin
   // Default axis colours (0x00BBGGRR): red, cyan, yellow, green, magenta.
   static constexpr std::array<uint32_t, AxisCount> DefaultColours = modDefaultPalette::First<AxisCount>();
 
-  // An entry of the five item lists: the item's text and its index in the
-  // owner's arrays.
-  struct ListEntry {
-    QString strText;
-    int intListIndex = 0;
-  };
-
   explicit clsStripChartModel(std::unique_ptr<IStopwatch> stopwatch = nullptr, QObject* parent = nullptr);
 
   // The picture to draw on (nullptr draws nothing); it must outlive the
@@ -93,12 +88,14 @@ class clsStripChartModel : public QObject, public IReplotData, public IReplotSin
   void cmdScrollBackward_Click();
   void cmdScrollForward_Click();
 
-  // The zoom drag, positions in unit coordinates.
-  void BeginZoomDrag(float x, float y);
+  // The zoom drag, positions in unit coordinates. A press starts a drag
+  // only when `allowed` (the window: while an axis is active).
+  void BeginZoomDrag(float x, float y, bool allowed = true);
   void MoveZoomBox(float x, float y);
   void ZoomIn(float x, float y);
   // After any release: the drag is over and the rectangle goes.
   void EndZoomDrag();
+  const clsZoomDrag& ZoomDrag() const { return m_zoom; }
 
   // The option controls' handling that the data depends on.
   void ChooseAxisEntry(int axis, int entry);
@@ -121,8 +118,8 @@ class clsStripChartModel : public QObject, public IReplotData, public IReplotSin
   const StripAxisState& Axis(int axis) const { return m_axes[size_t(CheckAxis(axis))]; }
   const clsRelativeClock& Clock() const { return m_clock; }
   clsRelativeClock& Clock() { return m_clock; }
-  const QList<ListEntry>& Entries() const { return m_entries; }
-  const QList<bool>& IsBooleanList() const { return m_isBoolean; }
+  const QList<clsItemChooser::Entry>& Entries() const { return m_chooser.Entries(); }
+  const QList<bool>& IsBooleanList() const { return m_chooser.IsBooleanList(); }
 
   float sngXOrigin = 0.0f;
   float sngXEnd = 20.0f;
@@ -133,9 +130,6 @@ class clsStripChartModel : public QObject, public IReplotData, public IReplotSin
   int intPointSize = 1;
   bool boolWhiteScheme = false;
   bool boolShowOptions = true;
-  bool boolZoomDragging = false;
-  bool boolZoomBoxShown = false;
-  float sngZoomX1 = 0.0f, sngZoomY1 = 0.0f, sngZoomX2 = 0.0f, sngZoomY2 = 0.0f;
 
   float sngNewestTime() const { return m_clock.sngNewestTime(); }
   modPlotMath::Span TimeSpan() const { return {sngXOrigin, sngXEnd}; }
@@ -178,8 +172,8 @@ class clsStripChartModel : public QObject, public IReplotData, public IReplotSin
   clsReplotPlanner m_planner;
   IPlotSurface* m_surface = nullptr;
   clsErrorLogRef m_log;
-  QList<ListEntry> m_entries;
-  QList<bool> m_isBoolean;
+  clsItemChooser m_chooser;
+  clsZoomDrag m_zoom;
   bool m_tickGuard = false;
   // Every point of a second shares one text.
   clsTimeOfDayText m_timeText{QStringLiteral("HH:mm:ss")};

@@ -104,7 +104,7 @@ void clsXYPlotModel::AppendPoint(int intAxis, float sngXValue, float sngYValue) 
 
 bool clsXYPlotModel::ApplyAxisRanges(int n, bool apply, float xo, float xe, float yo, float ye) {
   XYSeries& s = Series(n);
-  if (!apply || Dragging) return false;
+  if (!apply || m_zoom.Active()) return false;
   bool changed = false;
   auto set = [&changed](float& field, float v) {
     if (field != v) {
@@ -150,9 +150,7 @@ void clsXYPlotModel::ReplotAll() {
   m_planner.Stop();
   m_surface.ClearGraph();
   // The drag ends here, so its box must not stay on the picture.
-  if (BoxDrawn) m_surface.HideZoomBox();
-  Dragging = false;
-  BoxDrawn = false;
+  m_zoom.Finish(&m_surface);
   m_planner.Replot();
 }
 
@@ -301,32 +299,19 @@ bool clsXYPlotModel::AnySeriesVisible() const {
   return std::any_of(m_visible.begin(), m_visible.end(), [](bool v) { return v; });
 }
 
-void clsXYPlotModel::PressDrag(QPointF at) {
-  m_dragStart = at;
-  if (AnySeriesVisible()) Dragging = true;
-}
+void clsXYPlotModel::PressDrag(QPointF at) { m_zoom.Press(at, AnySeriesVisible()); }
 
-void clsXYPlotModel::MoveDrag(QPointF at) {
-  if (!Dragging) return;
-  m_dragEnd = at;
-  m_surface.ShowZoomBox(m_dragStart, m_dragEnd);
-  BoxDrawn = true;
-}
+void clsXYPlotModel::MoveDrag(QPointF at) { m_zoom.Move(at, &m_surface); }
 
 bool clsXYPlotModel::ReleaseDrag(QPointF at, bool leftButton) {
-  bool changed = false;
-  if (leftButton && Dragging) {
-    Dragging = false;  // the zoom's own ranges must not wait for the drag
-    try {
-      changed = ZoomIn(m_dragStart, at);
-    } catch (const std::exception& e) {
-      LogError(QStringLiteral("ZoomIn - ") + QString::fromLocal8Bit(e.what()));
-    }
+  // The drag ends first: the zoom's own ranges must not wait for it.
+  if (!m_zoom.Finish(&m_surface) || !leftButton) return false;
+  try {
+    return ZoomIn(m_zoom.Start(), at);
+  } catch (const std::exception& e) {
+    LogError(QStringLiteral("ZoomIn - ") + QString::fromLocal8Bit(e.what()));
   }
-  if (BoxDrawn) m_surface.HideZoomBox();
-  Dragging = false;
-  BoxDrawn = false;
-  return changed;
+  return false;
 }
 
 namespace {
@@ -367,22 +352,16 @@ bool clsXYPlotModel::LoadList(const QStringList& strList, const QList<bool>& boo
                               const QList<bool>& boolCanNotBeGraphed) {
   m_visible.fill(false);
   m_enabled.fill(false);
-  m_entries.clear();
-  const bool skipping = m_config.boolSkipUngraphable;
-  if (boolBooleanDataType.size() != strList.size() || (skipping && boolCanNotBeGraphed.size() != strList.size())) {
+  m_chooser.Clear();
+  if (!m_chooser.Load(strList, boolBooleanDataType, boolCanNotBeGraphed, m_config.boolSkipUngraphable)) {
     LogError(QStringLiteral("LoadList - the item lists differ in length"));
     return false;
   }
-  m_itemIsBoolean = boolBooleanDataType;
-  for (int i = 0; i + 1 < strList.size(); ++i) {
-    if (skipping && boolCanNotBeGraphed[i]) continue;
-    const int k = int(m_entries.size());
-    m_entries.append({strList[i], i});
-    if (k < SeriesCount) {
-      m_enabled[size_t(k)] = true;
-      if (!m_config.boolSharedX) ChooseItem(k, true, i);
-      ChooseItem(k, false, i);
-    }
+  for (int k = 0; k < SeriesCount && k < m_chooser.Count(); ++k) {
+    const int i = m_chooser.At(k)->intListIndex;
+    m_enabled[size_t(k)] = true;
+    if (!m_config.boolSharedX) ChooseItem(k, true, i);
+    ChooseItem(k, false, i);
   }
   ClearAllAxes();
   return true;
@@ -391,7 +370,7 @@ bool clsXYPlotModel::LoadList(const QStringList& strList, const QList<bool>& boo
 void clsXYPlotModel::ChooseItem(int n, bool isX, int listIndex) {
   XYSeries& s = Series(n);
   ClearAxis(n);
-  const bool boolean = listIndex >= 0 && listIndex < m_itemIsBoolean.size() && m_itemIsBoolean[listIndex];
+  const bool boolean = m_chooser.IsBoolean(listIndex);
   if (isX) {
     s.XItem = int16_t(listIndex);
     s.X.boolIsBoolean = m_config.boolBooleanX && boolean;

@@ -4,6 +4,8 @@
 // the drawing of each new point, the sliced replot and the clears. What
 // differs between the two plots is the configuration table, not the code.
 #include "charts/IPlotSurface.h"
+#include "charts/clsItemChooser.h"
+#include "charts/clsZoomDrag.h"
 #include "charts/clsRangeTracker.h"
 #include "charts/clsRelativeClock.h"
 #include "charts/clsReplotPlanner.h"
@@ -90,11 +92,6 @@ class clsXYPlotModel final : public IReplotRings, public IReplotSink {
   void SetPointSize(int pixels) { m_pointSize = pixels; }
   int PointSize() const { return m_pointSize; }
 
-  // One entry of the item choosers: the item's text and its list index.
-  struct ChooserEntry {
-    QString strText;
-    int intListIndex;
-  };
   // Takes the owner's item list (parallel arrays with one spare last
   // element, which is never an item): the chooser entries, series n on the
   // n-th of them (the rest disabled), every series unticked, all cleared.
@@ -102,7 +99,7 @@ class clsXYPlotModel final : public IReplotRings, public IReplotSink {
   // False after a logged failure (arrays of different lengths).
   bool LoadList(const QStringList& strList, const QList<bool>& boolBooleanDataType,
                 const QList<bool>& boolCanNotBeGraphed = {});
-  const QList<ChooserEntry>& ChooserEntries() const { return m_entries; }
+  const QList<clsItemChooser::Entry>& ChooserEntries() const { return m_chooser.Entries(); }
   bool SeriesEnabled(int n) const { return m_enabled[CheckedAxis(n)]; }
   // A chooser's choice for series n (both axes, or Y alone): clears the
   // series and takes the item with its boolean flag.
@@ -178,13 +175,11 @@ class clsXYPlotModel final : public IReplotRings, public IReplotSink {
   void MoveDrag(QPointF at);
   // Returns whether the zoom changed anything (labels and replot follow).
   bool ReleaseDrag(QPointF at, bool leftButton);
-  QPointF DragStart() const { return m_dragStart; }
-  QPointF DragEnd() const { return m_dragEnd; }
   bool ZoomIn(QPointF start, QPointF end);
 
-  // The zoom drag state; a full replot resets it.
-  bool Dragging = false;
-  bool BoxDrawn = false;
+  // The zoom drag state; a full replot ends it.
+  clsZoomDrag& ZoomDrag() { return m_zoom; }
+  const clsZoomDrag& ZoomDrag() const { return m_zoom; }
   // Called after an auto-fit moved an axis, before the replot (labels).
   std::function<void()> onAxesMoved;
 
@@ -214,11 +209,9 @@ class clsXYPlotModel final : public IReplotRings, public IReplotSink {
   XYAxis m_sharedX;
   std::array<bool, SeriesCount> m_visible{};
   std::array<bool, SeriesCount> m_enabled{};
-  QList<ChooserEntry> m_entries;
-  QList<bool> m_itemIsBoolean;
+  clsItemChooser m_chooser;
   int m_pointSize = 1;
-  QPointF m_dragStart{0, 0};
-  QPointF m_dragEnd{1, 1};
+  clsZoomDrag m_zoom;
   clsErrorLogRef m_log;
   clsReplotPlanner m_planner;
 };

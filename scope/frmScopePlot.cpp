@@ -12,7 +12,8 @@
 #include "common/modNumeric.h"
 #include "common/modSteps.h"
 #include "pulsesmith/modSmithScale.h"
-#include "scope/clsScopeLine.h"
+#include "pulsesmith/widgets/modSmithGrid.h"
+#include "scope/clsScopeClientArea.h"
 #include "scope/core/modScopeColours.h"
 #include "scope/core/modScopeReadout.h"
 
@@ -85,35 +86,6 @@ const std::array<std::pair<const char*, int>, 10> TriggerSources{{
 const QStringList ChannelItems{"Choose Y-axis", "Actual Setpoint", "Delivered Power", "Forward Power",
                                "Reverse Power", "Pulse State",     "PA Drive Setpoint", "Frequency"};
 
-// The Smith chart's grid: the unit circle, circles of constant resistance
-// and the real axis, drawn over the picture in the chart's own scale.
-class clsSmithGrid : public QWidget {
- public:
-  explicit clsSmithGrid(QWidget* parent) : QWidget(parent) {
-    setAttribute(Qt::WA_TransparentForMouseEvents);
-    setAttribute(Qt::WA_NoSystemBackground);
-  }
-
- protected:
-  void paintEvent(QPaintEvent*) override {
-    QPainter p(this);
-    p.setPen(QPen(modColor::ToQColor(GridColour), 1));
-    const double s = modSmith::ChartScale;
-    // Y grows upward on the chart and downward on the screen.
-    const modPlotMath::UnitMap<double> down{s, -s};
-    auto map = [&](double x, double y) {
-      return QPointF(modSmith::ChartAxis.ToUnit(x) * (width() - 1), down.ToUnit(y) * (height() - 1));
-    };
-    auto circle = [&](double cx, double r) {
-      const QPointF a = map(cx - r, r), b = map(cx + r, -r);
-      p.drawEllipse(QRectF(a, b));
-    };
-    circle(0, 1);
-    for (double r : {0.2, 0.5, 1.0, 2.0, 5.0}) circle(r / (1 + r), 1 / (1 + r));
-    p.drawLine(map(-1, 0), map(1, 0));
-  }
-};
-
 }  // namespace
 
 frmScopePlot::frmScopePlot(QWidget* parent)
@@ -177,7 +149,7 @@ void frmScopePlot::CreateControls() {
 
   // The client area below the menu bar holds every control; its size is
   // the one the layout works with.
-  picClient = new QWidget(this);
+  picClient = new clsScopeClientArea(this);
   picClient->setObjectName(QStringLiteral("picClient"));
   picClient->setAutoFillBackground(true);
   picClient->setMouseTracking(true);
@@ -197,7 +169,8 @@ void frmScopePlot::CreateControls() {
   picSmithChart = new clsPlotCanvas(picClient);
   picSmithChart->setObjectName(QStringLiteral("picSmithChart"));
   Place(picSmithChart, 120, 480, 2655, 2655);
-  imgSmithChart = new clsSmithGrid(picSmithChart);
+  picSmithChart->SetOverlayPainter(
+      [](QPainter& p, QSize size) { modSmithGrid::Paint(p, size, modSmithGrid::ScopeCircles()); });
 
   fmeOptions = new QGroupBox(QStringLiteral("Options"), picClient);
   fmeOptions->setObjectName(QStringLiteral("fmeOptions"));
@@ -316,10 +289,6 @@ void frmScopePlot::CreateControls() {
             [this, g](Qt::MouseButtons, Qt::KeyboardModifiers, double x, double y) { GraphMouseMove(g, x, y); });
     connect(pic, &clsPlotCanvas::GraphMouseUp, this,
             [this, g](Qt::MouseButton b, Qt::KeyboardModifiers, double x, double y) { GraphMouseUp(g, b, x, y); });
-    for (auto*& l : lneVertGraphLines[size_t(g)]) l = new clsScopeLine(pic, GridColour);
-    for (auto*& l : lneHorzGraphLines[size_t(g)]) l = new clsScopeLine(pic, GridColour);
-    for (auto*& l : lneXCursors[size_t(g)]) l = new clsScopeLine(pic, Colours::White);
-    for (auto*& l : lneYCursors[size_t(g)]) l = new clsScopeLine(pic, Colours::White);
     for (int k = 0; k < 3; ++k) {
       auto* y = new QLabel(picClient);
       y->setObjectName(QStringLiteral("lblY%1_%2").arg(g + 1).arg(k));
@@ -341,6 +310,15 @@ void frmScopePlot::CreateControls() {
     connect(cboRedY[size_t(g)], &QComboBox::currentIndexChanged, this, [this] { RefreshGraphs(); });
   }
   m_view.SetSurfaces(surfaces, picSmithChart);
+  m_mouse = new clsScopeGraphMouse(m_layout, picGraph, this);
+  m_mouse->cursorsXShown = [this] { return m_cursorsXShown; };
+  m_mouse->cursorsYShown = [this] { return m_cursorsYShown; };
+  m_mouse->hasPoints = [this] { return objSbfParser->Points() > 0; };
+  connect(m_mouse, &clsScopeGraphMouse::CursorsMoved, this, [this] { PlaceCursorLines(); });
+  connect(m_mouse, &clsScopeGraphMouse::PointerMoved, this,
+          [this](int graph, double x, double y) { UpdateAxisLocations(graph, x, y); });
+  connect(m_mouse, &clsScopeGraphMouse::ZoomRequested, this,
+          [this](int graph, QPointF start, QPointF end) { ZoomIn(graph, start, end); });
   for (int k = 0; k < 4; ++k) {
     lblX[size_t(k)] = new QLabel(picClient);
     lblX[size_t(k)]->setObjectName(QStringLiteral("lblX%1").arg(k));
@@ -360,11 +338,7 @@ void frmScopePlot::CreateControls() {
   lblAxisLocations->setFrameShape(QFrame::Box);
   lblAxisLocations->setAttribute(Qt::WA_TransparentForMouseEvents);
   lblAxisLocations->hide();
-  lneZoomWindowBar = new clsScopeLine(picClient, Colours::White);
-  lneZoomWindowStart = new clsScopeLine(picClient, Colours::White);
-  lneZoomWindowEnd = new clsScopeLine(picClient, Colours::White);
-  lneZoomWindowStartTail = new clsScopeLine(picClient, Colours::White);
-  lneZoomWindowEndTail = new clsScopeLine(picClient, Colours::White);
+  picClient->SetMarkColour(Colours::White);
 
   connect(chkShowCursorsX, &QCheckBox::toggled, this, [this] { chkShowCursorsX_Click(); });
   connect(chkShowCursorsY, &QCheckBox::toggled, this, [this] { chkShowCursorsY_Click(); });
@@ -502,7 +476,6 @@ void frmScopePlot::Form_Load() {
     HideAxisLocations();
   });
   LoadStep([&] { cpxReferenceImpedance = {50.0, 0.0}; });
-  LoadStep([&] { imgSmithChart->setGeometry(0, 0, picSmithChart->width(), picSmithChart->height()); });
   // The Smith chart's scale (-1.015 .. 1.015) and its 6-pixel points are
   // the plot engine's.
   boolFormLoading = false;
@@ -681,14 +654,11 @@ void frmScopePlot::optBackgroundColor_Click(int Index) {
   lamp.setColor(QPalette::WindowText, fore);
   shpScopeWorking->setPalette(lamp);
   const uint32_t foreBgr = Colours::ForegroundColour(lngBackgroundColor);
-  for (int g = 0; g < Graphs; ++g) {
-    for (auto* l : lneXCursors[size_t(g)]) l->SetColour(foreBgr);
-    for (auto* l : lneYCursors[size_t(g)]) l->SetColour(foreBgr);
-    picGraph[size_t(g)]->SetBackColour(Colours::BackgroundColour(lngBackgroundColor));
-  }
+  m_cursorColour = foreBgr;
+  for (int g = 0; g < Graphs; ++g) picGraph[size_t(g)]->SetBackColour(Colours::BackgroundColour(lngBackgroundColor));
+  PlaceCursorLines();
   picSmithChart->SetBackColour(Colours::BackgroundColour(lngBackgroundColor));
-  for (auto* l : {lneZoomWindowBar, lneZoomWindowStart, lneZoomWindowStartTail, lneZoomWindowEnd, lneZoomWindowEndTail})
-    l->SetColour(foreBgr);
+  picClient->SetMarkColour(foreBgr);
   m_view.SetRainbowColours(Colours::RainbowColours(lngBackgroundColor));
   PlotScopeData();
 }
@@ -701,13 +671,13 @@ void frmScopePlot::SetLampFill(uint32_t fill) {
 }
 
 void frmScopePlot::chkShowCursorsX_Click() {
-  for (auto& pair : lneXCursors)
-    for (auto* l : pair) l->setVisible(chkShowCursorsX->isChecked());
+  m_cursorsXShown = chkShowCursorsX->isChecked();
+  PlaceCursorLines();
 }
 
 void frmScopePlot::chkShowCursorsY_Click() {
-  for (auto& pair : lneYCursors)
-    for (auto* l : pair) l->setVisible(chkShowCursorsY->isChecked());
+  m_cursorsYShown = chkShowCursorsY->isChecked();
+  PlaceCursorLines();
 }
 
 void frmScopePlot::cboNumberOfGraphs_Click() {
@@ -746,11 +716,7 @@ void frmScopePlot::HideAxisLocations() {
 }
 
 void frmScopePlot::SetPointer(Pointer shape) {
-  m_pointer = shape;
-  const Qt::CursorShape c = shape == Pointer::SizeWE   ? Qt::SizeHorCursor
-                            : shape == Pointer::SizeNS ? Qt::SizeVerCursor
-                                                       : Qt::ArrowCursor;
-  for (auto* pic : picGraph) pic->setCursor(c);
+  m_mouse->SetPointer(shape);
   picSmithChart->setCursor(Qt::ArrowCursor);
 }
 
@@ -798,7 +764,6 @@ void frmScopePlot::ApplyLayout() {
   for (const Row& r : row) Place(r.w, r.left, l.rowTop, r.width, r.height);
   Place(lblNumberOfGraphs, 9000, l.lblNumberOfGraphsTop, 1455, 255);
   Place(shpScopeWorking, 220, l.lampTop, 300, 255);
-  const int W1 = Px(l.innerWidth), H1 = Px(l.innerHeight);
   for (int g = 0; g < Graphs; ++g) {
     clsPlotCanvas* pic = picGraph[size_t(g)];
     Place(pic, l.graph[size_t(g)]);
@@ -811,31 +776,32 @@ void frmScopePlot::ApplyLayout() {
     Place(lblRedY[size_t(g)], l.lblRedY[size_t(g)]);
     Place(cboRedY[size_t(g)], l.cboRedY[size_t(g)]);
     for (int k = 0; k < 3; ++k) Place(lblY[size_t(g)][size_t(k)], l.lblY[size_t(g)][size_t(k)]);
-    for (int j = 0; j < modScopeLayout::VertGridLines; ++j) {
-      const int x = Px(l.vertGridX[size_t(j)]);
-      lneVertGraphLines[size_t(g)][size_t(j)]->SetEnds(x, 0, x, H1);
-    }
-    for (int j = 0; j < modScopeLayout::HorzGridLines; ++j) {
-      const int y = Px(l.horzGridY[size_t(j)]);
-      lneHorzGraphLines[size_t(g)][size_t(j)]->SetEnds(0, y, W1, y);
-    }
+    // The grid at whole pixels of the layout's twips, the same on every graph.
+    QList<double> xs, ys;
+    for (int j = 0; j < modScopeLayout::VertGridLines; ++j)
+      xs << modPlotMath::PixelToUnitX(Px(l.vertGridX[size_t(j)]), pic->width());
+    for (int j = 0; j < modScopeLayout::HorzGridLines; ++j)
+      ys << modPlotMath::PixelToUnitY(Px(l.horzGridY[size_t(j)]), pic->height());
+    pic->SetVerticalGridLines(xs);
+    pic->SetHorizontalGridLines(ys, GridColour);
   }
   PlaceCursorLines();
   for (int k = 0; k < 4; ++k) Place(lblX[size_t(k)], l.lblX[size_t(k)]);
   Place(lblSeconds, l.lblSeconds);
-  lneZoomWindowBar->SetEnds(Px(l.bar.x1()), Px(l.bar.y1()), Px(l.bar.x2()), Px(l.bar.y2()));
 }
 
 void frmScopePlot::PlaceCursorLines() {
   const Layout& l = m_layout;
   for (int g = 0; g < Graphs; ++g) {
-    const int gw = picGraph[size_t(g)]->width(), gh = picGraph[size_t(g)]->height();
+    clsPlotCanvas* pic = picGraph[size_t(g)];
+    // At whole pixels of the inner size, as the grid.
+    QList<double> xs, ys;
     for (int i = 0; i < 2; ++i) {
-      const int x = Px(l.cursorX[size_t(i)] * l.innerWidth);
-      const int y = Px(l.cursorY[size_t(g)][size_t(i)] * l.innerHeight);
-      lneXCursors[size_t(g)][size_t(i)]->SetEnds(x, 0, x, gh);
-      lneYCursors[size_t(g)][size_t(i)]->SetEnds(0, y, gw, y);
+      if (m_cursorsXShown) xs << modPlotMath::PixelToUnitX(Px(l.cursorX[size_t(i)] * l.innerWidth), pic->width());
+      if (m_cursorsYShown)
+        ys << modPlotMath::PixelToUnitY(Px(l.cursorY[size_t(g)][size_t(i)] * l.innerHeight), pic->height());
     }
+    pic->SetCursorLines(xs, ys, m_cursorColour);
   }
 }
 
@@ -843,10 +809,10 @@ void frmScopePlot::UpdateZoomWindowMarkers() {
   const Layout& l = m_layout;
   const auto m = m_view.UpdateZoomWindowMarkers(l.bar.x1(), l.bar.x2(), l.graph[0].width());
   const int top = Px(l.TickTop()), foot = Px(l.TickBottom());
-  lneZoomWindowStart->SetEnds(Px(m.startX), top, Px(m.startX), foot);
-  lneZoomWindowEnd->SetEnds(Px(m.endX), top, Px(m.endX), foot);
-  lneZoomWindowStartTail->SetEnds(Px(m.startTailX), foot, Px(m.startX), foot);
-  lneZoomWindowEndTail->SetEnds(Px(m.endX), foot, Px(m.endTailX), foot);
+  picClient->SetMarkLines({QLine(Px(l.bar.x1()), Px(l.bar.y1()), Px(l.bar.x2()), Px(l.bar.y2())),
+                           QLine(Px(m.startX), top, Px(m.startX), foot), QLine(Px(m.endX), top, Px(m.endX), foot),
+                           QLine(Px(m.startTailX), foot, Px(m.startX), foot),
+                           QLine(Px(m.endX), foot, Px(m.endTailX), foot)});
 }
 
 // ---------------------------------------------------------------------------
@@ -901,8 +867,7 @@ void frmScopePlot::PlotScopeData() {
                         cboNumberOfGraphs->currentIndex(), !picSmithChart->isHidden());
   // Clearing the graphs takes any zoom box with it.
   if (!objSbfParser->Loading()) {
-    boolZoomBoxActive = false;
-    boolZoomBoxDrawn = false;
+    m_mouse->EndZoom();
     for (auto* pic : picGraph) pic->HideZoomBox();
   }
   QString status;
@@ -999,80 +964,14 @@ void frmScopePlot::tmrButtonScroll_Timer() { m_scrollRepeat->Tick(); }
 // ---------------------------------------------------------------------------
 // Cursors, read-out and zoom box
 
-bool frmScopePlot::NearX(double x, int i) const {
-  const double c = m_layout.cursorX[size_t(i)];
-  return x >= c - m_layout.sngGrabToleranceX && x <= c + m_layout.sngGrabToleranceX;
-}
-
-bool frmScopePlot::NearY(int graph, double y, int i) const {
-  // Y cursors are kept from the top; graph units run from the bottom.
-  const double c = 1.0 - m_layout.cursorY[size_t(graph)][size_t(i)];
-  return y >= c - m_layout.sngGrabToleranceY && y <= c + m_layout.sngGrabToleranceY;
-}
-
 void frmScopePlot::GraphMouseDown(int Index, Qt::MouseButton Button, double x, double y) {
-  const int g = std::clamp(Index, 0, Graphs - 1);
-  auto& yDrag = boolYCursorDrag[size_t(g)];
-  if (Button == Qt::RightButton) {
-    for (int i = 0; i < 2; ++i) {
-      if (NearX(x, i) && chkShowCursorsX->isChecked() && m_pointer == Pointer::SizeWE && !yDrag[0] && !yDrag[1])
-        boolXCursorDrag[size_t(i)] = true;
-      else if (!lneYCursors[size_t(g)][size_t(i)]->isHidden() && m_pointer == Pointer::SizeNS && NearY(g, y, i) &&
-               !boolXCursorDrag[0] && !boolXCursorDrag[1])
-        yDrag[size_t(i)] = true;
-    }
-  }
-  if (Button == Qt::LeftButton && objSbfParser->Points() > 0) {
-    sngZoomBoxStartX = float(x);
-    sngZoomBoxStartY = float(y);
-    boolZoomBoxActive = true;
-    m_zoomBoxGraph = g;
-  }
+  m_mouse->Down(Index, Button, x, y);
 }
 
-void frmScopePlot::MoveCursorLine(double& fraction, double position, double tolerance, Pointer shape, bool fromTop) {
-  SetPointer(shape);
-  const double p = std::clamp(position, tolerance, 1.0 - tolerance);
-  fraction = fromTop ? 1.0 - p : p;
-}
-
-void frmScopePlot::GraphMouseMove(int Index, double x, double y) {
-  const int g = std::clamp(Index, 0, Graphs - 1);
-  auto& yDrag = boolYCursorDrag[size_t(g)];
-  const double tx = m_layout.sngGrabToleranceX, ty = m_layout.sngGrabToleranceY;
-  if (boolXCursorDrag[0] || boolXCursorDrag[1]) {
-    // The X cursors are shared: one fraction moves the lines of all graphs.
-    MoveCursorLine(m_layout.cursorX[boolXCursorDrag[0] ? 0 : 1], x, tx, Pointer::SizeWE, false);
-    PlaceCursorLines();
-  } else if (yDrag[0] || yDrag[1]) {
-    MoveCursorLine(m_layout.cursorY[size_t(g)][yDrag[0] ? 0 : 1], y, ty, Pointer::SizeNS, true);
-    PlaceCursorLines();
-  } else {
-    const bool nearX = (NearX(x, 0) && !lneXCursors[0][0]->isHidden()) || (NearX(x, 1) && !lneXCursors[0][1]->isHidden());
-    const bool nearY = (NearY(g, y, 0) && !lneYCursors[size_t(g)][0]->isHidden()) ||
-                       (NearY(g, y, 1) && !lneYCursors[size_t(g)][1]->isHidden());
-    if (m_pointer != Pointer::SizeNS && !boolZoomBoxActive && nearX)
-      SetPointer(Pointer::SizeWE);
-    else if (m_pointer != Pointer::SizeWE && !boolZoomBoxActive && nearY)
-      SetPointer(Pointer::SizeNS);
-    else
-      SetPointer(Pointer::Default);
-  }
-  UpdateAxisLocations(g, x, y);
-  UpdateZoomBox(g, x, y);
-}
+void frmScopePlot::GraphMouseMove(int Index, double x, double y) { m_mouse->Move(Index, x, y); }
 
 void frmScopePlot::GraphMouseUp(int Index, Qt::MouseButton Button, double x, double y) {
-  const int g = std::clamp(Index, 0, Graphs - 1);
-  boolXCursorDrag = {false, false};
-  boolYCursorDrag[size_t(g)] = {false, false};
-  if (x < 0 || x > 1 || y < 0 || y > 1) SetPointer(Pointer::Default);
-  if (Button == Qt::LeftButton) {
-    SetPointer(Pointer::Default);
-    ZoomIn(g, x, y);
-  }
-  boolZoomBoxActive = false;
-  boolZoomBoxDrawn = false;
+  m_mouse->Up(Index, Button, x, y);
 }
 
 void frmScopePlot::UpdateAxisLocations(int graph, double x, double y) {
@@ -1084,7 +983,7 @@ void frmScopePlot::UpdateAxisLocations(int graph, double x, double y) {
     if (chkShowCursorsX->isChecked())
       xc = std::make_pair(double(float(clsScopeView::GraphMap(ws, we).ToData(float(m_layout.cursorX[0])))),
                           double(float(clsScopeView::GraphMap(ws, we).ToData(float(m_layout.cursorX[1])))));
-    if (!lneYCursors[size_t(graph)][0]->isHidden())
+    if (m_cursorsYShown)
       yc = std::make_pair(clsScopeView::GraphMap(o, e).ToData(float(1.0 - m_layout.cursorY[size_t(graph)][0])),
                           clsScopeView::GraphMap(o, e).ToData(float(1.0 - m_layout.cursorY[size_t(graph)][1])));
     lblAxisLocations->setText(modScopeReadout::GraphText(clsScopeView::GraphMap(ws, we).ToData(float(x)),
@@ -1101,17 +1000,8 @@ void frmScopePlot::UpdateAxisLocations(int graph, double x, double y) {
   lblAxisLocations->raise();
 }
 
-void frmScopePlot::UpdateZoomBox(int graph, double x, double y) {
-  if (!boolZoomBoxActive || graph != m_zoomBoxGraph) return;
-  sngZoomBoxEndX = float(x);
-  sngZoomBoxEndY = float(y);
-  picGraph[size_t(graph)]->ShowZoomBox(QPointF(sngZoomBoxStartX, sngZoomBoxStartY), QPointF(x, y));
-  boolZoomBoxDrawn = true;
-}
-
-void frmScopePlot::ZoomIn(int graph, double x, double y) {
-  if (!boolZoomBoxActive || float(x) == sngZoomBoxStartX || float(y) == sngZoomBoxStartY) return;
-  if (m_view.ZoomIn(graph, sngZoomBoxStartX, sngZoomBoxStartY, float(x), float(y)) ==
+void frmScopePlot::ZoomIn(int graph, QPointF start, QPointF end) {
+  if (m_view.ZoomIn(graph, float(start.x()), float(start.y()), float(end.x()), float(end.y())) ==
       clsScopeView::ZoomBoxResult::Refused) {
     LogError(QStringLiteral("ZoomIn"), QStringLiteral("The zoom box is too small for a time window or value range"));
     return;

@@ -25,6 +25,8 @@
 #include "common/modMain.h"
 #include "protocols/Variant.h"
 #include "scope/clsSbfParser.h"
+#include "scope/clsScopeClientArea.h"
+#include "scope/clsScopeGraphMouse.h"
 #include "scope/core/clsScopeAcquisition.h"
 #include "scope/core/clsScopeFileRing.h"
 #include "scope/core/clsScopeView.h"
@@ -53,7 +55,6 @@ class QRadioButton;
 class QStatusBar;
 class clsCommandSurface;
 class clsPlotCanvas;
-class clsScopeLine;
 class clsXTimer;
 class clsPortStatusMirror;
 class clsVexaCommandTable;
@@ -210,10 +211,10 @@ class frmScopePlot : public QWidget {
   void GraphMouseUp(int Index, Qt::MouseButton Button, double x, double y);
   void picSmithChart_MouseMove(double X, double Y);
   // The pointer shapes the graphs show.
-  enum class Pointer { Default, SizeWE, SizeNS };
-  Pointer PointerShape() const { return m_pointer; }
+  using Pointer = clsScopeGraphMouse::Pointer;
+  Pointer PointerShape() const { return m_mouse->Shape(); }
   QLabel* AxisLocations() const { return lblAxisLocations; }
-  bool ZoomBoxDrawn() const { return boolZoomBoxDrawn; }
+  bool ZoomBoxDrawn() const { return m_mouse->Zoom().BoxShown(); }
 
  signals:
   void SaveGraphAsEnabledChange();
@@ -247,12 +248,8 @@ class frmScopePlot : public QWidget {
   void SetPointer(Pointer shape);
   void Scroll(bool forward);
   void PlaceCursorLines();
-  void MoveCursorLine(double& fraction, double position, double tolerance, Pointer shape, bool fromTop);
-  bool NearX(double x, int i) const;
-  bool NearY(int graph, double y, int i) const;
   void UpdateAxisLocations(int graph, double x, double y);
-  void UpdateZoomBox(int graph, double x, double y);
-  void ZoomIn(int graph, double x, double y);
+  void ZoomIn(int graph, QPointF start, QPointF end);
   modScopeSettings::KeyValues UnloadSettings() const;
 
   // Stops the plot and a running capture, then reads the slot's file.
@@ -297,13 +294,12 @@ class frmScopePlot : public QWidget {
   QPushButton* cmdScrollRepeatButton = nullptr;
   std::unique_ptr<clsHeldRepeat> m_scrollRepeat;  // on tmrButtonScroll
   // Cursor drags and the zoom box.
-  std::array<bool, 2> boolXCursorDrag{};
-  std::array<std::array<bool, 2>, Graphs> boolYCursorDrag{};
-  bool boolZoomBoxActive = false;
-  bool boolZoomBoxDrawn = false;
-  int m_zoomBoxGraph = 0;
-  float sngZoomBoxStartX = 0, sngZoomBoxStartY = 0, sngZoomBoxEndX = 0, sngZoomBoxEndY = 0;
-  Pointer m_pointer = Pointer::Default;
+  clsScopeGraphMouse* m_mouse = nullptr;
+  // The cursor lines: shown as their boxes are ticked, in the foreground
+  // colour of the background chosen.
+  bool m_cursorsXShown = false;
+  bool m_cursorsYShown = false;
+  uint32_t m_cursorColour = 0xFFFFFF;
   QLabel* lblAxisLocations = nullptr;
   const QEvent* m_lastKey = nullptr;
   QPointer<QWidget> m_lastKeyReceiver;
@@ -315,12 +311,11 @@ class frmScopePlot : public QWidget {
 
   // Controls
   clsCommandSurface* m_commands = nullptr;
-  QWidget* picClient = nullptr;
+  clsScopeClientArea* picClient = nullptr;
   QWidget* tbrToolbar = nullptr;
   QStatusBar* sbrStatus = nullptr;
   std::array<QLabel*, 3> m_panels{};
   clsPlotCanvas* picSmithChart = nullptr;
-  QWidget* imgSmithChart = nullptr;
   QGroupBox* fmeOptions = nullptr;
   QComboBox* cboScopeTriggerSource = nullptr;
   QComboBox* cboScopeTriggerCompare = nullptr;
@@ -350,10 +345,6 @@ class frmScopePlot : public QWidget {
   QLabel* lblNumberOfGraphs = nullptr;
   QComboBox* cboNumberOfGraphs = nullptr;
   std::array<clsPlotCanvas*, Graphs> picGraph{};
-  std::array<std::array<clsScopeLine*, 5>, Graphs> lneVertGraphLines{};
-  std::array<std::array<clsScopeLine*, 3>, Graphs> lneHorzGraphLines{};
-  std::array<std::array<clsScopeLine*, 2>, Graphs> lneXCursors{};
-  std::array<std::array<clsScopeLine*, 2>, Graphs> lneYCursors{};
   std::array<std::array<QLabel*, 3>, Graphs> lblY{};
   std::array<QLabel*, Graphs> lblRainbowY{};
   std::array<QComboBox*, Graphs> cboRainbowY{};
@@ -361,9 +352,4 @@ class frmScopePlot : public QWidget {
   std::array<QComboBox*, Graphs> cboRedY{};
   std::array<QLabel*, 4> lblX{};
   QLabel* lblSeconds = nullptr;
-  clsScopeLine* lneZoomWindowBar = nullptr;
-  clsScopeLine* lneZoomWindowStart = nullptr;
-  clsScopeLine* lneZoomWindowEnd = nullptr;
-  clsScopeLine* lneZoomWindowStartTail = nullptr;
-  clsScopeLine* lneZoomWindowEndTail = nullptr;
 };

@@ -55,16 +55,11 @@ void frmScopePlot::BuildCommands() {
       I::Raise("mnuWorkStation", "mnuWorkStationVexa", "Show &VEXA Work Station", "Ctrl+G", E::ShowVexaWorkStation)
           .OnToolbar("showvexaworkstation", 3),
       I::ToolbarSeparator(4),
-      I::Menu("mnuVexaPort", "&VEXA Port"),
-      I::Raise("mnuVexaPort", "mnuVexaPortOpen", "&Open Port", "F7", E::OpenPort)
-          .OnToolbar("vexaportopen", 5, "Open VEXA Port    F7"),
-      I::Raise("mnuVexaPort", "mnuVexaPortClose", "C&lose Port", "Shift+F7", E::ClosePort)
-          .OnToolbar("vexaportclose", 6, "Close VEXA Port    Shift+F7"),
-      I::Separator("mnuVexaPort"),
   };
-  t << clsCommandSurface::PortSubmenus("mnuVexaPort", "mnuVexaPort", 1, "Shift+F12", "Ctrl+Shift+");
-  t << I::Raise("mnuVexaPort", "mnuVexaPortSettings", "Port &Settings...", "F6", E::ShowPortSettings)
-           .OnToolbar("vexaportsettings", 7, "VEXA Port Settings...    F6")
+  // The chart windows' VEXA keys, but Port Settings on F6.
+  clsCommandSurface::PortKeys keys = clsCommandSurface::VexaPortKeys();
+  keys.Settings = QStringLiteral("F6");
+  t << clsCommandSurface::PortMenu({clsCommandSurface::Port::Vexa, keys, "vexaport", 5, 6, 7})
     << I::ToolbarSeparator(8) << I::ToolbarSeparator(12);
   t << I::Menu("mnuHelp", "&Help")
     << I::Entry("mnuHelp", "mnuHelpShowDebugLog", "Show &Debug Log", "F9", [this] { mnuHelpShowDebugLog_Click(); })

@@ -88,10 +88,9 @@ void frmVexaWorkStation::BuildMenus() {
     << I::Entry("mnuFile", "mnuFileStopDataLogging", "Stop Data &Logging", "Ctrl+L", call(&S::mnuFileStopDataLogging_Click))
            .OnToolbar("stoplogging", 11)
     << I::Separator("mnuFile")
-    << I::Entry("mnuFile", "mnuFileSaveStripChartGraphAs", "Save Strip C&hart As...", "Ctrl+H",
-                child(StripChart, C::SaveGraphAs))
-           .OnToolbar("stripchartsaveas", 16, "Save Strip Chart As...   Ctrl+H")
-    << I::Entry("mnuFile", "mnuFilePrintStripChartGraph", "&Print Strip Chart...", {}, child(StripChart, C::PrintGraph))
+    // The button's tooltip has three spaces before its key.
+    << clsCommandSurface::StripChartFileRows(16, child(StripChart, C::SaveGraphAs), child(StripChart, C::PrintGraph),
+                                             QStringLiteral("Save Strip Chart As...   Ctrl+H"))
     << I::Separator("mnuFile")
     << I::Entry("mnuFile", "mnuFileScatterPlotSaveAs", "Save Sc&atter Plot As...", {}, child(ScatterPlot, C::SaveGraphAs))
            .OnToolbar("scatterplotsaveas", 19)
@@ -118,11 +117,7 @@ void frmVexaWorkStation::BuildMenus() {
     << I::Separator("mnuFile")
     << I::Entry("mnuFile", "mnuFileClose", "&Close", {}, call(&S::mnuFileClose_Click));
 
-  t << I::Menu("mnuEdit", "&Edit")
-    << I::Entry("mnuEdit", "mnuEditCut", "C&ut", "Ctrl+X", [] { modMain::CutActiveControl(); })
-    << I::Entry("mnuEdit", "mnuEditCopy", "&Copy", "Ctrl+C", [] { modMain::CopyActiveControl(); })
-    << I::Entry("mnuEdit", "mnuEditPaste", "&Paste", "Ctrl+V", [] { modMain::PasteActiveControl(); })
-    << I::Entry("mnuEdit", "mnuEditSelectAll", "Select &All", "Ctrl+A", [] { modMain::SelectAllActiveControl(); });
+  t << clsCommandSurface::EditRows(true);
 
   t << I::Menu("mnuView", "&View")
     << I::Entry("mnuView", "mnuViewShowControl", "Sh&ow Control View", "F8", call(&S::mnuViewShowControl_Click))
@@ -213,22 +208,10 @@ void frmVexaWorkStation::BuildMenus() {
 
   // The VEXA Port menu: the port-type items, then Cycle to Next in the
   // menu itself, the port numbers (Ctrl+F1 to Ctrl+F9) and the rates.
-  t << I::Menu("mnuVexaPort", "&VEXA Port")
-    << I::Raise("mnuVexaPort", "mnuVexaPortOpen", "&Open Port", "F7", E::OpenPort)
-           .OnToolbar("portopen", 4, "Open VEXA Port    F7")
-    << I::Raise("mnuVexaPort", "mnuVexaPortClose", "C&lose Port", "Shift+F7", E::ClosePort)
-           .OnToolbar("portclose", 5, "Close VEXA Port    Shift+F7")
-    << I::Separator("mnuVexaPort");
-  for (I row : clsCommandSurface::PortSubmenus("mnuVexaPort", "mnuVexaPort", 1, "F12", "Ctrl+")) {
-    const bool inTypeMenu = row.Parent == QLatin1String("mnuVexaPortType");
-    if (inTypeMenu && (row.kind == clsCommandSurface::Kind::Separator || row.Name == QLatin1String("mnuVexaPortTypeCycleNext")))
-      row.Parent = QStringLiteral("mnuVexaPort");
-    t << row;
-  }
-  t << I::Raise("mnuVexaPort", "mnuVexaPortSettings", "Port &Settings...", "F6", E::ShowPortSettings)
-           .OnToolbar("portsettings", 6, "VEXA Port Settings...    F6");
-  // PortSubmenus puts the cycle entry after the type items: the number
-  // and rate submenus follow it, as in the menu's order.
+  clsCommandSurface::PortMenuShape port{clsCommandSurface::Port::Vexa, clsCommandSurface::VexaStationPortKeys(), "port",
+                                       4, 5, 6};
+  port.CycleInPortMenu = true;
+  t << clsCommandSurface::PortMenu(port);
 
   t << I::Menu("mnuWindow", "&Window") << I::Menu("mnuWindowStickToLeft", "Stick to &Left", "mnuWindow")
     << I::Menu("mnuWindowStickToRight", "Stick to &Right", "mnuWindow");

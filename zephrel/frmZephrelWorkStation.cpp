@@ -219,9 +219,8 @@ void frmZephrelWorkStation::BuildCommands() {
   auto run = [this](void (frmZephrelWorkStation::*f)()) { return [this, f] { (this->*f)(); }; };
   using F = frmZephrelWorkStation;
   m_commands.setErrorLog(Owner, [this]() -> clsErrorLog& { return m_log.Get(); });
-  m_commands.Build(
-      m_window.get(),
-      {I::Menu("mnuFile", "&File"),
+  QList<I> rows{
+       I::Menu("mnuFile", "&File"),
        I::Entry("mnuFile", "mnuFileStartDataLogging", "&Start Data Logging", "Ctrl+S",
                 run(&F::mnuFileStartDataLogging_Click))
            .OnToolbar("startlogging", 6, "Start Data Logging    Ctrl+S"),
@@ -229,18 +228,15 @@ void frmZephrelWorkStation::BuildCommands() {
                 run(&F::mnuFileStopDataLogging_Click))
            .OnToolbar("stoplogging", 7, "Stop Data Logging    Ctrl+L"),
        I::Separator("mnuFile"),
-       I::Entry("mnuFile", "mnuFileSaveStripChartGraphAs", "&Save Strip Chart As...", "Ctrl+H",
-                run(&F::mnuFileSaveStripChartGraphAs_Click))
-           .OnToolbar("stripchartsaveas", 12, "Save Strip Chart As...    Ctrl+H"),
-       I::Entry("mnuFile", "mnuFilePrintStripChartGraph", "&Print Strip Chart...", "Ctrl+P",
-                run(&F::mnuFilePrintStripChartGraph_Click)),
+  };
+  rows << clsCommandSurface::StripChartFileRows(12, run(&F::mnuFileSaveStripChartGraphAs_Click),
+                                                run(&F::mnuFilePrintStripChartGraph_Click), {}, true);
+  rows << QList<I>{
        I::Separator("mnuFile"),
        I::Entry("mnuFile", "mnuFileClose", "&Close", {}, run(&F::mnuFileClose_Click)),
-       I::Menu("mnuEdit", "&Edit"),
-       I::Entry("mnuEdit", "mnuEditCut", "C&ut", "Ctrl+X", [] { modMain::CutActiveControl(); }),
-       I::Entry("mnuEdit", "mnuEditCopy", "&Copy", "Ctrl+C", [] { modMain::CopyActiveControl(); }),
-       I::Entry("mnuEdit", "mnuEditPaste", "&Paste", "Ctrl+V", [] { modMain::PasteActiveControl(); }),
-       I::Entry("mnuEdit", "mnuEditSelectAll", "Select &All", "Ctrl+A", [] { modMain::SelectAllActiveControl(); }),
+  };
+  rows << clsCommandSurface::EditRows(true);
+  rows << QList<I>{
        I::Menu("mnuView", "&View"),
        I::Entry("mnuView", "mnuViewStripChartSetTimeScrollingAutoFit",
                 "Strip Chart - S&et Time, Scrolling, and Auto-Fit", "F2",
@@ -273,16 +269,19 @@ void frmZephrelWorkStation::BuildCommands() {
        I::ToolbarSeparator(5),
        I::ToolbarSeparator(10),
        I::ToolbarSeparator(13),
-       I::Menu("mnuZephrelPort", "&Zephrel Port"),
-       I::Entry("mnuZephrelPort", "mnuZephrelPortOpen", "&Open Port", "F5", run(&F::mnuZephrelPortOpen_Click))
-           .OnToolbar("portopen", 3, "Open Zephrel Port    F5"),
-       I::Entry("mnuZephrelPort", "mnuZephrelPortClose", "C&lose Port", "Shift+F5", run(&F::mnuZephrelPortClose_Click))
-           .OnToolbar("portclose", 4, "Close Zephrel Port    Shift+F5"),
+  };
+  clsCommandSurface::PortMenuShape port{clsCommandSurface::Port::Zephrel, {QStringLiteral("F5"), QStringLiteral("Shift+F5")},
+                                       "port", 3, 4};
+  port.OpenCommand = run(&F::mnuZephrelPortOpen_Click);
+  port.CloseCommand = run(&F::mnuZephrelPortClose_Click);
+  rows << clsCommandSurface::PortMenu(port);
+  rows << QList<I>{
        I::Menu("mnuHelp", "&Help"),
        I::Entry("mnuHelp", "mnuHelpDebugLog", "Show &Debug Log", "F9", run(&F::mnuHelpDebugLog_Click)),
        I::Entry("mnuHelp", "mnuHelpClearDebugLog", "&Clear Debug Log", "Shift+F9", run(&F::mnuHelpClearDebugLog_Click)),
        I::Separator("mnuHelp"),
-       I::Entry("mnuHelp", "mnuHelpAbout", "&About Tessaline", "F7", run(&F::mnuHelpAbout_Click))});
+       I::Entry("mnuHelp", "mnuHelpAbout", "&About Tessaline", "F7", run(&F::mnuHelpAbout_Click))};
+  m_commands.Build(m_window.get(), rows);
   m_window->setMenuBar(m_commands.MenuBar());
   m_window->addToolBar(m_commands.ToolBar());
 }

@@ -35,6 +35,19 @@ ChartFileTexts ChartFileTexts::XYPlot(const QString& strFormName, const QString&
   return t;
 }
 
+ChartFileTexts ChartFileTexts::CsvOnly(const QString& strFormName, const QString& strDataWriter,
+                                       const QString& strDataErrorHeading, const QString& strDataErrorText) {
+  ChartFileTexts t;
+  t.strFormName = strFormName;
+  t.boolTextFiles = false;
+  t.boolWaitTitleNamesFile = true;
+  t.boolStatusEllipsis = false;
+  t.strDataWriter = strDataWriter;
+  t.strDataErrorHeading = strDataErrorHeading;
+  t.strDataErrorText = strDataErrorText;
+  return t;
+}
+
 clsChartFileCommands::clsChartFileCommands(ChartFileTexts texts, JobSource jobs, QWidget* window, QObject* parent)
     : QObject(parent), m_texts(std::move(texts)), m_jobs(std::move(jobs)), m_window(window) {
   m_print.strErrorHeading = QStringLiteral("Print Graph Error");
@@ -137,8 +150,10 @@ void clsChartFileCommands::WriteGraphToCsvTxt(const QString& path, bool csv) {
   tmrSave->setEnabled(true);
   if (m_texts.boolStatusEllipsis) m_wait->setShowStatusEllipsis(true);
   SetStatus(QStringLiteral("Saving To File: ") + name);
-  m_wait->setWindowTitle(modProgram::Caption(
-      m_texts.boolWaitTitleNamesFile ? QStringLiteral("Save To File - ") + name : QStringLiteral("Save To File")));
+  const QString title =
+      m_texts.boolWaitTitleNamesFile ? QStringLiteral("Save To File - ") + name : QStringLiteral("Save To File");
+  m_wait->setWindowTitle(m_texts.boolWaitTitleCompany ? modProgram::Caption(title)
+                                                      : title + QStringLiteral(" - ") + modProgram::ProgramTitle);
   // Returns once the last slice has closed the window, or once the owner
   // released this object from inside the wait (an exit asked for
   // meanwhile unloads the chart): then nothing of it is touched again.

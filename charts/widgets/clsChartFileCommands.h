@@ -33,6 +33,9 @@ struct ChartFileTexts {
   // The wait window's title names the file; its status shows the moving
   // ellipsis.
   bool boolWaitTitleNamesFile = false;
+  // The title ends in the program's title and the company's name, or the
+  // program's title alone.
+  bool boolWaitTitleCompany = true;
   bool boolStatusEllipsis = true;
   // The writers named in logged failures, and the data file's box.
   QString strDataWriter;
@@ -48,6 +51,10 @@ struct ChartFileTexts {
   // The strip chart's and the X-Y plots' rows; the Smith chart has its own.
   static ChartFileTexts StripChart();
   static ChartFileTexts XYPlot(const QString& strFormName, const QString& strFileKind);
+  // A comma-separated file only, its wait window titled with the file's
+  // name and no moving ellipsis: the Smith chart's and the scope's start.
+  static ChartFileTexts CsvOnly(const QString& strFormName, const QString& strDataWriter,
+                                const QString& strDataErrorHeading, const QString& strDataErrorText);
 };
 
 class clsChartFileCommands : public QObject {

@@ -2,6 +2,7 @@
 #include "common/modSteps.h"
 
 #include "common/modLook.h"
+#include "common/modMain.h"
 
 #include "common/modToolbarPictures.h"
 
@@ -157,6 +158,129 @@ QList<Item> clsCommandSurface::PortSubmenus(const QString& parent, const QString
                 .TagIsArgument()
                 .TickedByOwner();
   return rows;
+}
+
+clsCommandSurface::PortKeys clsCommandSurface::TerminalPortKeys() {
+  return {QStringLiteral("F5"), QStringLiteral("Shift+F5"), QStringLiteral("F6"), QStringLiteral("F12"),
+          QStringLiteral("Ctrl+")};
+}
+
+clsCommandSurface::PortKeys clsCommandSurface::VexaPortKeys() {
+  return {QStringLiteral("F7"), QStringLiteral("Shift+F7"), QStringLiteral("Shift+F6"), QStringLiteral("Shift+F12"),
+          QStringLiteral("Ctrl+Shift+")};
+}
+
+clsCommandSurface::PortKeys clsCommandSurface::VexaStationPortKeys() {
+  return {QStringLiteral("F7"), QStringLiteral("Shift+F7"), QStringLiteral("F6"), QStringLiteral("F12"),
+          QStringLiteral("Ctrl+")};
+}
+
+QList<Item> clsCommandSurface::PortMenu(const PortMenuShape& shape) {
+  QString menu, caption, noun;
+  switch (shape.Which) {
+    case Port::Terminal:
+      menu = QStringLiteral("mnuTerminalPort");
+      caption = QStringLiteral("Te&rminal Port");
+      noun = QStringLiteral("Terminal Port");
+      break;
+    case Port::Vexa:
+      menu = QStringLiteral("mnuVexaPort");
+      caption = QStringLiteral("&VEXA Port");
+      noun = QStringLiteral("VEXA Port");
+      break;
+    case Port::Zephrel:
+      menu = QStringLiteral("mnuZephrelPort");
+      caption = QStringLiteral("&Zephrel Port");
+      noun = QStringLiteral("Zephrel Port");
+      break;
+  }
+  const PortKeys& k = shape.Keys;
+  const auto place = [&shape](Item& row, const QString& what, int position, const QString& tip) {
+    if (position > 0) row.OnToolbar(shape.ButtonPrefix + what, position, ToolTipOf(tip, row.Shortcut));
+  };
+  const auto entry = [&menu](const QString& name, const QString& text, const QString& key, ChildWindowEvent event,
+                             const std::function<void()>& command) {
+    Item row = Item::Raise(menu, menu + name, text, key, event);
+    if (command) row.Command = command;
+    return row;
+  };
+  QList<Item> rows;
+  rows << Item::Menu(menu, caption);
+  Item open = entry(QStringLiteral("Open"), QStringLiteral("&Open Port"), k.Open, ChildWindowEvent::OpenPort,
+                    shape.OpenCommand);
+  place(open, QStringLiteral("open"), shape.OpenAt, QStringLiteral("Open ") + noun);
+  Item close = entry(QStringLiteral("Close"), QStringLiteral("C&lose Port"), k.Close, ChildWindowEvent::ClosePort,
+                     shape.CloseCommand);
+  place(close, QStringLiteral("close"), shape.CloseAt, QStringLiteral("Close ") + noun);
+  rows << open << close;
+  if (shape.Which == Port::Zephrel) return rows;
+  rows << Item::Separator(menu);
+  const QString type = menu + QStringLiteral("Type");
+  for (Item row : PortSubmenus(menu, menu, shape.Which == Port::Vexa ? 1 : 0, k.Cycle, k.NumberModifier)) {
+    if (shape.CycleInPortMenu && row.Parent == type &&
+        (row.kind == Kind::Separator || row.Name == type + QStringLiteral("CycleNext")))
+      row.Parent = menu;
+    rows << row;
+  }
+  Item settings = Item::Raise(menu, menu + QStringLiteral("Settings"), QStringLiteral("Port &Settings..."), k.Settings,
+                              ChildWindowEvent::ShowPortSettings);
+  place(settings, QStringLiteral("settings"), shape.SettingsAt, noun + QStringLiteral(" Settings..."));
+  rows << settings;
+  return rows;
+}
+
+QList<Item> clsCommandSurface::GraphFileRows(const QString& noun, int savePosition, std::function<void()> save,
+                                             std::function<void()> print, std::function<void()> close) {
+  Item saveRow = Item::Entry(QStringLiteral("mnuFile"), QStringLiteral("mnuFileSaveGraphAs"),
+                             QStringLiteral("&Save ") + noun + QStringLiteral(" As..."), QStringLiteral("Ctrl+H"),
+                             std::move(save));
+  if (savePosition > 0) saveRow.OnToolbar(QStringLiteral("savegraphas"), savePosition);
+  return {Item::Menu(QStringLiteral("mnuFile"), QStringLiteral("&File")), saveRow,
+          Item::Entry(QStringLiteral("mnuFile"), QStringLiteral("mnuFilePrintGraph"),
+                      QStringLiteral("&Print ") + noun + QStringLiteral("..."), QStringLiteral("Ctrl+P"), std::move(print)),
+          Item::Separator(QStringLiteral("mnuFile")),
+          Item::Entry(QStringLiteral("mnuFile"), QStringLiteral("mnuFileClose"), QStringLiteral("&Close"), {},
+                      std::move(close))};
+}
+
+QList<Item> clsCommandSurface::EditRows(bool cutAndSelectAll) {
+  const QString menu = QStringLiteral("mnuEdit");
+  QList<Item> rows{Item::Menu(menu, QStringLiteral("&Edit"))};
+  if (cutAndSelectAll)
+    rows << Item::Entry(menu, QStringLiteral("mnuEditCut"), QStringLiteral("C&ut"), QStringLiteral("Ctrl+X"),
+                        [] { modMain::CutActiveControl(); });
+  rows << Item::Entry(menu, QStringLiteral("mnuEditCopy"), QStringLiteral("&Copy"), QStringLiteral("Ctrl+C"),
+                      [] { modMain::CopyActiveControl(); })
+       << Item::Entry(menu, QStringLiteral("mnuEditPaste"), QStringLiteral("&Paste"), QStringLiteral("Ctrl+V"),
+                      [] { modMain::PasteActiveControl(); });
+  if (cutAndSelectAll)
+    rows << Item::Entry(menu, QStringLiteral("mnuEditSelectAll"), QStringLiteral("Select &All"), QStringLiteral("Ctrl+A"),
+                        [] { modMain::SelectAllActiveControl(); });
+  return rows;
+}
+
+QList<Item> clsCommandSurface::ViewOptionsRows(const std::function<void(bool)>& show, int showAt, int hideAt) {
+  const QString menu = QStringLiteral("mnuView");
+  return {Item::Menu(menu, QStringLiteral("&View")),
+          Item::Entry(menu, QStringLiteral("mnuViewShowOptions"), QStringLiteral("&Show Options"), QStringLiteral("F8"),
+                      [show] { show(true); })
+              .OnToolbar(QStringLiteral("optionsshow"), showAt),
+          Item::Entry(menu, QStringLiteral("mnuViewHideOptions"), QStringLiteral("&Hide Options"),
+                      QStringLiteral("Shift+F8"), [show] { show(false); })
+              .OnToolbar(QStringLiteral("optionshide"), hideAt)};
+}
+
+QList<Item> clsCommandSurface::StripChartFileRows(int savePosition, std::function<void()> save,
+                                                  std::function<void()> print, const QString& saveToolTip,
+                                                  bool chartCaptions) {
+  Item saveRow = Item::Entry(QStringLiteral("mnuFile"), QStringLiteral("mnuFileSaveStripChartGraphAs"),
+                             chartCaptions ? QStringLiteral("&Save Strip Chart As...")
+                                           : QStringLiteral("Save Strip C&hart As..."),
+                             QStringLiteral("Ctrl+H"), std::move(save));
+  if (savePosition > 0) saveRow.OnToolbar(QStringLiteral("stripchartsaveas"), savePosition, saveToolTip);
+  return {saveRow, Item::Entry(QStringLiteral("mnuFile"), QStringLiteral("mnuFilePrintStripChartGraph"),
+                               QStringLiteral("&Print Strip Chart..."),
+                               chartCaptions ? QStringLiteral("Ctrl+P") : QString(), std::move(print))};
 }
 
 QString clsCommandSurface::StripAccelerator(const QString& caption) {

@@ -109,6 +109,79 @@ class clsCommandSurface : public QObject {
   static QList<Item> PortSubmenus(const QString& parent, const QString& prefix, int piPortIndex,
                                   const QString& cycleShortcut, const QString& numberModifier);
 
+  // One port menu of the menu bar: "Te&rminal Port" (mnuTerminalPort),
+  // "&VEXA Port" (mnuVexaPort) or "&Zephrel Port" (mnuZephrelPort) with
+  // Open, Close, a separator, the submenus of PortSubmenus and Port
+  // Settings; the Zephrel menu has Open and Close only. Each window gives
+  // its own keys and toolbar places; a button's tooltip is "Open VEXA Port",
+  // "Close VEXA Port" or "VEXA Port Settings..." with the entry's key.
+  enum class Port { Terminal, Vexa, Zephrel };
+  struct PortKeys {
+    PortKeys(QString open = {}, QString close = {}, QString settings = {}, QString cycle = {},
+             QString numberModifier = {})
+        : Open(std::move(open)),
+          Close(std::move(close)),
+          Settings(std::move(settings)),
+          Cycle(std::move(cycle)),
+          NumberModifier(std::move(numberModifier)) {}
+    QString Open, Close, Settings;
+    QString Cycle;           // Cycle to Next Port Type
+    QString NumberModifier;  // before "F1".."F9" on Port 1..9; empty for none
+  };
+  // The keys of the chart windows' menus: F5, Shift+F5, F6, F12 and Ctrl+
+  // for the terminal port; F7, Shift+F7, Shift+F6, Shift+F12 and
+  // Ctrl+Shift+ for the VEXA port; the station windows' VEXA menu has the
+  // terminal's keys but for Open and Close (VexaStationPortKeys).
+  static PortKeys TerminalPortKeys();
+  static PortKeys VexaPortKeys();
+  static PortKeys VexaStationPortKeys();
+  struct PortMenuShape {
+    PortMenuShape(Port which, PortKeys keys, QString buttonPrefix = {}, int openAt = 0, int closeAt = 0,
+                 int settingsAt = 0)
+        : Which(which),
+          Keys(std::move(keys)),
+          ButtonPrefix(std::move(buttonPrefix)),
+          OpenAt(openAt),
+          CloseAt(closeAt),
+          SettingsAt(settingsAt) {}
+    Port Which = Port::Terminal;
+    PortKeys Keys;
+    QString ButtonPrefix;  // "vexaport" gives "vexaportopen", "vexaportclose", "vexaportsettings"
+    int OpenAt = 0, CloseAt = 0, SettingsAt = 0;  // toolbar positions; 0 not on the toolbar
+    // Cycle to Next Port Type and the line above it stand in the port menu
+    // itself instead of in Port Type.
+    bool CycleInPortMenu = false;
+    // Run by Open and Close instead of raising OpenPort and ClosePort.
+    std::function<void()> OpenCommand, CloseCommand;
+  };
+  static QList<Item> PortMenu(const PortMenuShape& shape);
+
+  // A chart window's File menu: "&Save <noun> As..." (Ctrl+H, the
+  // "savegraphas" button at `savePosition`, 0 for none), "&Print
+  // <noun>..." (Ctrl+P), a separator and "&Close"; entries mnuFileSaveGraphAs,
+  // mnuFilePrintGraph and mnuFileClose.
+  static QList<Item> GraphFileRows(const QString& noun, int savePosition, std::function<void()> save,
+                                   std::function<void()> print, std::function<void()> close);
+  // The Edit menu on the focused control: "&Copy" (Ctrl+C) and "&Paste"
+  // (Ctrl+V), with `cutAndSelectAll` also "C&ut" (Ctrl+X) before them and
+  // "Select &All" (Ctrl+A) after; entries mnuEditCut, mnuEditCopy,
+  // mnuEditPaste and mnuEditSelectAll.
+  static QList<Item> EditRows(bool cutAndSelectAll);
+  // The View menu's first entries: "&Show Options" (F8, the "optionsshow"
+  // button at `showAt`) and "&Hide Options" (Shift+F8, "optionshide" at
+  // `hideAt`), entries mnuViewShowOptions and mnuViewHideOptions; `show`
+  // takes true for Show.
+  static QList<Item> ViewOptionsRows(const std::function<void(bool)>& show, int showAt, int hideAt);
+  // A station's entries for the strip chart it holds, in its File menu:
+  // "Save Strip C&hart As..." (Ctrl+H, the "stripchartsaveas" button at
+  // `savePosition`, its tooltip `saveToolTip` or made from the caption)
+  // and "&Print Strip Chart..." with no key, entries
+  // mnuFileSaveStripChartGraphAs and mnuFilePrintStripChartGraph. With
+  // `chartCaptions` the entries read as the chart's own: "&Save Strip
+  // Chart As..." and Print on Ctrl+P.
+  static QList<Item> StripChartFileRows(int savePosition, std::function<void()> save, std::function<void()> print,
+                                        const QString& saveToolTip = {}, bool chartCaptions = false);
+
   // "&Save Strip Chart As..." with "Ctrl+H" gives "Save Strip Chart As...    Ctrl+H".
   static QString ToolTipOf(const QString& caption, const QString& shortcut);
   static QString StripAccelerator(const QString& caption);

@@ -63,6 +63,14 @@ void clsPlotCanvas::SetVerticalGridLines(const QList<double>& unitXs) {
   update();
 }
 
+void clsPlotCanvas::SetCursorLines(const QList<double>& unitXs, const QList<double>& unitYs, uint32_t colour) {
+  if (unitXs == m_cursorXs && unitYs == m_cursorYs && colour == m_cursorColour) return;
+  m_cursorXs = unitXs;
+  m_cursorYs = unitYs;
+  m_cursorColour = colour;
+  update();
+}
+
 QImage clsPlotCanvas::BackingImage() const { return m_image; }
 
 void clsPlotCanvas::ClearGraph() {
@@ -220,16 +228,21 @@ void clsPlotCanvas::PaintOver(QPainter& p) const {
     m_overlay(p, m_image.size());
     p.restore();
   }
-  if (!m_gridYs.isEmpty() || !m_gridXs.isEmpty()) {
-    p.setPen(QPen(modColor::ToQColor(m_gridColour), 1));
-    for (double y : m_gridYs) {
-      const int py = modPlotMath::ToPixel(modPlotMath::UnitToPixelY(y, m_image.height()));
-      p.drawLine(0, py, m_image.width() - 1, py);
-    }
-    for (double x : m_gridXs) {
-      const int px = modPlotMath::ToPixel(x * double(m_image.width()));
-      p.drawLine(px, 0, px, m_image.height() - 1);
-    }
+  PaintLines(p, m_gridXs, m_gridYs, m_gridColour);
+  PaintLines(p, m_cursorXs, m_cursorYs, m_cursorColour);
+}
+
+void clsPlotCanvas::PaintLines(QPainter& p, const QList<double>& unitXs, const QList<double>& unitYs,
+                               uint32_t colour) const {
+  if (unitXs.isEmpty() && unitYs.isEmpty()) return;
+  p.setPen(QPen(modColor::ToQColor(colour), 1));
+  for (double y : unitYs) {
+    const int py = modPlotMath::ToPixel(modPlotMath::UnitToPixelY(y, m_image.height()));
+    p.drawLine(0, py, m_image.width() - 1, py);
+  }
+  for (double x : unitXs) {
+    const int px = modPlotMath::ToPixel(modPlotMath::UnitToPixelX(x, m_image.width()));
+    p.drawLine(px, 0, px, m_image.height() - 1);
   }
 }
 

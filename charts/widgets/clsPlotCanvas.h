@@ -35,10 +35,15 @@ class clsPlotCanvas : public QWidget, public IPlotSurface, public IReplotTimer {
   // Background of the picture (0x00BBGGRR); clears it.
   void SetBackColour(uint32_t colour);
   uint32_t BackColour() const { return m_back; }
-  // Horizontal grid lines at unit heights, drawn over the picture.
+  // Horizontal grid lines at unit heights, drawn over the picture. Grid
+  // lines stand where points of the same unit position stand.
   void SetHorizontalGridLines(const QList<double>& unitYs, uint32_t colour = DefaultGridColour);
   // Vertical grid lines at unit widths, in the horizontal lines' colour.
   void SetVerticalGridLines(const QList<double>& unitXs);
+  // Cursor lines across the whole picture at unit positions (vertical at
+  // the xs, horizontal at the ys), drawn over the grid in their own colour;
+  // empty lists draw none.
+  void SetCursorLines(const QList<double>& unitXs, const QList<double>& unitYs, uint32_t colour);
 
   // Dots are at most this many pixels wide.
   static constexpr int MaxPointSize = 32;
@@ -111,6 +116,7 @@ class clsPlotCanvas : public QWidget, public IPlotSurface, public IReplotTimer {
   void Touch();
   QRgb Rgb(uint32_t colour);
   void PaintOver(QPainter& p) const;
+  void PaintLines(QPainter& p, const QList<double>& unitXs, const QList<double>& unitYs, uint32_t colour) const;
   // The pixels of a dot or a clipped line, each handed to write once.
   template <typename Write>
   void ForEachDotPixel(QPointF at, int pointSize, Write&& write);
@@ -128,6 +134,9 @@ class clsPlotCanvas : public QWidget, public IPlotSurface, public IReplotTimer {
   QList<double> m_gridYs;
   QList<double> m_gridXs;
   uint32_t m_gridColour = DefaultGridColour;
+  QList<double> m_cursorXs;
+  QList<double> m_cursorYs;
+  uint32_t m_cursorColour = 0xFFFFFF;
   clsXTimer* tmrReplotData = nullptr;
   clsXTimer* m_repaintTimer = nullptr;  // the next capped repaint
   clsRepaintCap m_repaintCap{RepaintIntervalMs};

@@ -88,9 +88,9 @@ XYWindowTraits XYWindowTraits::PulseEdge() {
   t.intSmallSizeWritten = 0;
   t.plot = XYPlotConfig::PulseEdge();
   t.file = XYExportRules::PulseEdge();
-  // The design's 6255-twip frame cut the "Draw Lines" column off (its
-  // switches at 6240 are 495 wide): the frame is 720 wider, and the hints,
-  // point size and background beside it move right by as much.
+  // A 6255-twip frame would cut the "Draw Lines" column off (its switches
+  // at 6240 are 495 wide): the frame is 720 wider, and the hints, point
+  // size and background beside it move right by as much.
   t.intAxesFrameWidth = 6975;
   t.intOptionsFrameWidth = 11055 + 720;
   t.intRightColumnLeft = 6480 + 720;
@@ -337,22 +337,12 @@ void frmScatterPlot::ShowToggleImages() {
 
 QList<clsCommandSurface::Item> frmScatterPlot::CommandTable() {
   const QString noun = m_traits.strGraphNoun;
-  QList<I> t{
-      I::Menu("mnuFile", "&File"),
-      I::Entry("mnuFile", "mnuFileSaveGraphAs", "&Save " + noun + " As...", "Ctrl+H",
-               [this] { mnuFileSaveGraphAs_Click(); })
-          .OnToolbar("savegraphas", 13),
-      I::Entry("mnuFile", "mnuFilePrintGraph", "&Print " + noun + "...", "Ctrl+P", [this] { mnuFilePrintGraph_Click(); }),
-      I::Separator("mnuFile"),
-      I::Entry("mnuFile", "mnuFileClose", "&Close", {}, [this] { mnuFileClose_Click(); }),
-      I::Menu("mnuEdit", "&Edit"),
-      I::Entry("mnuEdit", "mnuEditCopy", "&Copy", "Ctrl+C", [] { modMain::CopyActiveControl(); }),
-      I::Entry("mnuEdit", "mnuEditPaste", "&Paste", "Ctrl+V", [] { modMain::PasteActiveControl(); }),
-      I::Menu("mnuView", "&View"),
-      I::Entry("mnuView", "mnuViewShowOptions", "&Show Options", "F8", [this] { setShowOptions(true); })
-          .OnToolbar("optionsshow", 17),
-      I::Entry("mnuView", "mnuViewHideOptions", "&Hide Options", "Shift+F8", [this] { setShowOptions(false); })
-          .OnToolbar("optionshide", 18),
+  QList<I> t = clsCommandSurface::GraphFileRows(noun, 13, [this] { mnuFileSaveGraphAs_Click(); },
+                                                [this] { mnuFilePrintGraph_Click(); },
+                                                [this] { mnuFileClose_Click(); });
+  t << clsCommandSurface::EditRows(false)
+    << clsCommandSurface::ViewOptionsRows([this](bool show) { setShowOptions(show); }, 17, 18);
+  t << QList<I>{
       I::Separator("mnuView"),
   };
   const QString autoFitX = QStringLiteral("Auto-Fit &X-Axis, User Range Y-Axis");
@@ -383,28 +373,10 @@ QList<clsCommandSurface::Item> frmScatterPlot::CommandTable() {
                 E::ShowZephrelWorkStation)
            .OnToolbar("showzephrelworkstation", 4)
     << I::ToolbarSeparator(5);
-  t << I::Menu("mnuTerminalPort", "Te&rminal Port")
-    << I::Raise("mnuTerminalPort", "mnuTerminalPortOpen", "&Open Port", "F5", E::OpenPort)
-    << I::Raise("mnuTerminalPort", "mnuTerminalPortClose", "C&lose Port", "Shift+F5", E::ClosePort)
-    << I::Separator("mnuTerminalPort");
-  t << clsCommandSurface::PortSubmenus("mnuTerminalPort", "mnuTerminalPort", 0, "F12", "Ctrl+");
-  t << I::Raise("mnuTerminalPort", "mnuTerminalPortSettings", "Port &Settings...", "F6", E::ShowPortSettings);
-  t << I::Menu("mnuVexaPort", "&VEXA Port")
-    << I::Raise("mnuVexaPort", "mnuVexaPortOpen", "&Open Port", "F7", E::OpenPort)
-           .OnToolbar("vexaportopen", 6, "Open VEXA Port    F7")
-    << I::Raise("mnuVexaPort", "mnuVexaPortClose", "C&lose Port", "Shift+F7", E::ClosePort)
-           .OnToolbar("vexaportclose", 7, "Close VEXA Port    Shift+F7")
-    << I::Separator("mnuVexaPort");
-  t << clsCommandSurface::PortSubmenus("mnuVexaPort", "mnuVexaPort", 1, "Shift+F12", "Ctrl+Shift+");
-  // The button's tooltip names the item's real shortcut.
-  t << I::Raise("mnuVexaPort", "mnuVexaPortSettings", "Port &Settings...", "Shift+F6", E::ShowPortSettings)
-           .OnToolbar("vexaportsettings", 8, "VEXA Port Settings...    Shift+F6")
-    << I::ToolbarSeparator(9);
-  t << I::Menu("mnuZephrelPort", "&Zephrel Port")
-    << I::Raise("mnuZephrelPort", "mnuZephrelPortOpen", "&Open Port", {}, E::OpenPort)
-           .OnToolbar("zephrelportopen", 10, "Open Zephrel Port")
-    << I::Raise("mnuZephrelPort", "mnuZephrelPortClose", "C&lose Port", {}, E::ClosePort)
-           .OnToolbar("zephrelportclose", 11, "Close Zephrel Port")
+  using P = clsCommandSurface::Port;
+  t << clsCommandSurface::PortMenu({P::Terminal, clsCommandSurface::TerminalPortKeys()})
+    << clsCommandSurface::PortMenu({P::Vexa, clsCommandSurface::VexaPortKeys(), "vexaport", 6, 7, 8})
+    << I::ToolbarSeparator(9) << clsCommandSurface::PortMenu({P::Zephrel, {}, "zephrelport", 10, 11})
     << I::ToolbarSeparator(12) << I::ToolbarSeparator(14) << I::ToolbarSeparator(16);
   t << I::Menu("mnuHelp", "&Help")
     << I::Entry("mnuHelp", "mnuHelpShowDebugLog", "Show &Debug Log", "F9", [this] { ShowDebugLog(); })

@@ -315,23 +315,14 @@ void frmStripChart::BuildCommands() {
   const auto selectScrolling = [this](int k) {
     return [this, k] { ChooseTimeAxisOption(k); };
   };
-  QList<I> rows{
-      I::Menu("mnuFile", "&File"),
-      I::Entry("mnuFile", "mnuFileSaveGraphAs", "&Save Strip Chart As...", "Ctrl+H",
-               run(&frmStripChart::mnuFileSaveGraphAs_Click))
-          .OnToolbar("savegraphas", 18, "Save Strip Chart As...    Ctrl+H"),
-      I::Entry("mnuFile", "mnuFilePrintGraph", "&Print Strip Chart...", "Ctrl+P",
-               run(&frmStripChart::mnuFilePrintGraph_Click)),
-      I::Separator("mnuFile"),
-      I::Entry("mnuFile", "mnuFileClose", "&Close", {}, run(&frmStripChart::mnuFileClose_Click)),
-      I::Menu("mnuEdit", "&Edit"),
-      I::Entry("mnuEdit", "mnuEditCopy", "&Copy", "Ctrl+C", [] { modMain::CopyActiveControl(); }),
-      I::Entry("mnuEdit", "mnuEditPaste", "&Paste", "Ctrl+V", [] { modMain::PasteActiveControl(); }),
-      I::Menu("mnuView", "&View"),
-      I::Entry("mnuView", "mnuViewShowOptions", "&Show Options", "F8", [this] { ShowOptions(true); })
-          .OnToolbar("optionsshow", 22, "Show Options    F8"),
-      I::Entry("mnuView", "mnuViewHideOptions", "&Hide Options", "Shift+F8", [this] { ShowOptions(false); })
-          .OnToolbar("optionshide", 23, "Hide Options    Shift+F8"),
+  using P = clsCommandSurface::Port;
+  QList<I> rows = clsCommandSurface::GraphFileRows(QStringLiteral("Strip Chart"), 18,
+                                                   run(&frmStripChart::mnuFileSaveGraphAs_Click),
+                                                   run(&frmStripChart::mnuFilePrintGraph_Click),
+                                                   run(&frmStripChart::mnuFileClose_Click));
+  rows << clsCommandSurface::EditRows(false)
+       << clsCommandSurface::ViewOptionsRows([this](bool show) { ShowOptions(show); }, 22, 23);
+  rows << QList<I>{
       I::Separator("mnuView"),
       I::Entry("mnuView", "mnuViewSetTimeScrollingAutoFit", "S&et Time, Scrolling, and Auto-Fit", "F2",
                run(&frmStripChart::mnuViewSetTimeScrollingAutoFit_Click)),
@@ -362,30 +353,11 @@ void frmStripChart::BuildCommands() {
                E::ShowZephrelWorkStation)
           .OnToolbar("showzephrelworkstation", 5, "Show Zephrel Work Station    Ctrl+U"),
       I::ToolbarSeparator(6),
-      I::Menu("mnuTerminalPort", "Te&rminal Port"),
-      I::Raise("mnuTerminalPort", "mnuTerminalPortOpen", "&Open Port", "F5", E::OpenPort)
-          .OnToolbar("terminalportopen", 7, "Open Terminal Port    F5"),
-      I::Raise("mnuTerminalPort", "mnuTerminalPortClose", "C&lose Port", "Shift+F5", E::ClosePort)
-          .OnToolbar("terminalportclose", 8, "Close Terminal Port    Shift+F5"),
-      I::Separator("mnuTerminalPort"),
   };
-  rows << clsCommandSurface::PortSubmenus("mnuTerminalPort", "mnuTerminalPort", 0, "F12", "Ctrl+");
-  rows << I::Raise("mnuTerminalPort", "mnuTerminalPortSettings", "Port &Settings...", "F6", E::ShowPortSettings)
-              .OnToolbar("terminalportsettings", 9, "Terminal Port Settings...    F6")
-       << I::ToolbarSeparator(10) << I::Menu("mnuVexaPort", "&VEXA Port")
-       << I::Raise("mnuVexaPort", "mnuVexaPortOpen", "&Open Port", "F7", E::OpenPort)
-              .OnToolbar("vexaportopen", 11, "Open VEXA Port    F7")
-       << I::Raise("mnuVexaPort", "mnuVexaPortClose", "C&lose Port", "Shift+F7", E::ClosePort)
-              .OnToolbar("vexaportclose", 12, "Close VEXA Port    Shift+F7")
-       << I::Separator("mnuVexaPort");
-  rows << clsCommandSurface::PortSubmenus("mnuVexaPort", "mnuVexaPort", 1, "Shift+F12", "Ctrl+Shift+");
-  rows << I::Raise("mnuVexaPort", "mnuVexaPortSettings", "Port &Settings...", "Shift+F6", E::ShowPortSettings)
-              .OnToolbar("vexaportsettings", 13, "VEXA Port Settings...    Shift+F6")
-       << I::ToolbarSeparator(14) << I::Menu("mnuZephrelPort", "&Zephrel Port")
-       << I::Raise("mnuZephrelPort", "mnuZephrelPortOpen", "&Open Port", {}, E::OpenPort)
-              .OnToolbar("zephrelportopen", 15, "Open Zephrel Port")
-       << I::Raise("mnuZephrelPort", "mnuZephrelPortClose", "C&lose Port", {}, E::ClosePort)
-              .OnToolbar("zephrelportclose", 16, "Close Zephrel Port")
+  rows << clsCommandSurface::PortMenu({P::Terminal, clsCommandSurface::TerminalPortKeys(), "terminalport", 7, 8, 9})
+       << I::ToolbarSeparator(10)
+       << clsCommandSurface::PortMenu({P::Vexa, clsCommandSurface::VexaPortKeys(), "vexaport", 11, 12, 13})
+       << I::ToolbarSeparator(14) << clsCommandSurface::PortMenu({P::Zephrel, {}, "zephrelport", 15, 16})
        << I::ToolbarSeparator(17) << I::ToolbarSeparator(19) << I::ToolbarSeparator(21)
        << I::Menu("mnuHelp", "&Help")
        << I::Entry("mnuHelp", "mnuHelpShowDebugLog", "Show &Debug Log", "F9", run(&frmStripChart::mnuHelpShowDebugLog_Click))
@@ -1021,19 +993,17 @@ void frmStripChart::picGraph_MouseMove(double x, double y) {
   }
   const double t = double(m_model.sngXOrigin) + double(m_model.sngXEnd - m_model.sngXOrigin) * x;
   lblXCoordinate->setText(QStringLiteral("Time: ") + modMain::FormatEngineering(t));
-  if (m_model.boolZoomDragging) m_model.MoveZoomBox(float(x), float(y));
+  m_model.MoveZoomBox(float(x), float(y));
 }
 
 void frmStripChart::picGraph_MouseDown(Qt::MouseButton button, double x, double y) {
   if (button != Qt::LeftButton) return;
   optScrolling[0]->setChecked(true);
-  m_model.sngZoomX1 = float(x);
-  m_model.sngZoomY1 = float(y);
-  if (m_model.boolAnyAxisActive) m_model.BeginZoomDrag(float(x), float(y));
+  m_model.BeginZoomDrag(float(x), float(y), m_model.boolAnyAxisActive);
 }
 
 void frmStripChart::picGraph_MouseUp(Qt::MouseButton button, double x, double y) {
-  if (button == Qt::LeftButton && m_model.boolZoomDragging)
+  if (button == Qt::LeftButton && m_model.ZoomDrag().Active())
     m_model.ZoomIn(float(x), float(y));
   else if (button == Qt::RightButton)
     objGraphRightClicks->Click();

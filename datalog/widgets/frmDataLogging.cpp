@@ -198,21 +198,10 @@ void frmDataLogging::BuildMenus() {
                    E::ShowZephrelWorkStation)
        << I::Menu("mnuTools", "&Tools")
        << I::Entry("mnuTools", "mnuToolsOptions", "&Options...", "Ctrl+O", [this] { mnuToolsOptions_Click(); });
-  // The two serial-capable port menus differ only in their names and keys.
-  const auto port = [&rows](const QString& menu, const QString& caption, int index, const QString& shift) {
-    rows << I::Menu(menu, caption)
-         << I::Raise(menu, menu + "Open", "&Open Port", "F" + QString::number(index == 0 ? 5 : 7), E::OpenPort)
-         << I::Raise(menu, menu + "Close", "C&lose Port", "Shift+F" + QString::number(index == 0 ? 5 : 7),
-                     E::ClosePort)
-         << I::Separator(menu)
-         << clsCommandSurface::PortSubmenus(menu, menu, index, shift + "F12", "Ctrl+" + shift)
-         << I::Raise(menu, menu + "Settings", "Port &Settings...", shift + "F6", E::ShowPortSettings);
-  };
-  port("mnuTerminalPort", "Te&rminal Port", 0, {});
-  port("mnuVexaPort", "&VEXA Port", 1, "Shift+");
-  rows << I::Menu("mnuZephrelPort", "&Zephrel Port")
-       << I::Raise("mnuZephrelPort", "mnuZephrelPortOpen", "&Open Port", {}, E::OpenPort)
-       << I::Raise("mnuZephrelPort", "mnuZephrelPortClose", "C&lose Port", {}, E::ClosePort)
+  using P = clsCommandSurface::Port;
+  rows << clsCommandSurface::PortMenu({P::Terminal, clsCommandSurface::TerminalPortKeys()})
+       << clsCommandSurface::PortMenu({P::Vexa, clsCommandSurface::VexaPortKeys()})
+       << clsCommandSurface::PortMenu({P::Zephrel, {}})
        << I::Menu("mnuHelp", "&Help")
        << I::Entry("mnuHelp", "mnuHelpShowDebugLog", "Show &Debug Log", "F9",
                    [this] { m_log.Get().PrintMessageBoxErrorLog(); })

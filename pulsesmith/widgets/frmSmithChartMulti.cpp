@@ -295,17 +295,12 @@ void frmSmithChartMulti::ErrorLogObj(clsErrorLog* objNewErrorLog) {
 }
 
 ChartFileTexts frmSmithChartMulti::FileTexts() {
-  ChartFileTexts t;
-  t.strFormName = QStringLiteral("frmSmithChartMulti");
+  ChartFileTexts t = ChartFileTexts::CsvOnly(
+      QStringLiteral("frmSmithChartMulti"), QStringLiteral("WriteGraphToCsv"), QStringLiteral("Save Graph As .CSV Error"),
+      QStringLiteral("There was an error saving the graph data to the .csv file.\r\n\r\n"));
   t.strFileKind = QString::fromLatin1(clsSmithCsvExport::FileKind);
   t.strSaveFilter = QStringLiteral("Comma Separated Value (*.csv)|*.csv|Bitmap (*.bmp)|*.bmp|All Files (*.*)|*.*");
-  t.boolTextFiles = false;
-  t.boolWaitTitleNamesFile = true;
-  t.boolStatusEllipsis = false;
-  t.strDataWriter = QStringLiteral("WriteGraphToCsv");
   t.strBitmapWriter = QStringLiteral("WriteGraphToBmp");
-  t.strDataErrorHeading = QStringLiteral("Save Graph As .CSV Error");
-  t.strDataErrorText = QStringLiteral("There was an error saving the graph data to the .csv file.\r\n\r\n");
   t.boolBitmapErrorNumber = true;
   t.strPrintTitle = QStringLiteral("Print Graph");
   t.boolBusyFromCapture = true;

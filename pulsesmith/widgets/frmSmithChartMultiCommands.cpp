@@ -22,25 +22,13 @@ void frmSmithChartMulti::BuildCommands() {
   terminal.CloseButton.clear();
   m_ports.setTerminalPortControls(terminal);
 
-  QList<I> rows{
-      I::Menu("mnuFile", "&File"),
-      I::Entry("mnuFile", "mnuFileSaveGraphAs", "&Save Smith Chart As...", "Ctrl+H",
-               [this] { mnuFileSaveGraphAs_Click(); })
-          .OnToolbar("savegraphas", 13, "Save Smith Chart As...    Ctrl+H"),
-      I::Entry("mnuFile", "mnuFilePrintGraph", "&Print Smith Chart...", "Ctrl+P",
-               [this] { mnuFilePrintGraph_Click(); }),
-      I::Separator("mnuFile"),
-      I::Entry("mnuFile", "mnuFileClose", "&Close", {}, [this] { mnuFileClose_Click(); }),
-      I::Menu("mnuEdit", "&Edit"),
-      I::Entry("mnuEdit", "mnuEditCut", "C&ut", "Ctrl+X", [] { modMain::CutActiveControl(); }),
-      I::Entry("mnuEdit", "mnuEditCopy", "&Copy", "Ctrl+C", [] { modMain::CopyActiveControl(); }),
-      I::Entry("mnuEdit", "mnuEditPaste", "&Paste", "Ctrl+V", [] { modMain::PasteActiveControl(); }),
-      I::Entry("mnuEdit", "mnuEditSelectAll", "Select &All", "Ctrl+A", [] { modMain::SelectAllActiveControl(); }),
-      I::Menu("mnuView", "&View"),
-      I::Entry("mnuView", "mnuViewShowOptions", "&Show Options", "F8", [this] { ShowOptions(true); })
-          .OnToolbar("optionsshow", 20, "Show Options    F8"),
-      I::Entry("mnuView", "mnuViewHideOptions", "&Hide Options", "Shift+F8", [this] { ShowOptions(false); })
-          .OnToolbar("optionshide", 21, "Hide Options    Shift+F8"),
+  QList<I> rows = clsCommandSurface::GraphFileRows(QStringLiteral("Smith Chart"), 13,
+                                                   [this] { mnuFileSaveGraphAs_Click(); },
+                                                   [this] { mnuFilePrintGraph_Click(); },
+                                                   [this] { mnuFileClose_Click(); });
+  rows << clsCommandSurface::EditRows(true)
+       << clsCommandSurface::ViewOptionsRows([this](bool show) { ShowOptions(show); }, 20, 21);
+  rows << QList<I>{
       I::Separator("mnuView"),
       I::Entry("mnuView", "mnuViewReplay", "Replay", "F3", [this] { mnuViewReplay_Click(); })
           .OnToolbar("replaystart", 15, "Replay    F3"),
@@ -61,28 +49,11 @@ void frmSmithChartMulti::BuildCommands() {
                E::ShowZephrelWorkStation)
           .OnToolbar("showzephrelworkstation", 4, "Show Zephrel Work Station    Ctrl+U"),
       I::ToolbarSeparator(5),
-      I::Menu("mnuTerminalPort", "Te&rminal Port"),
-      I::Raise("mnuTerminalPort", "mnuTerminalPortOpen", "&Open Port", "F5", E::OpenPort),
-      I::Raise("mnuTerminalPort", "mnuTerminalPortClose", "C&lose Port", "Shift+F5", E::ClosePort),
-      I::Separator("mnuTerminalPort"),
   };
-  rows << clsCommandSurface::PortSubmenus("mnuTerminalPort", "mnuTerminalPort", 0, "F12", "Ctrl+");
-  rows << I::Raise("mnuTerminalPort", "mnuTerminalPortSettings", "Port &Settings...", "F6", E::ShowPortSettings)
-       << I::Menu("mnuVexaPort", "&VEXA Port")
-       << I::Raise("mnuVexaPort", "mnuVexaPortOpen", "&Open Port", "F7", E::OpenPort)
-              .OnToolbar("portopen", 6, "Open VEXA Port    F7")
-       << I::Raise("mnuVexaPort", "mnuVexaPortClose", "C&lose Port", "Shift+F7", E::ClosePort)
-              .OnToolbar("portclose", 7, "Close VEXA Port    Shift+F7")
-       << I::Separator("mnuVexaPort");
-  rows << clsCommandSurface::PortSubmenus("mnuVexaPort", "mnuVexaPort", 1, "Shift+F12", "Ctrl+Shift+");
-  // The button's tooltip names the menu's own shortcut, Shift+F6.
-  rows << I::Raise("mnuVexaPort", "mnuVexaPortSettings", "Port &Settings...", "Shift+F6", E::ShowPortSettings)
-              .OnToolbar("portsettings", 8, "VEXA Port Settings...    Shift+F6")
-       << I::ToolbarSeparator(9) << I::Menu("mnuZephrelPort", "&Zephrel Port")
-       << I::Raise("mnuZephrelPort", "mnuZephrelPortOpen", "&Open Port", {}, E::OpenPort)
-              .OnToolbar("zephrelportopen", 10, "Open Zephrel Port")
-       << I::Raise("mnuZephrelPort", "mnuZephrelPortClose", "C&lose Port", {}, E::ClosePort)
-              .OnToolbar("zephrelportclose", 11, "Close Zephrel Port")
+  using P = clsCommandSurface::Port;
+  rows << clsCommandSurface::PortMenu({P::Terminal, clsCommandSurface::TerminalPortKeys()})
+       << clsCommandSurface::PortMenu({P::Vexa, clsCommandSurface::VexaPortKeys(), "port", 6, 7, 8})
+       << I::ToolbarSeparator(9) << clsCommandSurface::PortMenu({P::Zephrel, {}, "zephrelport", 10, 11})
        << I::ToolbarSeparator(12) << I::ToolbarSeparator(14) << I::ToolbarSeparator(17) << I::ToolbarSeparator(19)
        << I::Menu("mnuHelp", "&Help")
        << I::Entry("mnuHelp", "mnuHelpShowDebugLog", "Show &Debug Log", "F9", [this] { mnuHelpShowDebugLog_Click(); })
@@ -97,8 +68,9 @@ void frmSmithChartMulti::BuildCommands() {
   tbrToolbar->setParent(m_client);
   tbrToolbar->move(0, 0);
   tbrToolbar->show();
-  // Disabled in the design: Save until a channel holds a point, Stop Replay
-  // until a replay runs, Show Options while the panel shows.
+  // Disabled at the start, each until it can act: Save until a channel
+  // holds a point, Stop Replay until a replay runs, Show Options while the
+  // panel shows.
   for (const char* name : {"mnuFileSaveGraphAs", "mnuViewReplayStop", "mnuViewShowOptions"})
     m_commands.setEnabled(QString::fromLatin1(name), false);
   modPortMenus::SetBaudRateMenuTags(m_commands.ArrayItems(QStringLiteral("mnuTerminalPortBaudRateValue"), 12));

@@ -58,10 +58,8 @@ void frmPyranceWorkStation::BuildCommands() {
        << ask("mnuFile", "mnuFileStopDataLogging", "Stop Data &Logging", "Ctrl+L", R::DataLoggingStop)
               .OnToolbar("stoplogging", 11)
        << I::Separator("mnuFile")
-       << ask("mnuFile", "mnuFileSaveStripChartGraphAs", "Save Strip C&hart As...", "Ctrl+H",
-              R::StripChartSaveGraphAs)
-              .OnToolbar("stripchartsaveas", 16)
-       << ask("mnuFile", "mnuFilePrintStripChartGraph", "&Print Strip Chart...", {}, R::StripChartPrintGraph)
+       << clsCommandSurface::StripChartFileRows(16, [this] { Request(R::StripChartSaveGraphAs); },
+                                                [this] { Request(R::StripChartPrintGraph); })
        << I::Separator("mnuFile")
        << ask("mnuFile", "mnuFileScatterPlotSaveAs", "Save Sc&atter Plot As...", {}, R::ScatterPlotSaveAs)
               .OnToolbar("scatterplotsaveas", 19)
@@ -77,11 +75,7 @@ void frmPyranceWorkStation::BuildCommands() {
        << I::Separator("mnuFile")
        << I::Entry("mnuFile", "mnuFileClose", "&Close", {}, [this] { mnuFileClose_Click(); });
 
-  rows << I::Menu("mnuEdit", "&Edit")
-       << I::Entry("mnuEdit", "mnuEditCut", "C&ut", "Ctrl+X", [] { modMain::CutActiveControl(); })
-       << I::Entry("mnuEdit", "mnuEditCopy", "&Copy", "Ctrl+C", [] { modMain::CopyActiveControl(); })
-       << I::Entry("mnuEdit", "mnuEditPaste", "&Paste", "Ctrl+V", [] { modMain::PasteActiveControl(); })
-       << I::Entry("mnuEdit", "mnuEditSelectAll", "Select &All", "Ctrl+A", [] { modMain::SelectAllActiveControl(); });
+  rows << clsCommandSurface::EditRows(true);
 
   rows << I::Menu("mnuView", "&View")
        << ask("mnuView", "mnuViewStripChartSetTimeScrollingAutoFit", "Strip Chart - S&et Time, Scrolling, and Auto-Fit",
@@ -169,15 +163,8 @@ void frmPyranceWorkStation::BuildCommands() {
        << ask("mnuTools", "mnuToolsDownloadCaldrixCompDsp", "Download &Caldrix DSP Software...", {},
               R::DownloadCaldrixCompensatorDsp);
 
-  rows << I::Menu("mnuVexaPort", "&VEXA Port")
-       << I::Raise("mnuVexaPort", "mnuVexaPortOpen", "&Open Port", "F7", E::OpenPort)
-              .OnToolbar("portopen", 4, "Open VEXA Port    F7")
-       << I::Raise("mnuVexaPort", "mnuVexaPortClose", "C&lose Port", "Shift+F7", E::ClosePort)
-              .OnToolbar("portclose", 5, "Close VEXA Port    Shift+F7")
-       << I::Separator("mnuVexaPort")
-       << clsCommandSurface::PortSubmenus("mnuVexaPort", "mnuVexaPort", 1, "F12", "Ctrl+")
-       << I::Raise("mnuVexaPort", "mnuVexaPortSettings", "Port &Settings...", "F6", E::ShowPortSettings)
-              .OnToolbar("portsettings", 6, "VEXA Port Settings...    F6");
+  rows << clsCommandSurface::PortMenu(
+      {clsCommandSurface::Port::Vexa, clsCommandSurface::VexaStationPortKeys(), "port", 4, 5, 6});
 
   rows << I::Menu("mnuHelp", "&Help")
        << I::Entry("mnuHelp", "mnuHelpDebugLog", "Show &Debug Log", "F9",

@@ -50,8 +50,6 @@ class clsSbfReader : public QObject {
   static constexpr qint64 MaxFileBytes = qint64(256) * 1024 * 1024;
   // Columns of one header; far above any unit's scope.
   static constexpr int MaxColumns = 4096;
-  // The CSV export yields to the message loop after every 64th row.
-  static constexpr int CsvYieldRows = 64;
 
   explicit clsSbfReader(QObject* parent = nullptr);
   ~clsSbfReader() override;
@@ -70,6 +68,9 @@ class clsSbfReader : public QObject {
   int32_t FrequencyChannel() const { return m_frequencyChannel; }
   // Slots of the table, 0 when no file is loaded.
   int32_t ChannelCount() const { return int32_t(m_table.size()); }
+  // The decoded slots; a copy is shallow and keeps what it holds when a
+  // later load builds new arrays.
+  const QVector<ScopeChannel>& Table() const { return m_table; }
   double TriggerTime() const { return m_triggerTime; }
   double TimeBetweenSamples() const { return m_timeBetweenSamples; }
   // The point the next decoded value belongs to.
@@ -93,14 +94,6 @@ class clsSbfReader : public QObject {
   // One decoding slice, as the timer runs it; tests call it directly.
   void Tick() { tmrParseFile_Tick(); }
 
-  // How a CSV export ended.
-  enum class CsvResult { Complete, Stopped, Failed };
-  // Writes the table as CSV: a row of slot names, then a row per point,
-  // every line ended by CR LF. After the row of point i, when i is a
-  // multiple of CsvYieldRows, the rows so far are flushed and atYield(i)
-  // runs; it returns false to stop there. The table written is the one of
-  // the call's start, whatever a load during a yield does.
-  CsvResult WriteCsv(QIODevice& out, const std::function<bool(int32_t point)>& atYield, QString* errorText) const;
   // The number text of the CSV: 15 significant digits, trailing zeros
   // dropped, "E" with a sign and two or more digits where the magnitude
   // needs it ("1E-05", "1E+15"), "." whatever the locale.

@@ -121,6 +121,98 @@ class tst_clsCommandSurface : public QObject {
                                 "115200", "230400"}));
   }
 
+  // One port menu a row maker: names, keys, toolbar places and tooltips.
+  void portMenus_data() {
+    using P = clsCommandSurface::Port;
+    QTest::addColumn<int>("which");
+    QTest::addColumn<bool>("station");
+    QTest::addColumn<QStringList>("menu");
+    QTest::addColumn<QStringList>("keys");
+    QTest::addColumn<QStringList>("tips");
+    QTest::newRow("terminal") << int(P::Terminal) << false
+                              << QStringList{"&Open Port", "C&lose Port", "-", "Port T&ype", "&Port Number",
+                                             "&Baud Rate", "Port &Settings..."}
+                              << QStringList{"F5", "Shift+F5", "F6", "F12", "Ctrl+F1"}
+                              << QStringList{"Open Terminal Port    F5", "Close Terminal Port    Shift+F5",
+                                             "Terminal Port Settings...    F6"};
+    QTest::newRow("VEXA in a chart") << int(P::Vexa) << false
+                                     << QStringList{"&Open Port", "C&lose Port", "-", "Port T&ype", "&Port Number",
+                                                    "&Baud Rate", "Port &Settings..."}
+                                     << QStringList{"F7", "Shift+F7", "Shift+F6", "Shift+F12", "Ctrl+Shift+F1"}
+                                     << QStringList{"Open VEXA Port    F7", "Close VEXA Port    Shift+F7",
+                                                    "VEXA Port Settings...    Shift+F6"};
+    QTest::newRow("VEXA in a station") << int(P::Vexa) << true
+                                       << QStringList{"&Open Port", "C&lose Port", "-", "Port T&ype", "-",
+                                                      "&Cycle to Next Port Type", "&Port Number", "&Baud Rate",
+                                                      "Port &Settings..."}
+                                       << QStringList{"F7", "Shift+F7", "F6", "F12", "Ctrl+F1"}
+                                       << QStringList{"Open VEXA Port    F7", "Close VEXA Port    Shift+F7",
+                                                      "VEXA Port Settings...    F6"};
+    QTest::newRow("Zephrel") << int(P::Zephrel) << false << QStringList{"&Open Port", "C&lose Port"}
+                             << QStringList{"", ""} << QStringList{"Open Zephrel Port", "Close Zephrel Port"};
+  }
+  void portMenus() {
+    QFETCH(int, which);
+    QFETCH(bool, station);
+    QFETCH(QStringList, menu);
+    QFETCH(QStringList, keys);
+    QFETCH(QStringList, tips);
+    using P = clsCommandSurface::Port;
+    const P port = P(which);
+    clsCommandSurface::PortKeys k = port == P::Terminal ? clsCommandSurface::TerminalPortKeys()
+                                    : station          ? clsCommandSurface::VexaStationPortKeys()
+                                    : port == P::Vexa  ? clsCommandSurface::VexaPortKeys()
+                                                       : clsCommandSurface::PortKeys{};
+    clsCommandSurface::PortMenuShape shape(port, k, "port", 1, 2, 3);
+    shape.CycleInPortMenu = station;
+    QMainWindow window;
+    clsChildWindowEvents events;
+    QList<E> raised;
+    connect(&events, &clsChildWindowEvents::Raised, &window, [&](E e, int) { raised << e; });
+    clsCommandSurface c;
+    c.setEvents(&events);
+    c.Build(&window, clsCommandSurface::PortMenu(shape));
+    const QString name = port == P::Terminal ? "mnuTerminalPort" : port == P::Vexa ? "mnuVexaPort" : "mnuZephrelPort";
+    QVERIFY(c.Menu(name));
+    QCOMPARE(Titles(c.Menu(name)->actions()), menu);
+    QCOMPARE(c.Action(name + "Open")->shortcut(), QKeySequence(keys[0]));
+    QCOMPARE(c.Action(name + "Close")->shortcut(), QKeySequence(keys[1]));
+    QStringList shown;
+    for (const char* b : {"portopen", "portclose", "portsettings"})
+      if (c.Button(b)) shown << c.Button(b)->toolTip();
+    QCOMPARE(shown, tips);
+    if (port != P::Zephrel) {
+      QCOMPARE(c.Action(name + "Settings")->shortcut(), QKeySequence(keys[2]));
+      QCOMPARE(c.Action(name + "TypeCycleNext")->shortcut(), QKeySequence(keys[3]));
+      QCOMPARE(c.Action(name + "NumberValue", 1)->shortcut(), QKeySequence(keys[4]));
+      QCOMPARE(c.ButtonAt(3), c.Button("portsettings"));
+    }
+    QCOMPARE(c.ButtonAt(1), c.Button("portopen"));
+    QVERIFY(c.Run(name + "Open"));
+    QVERIFY(c.ButtonClick("portclose"));
+    QCOMPARE(raised, (QList<E>{E::OpenPort, E::ClosePort}));
+  }
+
+  // Open and Close may run the window's own commands instead.
+  void portMenuWithOwnCommands() {
+    QStringList ran;
+    clsCommandSurface::PortMenuShape shape(clsCommandSurface::Port::Zephrel, {"F5", "Shift+F5"}, "port", 1, 2);
+    shape.OpenCommand = [&ran] { ran << "open"; };
+    shape.CloseCommand = [&ran] { ran << "close"; };
+    QMainWindow window;
+    clsChildWindowEvents events;
+    int raised = 0;
+    connect(&events, &clsChildWindowEvents::Raised, &window, [&](E, int) { ++raised; });
+    clsCommandSurface c;
+    c.setEvents(&events);
+    c.Build(&window, clsCommandSurface::PortMenu(shape));
+    QVERIFY(c.Run("mnuZephrelPortOpen"));
+    QVERIFY(c.ButtonClick("portclose"));
+    QCOMPARE(ran, (QStringList{"open", "close"}));
+    QCOMPARE(raised, 0);
+    QCOMPARE(c.Button("portopen")->toolTip(), QStringLiteral("Open Zephrel Port    F5"));
+  }
+
   void toolTips_data() {
     QTest::addColumn<QString>("caption");
     QTest::addColumn<QString>("shortcut");

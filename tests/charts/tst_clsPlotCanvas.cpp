@@ -138,6 +138,47 @@ class tst_clsPlotCanvas : public QObject {
     QVERIFY(box.contains(10, 10));
   }
 
+  // Grid and cursor lines stand on the pixel a point of the same unit
+  // position takes: unit 1 on the last column and row, 0.5 on the point's.
+  void linesStandWhereThePointsStand_data() {
+    QTest::addColumn<double>("unit");
+    QTest::newRow("left edge") << 0.0;
+    QTest::newRow("middle") << 0.5;
+    QTest::newRow("a third") << 1.0 / 3.0;
+    QTest::newRow("right edge") << 1.0;
+  }
+  void linesStandWhereThePointsStand() {
+    QFETCH(double, unit);
+    clsPlotCanvas canvas;
+    canvas.SetPictureSize(QSize(101, 51));
+    canvas.SetBackColour(0x000000);
+    canvas.PlotDot(QPointF(unit, unit), 1, 0x0000FF);
+    const QPoint dot = modPlotMath::ToPixel(canvas.UnitToPixel(QPointF(unit, unit)));
+    const QRgb grid = qRgb(128, 128, 128), cursor = qRgb(255, 255, 255);
+    auto column = [](const QImage& img, int x, QRgb c) {
+      int n = 0;
+      for (int y = 0; y < img.height(); ++y) n += img.pixel(x, y) == c ? 1 : 0;
+      return n;
+    };
+    auto row = [](const QImage& img, int y, QRgb c) {
+      int n = 0;
+      for (int x = 0; x < img.width(); ++x) n += img.pixel(x, y) == c ? 1 : 0;
+      return n;
+    };
+    canvas.SetVerticalGridLines({unit});
+    canvas.SetHorizontalGridLines({unit});
+    QImage shown = canvas.ComposedImage();
+    QCOMPARE(column(shown, dot.x(), grid), shown.height());
+    QCOMPARE(row(shown, dot.y(), grid), shown.width());
+    // Cursor lines over the grid, in their own colour.
+    canvas.SetCursorLines({unit}, {unit}, 0xFFFFFF);
+    shown = canvas.ComposedImage();
+    QCOMPARE(column(shown, dot.x(), cursor), shown.height());
+    QCOMPARE(row(shown, dot.y(), cursor), shown.width());
+    canvas.SetCursorLines({}, {}, 0xFFFFFF);
+    QCOMPARE(column(canvas.ComposedImage(), dot.x(), cursor), 0);
+  }
+
   void clearPaintsTheBackground() {
     FixedChart c;
     c.canvas.SetBackColour(0xFFFFFF);

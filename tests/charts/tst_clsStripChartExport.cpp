@@ -3,6 +3,7 @@
 #include "charts/clsStripChartExport.h"
 #include "charts/clsStripChartModel.h"
 #include "common/modMain.h"
+#include "tests/protocols/ExportChecks.h"
 
 #include <QDir>
 #include <QFile>
@@ -118,20 +119,12 @@ class tst_clsStripChartExport : public QObject {
     const QString out = Path("readback.csv");
     QCOMPARE(clsStripChartExport::TakeSnapshot(c.model).Write(out, true, modMain::MakeFileHeader("Strip Chart Data File", ""), {}),
              Result::Complete);
-    QProcess py;
-    py.start(QStringLiteral("python3"),
-             {"-c",
-              "import csv,sys\n"
-              "t=open(sys.argv[1],newline='',encoding='latin-1').read()\n"
-              "rows=list(csv.reader(t.split('<DATA>\\r\\n',1)[1].splitlines()))\n"
-              "print('|'.join(';'.join(r) for r in rows))",
-              out});
-    QVERIFY(py.waitForFinished(30000));
-    QCOMPARE(py.exitCode(), 0);
-    QCOMPARE(QString::fromLatin1(py.readAllStandardOutput()).trimmed(),
-             QStringLiteral("Time 1;Relative Time (sec) X1;Item A Y1;Time 3;Relative Time (sec) X3;Item B Y3|"
-                            "14:02:11;0.01;250.5;14:02:11;0.02;True|14:02:12;0.51;251;14:02:12;0.52;False|"
-                            "14:02:12;1.01;249.75;;;"));
+    // Read back by Python's csv module; the last entry is the file's final
+    // line end.
+    QCOMPARE(ExportChecks::CsvRowsFromPython(out),
+             (QStringList{"Time 1|Relative Time (sec) X1|Item A Y1|Time 3|Relative Time (sec) X3|Item B Y3",
+                          "14:02:11|0.01|250.5|14:02:11|0.02|True", "14:02:12|0.51|251|14:02:12|0.52|False",
+                          "14:02:12|1.01|249.75|||", ""}));
   }
 
   void itemTextWithSeparatorsIsQuotedInCsvOnly_data() {

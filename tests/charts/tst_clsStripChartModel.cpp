@@ -244,6 +244,33 @@ class tst_clsStripChartModel : public QObject {
     QVERIFY(log->GetErrorLog().contains("frmStripChart: LoadList - "));
   }
 
+  // The one rule of every chart's item list: the arrays have one length,
+  // checked before any item is offered.
+  void loadListLengthRule_data() {
+    QTest::addColumn<int>("booleans");
+    QTest::addColumn<int>("canNots");
+    QTest::addColumn<bool>("loaded");
+    QTest::newRow("all alike") << 4 << 4 << true;
+    QTest::newRow("is-boolean short") << 3 << 4 << false;
+    QTest::newRow("is-boolean long") << 5 << 4 << false;
+    QTest::newRow("cannot-be-graphed short") << 4 << 2 << false;
+    QTest::newRow("cannot-be-graphed long") << 4 << 6 << false;
+  }
+  void loadListLengthRule() {
+    QFETCH(int, booleans);
+    QFETCH(int, canNots);
+    QFETCH(bool, loaded);
+    Chart c;
+    auto log = std::make_shared<clsErrorLog>();
+    c.model.SetErrorLogObj(log);
+    QSignalSpy lists(&c.model, &clsStripChartModel::AxisListsLoaded);
+    QCOMPARE(c.model.LoadList({"a", "b", "c", ""}, QList<bool>(booleans, false), QList<bool>(canNots, false)), loaded);
+    QCOMPARE(c.model.Entries().size(), loaded ? 3 : 0);
+    QCOMPARE(lists.count(), loaded ? 1 : 0);
+    QCOMPARE(c.model.Axis(0).boolEnabled, loaded);
+    QCOMPARE(log->GetErrorLog().contains("frmStripChart: LoadList - the item lists differ in length"), !loaded);
+  }
+
   // ---- Time window ----
 
   void pointPastTheEndPagesForward() {
@@ -441,7 +468,7 @@ class tst_clsStripChartModel : public QObject {
     QTEST(c.model.TimeSpan(), "time");
     QTEST((Span{c.model.Axis(0).sngYOrigin, c.model.Axis(0).sngYEnd}), "value");
     QVERIFY(!c.model.Axis(0).boolYAutoFit);
-    QVERIFY(!c.model.boolZoomDragging);
+    QVERIFY(!c.model.ZoomDrag().Active());
     QVERIFY(!c.surface.zoomShown);
   }
 

@@ -2,10 +2,10 @@
 #include "charts/clsXYPlotExport.h"
 #include "charts/clsXYPlotModel.h"
 #include "common/modMain.h"
+#include "tests/protocols/ExportChecks.h"
 
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -203,29 +203,24 @@ class tst_clsXYPlotExport : public QObject {
     p.Put(2, "14:02:11", 0.5f, 0.25f, -7.5f);
     const QString out = Path("readback.csv");
     QCOMPARE(p.Snapshot().Write(out, true, Header(p.rules)), Result::Complete);
-    QProcess py;
-    py.start(QStringLiteral("python3"),
-             {"-c",
-              "import csv,sys\n"
-              "t=open(sys.argv[1],newline='',encoding='latin-1').read()\n"
-              "rows=list(csv.reader(t.split('<DATA>\\r\\n',1)[1].splitlines()))\n"
-              "assert all(len(r)==len(rows[0]) for r in rows), [len(r) for r in rows]\n"
-              "print('|'.join('~'.join(r) for r in rows))",
-              out});
-    QVERIFY(py.waitForFinished(30000));
-    QCOMPARE(py.exitCode(), 0);
+    // Read back by Python's csv module, every row as wide as the heading (no
+    // item text holds "|"); the last entry is the file's final line end.
+    QStringList rows = ExportChecks::CsvRowsFromPython(out);
+    QCOMPARE(rows.value(rows.size() - 1, QStringLiteral("<none>")), QString());
+    rows.removeLast();
+    for (const QString& r : rows) QCOMPARE(r.count('|'), rows.value(0).count('|'));
     const QString x3 = pulseEdge ? "Scatter Time X3" : "Refl, \"peak\"; W X3";
     const QString x1 = pulseEdge ? "Scatter Time X1" : "Fwd Power X1";
     const QString x2 = pulseEdge ? "Scatter Time X2" : "Temp X2";
     const QString x4 = pulseEdge ? "Scatter Time X4" : "Temp X4";
-    const QString expected =
-        "Time 1~Relative Time 1 (sec)~" + x1 + "~Temp Y1~Time 2~Relative Time 2 (sec)~" + x2 +
-        "~Fwd Power Y2~Time 3~Relative Time 3 (sec)~" + x3 + "~Refl, \"peak\"; W Y3~Time 4~Relative Time 4 (sec)~" +
-        x4 + "~RF On Y4|" +
-        "14:02:11~0.0125~250.5~31.25~~~~~14:02:11~0.5~0.25~-7.5~14:02:11~0.0125~1~True|" +
-        "14:02:12~1.5~-1.2E-05~1.234568E+07~~~~~~~~~14:02:12~1.5~2~False|" +
-        "14:02:13~2.25~0.1~0~~~~~~~~~~~~";
-    QCOMPARE(QString::fromLatin1(py.readAllStandardOutput()).trimmed(), expected);
+    const QStringList expected{
+        "Time 1|Relative Time 1 (sec)|" + x1 + "|Temp Y1|Time 2|Relative Time 2 (sec)|" + x2 +
+            "|Fwd Power Y2|Time 3|Relative Time 3 (sec)|" + x3 + "|Refl, \"peak\"; W Y3|Time 4|Relative Time 4 (sec)|" +
+            x4 + "|RF On Y4",
+        "14:02:11|0.0125|250.5|31.25|||||14:02:11|0.5|0.25|-7.5|14:02:11|0.0125|1|True",
+        "14:02:12|1.5|-1.2E-05|1.234568E+07|||||||||14:02:12|1.5|2|False",
+        "14:02:13|2.25|0.1|0||||||||||||"};
+    QCOMPARE(rows, expected);
   }
 
   // A boolean X item writes True/False on the scatter plot; the pulse-edge

@@ -313,11 +313,11 @@ class tst_clsXYPlotModel : public QObject {
   void noAutoFitDuringADrag() {
     Fixture f(XYPlotConfig::Scatter());
     f.model.SetVisible(0, true);
-    f.model.Dragging = true;
+    f.model.ZoomDrag().Press({0, 0}, true);
     f.model.AppendPoint(0, 10, 10);
     QCOMPARE(f.model.Series(0).Y.sngOrigin, 0.0f);
     QCOMPARE(f.model.Series(0).Y.sngEnd, 1.0f);
-    QVERIFY(f.model.Dragging);
+    QVERIFY(f.model.ZoomDrag().Active());
   }
 
   // A full replot ends a drag; the box drawn for it goes with it.
@@ -328,8 +328,8 @@ class tst_clsXYPlotModel : public QObject {
     f.model.MoveDrag({0.6, 0.7});
     QVERIFY(f.surface.zoomShown);
     f.model.ReplotAll();
-    QVERIFY(!f.model.Dragging);
-    QVERIFY(!f.model.BoxDrawn);
+    QVERIFY(!f.model.ZoomDrag().Active());
+    QVERIFY(!f.model.ZoomDrag().BoxShown());
     QVERIFY(!f.surface.zoomShown);
   }
 
@@ -442,7 +442,7 @@ class tst_clsXYPlotModel : public QObject {
       QCOMPARE(s.Y.sngEnd, common || n == 1 ? 20.0f : 10.0f);
     }
     QVERIFY(!f.model.AutoFitAll(common));  // a second run changes nothing
-    f.model.Dragging = true;
+    f.model.ZoomDrag().Press({0, 0}, true);
     f.model.Series(0).Y.track.sngAutoEnd = 99;
     QVERIFY(!f.model.AutoFitAll(false));  // not during a drag
   }
@@ -527,11 +527,11 @@ class tst_clsXYPlotModel : public QObject {
     x.sngEnd = 0.001f;
     f.model.Series(0).Y.sngEnd = 8;
     f.model.PressDrag(start);
-    QVERIFY(f.model.Dragging);
+    QVERIFY(f.model.ZoomDrag().Active());
     f.model.MoveDrag(end);
     QVERIFY(f.surface.zoomShown);
     QCOMPARE(f.model.ReleaseDrag(end, true), zooms);
-    QVERIFY(!f.model.Dragging && !f.surface.zoomShown);
+    QVERIFY(!f.model.ZoomDrag().Active() && !f.surface.zoomShown);
     QCOMPARE(f.model.Series(0).AutoFit, !zooms);
     QVERIFY(b.AutoFit);  // a boolean series keeps it
     QCOMPARE(b.Y.sngOrigin, 0.04f);
@@ -549,7 +549,7 @@ class tst_clsXYPlotModel : public QObject {
   void pressWithNothingShownStartsNoDrag() {
     Fixture f(XYPlotConfig::Scatter());
     f.model.PressDrag({0.1, 0.1});
-    QVERIFY(!f.model.Dragging);
+    QVERIFY(!f.model.ZoomDrag().Active());
     f.model.MoveDrag({0.9, 0.9});
     QVERIFY(!f.surface.zoomShown);
     QVERIFY(!f.model.ReleaseDrag({0.9, 0.9}, true));

@@ -55,7 +55,7 @@ class tst_clsXYPlotMouse : public QObject {
     QCOMPARE(changed.count(), 1);
     QCOMPARE(model.XAxisOf(0).sngOrigin, 0.00025f);
     QCOMPARE(model.XAxisOf(0).sngEnd, 0.00075f);
-    QVERIFY(!model.Dragging);
+    QVERIFY(!model.ZoomDrag().Active());
   }
 
   // The zoom box is drawn over the picture, never into it: the backing image

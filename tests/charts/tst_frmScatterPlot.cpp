@@ -264,33 +264,6 @@ class tst_frmScatterPlot : public QObject {
 
   // Unticking the last box clears the graph, disables Save and stops a
   // replot; ticking one enables Save; each raises the change event.
-  void visibleBoxes() {
-    Win f;
-    frmScatterPlot& w = f.w;
-    QSignalSpy save(&w, &frmScatterPlot::SaveGraphAsEnabledChange);
-    QSignalSpy axis(&w, &frmScatterPlot::AxisChanged);
-    w.chkActive[0]->setChecked(true);
-    w.chkActive[2]->setChecked(true);
-    QVERIFY(w.AnySeriesVisible());
-    QVERIFY(w.Commands().isEnabled("mnuFileSaveGraphAs"));
-    QVERIFY(w.Commands().isButtonEnabled("savegraphas"));
-    for (int i = 0; i < 3000; ++i) w.AppendPoint(0, float(i % 7), float(i % 5));
-    w.Model().ReplotAll();
-    QVERIFY(w.Model().Planner().Armed());
-    w.chkActive[0]->setChecked(false);
-    QVERIFY(w.AnySeriesVisible());
-    QVERIFY(w.Commands().isEnabled("mnuFileSaveGraphAs"));
-    const int before = save.size();
-    w.chkActive[2]->setChecked(false);
-    QVERIFY(!w.AnySeriesVisible());
-    QVERIFY(!w.Commands().isEnabled("mnuFileSaveGraphAs"));
-    QVERIFY(!w.Model().Planner().Armed());
-    QCOMPARE(save.size(), before + 1);
-    QCOMPARE(axis.size(), 4);
-    QVERIFY(!w.Model().Series(0).ring.IsEmpty());
-  }
-
-  // Each axis dialog names its axis, series and item in its caption.
   void axisDialogCaptions_data() {
     QTest::addColumn<int>("series");
     QTest::addColumn<bool>("isX");
@@ -374,103 +347,8 @@ class tst_frmScatterPlot : public QObject {
     QVERIFY(!f.w.chkActive[0]->isChecked());
   }
 
-  void escAndTheCloseBoxHide() {
-    Win f;
-    frmScatterPlot& w = f.w;
-    w.chkActive[0]->setChecked(true);
-    w.AppendPoint(0, 0.5f, 0.5f);
-    QSignalSpy closing(w.Events(), &clsChildWindowEvents::Closing);
-    w.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&w));
-    w.cboXs[0]->setFocus();
-    QTest::keyClick(w.cboXs[0], Qt::Key_Escape);
-    QCOMPARE(closing.size(), 1);
-    QVERIFY(!w.isVisible());
-    w.show();
-    QVERIFY(!w.close());
-    QCOMPARE(closing.size(), 2);
-    QVERIFY(!w.isVisible());
-    QCOMPARE(w.Model().Series(0).ring.Count(), 1);
-  }
-
   // ---- Commands ----
 
-  void commandsRaiseTheirEvents_data() {
-    QTest::addColumn<QString>("name");
-    QTest::addColumn<int>("index");
-    QTest::addColumn<QString>("key");
-    QTest::addColumn<int>("event");
-    QTest::addColumn<int>("argument");
-    const auto row = [](const char* tag, const char* name, int index, const char* key, E e, int arg) {
-      QTest::newRow(tag) << QString(name) << index << QString(key) << int(e) << arg;
-    };
-    row("terminal open", "mnuTerminalPortOpen", -1, "", E::OpenPort, 0);
-    row("vexa open", "mnuVexaPortOpen", -1, "", E::OpenPort, 0);
-    row("zephrel open", "mnuZephrelPortOpen", -1, "", E::OpenPort, 0);
-    row("button 6", "", -1, "vexaportopen", E::OpenPort, 0);
-    row("button 10", "", -1, "zephrelportopen", E::OpenPort, 0);
-    row("zephrel close", "mnuZephrelPortClose", -1, "", E::ClosePort, 0);
-    row("button 7", "", -1, "vexaportclose", E::ClosePort, 0);
-    row("vexa type 2", "mnuVexaPortTypeValue", 2, "", E::SetPortType, 2);
-    row("port 12", "mnuVexaPortNumberValue", 12, "", E::SetPortNumber, 12);
-    row("baud 76800", "mnuTerminalPortBaudRateValue", 9, "", E::SetBaudRate, 76800);
-    row("settings button", "", -1, "vexaportsettings", E::ShowPortSettings, 0);
-    row("cycle", "mnuVexaPortTypeCycleNext", -1, "", E::CyclePortType, 0);
-    row("arvelle", "mnuWorkStationArvelle", -1, "", E::ShowArvelleWorkStation, 0);
-    row("button 4", "", -1, "showzephrelworkstation", E::ShowZephrelWorkStation, 0);
-    row("button 1", "", -1, "showterminal", E::ShowTerminal, 0);
-  }
-  void commandsRaiseTheirEvents() {
-    QFETCH(QString, name);
-    QFETCH(int, index);
-    QFETCH(QString, key);
-    QFETCH(int, event);
-    QFETCH(int, argument);
-    Win f(false);
-    QSignalSpy raised(f.w.Events(), &clsChildWindowEvents::Raised);
-    QVERIFY(key.isEmpty() ? f.w.Commands().Run(name, index) : f.w.Commands().ButtonClick(key));
-    QCOMPARE(raised.size(), 1);
-    QCOMPARE(raised[0][0].value<ChildWindowEvent>(), ChildWindowEvent(event));
-    QCOMPARE(raised[0][1].toInt(), argument);
-  }
-
-  void tableShape() {
-    Win f(false);
-    clsCommandSurface& c = f.w.Commands();
-    QSignalSpy raised(f.w.Events(), &clsChildWindowEvents::Raised);
-    QVERIFY(!c.ButtonClick("nosuchkey"));
-    QVERIFY(!c.ButtonClick("SaveGraphAs"));
-    QCOMPARE(raised.size(), 0);
-    QCOMPARE(c.ButtonCount(), 18);
-    QVERIFY(!c.Contains("mnuTerminalPortTypeValue", 2));
-    QCOMPARE(c.Action("mnuFileSaveGraphAs")->text(), QStringLiteral("&Save Scatter Plot As..."));
-    QCOMPARE(c.Action("mnuFileSaveGraphAs")->shortcut(), QKeySequence("Ctrl+H"));
-    QCOMPARE(c.Action("mnuVexaPortNumberValue", 3)->shortcut(), QKeySequence("Ctrl+Shift+F3"));
-    QCOMPARE(c.Button("clearallaxes"), c.ButtonAt(15));
-    QCOMPARE(c.Button("savegraphas")->toolTip(), QStringLiteral("Save Scatter Plot As...    Ctrl+H"));
-    QCOMPARE(c.Button("vexaportsettings")->toolTip(), QStringLiteral("VEXA Port Settings...    Shift+F6"));
-    // Every button's description; the port buttons name the port first.
-    const std::pair<const char*, const char*> descriptions[] = {
-        {"showterminal", "Show Terminal"},       {"showvexaworkstation", "Show VEXA Work Station"},
-        {"vexaportopen", "VEXA Open Port"},     {"vexaportclose", "VEXA Close Port"},
-        {"vexaportsettings", "VEXA Port Settings..."}, {"zephrelportopen", "Zephrel Open Port"},
-        {"zephrelportclose", "Zephrel Close Port"}, {"savegraphas", "Save Scatter Plot As..."},
-        {"clearallaxes", "Clear All Axes"},     {"optionshide", "Hide Options"}};
-    for (const auto& [key, text] : descriptions) QCOMPARE(c.Button(key)->text(), QString(text));
-    // The owner hides buttons 4, 10, 11 and 12 by position.
-    for (int p : {4, 10, 11, 12}) c.HideToolbarButton(p);
-    QVERIFY(!c.Button("showzephrelworkstation")->isVisible());
-    QVERIFY(!c.Button("zephrelportopen")->isVisible());
-    QVERIFY(!c.Button("zephrelportclose")->isVisible());
-    for (const char* k : {"showterminal", "showpyranceworkstation", "showvexaworkstation", "vexaportopen",
-                          "vexaportclose", "vexaportsettings", "savegraphas", "clearallaxes", "optionsshow",
-                          "optionshide"})
-      QVERIFY2(c.Button(k)->isVisible(), k);
-    // Show Options hides the panel's twin state.
-    QVERIFY(c.ButtonClick("optionshide"));
-    QVERIFY(!f.w.OptionsShown());
-    QVERIFY(c.isButtonEnabled("optionsshow"));
-  }
 
   void saveEnabledRaisesEveryTime() {
     Win f(false);

@@ -762,7 +762,7 @@ class tst_frmStripChart : public QObject {
     QCOMPARE(r.w->Model().sngXOrigin, 0.f);
     QCOMPARE(r.w->Model().sngXEnd, 20.f);
     QCOMPARE(r.w->Model().Axis(0).sngYEnd, 1.f);
-    QVERIFY(!r.w->Model().boolZoomDragging);
+    QVERIFY(!r.w->Model().ZoomDrag().Active());
     QVERIFY(r.w->lblXCoordinate->text().isEmpty() || r.w->lblXCoordinate->text().startsWith("Time: "));
   }
 

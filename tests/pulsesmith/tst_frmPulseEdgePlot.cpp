@@ -14,6 +14,7 @@
 #include "io/frmDualPortSettings.h"
 #include "io/modSerialDevices.h"
 #include "pulsesmith/widgets/frmPulseEdgePlot.h"
+#include "tests/protocols/ExportChecks.h"
 #include "tests/support/PtyPair.h"
 
 #include <QAction>
@@ -25,7 +26,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
-#include <QProcess>
 #include <QRadioButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -68,13 +68,6 @@ struct Win {
 
 void Store(const QString& key, const QString& value) { modSettings::SaveSetting(Section, key, value); }
 QString Stored(const QString& key) { return modSettings::GetSetting(Section, key, "<none>"); }
-bool Blank(const QImage& picture, uint32_t back) {
-  const QColor b(int(back & 0xFF), int((back >> 8) & 0xFF), int((back >> 16) & 0xFF));
-  for (int y = 0; y < picture.height(); ++y)
-    for (int x = 0; x < picture.width(); ++x)
-      if (picture.pixelColor(x, y) != b) return false;
-  return true;
-}
 }  // namespace
 
 class tst_frmPulseEdgePlot : public QObject {
@@ -389,35 +382,6 @@ class tst_frmPulseEdgePlot : public QObject {
 
   // Unticking the last ticked box clears the graph, disables Save and stops
   // the replot; unticking one of several replots and leaves Save alone.
-  void visibleBoxes() {
-    Win f;
-    frmPulseEdgePlot& w = f.w;
-    w.chkActive[0]->setChecked(true);
-    w.chkActive[3]->setChecked(true);
-    QVERIFY(w.AnySeriesVisible());
-    QVERIFY(w.Commands().isButtonEnabled("savegraphas"));
-    for (int i = 0; i < 3000; ++i) {
-      w.AppendPoint(0, 0.0001f * float(i % 9), float(i % 5));
-      w.AppendPoint(3, 0.0001f * float(i % 7), float(i % 3));
-    }
-    w.Model().ReplotAll();
-    QVERIFY(w.Model().Planner().Armed());
-    QSignalSpy save(&w, &frmScatterPlot::SaveGraphAsEnabledChange);
-    w.chkActive[0]->setChecked(false);
-    QVERIFY(w.AnySeriesVisible());
-    QVERIFY(w.Commands().isEnabled("mnuFileSaveGraphAs"));
-    QCOMPARE(save.size(), 0);
-    QVERIFY(w.Model().Planner().Armed());
-    w.chkActive[3]->setChecked(false);
-    QVERIFY(!w.AnySeriesVisible());
-    QVERIFY(!w.Commands().isEnabled("mnuFileSaveGraphAs"));
-    QVERIFY(!w.Commands().isButtonEnabled("savegraphas"));
-    QVERIFY(!w.Model().Planner().Armed());
-    QCOMPARE(save.size(), 1);
-    QVERIFY(Blank(w.Graph()->BackingImage(), 0));
-    QCOMPARE(w.Model().Series(3).ring.Count(), 3000);
-  }
-
   // The readouts: "X: " follows the mouse with no series ticked; the Y
   // readouts of unticked and boolean series keep their text.
   void readouts() {
@@ -595,73 +559,6 @@ class tst_frmPulseEdgePlot : public QObject {
     QCOMPARE(f.w.Commands().Action("mnuViewUserRangeXUserRangeY")->shortcut(), QKeySequence(Qt::Key_F3));
   }
 
-  void commandsRaiseTheirEvents_data() {
-    QTest::addColumn<QString>("name");
-    QTest::addColumn<int>("index");
-    QTest::addColumn<QString>("key");
-    QTest::addColumn<int>("event");
-    QTest::addColumn<int>("argument");
-    const auto row = [](const char* tag, const char* name, int index, const char* key, E e, int arg) {
-      QTest::newRow(tag) << QString(name) << index << QString(key) << int(e) << arg;
-    };
-    row("terminal open", "mnuTerminalPortOpen", -1, "", E::OpenPort, 0);
-    row("vexa open", "mnuVexaPortOpen", -1, "", E::OpenPort, 0);
-    row("zephrel open", "mnuZephrelPortOpen", -1, "", E::OpenPort, 0);
-    row("button 6", "", -1, "vexaportopen", E::OpenPort, 0);
-    row("button 10", "", -1, "zephrelportopen", E::OpenPort, 0);
-    row("terminal close", "mnuTerminalPortClose", -1, "", E::ClosePort, 0);
-    row("button 11", "", -1, "zephrelportclose", E::ClosePort, 0);
-    row("vexa type 2", "mnuVexaPortTypeValue", 2, "", E::SetPortType, 2);
-    row("terminal type 1", "mnuTerminalPortTypeValue", 1, "", E::SetPortType, 1);
-    row("port 12", "mnuVexaPortNumberValue", 12, "", E::SetPortNumber, 12);
-    row("baud 76800", "mnuVexaPortBaudRateValue", 9, "", E::SetBaudRate, 76800);
-    row("settings", "mnuTerminalPortSettings", -1, "", E::ShowPortSettings, 0);
-    row("cycle", "mnuTerminalPortTypeCycleNext", -1, "", E::CyclePortType, 0);
-    row("arvelle", "mnuWorkStationArvelle", -1, "", E::ShowArvelleWorkStation, 0);
-    row("button 2", "", -1, "showpyranceworkstation", E::ShowPyranceWorkStation, 0);
-    row("button 3", "", -1, "showvexaworkstation", E::ShowVexaWorkStation, 0);
-    row("button 4", "", -1, "showzephrelworkstation", E::ShowZephrelWorkStation, 0);
-  }
-  void commandsRaiseTheirEvents() {
-    QFETCH(QString, name);
-    QFETCH(int, index);
-    QFETCH(QString, key);
-    QFETCH(int, event);
-    QFETCH(int, argument);
-    Win f(false);
-    QSignalSpy raised(f.w.Events(), &clsChildWindowEvents::Raised);
-    QVERIFY(key.isEmpty() ? f.w.Commands().Run(name, index) : f.w.Commands().ButtonClick(key));
-    QCOMPARE(raised.size(), 1);
-    QCOMPARE(raised[0][0].value<ChildWindowEvent>(), ChildWindowEvent(event));
-    QCOMPARE(raised[0][1].toInt(), argument);
-  }
-
-  void tableShape() {
-    Win f(false);
-    clsCommandSurface& c = f.w.Commands();
-    QCOMPARE(c.ButtonCount(), 18);
-    QCOMPARE(c.Action("mnuFileSaveGraphAs")->text(), QStringLiteral("&Save Pulse Edge Plot As..."));
-    QCOMPARE(c.Action("mnuFilePrintGraph")->text(), QStringLiteral("&Print Pulse Edge Plot..."));
-    QCOMPARE(c.Button("savegraphas")->toolTip(), QStringLiteral("Save Pulse Edge Plot As...    Ctrl+H"));
-    QCOMPARE(c.Button("savegraphas"), c.ButtonAt(13));
-    QCOMPARE(c.Button("clearallaxes"), c.ButtonAt(15));
-    QVERIFY(!c.Contains("mnuTerminalPortTypeValue", 2));
-    QVERIFY(c.Contains("mnuPopupAutoFitXUserRangeY"));
-    // The owner hides buttons 4, 10, 11 and 12 by position.
-    for (int p : {4, 10, 11, 12}) c.HideToolbarButton(p);
-    QVERIFY(!c.Button("showzephrelworkstation")->isVisible());
-    QVERIFY(!c.Button("zephrelportopen")->isVisible());
-    QVERIFY(!c.Button("zephrelportclose")->isVisible());
-    for (const char* k : {"showterminal", "showpyranceworkstation", "showvexaworkstation", "vexaportopen",
-                          "vexaportclose", "vexaportsettings", "savegraphas", "clearallaxes", "optionsshow",
-                          "optionshide"})
-      QVERIFY2(c.Button(k)->isVisible(), k);
-    // Clear All Axes from the toolbar empties every series.
-    f.w.LoadList({"A", "B", ""}, {false, false, false});
-    f.w.AppendPoint(1, 0.001f, 1.0f);
-    QVERIFY(c.ButtonClick("clearallaxes"));
-    QVERIFY(f.w.Model().Series(1).ring.IsEmpty());
-  }
 
   // The owner's VEXA mirror against the real two-port model on a pty.
   void vexaPortMirror() {
@@ -687,26 +584,6 @@ class tst_frmPulseEdgePlot : public QObject {
              ports.ShortPortStatusString(0) + " - VEXA Pulse Edge Plot - Tessaline - Norvane Devices, Inc.");
     ports.setPortOpen(M::TerminalPortIndex, false);
     modSerialDevices::SetDeviceOverride(1, QString());
-  }
-
-  void escAndTheCloseBoxHide() {
-    Win f;
-    frmPulseEdgePlot& w = f.w;
-    w.chkActive[0]->setChecked(true);
-    w.AppendPoint(0, 0.0005f, 0.5f);
-    QSignalSpy closing(w.Events(), &clsChildWindowEvents::Closing);
-    w.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&w));
-    w.cboYs[0]->setFocus();
-    QTest::keyClick(w.cboYs[0], Qt::Key_Escape);
-    QCOMPARE(closing.size(), 1);
-    QVERIFY(!w.isVisible());
-    w.show();
-    QVERIFY(!w.close());
-    QCOMPARE(closing.size(), 2);
-    QVERIFY(!w.isVisible());
-    QCOMPARE(w.Model().Series(0).ring.Count(), 1);
-    QCOMPARE(Stored("FormHeight"), QStringLiteral("<none>"));
   }
 
   // A new point size is the pen of the points drawn next; those drawn stay.
@@ -784,25 +661,22 @@ class tst_frmPulseEdgePlot : public QObject {
     QVERIFY(boxes.boxes.isEmpty());
     const QByteArray file = ReadAll(path);
     QVERIFY(file.startsWith("<HEADER>\r\nPulse Edge Plot Data File\r\nTessaline V6.3.0\r\n"));
-    QProcess py;
-    py.start(QStringLiteral("python3"),
-             {"-c",
-              "import csv,sys\n"
-              "t=open(sys.argv[1],newline='',encoding='latin-1').read()\n"
-              "rows=list(csv.reader(t.split('<DATA>\\r\\n',1)[1].splitlines()))\n"
-              "assert all(len(r)==len(rows[0]) for r in rows), [len(r) for r in rows]\n"
-              "print('|'.join('~'.join(r[1:4]+r[5:8]+r[9:12]) for r in rows))",
-              path});
-    QVERIFY(py.waitForFinished(30000));
-    QCOMPARE(py.exitCode(), 0);
-    const QString expected =
-        "Relative Time 1 (sec)~Scatter Time X1~RF On Y1~Relative Time 3 (sec)~Scatter Time X3~Refl Power Y3~"
-        "Relative Time 5 (sec)~Scatter Time X5~Volts Y5|";
-    const QString out = QString::fromLatin1(py.readAllStandardOutput()).trimmed();
-    QVERIFY2(out.startsWith(expected), qPrintable(out));
-    const QStringList rows = out.split('|');
-    QCOMPARE(rows.size(), 3);
-    const QStringList r1 = rows[1].split('~'), r2 = rows[2].split('~');
+    // Read back by Python's csv module: the heading, two rows and the file's
+    // final line end; of every row the relative time, X and Y of series 1,
+    // 3 and 5.
+    const QStringList rows = ExportChecks::CsvRowsFromPython(path);
+    QCOMPARE(rows.size(), 4);
+    QCOMPARE(rows[3], QString());
+    QList<QStringList> cells;
+    for (int i = 0; i < 3; ++i) {
+      const QStringList f = rows[i].split('|');
+      QCOMPARE(f.size(), rows[0].split('|').size());
+      cells << f.mid(1, 3) + f.mid(5, 3) + f.mid(9, 3);
+    }
+    QCOMPARE(cells[0].join('~'),
+             QStringLiteral("Relative Time 1 (sec)~Scatter Time X1~RF On Y1~Relative Time 3 (sec)~Scatter Time X3~"
+                            "Refl Power Y3~Relative Time 5 (sec)~Scatter Time X5~Volts Y5"));
+    const QStringList &r1 = cells[1], &r2 = cells[2];
     QCOMPARE(r1.mid(1, 2), (QStringList{"0.00025", "True"}));
     QCOMPARE(r2.mid(1, 2), (QStringList{"0.0005", "False"}));
     QCOMPARE(r1.mid(4, 2), (QStringList{"12.5", "1234567"}));

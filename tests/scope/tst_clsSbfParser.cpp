@@ -4,6 +4,7 @@
 #include "common/frmCapture.h"
 #include "common/frmWaitCancel.h"
 #include "common/modDialogs.h"
+#include "charts/widgets/clsChartFileCommands.h"
 #include "scope/clsSbfParser.h"
 
 #include <QDir>
@@ -182,14 +183,14 @@ class tst_clsSbfParser : public QObject {
   }
 
   // Status for records 1, 65 and 129 of 130; SavingToCsv exactly while
-  // the wait window shows.
+  // the export runs.
   void csvStatusAndSavingFlag() {
     clsSbfParser p;
     LoadFixture(p, QStringLiteral("c130.sbf"), R"j({"points": 130})j");
     QStringList statuses;
     QList<bool> saving;
-    p.setCsvYieldHook([&] {
-      statuses << p.SaveFileWait()->Status();
+    p.CsvCommands().SetStatusHook([&](const QString& status) {
+      statuses << status;
       saving << p.SavingToCsv();
     });
     SaveRun run;
@@ -197,10 +198,10 @@ class tst_clsSbfParser : public QObject {
     QVERIFY(!p.SavingToCsv());
     run.Save(p);
     QVERIFY(!p.SavingToCsv());
-    statuses << p.SaveFileWait()->Status();
+    QCOMPARE(p.SaveFileWait()->Status(), QStringLiteral("Saving To File: Record 129 of 130"));
     QCOMPARE(statuses, (QStringList{"Saving To File: c130.csv", "Saving To File: Record 1 of 130",
                                     "Saving To File: Record 65 of 130", "Saving To File: Record 129 of 130"}));
-    QCOMPARE(saving, (QList<bool>{true, true, true}));
+    QCOMPARE(saving, (QList<bool>{true, true, true, true}));
     QCOMPARE(p.SaveFileWait()->windowTitle(), QStringLiteral("Save To File - c130.csv - Tessaline"));
     QCOMPARE(ReadAll(Path(QStringLiteral("c130.csv"))).count('\n'), 131);
   }
@@ -209,7 +210,7 @@ class tst_clsSbfParser : public QObject {
     QTest::addColumn<bool>("beforeWriting");
     QTest::addColumn<int>("lines");
     QTest::newRow("before the writing") << true << 2;
-    QTest::newRow("at the yield after row 64") << false << 66;
+    QTest::newRow("after the step ending at row 64") << false << 66;
   }
 
   void csvCancel() {
@@ -219,9 +220,8 @@ class tst_clsSbfParser : public QObject {
     LoadFixture(p, QStringLiteral("c130.sbf"), R"j({"points": 130})j");
     std::unique_ptr<CancelOnShow> early;
     if (beforeWriting) early = std::make_unique<CancelOnShow>(p.SaveFileWait());
-    int yields = 0;
-    p.setCsvYieldHook([&] {
-      if (++yields == 2 && !beforeWriting) PressCancel(p.SaveFileWait());
+    p.CsvCommands().SetStatusHook([&](const QString& status) {
+      if (!beforeWriting && status == QLatin1String("Saving To File: Record 65 of 130")) PressCancel(p.SaveFileWait());
     });
     SaveRun run;
     const QString target = Path(QStringLiteral("cancel.csv"));
@@ -247,15 +247,17 @@ class tst_clsSbfParser : public QObject {
       QVERIFY(old.open(QIODevice::WriteOnly));
       old.write("old\r\n");
     }
-    int yields = 0;
-    p->setCsvYieldHook([&] {
-      if (++yields == 2) delete p.data();
+    // One 64-row step a slice: the second slice's end is inside the rows.
+    p->CsvCommands().SetStepsPerSlice(1);
+    int slices = 0;
+    p->CsvCommands().SetSliceHook([&] {
+      if (++slices == 2) delete p.data();
     });
     SaveRun run;
     run.dialogs.fileAnswers << target;
     run.Save(*p);
     QVERIFY(p.isNull());
-    QCOMPARE(yields, 2);
+    QCOMPARE(slices, 2);
     QCOMPARE(ReadAll(target), QByteArray("old\r\n"));
     QCOMPARE(QDir(m_dir.path()).entryList({"released*"}, QDir::Files), QStringList{"released.csv"});
     QCOMPARE(run.dialogs.boxes.size(), 0);

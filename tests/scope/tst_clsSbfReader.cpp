@@ -2,6 +2,7 @@
 // the sliced load, queries and hostile files.
 #include "SbfFixture.h"
 #include "scope/core/clsSbfReader.h"
+#include "scope/core/clsScopeCsvExport.h"
 
 #include <QBuffer>
 #include <QJsonArray>
@@ -222,8 +223,8 @@ class tst_clsSbfReader : public QObject {
     QCOMPARE(r.Max(0), 0.0);
   }
 
-  // The Part's four-column example: 12 bytes a point, Delivered Power
-  // computed, Frequency in slot 4 and its kHz forms.
+  // A four-column file: 12 bytes a point, Delivered Power computed,
+  // Frequency in slot 4 and its kHz forms.
   void fourColumnExample() {
     QJsonObject spec = Spec(R"j({"points": 3, "columns": ["Time(s)", "Forward Power", "Reverse Power", "Frequency"],
                                 "formats": ["%lu", "%f", "%f", "%lu"]})j");
@@ -515,25 +516,52 @@ class tst_clsSbfReader : public QObject {
     QCOMPARE(QString::fromLatin1(out), text);
   }
 
-  // The writer alone: rows, line ends, yields and stopping.
-  void csvWriterYieldsAndStops() {
+  // The CSV job alone: rows, line ends, its steps and stopping.
+  void csvExportStepsAndStops() {
     clsSbfReader r;
     Load(r, SbfFixture::Bytes(Spec(R"j({"points": 130, "trigger": "0", "period": "1", "columns": ["Time(s)", "A"], "formats": ["%lu", "%lu"]})j")));
-    QBuffer buf;
-    buf.open(QIODevice::WriteOnly);
-    QList<int> yields;
-    QCOMPARE(r.WriteCsv(buf, [&](int32_t i) { yields.append(i); return true; }, nullptr), clsSbfReader::CsvResult::Complete);
-    QCOMPARE(yields, (QList<int>{0, 64, 128}));
-    const QList<QByteArray> lines = buf.data().split('\n');
+    QTemporaryDir dir;
+    const QString whole = dir.filePath("whole.csv");
+    QStringList statuses;
+    {
+      clsScopeCsvExport job(r, whole);
+      QCOMPARE(job.Start(QStringLiteral("not written")), ExportResult::Running);
+      ExportResult e = ExportResult::Running;
+      while ((e = job.Step([] { return false; })) == ExportResult::Running) statuses << job.Status();
+      QCOMPARE(e, ExportResult::Complete);
+    }
+    QCOMPARE(statuses, (QStringList{"Saving To File: Record 1 of 130", "Saving To File: Record 65 of 130",
+                                    "Saving To File: Record 129 of 130"}));
+    QFile f(whole);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    const QList<QByteArray> lines = f.readAll().split('\n');
     QCOMPARE(lines.size(), 132);  // 131 rows and the empty rest after the last LF
     QCOMPARE(lines[0], QByteArray("Time (sec),Delivered Power,A\r"));
     QCOMPARE(lines[1], QByteArray("0,0,0\r"));
     QCOMPARE(lines[2], QByteArray("1,0,7\r"));
 
-    QBuffer cut;
-    cut.open(QIODevice::WriteOnly);
-    QCOMPARE(r.WriteCsv(cut, [&](int32_t i) { return i < 64; }, nullptr), clsSbfReader::CsvResult::Stopped);
-    QCOMPARE(cut.data().count('\n'), 1 + 65);
+    // A stop asked for after the step ending at row 64 keeps rows 0 to 64.
+    const QString cut = dir.filePath("cut.csv");
+    {
+      clsScopeCsvExport job(r, cut);
+      QCOMPARE(job.Start({}), ExportResult::Running);
+      int steps = 0;
+      ExportResult e = ExportResult::Running;
+      while ((e = job.Step([&] { return steps >= 2; })) == ExportResult::Running) ++steps;
+      QCOMPARE(e, ExportResult::Canceled);
+    }
+    QFile c(cut);
+    QVERIFY(c.open(QIODevice::ReadOnly));
+    QCOMPARE(c.readAll().count('\n'), 1 + 65);
+
+    // A job given up before its end leaves no file.
+    const QString dropped = dir.filePath("dropped.csv");
+    {
+      clsScopeCsvExport job(r, dropped);
+      QCOMPARE(job.Start({}), ExportResult::Running);
+      QCOMPARE(job.Step([] { return false; }), ExportResult::Running);
+    }
+    QVERIFY(!QFile::exists(dropped));
   }
 
   // Any file cut short at any byte: a clear failure or a clean success,

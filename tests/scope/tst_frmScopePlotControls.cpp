@@ -5,6 +5,7 @@
 #include "charts/widgets/clsPlotCanvas.h"
 #include "common/clsXTimer.h"
 #include "common/modClock.h"
+#include "common/modColor.h"
 #include "common/modMain.h"
 #include "common/modSettings.h"
 #include "scope/core/modScopeColours.h"
@@ -423,14 +424,16 @@ class tst_frmScopePlotControls : public QObject {
     w->GraphMouseUp(0, Qt::RightButton, 0.7, 0.5);
     QCOMPARE(w->CurrentLayout().cursorX[0], 0.7);
     QCOMPARE(w->CurrentLayout().cursorX[1], 0.5);
-    // The lines of all three graphs stand at the shared fraction.
+    // The lines of all three graphs stand at the shared fraction: a column
+    // of the cursor colour from top to bottom of each picture.
     for (int g = 0; g < 3; ++g) {
-      const QList<QWidget*> kids = w->Graph(g)->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
-      bool found = false;
+      const QImage shown = w->Graph(g)->ComposedImage();
       const int want = qRound(0.7 * w->CurrentLayout().innerWidth / 15);
-      for (QWidget* k : kids)
-        if (k->height() > 10 && k->width() <= 2 && k->x() == want) found = true;
-      QVERIFY2(found, qPrintable(QString("graph %1").arg(g)));
+      const QRgb cursor = modColor::ToQColor(modScopeColours::ForegroundColour(w->BackgroundColor())).rgb();
+      int rows = 0;
+      for (int y = 0; y < shown.height(); ++y) rows += shown.pixel(want, y) == cursor ? 1 : 0;
+      QVERIFY2(rows == shown.height(), qPrintable(QString("graph %1: %2 rows").arg(g).arg(rows)));
+      QVERIFY(shown.pixel(want - 2, shown.height() / 3) != cursor);
     }
     // A Y cursor: per graph, from the top, clamped.
     const double y0 = 1.0 - w->CurrentLayout().cursorY[1][0];
