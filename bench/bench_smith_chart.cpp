@@ -1,8 +1,9 @@
 // Smith chart drawing: appends per second with four visible channels drawn
 // with their tails at tail length 30 and 3000 (an append draws at most two
-// segments whatever the tail), a full redraw of four tails of 3000, and the
-// start of a replay (the snapshot of 4 × 100001 slots). Drawn on the real
-// plot canvas at the default window's chart size, offscreen.
+// segments whatever the tail), a full redraw of four tails of 3000, the
+// start of a replay (the snapshot of 4 × 100001 slots) and appends while a
+// replay runs. Drawn on the real plot canvas at the default window's chart
+// size, offscreen.
 //
 //   QT_QPA_PLATFORM=offscreen tessaline_bench smith_chart [appends a channel, default 150000]
 //
@@ -15,7 +16,12 @@
 // RedrawAllChannels of four tails of 3000 4.7 to 7 ms; a replay start 3.6
 // to 4.4 ms. Most of an append is the store's reading of the time of day.
 // Later (one core, Release): the first replay start, which takes the
-// snapshot's memory, 6.0 to 6.7 ms; each later one 1.24 to 1.33 ms.
+// snapshot's memory, 6.0 to 6.7 ms; each later one 1.24 to 1.33 ms. With
+// the snapshot sharing the rings' blocks, in alternate runs against that
+// (one core, Release): the first start 6.54 to 6.77 ms before, 0.11 to
+// 0.15 ms now; later ones 1.08 to 1.19 ms before, 0.02 to 0.03 ms now;
+// appends during a replay (blocks copied as written) 2.17 to 2.29 million
+// points/s before, 2.03 to 2.19 million now.
 #include "charts/widgets/clsPlotCanvas.h"
 #include "pulsesmith/clsSmithChartStore.h"
 #include "pulsesmith/clsSmithReplay.h"
@@ -95,5 +101,15 @@ int BenchSmithChart(int argc, char** argv) {
   }
   std::printf("replay start (snapshot of 4 x %d slots): first %.2f ms, then %.2f ms\n", modSmith::RingSlots,
               double(firstNs) / 1e6, double(startNs) / 1e6 / kStarts);
+
+  // Points arriving while a replay runs write into blocks the snapshot
+  // shares: each block is copied at its first such write.
+  replay.mnuViewReplay_Click();
+  t.restart();
+  for (qint64 n = 0; n < kPerChannel; ++n)
+    for (int ch = 0; ch < 4; ++ch) (void)store.AppendGammaPoint(qint16(ch), Wander(n, ch));
+  const qint64 duringNs = t.nsecsElapsed();
+  replay.mnuViewReplayStop_Click();
+  std::printf("appends during a replay, tail 3000: %.0f points/s\n", Rate(4 * kPerChannel, duringNs));
   return 0;
 }

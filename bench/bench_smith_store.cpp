@@ -14,7 +14,10 @@
 // Later, in alternate runs against the time text built anew for every
 // point (Release, one core): derived reads 0.65 to 0.89 million/s before,
 // 3.9 to 8.0 million/s with the format worked out once a locale and the
-// last second's text kept.
+// last second's text kept. With the copy sharing the rings' blocks
+// (alternate runs, one core, Release): the copy of four full rings 6.6 to
+// 9.8 ms before, 0.03 to 0.04 ms now; appends unchanged (6.2 to 6.4
+// million/s before, 6.1 to 6.3 million now).
 #include "pulsesmith/ISmithChartSink.h"
 #include "pulsesmith/clsSmithChartStore.h"
 

@@ -2,8 +2,9 @@
 // The ring under every chart store: a slot count fixed at construction and
 // one column of lazily allocated slots per kind of value a point keeps
 // (slot k of every column belongs to one point). A column takes its memory
-// at its first write and is never reallocated after, so a store nobody
-// feeds costs only its bookkeeping. One slot always stays free: a ring of
+// block by block at the first write into each, so a store nobody feeds
+// costs only its bookkeeping, and a copy shares the blocks until either
+// side writes into one. One slot always stays free: a ring of
 // n slots holds at most n - 1 points. Emptying restarts at slot 0 and leaves
 // the slots' stale contents where they are.
 #include "charts/clsLazySlots.h"
@@ -42,6 +43,11 @@ class clsSlotRing {
   }
   // Back to slot 0; the slots keep their stale contents.
   void EmptyRing() { m_first = m_next = 0; }
+  // Empty, and every column gives its memory back (or its share of it).
+  void ReleaseSlots() {
+    EmptyRing();
+    std::apply([](auto&... c) { (c.Release(), ...); }, m_columns);
+  }
 
   // Slots of the oldest and newest points; only meaningful when not empty.
   int OldestSlot() const { return m_first; }
@@ -74,8 +80,8 @@ class clsSlotRing {
     if (!IsEmpty()) WalkSlots(m_first, NewestSlot(), f);
   }
 
-  // Becomes a slot-for-slot copy of other; a column allocates only when
-  // other's holds written slots.
+  // Becomes a slot-for-slot copy of other, sharing its columns' blocks
+  // until either side writes into one.
   void CopyFrom(const clsSlotRing& other) {
     if (this == &other) return;
     m_slotCount = other.m_slotCount;

@@ -117,6 +117,13 @@ void SmithChannel::CopyFrom(const SmithChannel& other) {
   m_points.CopyFrom(other.m_points);
 }
 
+void SmithChannel::ReleaseSlots() {
+  m_points.ReleaseSlots();
+  std::vector<GammaMemo>().swap(m_gammaMemo);
+  TailStart = 1;
+  TailCount = 0;
+}
+
 const SmithSlot& SmithChannel::Slot(qint32 index) const {
   if (index < 0 || index >= modSmith::RingSlots) throw std::out_of_range("Smith chart slot out of range");
   return m_points.At<0>(index);

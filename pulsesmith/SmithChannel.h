@@ -6,7 +6,8 @@
 // relative time and the time of day. Gamma, the degrees and the impedance
 // are worked out on read by the same functions the append checked them
 // with, so every reader sees the same values and a ring stays small (the
-// replay copies four of them).
+// replay copies four of them, sharing their memory until the live ring
+// writes over it).
 #include "charts/clsSlotRing.h"
 #include "pulsesmith/modComplex.h"
 
@@ -61,13 +62,16 @@ class clsSmithChartStore;
 class SmithChannel {
  public:
   explicit SmithChannel(qint16 channel);
-  // A ring takes its memory at its first point; copies go through CopyFrom
+  // A ring takes its memory as points arrive; copies go through CopyFrom
   // into a ring that already exists.
   SmithChannel(const SmithChannel&) = delete;
   SmithChannel& operator=(const SmithChannel&) = delete;
-  // This record becomes an exact copy of other, slots included; it
-  // allocates only the first time other holds points.
+  // This record becomes an exact copy of other, slots included; the slots'
+  // memory is shared until either side writes into it.
   void CopyFrom(const SmithChannel& other);
+  // Empty, and the slots' memory goes back; a copy gives its share back, so
+  // the ring it came from writes on without copying.
+  void ReleaseSlots();
 
   qint16 Channel;          // 0..3, selects the channel's controls
   bool DrawLines = true;   // join each drawn point to the previous one

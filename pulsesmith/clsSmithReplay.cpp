@@ -101,6 +101,9 @@ void clsSmithReplay::mnuViewReplayStop_Click() {
     live.TailCount = 1;
     m_drawing.DrawDot(i, live.Gamma(PreviousRingIndex(live.NextIndex())));
   }
+  // The snapshots give their share of the live rings back, so the intake
+  // writes on without copying their memory.
+  for (SmithChannel& snap : m_channels) snap.ReleaseSlots();
   m_replaying = false;
   m_store.SetReplaying(false);
   SetLabel(m_caption, false);

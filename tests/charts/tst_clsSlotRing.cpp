@@ -115,6 +115,59 @@ class tst_clsSlotRing : public QObject {
     QVERIFY(!c.SlotsAllocated());
   }
 
+  // A copy shares the blocks: a write on either side, in any block, in a
+  // block the other never wrote, or after the other let go, changes that
+  // side alone; a block nobody shares is written in place.
+  void copiesShareBlocksUntilOneSideWrites_data() {
+    QTest::addColumn<bool>("writeOriginal");
+    QTest::addColumn<int>("slot");
+    QTest::addColumn<bool>("releaseOther");
+    const int second = int(clsLazySlots<float>::BlockSlots) + 3;
+    QTest::newRow("original, first block") << true << 1 << false;
+    QTest::newRow("original, second block") << true << second << false;
+    QTest::newRow("copy, first block") << false << 1 << false;
+    QTest::newRow("copy, second block") << false << second << false;
+    QTest::newRow("copy, a block never written") << false << 9000 << false;
+    QTest::newRow("original, after the copy let go") << true << 1 << true;
+  }
+  void copiesShareBlocksUntilOneSideWrites() {
+    QFETCH(bool, writeOriginal);
+    QFETCH(int, slot);
+    QFETCH(bool, releaseOther);
+    constexpr int kSlots = 10000;  // three blocks, the last one partly used
+    clsSlotRing<float, QString> original(kSlots);
+    for (int k : {1, int(clsLazySlots<float>::BlockSlots) + 3}) {
+      original.At<0>(k) = float(k);
+      original.At<1>(k) = QString::number(k);
+    }
+    clsSlotRing<float, QString> copy(kSlots);
+    copy.CopyFrom(original);
+    if (releaseOther) copy.ReleaseSlots();
+    clsSlotRing<float, QString>& written = writeOriginal ? original : copy;
+    const clsSlotRing<float, QString>& other = writeOriginal ? copy : original;
+    const float before = std::as_const(other).At<0>(slot);
+    const QString beforeText = std::as_const(other).At<1>(slot);
+    written.At<0>(slot) = -1.0f;
+    written.At<1>(slot) = QStringLiteral("new");
+    QCOMPARE(std::as_const(written).At<0>(slot), -1.0f);
+    QCOMPARE(std::as_const(written).At<1>(slot), QStringLiteral("new"));
+    QCOMPARE(std::as_const(other).At<0>(slot), before);
+    QCOMPARE(std::as_const(other).At<1>(slot), beforeText);
+    // The neighbours in the written block are still the shared contents.
+    QCOMPARE(std::as_const(written).At<0>(slot == 1 ? 2 : slot + 1), 0.0f);
+    if (!releaseOther) {
+      QCOMPARE(std::as_const(copy).At<0>(1), writeOriginal || slot != 1 ? 1.0f : -1.0f);
+      QVERIFY(copy.SlotsAllocated());
+    } else {
+      QVERIFY(!copy.SlotsAllocated());
+      QCOMPARE(std::as_const(copy).At<1>(1), QString());
+    }
+    // Now unshared, the block is written in place.
+    const float* place = &std::as_const(written).At<0>(slot);
+    written.At<0>(slot) = -2.0f;
+    QCOMPARE(&std::as_const(written).At<0>(slot), place);
+  }
+
   void fewerThanTwoSlotsAreRefused() {
     QVERIFY_THROWS_EXCEPTION(std::invalid_argument, clsSlotRing<float>(1));
     QVERIFY_THROWS_EXCEPTION(std::invalid_argument, clsSeriesRing(0));

@@ -110,6 +110,32 @@ class tst_clsSmithReplay : public QObject {
     QVERIFY(!c.replay.Replaying());
   }
 
+  // Points arriving during a replay overwrite the live ring's oldest slots
+  // (it is full), never the snapshot's; Stop gives the snapshot's memory
+  // back.
+  void liveWritesLeaveTheSnapshotAlone() {
+    clsTestClock clock;
+    ReplayChart c;
+    c.store.SetChannelVisible(0, false);
+    for (int k = 0; k < modSmith::MaxPoints + 3; ++k) c.Append(0, 0.25 + 1e-6 * (k % 1000), 0.0);
+    const SmithChannel& live = c.store.Channels(0);
+    const qint32 oldest = live.OldestIndex();
+    QList<double> before;
+    for (qint32 i = oldest, n = 0; n < 5000; i = NextRingIndex(i), ++n) before.append(live.Gamma(i).Real);
+    c.replay.mnuViewReplay_Click();
+    for (int k = 0; k < 5000; ++k) c.Append(0, -0.5, 0.0);
+    QCOMPARE(live.Gamma(oldest).Real, -0.5);
+    const SmithChannel& snap = c.replay.ReplayChannels(0);
+    QCOMPARE(snap.OldestIndex(), oldest);
+    QList<double> after;
+    for (qint32 i = oldest, n = 0; n < 5000; i = NextRingIndex(i), ++n) after.append(snap.Gamma(i).Real);
+    QCOMPARE(after, before);
+    c.replay.mnuViewReplayStop_Click();
+    QVERIFY(!c.replay.ReplayChannels(0).SlotsAllocated());
+    QCOMPARE(live.Gamma(oldest).Real, -0.5);
+    QCOMPARE(live.Count(), modSmith::MaxPoints);
+  }
+
   // n is the count of the channel that replayed the most, not a sum; the
   // label changes state at most every half second.
   void labelShowsLargestCount() {
