@@ -9,8 +9,10 @@
 #include <QSocketNotifier>
 #include <QStringList>
 #include <algorithm>
+#include <cerrno>
 #include <limits>
 #include <sys/ioctl.h>
+#include <unistd.h>
 
 namespace {
 const QString kSection = QStringLiteral("MsCommPortSettings");
@@ -187,7 +189,26 @@ void clsMsCommPort::ClosePort() {
 void clsMsCommPort::CloseForOverflow() { ClosePort(); }
 
 bool clsMsCommPort::WriteToPort(const QByteArray& bytBytes, const QString& strOperation) {
-  return WriteToDevice(m_port, bytBytes, strOperation);
+  // With nothing queued in the port the bytes go to the device directly:
+  // the port's own write arms a write notifier for every send, and arming
+  // and disarming it wake the event loop twice more. What the full device
+  // does not take is queued in the port, and so is all that follows until
+  // the queue is empty, for the port to write when the device has room (a
+  // write the full device refused would count as a failure); a failing
+  // device is left to the port, which reports it.
+  if (!m_port->isOpen() || bytBytes.size() > SendQueueLimit()) return WriteToDevice(m_port, bytBytes, strOperation);
+  if (m_port->bytesToWrite() > 0) return WriteToDevice(m_port, bytBytes, strOperation, false);
+  qsizetype done = 0;
+  while (done < bytBytes.size()) {
+    const ssize_t n = ::write(int(m_port->handle()), bytBytes.constData() + done, size_t(bytBytes.size() - done));
+    if (n > 0)
+      done += n;
+    else if (n < 0 && errno == EINTR)
+      continue;
+    else
+      break;
+  }
+  return done == bytBytes.size() || WriteToDevice(m_port, bytBytes.mid(done), strOperation, false);
 }
 
 void clsMsCommPort::LineError(int lngEventCode, const char* szText) {
