@@ -32,6 +32,17 @@
 // minimal host itself took 4.5-5.0 %. When the machine was quieter the
 // present station took 4.2-5.0 % hidden, the minimal host 2.9-3.9 %. The
 // silent unit: 0.1 %.
+// Then, a chart repainting only what was drawn since its last repaint, the
+// Smith chart's grid drawn once a size, X-Y plots not on screen drawing
+// nothing, and sends written straight to an idle serial device, against the
+// present one in alternate runs (median of three, busy machine, the minimal
+// host at 5.6-7.7 %, the line's limit 104.8 lists/s): pty hidden 99.1 lists/s
+// at 0.57 ms a list and 5.6 %, now 98.9 at 0.55 ms and 5.5 % (4.5-5.9);
+// all four shown 97.0 at 1.16 ms and 11.2 %, now 96.9 at 0.89 ms and 8.6 %.
+// 14-15 system calls a list hidden, the minimal host 28. Hidden, a third of
+// the CPU is the event loop and the kernel, a sixth the station's own rows;
+// shown, a third is the charts' repaints, most of it the strip chart's and
+// X-Y plots' whole-picture replots as their auto ranges move.
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
