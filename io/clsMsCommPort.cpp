@@ -267,9 +267,11 @@ void clsMsCommPort::comPort_ErrorOccurred(int lngError) {
 
 QSocketNotifier* clsMsCommPort::ReadNotifier() const {
   // The port reads the device when its read notifier fires; it has no call
-  // to pause that, so a hold pauses the notifier itself.
+  // to pause that, so a hold pauses the notifier itself. The port makes it
+  // anew for another session, which the guard sees.
+  if (m_readNotifier && m_readNotifier->parent() == m_port) return m_readNotifier;
   for (QSocketNotifier* n : m_port->findChildren<QSocketNotifier*>(Qt::FindDirectChildrenOnly))
-    if (n->type() == QSocketNotifier::Read) return n;
+    if (n->type() == QSocketNotifier::Read) return m_readNotifier = n;
   return nullptr;
 }
 
