@@ -242,10 +242,13 @@ void clsPlotCanvas::SetOverlayPainter(OverlayPainter painter) {
   update();
 }
 
-const QImage& clsPlotCanvas::OverlayLayer() const {
+const QImage& clsPlotCanvas::OverlayLayer(qreal dpr) const {
   // Drawn once a size: an antialiased grid costs far more than its blit.
-  if (m_overlayLayer.size() != m_image.size()) {
-    m_overlayLayer = QImage(m_image.size(), QImage::Format_ARGB32_Premultiplied);
+  // At the screen's pixel ratio, so a grid stays as sharp as drawn directly.
+  const QSize pixels = (QSizeF(m_image.size()) * dpr).toSize();
+  if (m_overlayLayer.size() != pixels || m_overlayLayer.devicePixelRatio() != dpr) {
+    m_overlayLayer = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
+    m_overlayLayer.setDevicePixelRatio(dpr);
     m_overlayLayer.fill(Qt::transparent);
     QPainter layer(&m_overlayLayer);
     m_overlay(layer, m_image.size());
@@ -253,8 +256,8 @@ const QImage& clsPlotCanvas::OverlayLayer() const {
   return m_overlayLayer;
 }
 
-void clsPlotCanvas::PaintOver(QPainter& p) const {
-  if (m_overlay) p.drawImage(0, 0, OverlayLayer());
+void clsPlotCanvas::PaintOver(QPainter& p, qreal dpr) const {
+  if (m_overlay) p.drawImage(0, 0, OverlayLayer(dpr));
   PaintLines(p, m_gridXs, m_gridYs, m_gridColour);
   PaintLines(p, m_cursorXs, m_cursorYs, m_cursorColour);
 }
@@ -276,7 +279,7 @@ void clsPlotCanvas::PaintLines(QPainter& p, const QList<double>& unitXs, const Q
 QImage clsPlotCanvas::ComposedImage() const {
   QImage out = m_image.copy();
   QPainter p(&out);
-  PaintOver(p);
+  PaintOver(p, out.devicePixelRatio());
   return out;
 }
 
@@ -319,7 +322,7 @@ void clsPlotCanvas::paintEvent(QPaintEvent* event) {
   }
   QPainter p(this);
   p.drawImage(event->rect(), m_holding ? m_shown : m_image, event->rect());
-  PaintOver(p);
+  PaintOver(p, devicePixelRatioF());
 }
 
 void clsPlotCanvas::resizeEvent(QResizeEvent* event) {

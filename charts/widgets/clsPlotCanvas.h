@@ -119,8 +119,9 @@ class clsPlotCanvas : public QWidget, public IPlotSurface, public IReplotTimer {
   void Touch(const QRect& rect);
   void AskRepaint();
   QRgb Rgb(uint32_t colour);
-  void PaintOver(QPainter& p) const;
-  const QImage& OverlayLayer() const;
+  // dpr: the pixel ratio of what p paints on.
+  void PaintOver(QPainter& p, qreal dpr) const;
+  const QImage& OverlayLayer(qreal dpr) const;
   void PaintLines(QPainter& p, const QList<double>& unitXs, const QList<double>& unitYs, uint32_t colour) const;
   // The pixels of a dot or a clipped line, each handed to write once.
   template <typename Write>
