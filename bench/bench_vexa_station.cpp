@@ -32,6 +32,19 @@
 // minimal host itself took 4.5-5.0 %. When the machine was quieter the
 // present station took 4.2-5.0 % hidden, the minimal host 2.9-3.9 %. The
 // silent unit: 0.1 %.
+// Then, a chart repainting only what was drawn since its last repaint, the
+// Smith chart's grid drawn once a size, X-Y plots not on screen drawing
+// nothing, sends written straight to an idle serial device and the hold's
+// notifier found once, against the present one in alternate runs (the
+// line's limit 104.8 lists/s). Median of three on a quiet spell (minimal
+// host 4.5-4.7 %): pty hidden 99.8 lists/s at 0.45 ms a list and 4.5 %, now
+// 100.1 at 0.43 ms and 4.3 %; all four shown 98.1 at 0.99 ms and 9.7 %, now
+// 98.9 at 0.67 ms and 6.6 %. Busier (minimal host 6.2-6.9 %): shown 11.2 %,
+// now 8.6 %. Hidden only, median of eight: 0.51 ms and 5.0 %, now 0.43 ms
+// and 4.3 %. 14-15 system calls a list hidden, the minimal host 28. Hidden,
+// a third of the CPU is the event loop and the kernel, a sixth the station's
+// own rows; shown, a fifth is the charts' repaints, most of it the strip
+// chart's and X-Y plots' whole-picture replots as their auto ranges move.
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>

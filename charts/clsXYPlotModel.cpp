@@ -97,9 +97,31 @@ void clsXYPlotModel::AppendPoint(int intAxis, float sngXValue, float sngYValue) 
   const XYAxisTrack& xt = XAxisOf(intAxis).track;
   if (ApplyAxisRanges(intAxis, s.AutoFit, xt.sngAutoOrigin, xt.sngAutoEnd, s.Y.track.sngAutoOrigin,
                       s.Y.track.sngAutoEnd)) {
-    if (onAxesMoved) onAxesMoved();
+    if (!m_pictureShown) {
+      m_labelsWhenShown = true;
+    } else if (onAxesMoved) {
+      onAxesMoved();
+    }
     ReplotAll();
   }
+}
+
+void clsXYPlotModel::SetPictureShown(bool shown) {
+  if (shown == m_pictureShown) return;
+  m_pictureShown = shown;
+  if (!shown) {
+    // A replot under way finishes when the picture is shown again.
+    if (m_planner.Armed()) {
+      m_planner.Stop();
+      m_replotWhenShown = true;
+    }
+    return;
+  }
+  if (m_labelsWhenShown) {
+    m_labelsWhenShown = false;
+    if (onAxesMoved) onAxesMoved();
+  }
+  if (m_replotWhenShown) ReplotAll();
 }
 
 bool clsXYPlotModel::ApplyAxisRanges(int n, bool apply, float xo, float xe, float yo, float ye) {
@@ -137,6 +159,10 @@ QPointF clsXYPlotModel::UnitPosition(int n, int i) const {
 
 void clsXYPlotModel::PlotPoint(int n, int i) {
   if (!Visible(n)) return;
+  if (!m_pictureShown) {
+    m_replotWhenShown = true;
+    return;
+  }
   const XYSeries& s = Series(n);
   const QPointF at = UnitPosition(n, i);
   m_surface.PlotDot(at, m_pointSize, s.lngColour);
@@ -148,10 +174,11 @@ void clsXYPlotModel::PlotPoint(int axis, int /*first*/, int slot) { PlotPoint(ax
 
 void clsXYPlotModel::ReplotAll() {
   m_planner.Stop();
-  m_surface.ClearGraph();
+  m_replotWhenShown = !m_pictureShown;
+  if (m_pictureShown) m_surface.ClearGraph();
   // The drag ends here, so its box must not stay on the picture.
   m_zoom.Finish(&m_surface);
-  m_planner.Replot();
+  if (m_pictureShown) m_planner.Replot();
 }
 
 void clsXYPlotModel::ClearAxis(int n) {

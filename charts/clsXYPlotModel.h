@@ -115,6 +115,12 @@ class clsXYPlotModel final : public IReplotRings, public IReplotSink {
   // a zoom drag is under way; true when anything changed.
   bool ApplyAxisRanges(int n, bool apply, float xo, float xe, float yo, float ye);
   void PlotPoint(int n, int i);
+  // While the picture is not on screen (its window hidden) nothing is drawn
+  // and the labels are not moved: the points go on into the store, and
+  // showing the picture again moves the labels and replots from the store
+  // where anything was left undrawn.
+  void SetPictureShown(bool shown);
+  bool PictureShown() const { return m_pictureShown; }
   // Clears the picture, ends a drag and replots every shown series.
   void ReplotAll();
   clsReplotPlanner& Planner() { return m_planner; }
@@ -214,4 +220,7 @@ class clsXYPlotModel final : public IReplotRings, public IReplotSink {
   clsZoomDrag m_zoom;
   clsErrorLogRef m_log;
   clsReplotPlanner m_planner;
+  bool m_pictureShown = true;
+  bool m_replotWhenShown = false;
+  bool m_labelsWhenShown = false;
 };

@@ -16,7 +16,8 @@ void clsChannelBase::setPortOpen(bool boolOpen) {
     ClosePort();
 }
 
-bool clsChannelBase::WriteToDevice(QIODevice* objDevice, const QByteArray& bytBytes, const QString& strOperation) {
+bool clsChannelBase::WriteToDevice(QIODevice* objDevice, const QByteArray& bytBytes, const QString& strOperation,
+                                   bool boolHandOverNow) {
   const qint64 queued = objDevice->bytesToWrite();
   if (queued + bytBytes.size() > m_sendLimit) {
     LogLine(strOperation + QStringLiteral("Send Queue Full - Limit: ") + QString::number(m_sendLimit) +
@@ -29,6 +30,7 @@ bool clsChannelBase::WriteToDevice(QIODevice* objDevice, const QByteArray& bytBy
     LogLine(strOperation + objDevice->errorString());
     return false;
   }
+  if (!boolHandOverNow) return true;
   // Hand the bytes to the system now, not at the next pass of the loop.
   if (auto* a = qobject_cast<QAbstractSocket*>(objDevice)) a->flush();
   if (auto* s = qobject_cast<QSerialPort*>(objDevice)) s->flush();

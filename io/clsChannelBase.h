@@ -63,9 +63,11 @@ class clsChannelBase : public IIOChannel {
   // Hands bytes to the port in one call; logs and returns false on failure.
   // Called only while the port is open and with at least one byte.
   virtual bool WriteToPort(const QByteArray& bytBytes, const QString& strOperation) = 0;
-  // WriteToPort for a QIODevice: one write, handed to the system at once;
+  // WriteToPort for a QIODevice: one write, handed to the system at once
+  // unless boolHandOverNow is false (the device takes it when it has room);
   // refused when the device would then hold more than SendQueueLimit.
-  bool WriteToDevice(QIODevice* objDevice, const QByteArray& bytBytes, const QString& strOperation);
+  bool WriteToDevice(QIODevice* objDevice, const QByteArray& bytBytes, const QString& strOperation,
+                     bool boolHandOverNow = true);
   virtual void OpenPort() = 0;
   virtual void ClosePort() = 0;
   virtual void CloseForOverflow() = 0;

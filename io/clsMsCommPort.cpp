@@ -9,8 +9,10 @@
 #include <QSocketNotifier>
 #include <QStringList>
 #include <algorithm>
+#include <cerrno>
 #include <limits>
 #include <sys/ioctl.h>
+#include <unistd.h>
 
 namespace {
 const QString kSection = QStringLiteral("MsCommPortSettings");
@@ -187,7 +189,26 @@ void clsMsCommPort::ClosePort() {
 void clsMsCommPort::CloseForOverflow() { ClosePort(); }
 
 bool clsMsCommPort::WriteToPort(const QByteArray& bytBytes, const QString& strOperation) {
-  return WriteToDevice(m_port, bytBytes, strOperation);
+  // With nothing queued in the port the bytes go to the device directly:
+  // the port's own write arms a write notifier for every send, and arming
+  // and disarming it wake the event loop twice more. What the full device
+  // does not take is queued in the port, and so is all that follows until
+  // the queue is empty, for the port to write when the device has room (a
+  // write the full device refused would count as a failure); a failing
+  // device is left to the port, which reports it.
+  if (!m_port->isOpen() || bytBytes.size() > SendQueueLimit()) return WriteToDevice(m_port, bytBytes, strOperation);
+  if (m_port->bytesToWrite() > 0) return WriteToDevice(m_port, bytBytes, strOperation, false);
+  qsizetype done = 0;
+  while (done < bytBytes.size()) {
+    const ssize_t n = ::write(int(m_port->handle()), bytBytes.constData() + done, size_t(bytBytes.size() - done));
+    if (n > 0)
+      done += n;
+    else if (n < 0 && errno == EINTR)
+      continue;
+    else
+      break;
+  }
+  return done == bytBytes.size() || WriteToDevice(m_port, bytBytes.mid(done), strOperation, false);
 }
 
 void clsMsCommPort::LineError(int lngEventCode, const char* szText) {
@@ -246,9 +267,11 @@ void clsMsCommPort::comPort_ErrorOccurred(int lngError) {
 
 QSocketNotifier* clsMsCommPort::ReadNotifier() const {
   // The port reads the device when its read notifier fires; it has no call
-  // to pause that, so a hold pauses the notifier itself.
+  // to pause that, so a hold pauses the notifier itself. The port makes it
+  // anew for another session, which the guard sees.
+  if (m_readNotifier && m_readNotifier->parent() == m_port) return m_readNotifier;
   for (QSocketNotifier* n : m_port->findChildren<QSocketNotifier*>(Qt::FindDirectChildrenOnly))
-    if (n->type() == QSocketNotifier::Read) return n;
+    if (n->type() == QSocketNotifier::Read) return m_readNotifier = n;
   return nullptr;
 }
 

@@ -18,6 +18,9 @@
 // (a USB adapter pulled) closes the port without a reopen.
 #include "io/clsChannelBase.h"
 
+#include <QPointer>
+#include <QSocketNotifier>
+
 class QSerialPort;
 class clsXTimer;
 
@@ -75,7 +78,7 @@ class clsMsCommPort : public clsChannelBase {
   void comPort_ErrorOccurred(int lngError);
   void EndHold();
   void tmrHold_Tick();
-  class QSocketNotifier* ReadNotifier() const;
+  QSocketNotifier* ReadNotifier() const;
   int BytesWaiting() const;  // in the device, not yet read; -1 unknown
 
   QSerialPort* m_port = nullptr;
@@ -91,6 +94,7 @@ class clsMsCommPort : public clsChannelBase {
   bool m_closing = false;
   clsXTimer* tmrHold = nullptr;
   int m_held = 0;           // the bytes a hold waits for; 0 none
+  mutable QPointer<QSocketNotifier> m_readNotifier;  // found once a session
   int m_holdMs = 0;
   double m_holdLineMs = 0;  // the time the line takes to carry them
   int64_t m_holdStartNs = 0;

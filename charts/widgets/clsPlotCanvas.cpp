@@ -8,6 +8,7 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QRubberBand>
+#include <algorithm>
 #include <cstdlib>
 #include <utility>
 
@@ -22,7 +23,7 @@ clsPlotCanvas::clsPlotCanvas(QWidget* parent) : QWidget(parent) {
   m_repaintTimer->setObjectName(QStringLiteral("tmrRepaint"));
   connect(m_repaintTimer, &clsXTimer::Tick, this, [this] {
     m_repaintTimer->setEnabled(false);
-    update();
+    AskRepaint();
   });
   m_zoomBand = new QRubberBand(QRubberBand::Rectangle, this);
   m_zoomBand->hide();
@@ -45,6 +46,7 @@ void clsPlotCanvas::SetPictureSize(QSize size) {
   m_shown = QImage();
   m_image = QImage(size.expandedTo(QSize(1, 1)), QImage::Format_RGB32);
   m_image.fill(modColor::ToQColor(m_back));
+  m_overlayLayer = QImage();
 }
 
 void clsPlotCanvas::SetBackColour(uint32_t colour) {
@@ -75,7 +77,7 @@ QImage clsPlotCanvas::BackingImage() const { return m_image; }
 
 void clsPlotCanvas::ClearGraph() {
   m_image.fill(modColor::ToQColor(m_back));
-  Touch();
+  Touch(m_image.rect());
 }
 
 void clsPlotCanvas::HoldPicture(bool hold) {
@@ -86,16 +88,28 @@ void clsPlotCanvas::HoldPicture(bool hold) {
   if (!hold) update();
 }
 
-void clsPlotCanvas::Touch() {
-  // A repaint on its way covers this drawing too: no clock read per point.
-  if (m_repaintCap.Pending()) return;
+void clsPlotCanvas::Touch(const QRect& rect) {
+  if (rect.isEmpty()) return;
+  const QRect before = m_dirty;
+  m_dirty |= rect;
+  // A repaint on its way covers this drawing too: no clock read per point,
+  // only a wider update when the drawing reaches past what it covers.
+  if (m_repaintCap.Pending()) {
+    if (m_repaintAsked && m_dirty != before) update(m_dirty);
+    return;
+  }
   const int delay = m_repaintCap.Drawn(modClock::Clock().MonotonicNs());
   if (delay == 0) {
-    update();
+    AskRepaint();
   } else if (delay > 0) {
     m_repaintTimer->setInterval(delay);
     m_repaintTimer->setEnabled(true);
   }
+}
+
+void clsPlotCanvas::AskRepaint() {
+  m_repaintAsked = true;
+  update(m_dirty);
 }
 
 QRgb clsPlotCanvas::Rgb(uint32_t colour) {
@@ -169,7 +183,9 @@ void clsPlotCanvas::ForEachDotPixel(QPointF at, int pointSize, Write&& write) {
     const int x = p.x() + d.x(), y = p.y() + d.y();
     if (x >= 0 && y >= 0 && x < w && y < h) write(reinterpret_cast<QRgb*>(bits + y * stride)[x]);
   }
-  Touch();
+  const int size = qBound(1, pointSize, int(MaxPointSize));
+  const int lo = -(size - 1) / 2, hi = size / 2;
+  Touch(QRect(p + QPoint(lo, lo), p + QPoint(hi, hi)) & m_image.rect());
 }
 
 template <typename Write>
@@ -181,10 +197,13 @@ void clsPlotCanvas::ForEachLinePixelClipped(QPointF from, QPointF to, Write&& wr
   if (!modPlotMath::ClipSegment(a, b, QRectF(0, 0, w - 1, h - 1))) return;
   uchar* bits = m_image.bits();
   const qsizetype stride = m_image.bytesPerLine();
-  ForEachLinePixel(modPlotMath::ToPixel(a), modPlotMath::ToPixel(b), [&](int x, int y) {
+  const QPoint pa = modPlotMath::ToPixel(a), pb = modPlotMath::ToPixel(b);
+  ForEachLinePixel(pa, pb, [&](int x, int y) {
     if (x >= 0 && y >= 0 && x < w && y < h) write(reinterpret_cast<QRgb*>(bits + y * stride)[x]);
   });
-  Touch();
+  Touch(QRect(QPoint(std::min(pa.x(), pb.x()), std::min(pa.y(), pb.y())),
+              QPoint(std::max(pa.x(), pb.x()), std::max(pa.y(), pb.y()))) &
+        m_image.rect());
 }
 
 void clsPlotCanvas::PlotDot(QPointF at, int pointSize, uint32_t colour) {
@@ -219,15 +238,26 @@ void clsPlotCanvas::XorLine(QPointF from, QPointF to, uint32_t colour) {
 
 void clsPlotCanvas::SetOverlayPainter(OverlayPainter painter) {
   m_overlay = std::move(painter);
+  m_overlayLayer = QImage();
   update();
 }
 
-void clsPlotCanvas::PaintOver(QPainter& p) const {
-  if (m_overlay) {
-    p.save();
-    m_overlay(p, m_image.size());
-    p.restore();
+const QImage& clsPlotCanvas::OverlayLayer(qreal dpr) const {
+  // Drawn once a size: an antialiased grid costs far more than its blit.
+  // At the screen's pixel ratio, so a grid stays as sharp as drawn directly.
+  const QSize pixels = (QSizeF(m_image.size()) * dpr).toSize();
+  if (m_overlayLayer.size() != pixels || m_overlayLayer.devicePixelRatio() != dpr) {
+    m_overlayLayer = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
+    m_overlayLayer.setDevicePixelRatio(dpr);
+    m_overlayLayer.fill(Qt::transparent);
+    QPainter layer(&m_overlayLayer);
+    m_overlay(layer, m_image.size());
   }
+  return m_overlayLayer;
+}
+
+void clsPlotCanvas::PaintOver(QPainter& p, qreal dpr) const {
+  if (m_overlay) p.drawImage(0, 0, OverlayLayer(dpr));
   PaintLines(p, m_gridXs, m_gridYs, m_gridColour);
   PaintLines(p, m_cursorXs, m_cursorYs, m_cursorColour);
 }
@@ -249,7 +279,7 @@ void clsPlotCanvas::PaintLines(QPainter& p, const QList<double>& unitXs, const Q
 QImage clsPlotCanvas::ComposedImage() const {
   QImage out = m_image.copy();
   QPainter p(&out);
-  PaintOver(p);
+  PaintOver(p, out.devicePixelRatio());
   return out;
 }
 
@@ -278,11 +308,21 @@ void clsPlotCanvas::tmrReplotData_Timer() {
 }
 
 void clsPlotCanvas::paintEvent(QPaintEvent* event) {
-  m_repaintCap.Painted(modClock::Clock().MonotonicNs());
+  const int64_t now = modClock::Clock().MonotonicNs();
+  m_repaintCap.Painted(now);
   m_repaintTimer->setEnabled(false);
+  m_repaintAsked = false;
+  // A repaint for another reason (an expose) may leave drawing outside its
+  // region: that is shown by the next capped repaint.
+  if ((QRegion(m_dirty) - event->region()).isEmpty()) {
+    m_dirty = QRect();
+  } else {
+    m_repaintTimer->setInterval(std::max(1, m_repaintCap.Drawn(now)));
+    m_repaintTimer->setEnabled(true);
+  }
   QPainter p(this);
   p.drawImage(event->rect(), m_holding ? m_shown : m_image, event->rect());
-  PaintOver(p);
+  PaintOver(p, devicePixelRatioF());
 }
 
 void clsPlotCanvas::resizeEvent(QResizeEvent* event) {

@@ -1,7 +1,8 @@
 #pragma once
 // The chart picture: points and lines are written straight into a backing
 // image (no antialiasing, so a picture is the same on every platform), which
-// the paint event blits, so a repaint never needs a replot. Drives a replot
+// the paint event blits, so a repaint never needs a replot. A repaint covers
+// only what was drawn since the last one. Drives a replot
 // planner from a 1 ms timer, shows a zoom rectangle as a rubber
 // band over the picture, and reports the mouse in unit coordinates
 // (x 0..1 left to right, y 0..1 bottom to top). The replot ticks and the
@@ -87,9 +88,10 @@ class clsPlotCanvas : public QWidget, public IPlotSurface, public IReplotTimer {
   // XorLine(b, a) touch exactly the same pixels.
   void XorDot(QPointF at, int pointSize, uint32_t colour);
   void XorLine(QPointF from, QPointF to, uint32_t colour);
-  // A picture painted over the backing image on every repaint (a chart
-  // grid), so drawing into the picture never touches it. The painter is set
-  // to the picture's pixel size; nullptr removes it.
+  // A picture laid over the backing image (a chart grid), so drawing into
+  // the picture never touches it. The painter is set to the picture's pixel
+  // size and draws on a transparent layer, once for each picture size: it
+  // must draw the same for the same size. nullptr removes it.
   using OverlayPainter = std::function<void(QPainter&, QSize)>;
   void SetOverlayPainter(OverlayPainter painter);
   // The backing image with the overlay (and grid lines) over it, as shown.
@@ -113,9 +115,13 @@ class clsPlotCanvas : public QWidget, public IPlotSurface, public IReplotTimer {
 
  private:
   void tmrReplotData_Timer();
-  void Touch();
+  // Drawing changed the pixels in rect: it is shown by a capped repaint.
+  void Touch(const QRect& rect);
+  void AskRepaint();
   QRgb Rgb(uint32_t colour);
-  void PaintOver(QPainter& p) const;
+  // dpr: the pixel ratio of what p paints on.
+  void PaintOver(QPainter& p, qreal dpr) const;
+  const QImage& OverlayLayer(qreal dpr) const;
   void PaintLines(QPainter& p, const QList<double>& unitXs, const QList<double>& unitYs, uint32_t colour) const;
   // The pixels of a dot or a clipped line, each handed to write once.
   template <typename Write>
@@ -143,4 +149,7 @@ class clsPlotCanvas : public QWidget, public IPlotSurface, public IReplotTimer {
   clsReplotPlanner* m_planner = nullptr;
   QRubberBand* m_zoomBand = nullptr;
   OverlayPainter m_overlay;
+  mutable QImage m_overlayLayer;  // the overlay as drawn for the picture's size
+  QRect m_dirty;                  // drawn and not yet repainted
+  bool m_repaintAsked = false;    // update() was called for m_dirty
 };

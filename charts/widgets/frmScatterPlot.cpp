@@ -21,6 +21,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QHideEvent>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QKeyEvent>
@@ -29,6 +30,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QRadioButton>
+#include <QShowEvent>
 #include <QToolButton>
 #include <cmath>
 #include <limits>
@@ -134,6 +136,8 @@ frmScatterPlot::frmScatterPlot(const XYWindowTraits& traits, QWidget* parent) : 
   m_model = std::make_unique<clsXYPlotModel>(m_traits.plot, *picGraph);
   m_model->SetErrorLog(nullptr);
   m_model->onAxesMoved = [this] { UpdateLabels(); };
+  // Until the window is shown its picture is drawn from the store.
+  m_model->SetPictureShown(false);
   // The model's replot ticks on the picture's timer.
   picGraph->AttachPlanner(&m_model->Planner());
 
@@ -660,6 +664,17 @@ void frmScatterPlot::setShowOptions(bool boolShowOptions) {
 void frmScatterPlot::resizeEvent(QResizeEvent* event) {
   QMainWindow::resizeEvent(event);
   Layout();
+}
+
+// A window not on screen draws nothing: it is drawn from the store when shown.
+void frmScatterPlot::showEvent(QShowEvent* event) {
+  QMainWindow::showEvent(event);
+  m_model->SetPictureShown(true);
+}
+
+void frmScatterPlot::hideEvent(QHideEvent* event) {
+  QMainWindow::hideEvent(event);
+  m_model->SetPictureShown(false);
 }
 
 void frmScatterPlot::Layout() {

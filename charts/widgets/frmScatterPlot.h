@@ -197,6 +197,8 @@ class frmScatterPlot : public QMainWindow {
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
+  void showEvent(QShowEvent* event) override;
+  void hideEvent(QHideEvent* event) override;
 
   // A window of another row of the traits table (the pulse-edge plot).
   frmScatterPlot(const XYWindowTraits& traits, QWidget* parent);

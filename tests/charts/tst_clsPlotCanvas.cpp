@@ -5,6 +5,8 @@
 #include "charts/widgets/clsPlotCanvas.h"
 #include "common/modClock.h"
 
+#include <QPaintEvent>
+#include <QPainter>
 #include <QProcess>
 #include <QSignalSpy>
 #include <QStandardPaths>
@@ -75,6 +77,25 @@ struct CountedRings final : IReplotRings, IReplotSink {
   clsSeriesRing ring;
   int drawn = 0;
 };
+
+// Records the rectangles of a widget's paint events.
+class PaintRects final : public QObject {
+ public:
+  explicit PaintRects(QWidget* w) { w->installEventFilter(this); }
+  bool eventFilter(QObject*, QEvent* e) override {
+    if (e->type() == QEvent::Paint) rects.append(static_cast<QPaintEvent*>(e)->rect());
+    return false;
+  }
+  QList<QRect> rects;
+};
+
+// A smoothed circle and line, as a chart grid draws over its picture.
+void PaintSmoothGrid(QPainter& p, QSize size) {
+  p.setRenderHint(QPainter::Antialiasing, true);
+  p.setPen(QPen(QColor(179, 179, 179), 1.5));
+  p.drawEllipse(QRectF(2.5, 3.5, size.width() - 6.0, size.height() - 7.0));
+  p.drawLine(QPointF(0, 0), QPointF(size.width() - 1, size.height() / 2.0));
+}
 
 }  // namespace
 
@@ -351,6 +372,84 @@ class tst_clsPlotCanvas : public QObject {
     QVERIFY(canvas.RepaintPending());
     clock.Advance(clsPlotCanvas::RepaintIntervalMs);
     QTRY_VERIFY(!canvas.RepaintPending());
+  }
+
+  // The overlay is drawn once for a picture size, not on every repaint.
+  void overlayIsDrawnOncePerSize() {
+    clsPlotCanvas canvas;
+    canvas.resize(80, 60);
+    int drawn = 0;
+    canvas.SetOverlayPainter([&drawn](QPainter& p, QSize size) {
+      ++drawn;
+      PaintSmoothGrid(p, size);
+    });
+    canvas.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&canvas));
+    canvas.repaint();
+    canvas.repaint();
+    (void)canvas.ComposedImage();
+    QCOMPARE(drawn, 1);
+    canvas.resize(90, 60);
+    canvas.repaint();
+    QCOMPARE(drawn, 2);
+    canvas.SetOverlayPainter(PaintSmoothGrid);
+    canvas.repaint();
+    canvas.repaint();
+    QCOMPARE(drawn, 2);
+  }
+
+  // The overlay shows as if it were painted straight over the picture:
+  // smoothed edges differ by at most one level of a colour (the layer's
+  // blend rounds apart from a direct one), everything else not at all.
+  void overlayShowsAsPaintedOverThePicture() {
+    clsPlotCanvas canvas;
+    canvas.SetPictureSize(QSize(120, 90));
+    canvas.SetBackColour(0x203040);
+    for (int k = 0; k < 30; ++k) canvas.PlotDot(QPointF(k / 30.0, (k % 7) / 7.0), 5, 0x00FFFF - 0x070503 * k);
+    canvas.SetOverlayPainter(PaintSmoothGrid);
+    QImage direct = canvas.BackingImage().copy();
+    {
+      QPainter p(&direct);
+      PaintSmoothGrid(p, direct.size());
+    }
+    const QImage composed = canvas.ComposedImage();
+    int worst = 0;
+    for (int y = 0; y < direct.height(); ++y)
+      for (int x = 0; x < direct.width(); ++x) {
+        const QRgb u = composed.pixel(x, y), v = direct.pixel(x, y);
+        worst = std::max({worst, std::abs(qRed(u) - qRed(v)), std::abs(qGreen(u) - qGreen(v)), std::abs(qBlue(u) - qBlue(v))});
+      }
+    QVERIFY(worst <= 1);
+    QVERIFY(DifferentPixels(composed, direct) < direct.width() * direct.height() / 100);
+    // The grid is there.
+    QVERIFY(DifferentPixels(composed, canvas.BackingImage()) > 200);
+  }
+
+  // A repaint covers what was drawn since the last one, not the whole
+  // picture; an expose in the meantime does not swallow the drawing.
+  void repaintCoversOnlyWhatWasDrawn() {
+    clsTestClock clock;
+    clsPlotCanvas canvas;
+    canvas.resize(200, 150);
+    canvas.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&canvas));
+    PaintRects paints(&canvas);
+    canvas.repaint();  // the last repaint, at the clock's present
+    paints.rects.clear();
+    canvas.PlotDot(QPointF(0.25, 0.5), 3, 0xFFFFFF);
+    canvas.PlotLine(QPointF(0.25, 0.5), QPointF(0.3, 0.4), 0xFFFFFF);
+    const QPoint a = modPlotMath::ToPixel(canvas.UnitToPixel(QPointF(0.25, 0.5)));
+    const QPoint b = modPlotMath::ToPixel(canvas.UnitToPixel(QPointF(0.3, 0.4)));
+    const QRect drawn = QRect(a - QPoint(1, 1), a + QPoint(1, 1)) |
+                        QRect(QPoint(qMin(a.x(), b.x()), qMin(a.y(), b.y())), QPoint(qMax(a.x(), b.x()), qMax(a.y(), b.y())));
+    canvas.repaint(QRect(150, 0, 50, 150));  // an expose elsewhere
+    clock.Advance(clsPlotCanvas::RepaintIntervalMs);
+    QTRY_VERIFY(paints.rects.size() >= 2);
+    QCOMPARE(paints.rects.at(0), QRect(150, 0, 50, 150));
+    QCOMPARE(paints.rects.at(1), drawn);
+    QVERIFY(!canvas.RepaintPending());
+    // What is shown is the picture.
+    QCOMPARE(DifferentPixels(canvas.grab().toImage(), canvas.ComposedImage()), 0);
   }
 };
 

@@ -295,6 +295,81 @@ class tst_clsXYPlotModel : public QObject {
     QCOMPARE(f.surface.marks.last().to, QPointF(1.0, 1.0));
   }
 
+  // While the picture is off screen the points go into the store and
+  // nothing is drawn nor are labels moved; shown again, the labels move
+  // once and the picture is the replot of the store, as if never hidden.
+  void hiddenPictureDrawsNothingAndReplotsWhenShown_data() {
+    QTest::addColumn<XYPlotConfig>("config");
+    QTest::addColumn<bool>("lines");
+    for (const auto& [name, cfg] : BothPlots()) {
+      QTest::addRow("%s dots", name) << cfg << false;
+      QTest::addRow("%s lines", name) << cfg << true;
+    }
+  }
+  void hiddenPictureDrawsNothingAndReplotsWhenShown() {
+    QFETCH(XYPlotConfig, config);
+    QFETCH(bool, lines);
+    Fixture hidden(config), shown(config);
+    int moved = 0;
+    hidden.model.onAxesMoved = [&moved] { ++moved; };
+    for (Fixture* f : {&hidden, &shown}) {
+      for (int n : {0, 2}) {
+        f->model.SetVisible(n, true);
+        f->model.Series(n).DrawLines = lines;
+      }
+    }
+    hidden.model.AppendPoint(0, 1, 1);
+    hidden.RunReplot();
+    hidden.model.SetPictureShown(false);
+    const int clears = hidden.surface.clears;
+    const int marks = int(hidden.surface.marks.size());
+    moved = 0;
+    shown.model.AppendPoint(0, 1, 1);
+    // Growing values move the auto ranges on every point.
+    for (int i = 2; i < 40; ++i)
+      for (Fixture* f : {&hidden, &shown}) {
+        f->model.AppendPoint(0, float(i), float(i * i));
+        f->model.AppendPoint(2, float(-i), float(i));
+      }
+    QCOMPARE(hidden.surface.clears, clears);
+    QCOMPARE(int(hidden.surface.marks.size()), marks);
+    QCOMPARE(moved, 0);
+    QVERIFY(!hidden.model.Planner().Armed());
+    hidden.model.SetPictureShown(true);
+    QCOMPARE(moved, 1);
+    hidden.RunReplot();
+    shown.model.ReplotAll();
+    shown.RunReplot();
+    QCOMPARE(hidden.surface.marks.size(), shown.surface.marks.size());
+    for (qsizetype k = 0; k < shown.surface.marks.size(); ++k) {
+      QCOMPARE(hidden.surface.marks[k].from, shown.surface.marks[k].from);
+      QCOMPARE(hidden.surface.marks[k].to, shown.surface.marks[k].to);
+      QCOMPARE(hidden.surface.marks[k].line, shown.surface.marks[k].line);
+    }
+    // Shown again with nothing new: no replot, no label move.
+    hidden.model.SetPictureShown(false);
+    const int after = hidden.surface.clears;
+    hidden.model.SetPictureShown(true);
+    QCOMPARE(hidden.surface.clears, after);
+    QCOMPARE(moved, 1);
+  }
+
+  // A replot under way when the picture goes off screen is finished from
+  // the store when it is shown again.
+  void replotCutShortByHidingFinishesWhenShown() {
+    Fixture f(XYPlotConfig::Scatter());
+    f.model.SetVisible(0, true);
+    f.model.Series(0).AutoFit = false;
+    for (int i = 0; i < 3000; ++i) f.model.AppendPoint(0, float(i), 0);
+    f.model.ReplotAll();
+    QVERIFY(f.model.Planner().Armed());
+    f.model.SetPictureShown(false);
+    QVERIFY(!f.model.Planner().Armed());
+    f.model.SetPictureShown(true);
+    f.RunReplot();
+    QCOMPARE(f.surface.Dots(), 3000);
+  }
+
   void hiddenSeriesStoresTracksButMovesNoAxis() {
     Fixture f(XYPlotConfig::Scatter());
     f.model.AppendPoint(0, 10, 10);

@@ -244,6 +244,34 @@ class tst_frmScatterPlot : public QObject {
 
   // A new X item for a series with points empties it, relabels and raises
   // AxisChanged, even when its box is unticked.
+  // A hidden window draws no points and moves no labels; shown again it
+  // shows every stored point and the labels of the present ranges.
+  void hiddenWindowCatchesUpWhenShown() {
+    Win f;
+    frmScatterPlot& w = f.w;
+    w.chkActive[0]->setChecked(true);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    w.AppendPoint(0, 1, 1);
+    QTRY_VERIFY(!w.Graph()->ReplotTimerActive());
+    w.hide();
+    const QImage picture = w.Graph()->BackingImage();
+    const QString label = w.lblYAxis[0][0]->text();
+    for (int i = 2; i < 30; ++i) w.AppendPoint(0, float(i), float(i * 100));
+    QVERIFY(w.Graph()->BackingImage() == picture);
+    QCOMPARE(w.lblYAxis[0][0]->text(), label);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QTRY_VERIFY(!w.Graph()->ReplotTimerActive());
+    QVERIFY(w.lblYAxis[0][0]->text() != label);
+    // The same picture as a replot of the store.
+    const QImage caughtUp = w.Graph()->BackingImage();
+    w.Model().ReplotAll();
+    QTRY_VERIFY(!w.Graph()->ReplotTimerActive());
+    QVERIFY(w.Graph()->BackingImage() == caughtUp);
+    QVERIFY(caughtUp != picture);
+  }
+
   void itemChoiceEmptiesTheSeries() {
     Win f;
     frmScatterPlot& w = f.w;

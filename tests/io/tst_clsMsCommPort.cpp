@@ -7,7 +7,9 @@
 #include "tests/io/ChannelTestSupport.h"
 #include "tests/support/PtyPair.h"
 
+#include <QElapsedTimer>
 #include <QSerialPort>
+#include <QSocketNotifier>
 #include <QtTest>
 #include <sys/ioctl.h>
 
@@ -499,6 +501,41 @@ class tst_clsMsCommPort : public QObject {
     clock.Advance(2000);
     QCOMPARE(rec.events.size(), 2);
     modSerialDevices::SetDeviceOverride(7, QString());
+  }
+
+  // A send to an idle port goes to the device at once and leaves no write
+  // notifier armed (each one costs the event loop wake-ups); a send larger
+  // than the device takes at once arrives whole and in order.
+  void sendsGoStraightToAnIdleDevice() {
+    Fixture f;
+    f.ch.setPortOpen(true);
+    QVERIFY(f.ch.PortOpen());
+    auto armed = [&f] {
+      int n = 0;
+      for (QSocketNotifier* s : f.ch.MsCommObject()->findChildren<QSocketNotifier*>())
+        n += s->type() == QSocketNotifier::Write && s->isEnabled() ? 1 : 0;
+      return n;
+    };
+    QVERIFY(f.ch.SendBytes("abc"));
+    QCOMPARE(armed(), 0);
+    QCOMPARE(f.ch.MsCommObject()->bytesToWrite(), 0);
+    QCOMPARE(f.pty.read(3, 5000), QByteArray("abc"));
+
+    QByteArray big;
+    for (int i = 0; i < 200000; ++i) big.append(char(i % 251));
+    QVERIFY(f.ch.SendBytes(big));
+    QVERIFY2(f.ch.SendBytes("tail"), qPrintable(f.log->GetErrorLog()));
+    big += "tail";
+    QByteArray got;
+    QElapsedTimer t;
+    t.start();
+    while (got.size() < big.size() && t.elapsed() < 20000) {
+      QCoreApplication::processEvents();
+      got += f.pty.read(int(big.size() - got.size()), 5);
+    }
+    QVERIFY2(got.size() == big.size(), qPrintable(f.log->GetErrorLog()));
+    QVERIFY(got == big);
+    QTRY_COMPARE(f.ch.MsCommObject()->bytesToWrite(), 0);
   }
 
   void sendsFailWhenClosed() {

@@ -185,6 +185,9 @@ class tst_frmXYPlotRows : public QObject {
     QFETCH(float, xScale);
     Win f(pulseEdge);
     frmScatterPlot& w = *f.w;
+    // On screen: a window not shown replots only when it is shown.
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
     QSignalSpy axis(&w, &frmScatterPlot::AxisChanged);
     w.chkActive[0]->setChecked(true);
     w.chkActive[size_t(other)]->setChecked(true);
