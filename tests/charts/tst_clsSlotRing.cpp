@@ -168,6 +168,26 @@ class tst_clsSlotRing : public QObject {
     QCOMPARE(&std::as_const(written).At<0>(slot), place);
   }
 
+  // A ring copied by construction or assignment shares blocks the same way:
+  // neither side's writes, even into blocks it wrote before, reach the other.
+  void copiedRingsWriteApart() {
+    clsSlotRing<float> a(5);
+    a.At<0>(1) = 1.0f;
+    clsSlotRing<float> b = a;
+    a.At<0>(1) = 2.0f;
+    b.At<0>(2) = 3.0f;
+    QCOMPARE(std::as_const(a).At<0>(1), 2.0f);
+    QCOMPARE(std::as_const(b).At<0>(1), 1.0f);
+    QCOMPARE(std::as_const(a).At<0>(2), 0.0f);
+    clsSlotRing<float> c(5);
+    c = b;
+    b.At<0>(2) = 4.0f;
+    c.At<0>(1) = 5.0f;
+    QCOMPARE(std::as_const(b).At<0>(1), 1.0f);
+    QCOMPARE(std::as_const(c).At<0>(2), 3.0f);
+    QCOMPARE(std::as_const(b).At<0>(2), 4.0f);
+  }
+
   void fewerThanTwoSlotsAreRefused() {
     QVERIFY_THROWS_EXCEPTION(std::invalid_argument, clsSlotRing<float>(1));
     QVERIFY_THROWS_EXCEPTION(std::invalid_argument, clsSeriesRing(0));
