@@ -45,6 +45,9 @@
 // a third of the CPU is the event loop and the kernel, a sixth the station's
 // own rows; shown, a fifth is the charts' repaints, most of it the strip
 // chart's and X-Y plots' whole-picture replots as their auto ranges move.
+// Again later, the rings' blocks shared as well, alternate runs, median of
+// three (minimal host 4.9-6.0 %): hidden 5.4 %, now 5.2 % (4.5-5.3) at
+// 99.7 lists/s; all four shown 11.9 %, now 8.0 % at 98.0 lists/s.
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
