@@ -130,16 +130,23 @@ QPointF clsPlotCanvas::PixelToUnit(QPointF px) const {
                  modPlotMath::PixelToUnitY(px.y(), m_image.height()));
 }
 
+QRect clsPlotCanvas::DotBox(int size) {
+  // An even dot reaches one pixel further right and down than left and up.
+  size = qBound(1, size, int(MaxPointSize));
+  const int lo = -(size - 1) / 2;
+  return QRect(lo, lo, size, size);
+}
+
 const QList<QPoint>& clsPlotCanvas::DotShape(int size) {
   // The pixels of a round dot `size` pixels wide around its centre pixel.
   size = qBound(1, size, MaxPointSize);
   QList<QPoint>& shape = m_dotShapes[size_t(size)];
   if (shape.isEmpty()) {
     const double r = size / 2.0;
-    const int lo = -(size - 1) / 2, hi = size / 2;
+    const QRect box = DotBox(size);
     const double c = (size % 2) ? 0.0 : 0.5;  // an even dot is centred between pixels
-    for (int dy = lo; dy <= hi; ++dy)
-      for (int dx = lo; dx <= hi; ++dx) {
+    for (int dy = box.top(); dy <= box.bottom(); ++dy)
+      for (int dx = box.left(); dx <= box.right(); ++dx) {
         const double ex = dx - c, ey = dy - c;
         if (ex * ex + ey * ey <= r * r + 0.25) shape.append(QPoint(dx, dy));
       }
@@ -183,9 +190,7 @@ void clsPlotCanvas::ForEachDotPixel(QPointF at, int pointSize, Write&& write) {
     const int x = p.x() + d.x(), y = p.y() + d.y();
     if (x >= 0 && y >= 0 && x < w && y < h) write(reinterpret_cast<QRgb*>(bits + y * stride)[x]);
   }
-  const int size = qBound(1, pointSize, int(MaxPointSize));
-  const int lo = -(size - 1) / 2, hi = size / 2;
-  Touch(QRect(p + QPoint(lo, lo), p + QPoint(hi, hi)) & m_image.rect());
+  Touch(DotBox(pointSize).translated(p) & m_image.rect());
 }
 
 template <typename Write>
@@ -201,9 +206,7 @@ void clsPlotCanvas::ForEachLinePixelClipped(QPointF from, QPointF to, Write&& wr
   ForEachLinePixel(pa, pb, [&](int x, int y) {
     if (x >= 0 && y >= 0 && x < w && y < h) write(reinterpret_cast<QRgb*>(bits + y * stride)[x]);
   });
-  Touch(QRect(QPoint(std::min(pa.x(), pb.x()), std::min(pa.y(), pb.y())),
-              QPoint(std::max(pa.x(), pb.x()), std::max(pa.y(), pb.y()))) &
-        m_image.rect());
+  Touch((QRect(pa, QSize(1, 1)) | QRect(pb, QSize(1, 1))) & m_image.rect());
 }
 
 void clsPlotCanvas::PlotDot(QPointF at, int pointSize, uint32_t colour) {

@@ -129,6 +129,8 @@ class clsPlotCanvas : public QWidget, public IPlotSurface, public IReplotTimer {
   template <typename Write>
   void ForEachLinePixelClipped(QPointF from, QPointF to, Write&& write);
   const QList<QPoint>& DotShape(int size);
+  // The square a dot of that size covers, around its centre pixel at 0, 0.
+  static QRect DotBox(int size);
 
   QImage m_image;
   QImage m_shown;  // the picture on screen while one is held

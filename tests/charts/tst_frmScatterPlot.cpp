@@ -242,8 +242,6 @@ class tst_frmScatterPlot : public QObject {
     QCOMPARE(w.GraphTwips().height(), 9000 - 1500 - 890);
   }
 
-  // A new X item for a series with points empties it, relabels and raises
-  // AxisChanged, even when its box is unticked.
   // A hidden window draws no points and moves no labels; shown again it
   // shows every stored point and the labels of the present ranges.
   void hiddenWindowCatchesUpWhenShown() {
@@ -272,6 +270,8 @@ class tst_frmScatterPlot : public QObject {
     QVERIFY(caughtUp != picture);
   }
 
+  // A new X item for a series with points empties it, relabels and raises
+  // AxisChanged, even when its box is unticked.
   void itemChoiceEmptiesTheSeries() {
     Win f;
     frmScatterPlot& w = f.w;
