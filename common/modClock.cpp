@@ -2,6 +2,7 @@
 
 #include "common/clsXTimer.h"
 
+#include <QTimeZone>
 #include <cstdlib>
 #include <limits>
 
@@ -14,11 +15,25 @@ IClock* g_clock = nullptr;
 clsTestClock* g_test = nullptr;
 }  // namespace
 
-clsLocalClock::clsLocalClock(MonotonicSource monotonic, UtcSource utc, OffsetSource offset)
-    : m_monotonic(std::move(monotonic)), m_utc(std::move(utc)), m_offsetOf(std::move(offset)) {}
+clsLocalClock::clsLocalClock(MonotonicSource monotonic, UtcSource utc, OffsetSource offset, ChangeSource nextChange)
+    : m_monotonic(std::move(monotonic)),
+      m_utc(std::move(utc)),
+      m_offsetOf(std::move(offset)),
+      m_nextChangeOf(std::move(nextChange)) {}
 
-clsLocalClock::OffsetSource clsLocalClock::SystemOffset() {
-  return [](qint64 utcMs) { return QDateTime::fromMSecsSinceEpoch(utcMs, Qt::LocalTime).offsetFromUtc(); };
+int clsLocalClock::SystemOffsetAt(qint64 utcMs) {
+  return QDateTime::fromMSecsSinceEpoch(utcMs, Qt::LocalTime).offsetFromUtc();
+}
+
+clsLocalClock::OffsetSource clsLocalClock::SystemOffset() { return &clsLocalClock::SystemOffsetAt; }
+
+clsLocalClock::ChangeSource clsLocalClock::SystemNextChange() {
+  return [](qint64 utcMs) {
+    const QTimeZone zone = QTimeZone::systemTimeZone();
+    if (!zone.isValid() || !zone.hasTransitions()) return NoChange;
+    const QTimeZone::OffsetData next = zone.nextTransition(QDateTime::fromMSecsSinceEpoch(utcMs, Qt::UTC));
+    return next.atUtc.isValid() ? next.atUtc.toMSecsSinceEpoch() : NoChange;
+  };
 }
 
 QDateTime clsLocalClock::Now() {
@@ -29,19 +44,27 @@ QDateTime clsLocalClock::Now() {
   const int64_t drift = (utcMs - m_readUtcMs) - (mono - m_readNs) / 1000000;
   // Floor division: times before the epoch count their minutes too.
   const qint64 minute = utcMs >= 0 ? utcMs / OffsetRefreshMs : -((-utcMs - 1) / OffsetRefreshMs) - 1;
-  if (!m_known || minute != m_readMinute || std::llabs(drift) > 1000) {
+  const bool jumped = std::llabs(drift) > 1000;
+  const bool changed = utcMs >= m_nextChangeMs;
+  if (!m_known || minute != m_readMinute || jumped || changed) {
+    const bool first = !m_known;
+    const int before = m_offset;
     m_offset = m_offsetOf(utcMs);
     m_readNs = mono;
     m_readUtcMs = utcMs;
     m_readMinute = minute;
     m_known = true;
+    if (m_nextChangeOf && (first || jumped || changed || m_offset != before)) {
+      m_nextChangeMs = m_nextChangeOf(utcMs);
+      if (m_nextChangeMs <= utcMs) m_nextChangeMs = NoChange;  // a source that tells no future change
+    }
   }
   return QDateTime::fromMSecsSinceEpoch(utcMs, Qt::OffsetFromUTC, m_offset);
 }
 
 clsSystemClock::clsSystemClock()
     : m_local([this] { return m_origin.nsecsElapsed(); }, [] { return QDateTime::currentMSecsSinceEpoch(); },
-              clsLocalClock::SystemOffset()) {
+              clsLocalClock::SystemOffset(), clsLocalClock::SystemNextChange()) {
   m_origin.start();
 }
 
@@ -55,6 +78,21 @@ clsTestClock* TestClock() { return g_test; }
 }  // namespace modClock
 
 clsTestClock::clsTestClock(const QDateTime& start) : m_wallStart(start) { modClock::SetClock(this); }
+
+QDateTime clsTestClock::Now() const {
+  if (!m_offsets) return m_wallStart.addMSecs(m_ns / 1000000);
+  const qint64 utcMs = m_wallStart.toMSecsSinceEpoch() + m_ns / 1000000;
+  return QDateTime::fromMSecsSinceEpoch(utcMs, Qt::OffsetFromUTC, m_offsets(utcMs));
+}
+
+int clsTestClock::OffsetSecondsAt(qint64 utcMs) const {
+  if (m_offsets) return m_offsets(utcMs);
+  switch (m_wallStart.timeSpec()) {
+    case Qt::LocalTime: return clsLocalClock::SystemOffsetAt(utcMs);
+    case Qt::TimeZone: return m_wallStart.timeZone().offsetFromUtc(QDateTime::fromMSecsSinceEpoch(utcMs, Qt::UTC));
+    default: return m_wallStart.offsetFromUtc();
+  }
+}
 
 clsTestClock::~clsTestClock() {
   if (modClock::TestClock() == this) modClock::SetClock(nullptr);

@@ -84,11 +84,16 @@ QStringList clsDataLogEngine::RecordFields(const DataLogRecord& record) const {
   QStringList f;
   if (m_s.LogDate() || m_s.LogTime()) {
     // Formatting is the dear part of a line; records come many a second.
+    // A record waits in the cache before it is written: its local time is
+    // the offset in force when it was sampled (a clock change may lie
+    // between), looked up once per record second.
     const IClock& clock = modClock::Clock();
-    const QDateTime stamp = clock.Now().addMSecs(-(clock.MonotonicNs() / 1000000 - record.StampNs / 1000000));
-    const qint64 second = stamp.toSecsSinceEpoch();
+    const qint64 utcMs =
+        clock.Now().toMSecsSinceEpoch() - (clock.MonotonicNs() / 1000000 - record.StampNs / 1000000);
+    const qint64 second = utcMs >= 0 ? utcMs / 1000 : -((-utcMs - 1) / 1000) - 1;
     if (second != m_textSecond) {
       m_textSecond = second;
+      const QDateTime stamp = QDateTime::fromMSecsSinceEpoch(utcMs, Qt::OffsetFromUTC, clock.OffsetSecondsAt(utcMs));
       m_dateText = QLocale::c().toString(stamp.date(), QStringLiteral("M/d/yyyy"));
       m_timeText = QLocale::c().toString(stamp.time(), QStringLiteral("h:mm:ss AP"));
     }

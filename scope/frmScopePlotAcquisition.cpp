@@ -35,8 +35,8 @@ void frmScopePlot::AcquisitionPorts::SendVexaPutCommand(qint16 index, const Vari
 void frmScopePlot::AcquisitionPorts::SendVexaPutCommandDescription(const QString& d, const Variant& v) {
   emit f.SendVexaPutCommandDescription(d, v);
 }
-void frmScopePlot::AcquisitionPorts::DownloadStart(const QUrl& url, qint64 maxBytes) {
-  f.netScope->setMaxBytes(maxBytes);
+void frmScopePlot::AcquisitionPorts::DownloadStart(const QUrl& url, const netDownload::Limits& limits) {
+  f.netScope->setReadLimits(limits);
   f.netScope->DownloadStart(url);
 }
 void frmScopePlot::AcquisitionPorts::DownloadCancel() { f.netScope->DownloadCancel(); }

@@ -10,7 +10,7 @@ class frmScopePlot::AcquisitionPorts : public IScopeAcquisitionPorts {
 
   void SendVexaPutCommand(qint16 intVexaCommandIndex, const Variant& vntData) override;
   void SendVexaPutCommandDescription(const QString& strVexaDescription, const Variant& vntData) override;
-  void DownloadStart(const QUrl& url, qint64 maxBytes) override;
+  void DownloadStart(const QUrl& url, const netDownload::Limits& limits) override;
   void DownloadCancel() override;
   void SetTimerEnabled(bool boolEnabled) override;
   ScopeSetupValues SetupValues() const override { return f.SetupValues(); }

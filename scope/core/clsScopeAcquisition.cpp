@@ -137,7 +137,7 @@ void clsScopeAcquisition::tmrScopeUpdate_Timer() {
           break;
         }
         susScopeState = 6;
-        m_ports.DownloadStart(StatusUrl(), StatusPageMaxBytes);
+        m_ports.DownloadStart(StatusUrl(), StatusPageLimits);
         break;
       case 6:
       case 7:
@@ -391,13 +391,16 @@ void clsScopeAcquisition::netScope_DownloadFail(const QString& strErrorLog) {
   // A read that was refused or went silent would fail the same way again:
   // the run ends, as one with a refused put does, and the status says why
   // until the next Start.
-  const bool page = susScopeState == 6;
+  FailRun(susScopeState == 6 ? QStringLiteral("Scope: Getting Status Failed") : QStringLiteral("Scope: Download Failed"));
+}
+
+void clsScopeAcquisition::FailRun(const QString& status) {
   m_setupRefused = false;
   lngScopeMode = 1;
   susScopeState = 0;
   susScopeNextState = 0;
   strScopeFileData.clear();
-  m_ports.SetStatus(page ? QStringLiteral("Scope: Getting Status Failed") : QStringLiteral("Scope: Download Failed"));
+  m_ports.SetStatus(status);
   m_ports.SetStartEnabled(true);
   Restart();
 }
@@ -425,9 +428,14 @@ void clsScopeAcquisition::StatusPage(const QByteArray& bytes) {
   }
   m_ports.SetStatus(QStringLiteral("Scope: Captured Data"));
   const qsizetype n = q + CaptureMarker.size();
+  // A capture the unit offers but that cannot be fetched would be offered
+  // the same way again: the run ends as a failed read does, instead of
+  // leaving "Captured Data" on screen with nothing more to come.
   const qsizetype r = page.indexOf(QLatin1Char('>'), n);
   if (r < 0) {
-    Restart();
+    m_ports.Log(QStringLiteral("netScope_DownloadSuccess - No End of the Capture Name: ") +
+                Printable(page.mid(n, MaxFileNameLength)));
+    FailRun(QStringLiteral("Scope: Download Failed"));
     return;
   }
   const QString offered = page.mid(n, r - n);
@@ -435,7 +443,7 @@ void clsScopeAcquisition::StatusPage(const QByteArray& bytes) {
   if (!name) {
     // Only a bare name may become a path in the data folder and a URL.
     m_ports.Log(QStringLiteral("netScope_DownloadSuccess - ") + Printable(offered));
-    Restart();
+    FailRun(QStringLiteral("Scope: Download Failed"));
     return;
   }
   m_ports.SetStatus(QStringLiteral("Scope: Downloading"));
@@ -447,7 +455,7 @@ void clsScopeAcquisition::StatusPage(const QByteArray& bytes) {
   strScopeFileName = *name;
   strScopeFileData.clear();
   susScopeState = 7;
-  m_ports.DownloadStart(FileUrl(*name), CaptureMaxBytes);
+  m_ports.DownloadStart(FileUrl(*name), CaptureLimits);
 }
 
 void clsScopeAcquisition::StoreCapture() {

@@ -12,6 +12,7 @@
 // unit's trigger, 3 arm and trigger at once.
 #include "protocols/Variant.h"
 #include "scope/core/clsSbfReader.h"
+#include "scope/core/netDownload.h"
 
 #include <QByteArray>
 #include <QString>
@@ -46,8 +47,9 @@ class IScopeAcquisitionPorts {
   // The two put events towards the owner.
   virtual void SendVexaPutCommand(qint16 intVexaCommandIndex, const Variant& vntData) = 0;
   virtual void SendVexaPutCommandDescription(const QString& strVexaDescription, const Variant& vntData) = 0;
-  // The downloader; a body longer than maxBytes fails the read.
-  virtual void DownloadStart(const QUrl& url, qint64 maxBytes) = 0;
+  // The downloader, under the read's limits (a body longer than their
+  // MaxBytes, a read past their deadline or below their rate fails).
+  virtual void DownloadStart(const QUrl& url, const netDownload::Limits& limits) = 0;
   virtual void DownloadCancel() = 0;
   // The 1 ms tick.
   virtual void SetTimerEnabled(bool boolEnabled) = 0;
@@ -80,6 +82,14 @@ class clsScopeAcquisition {
   // bytes); a capture may hold what the scope file reader takes.
   static constexpr qint64 StatusPageMaxBytes = 64 * 1024;
   static constexpr qint64 CaptureMaxBytes = clsSbfReader::MaxFileBytes;
+  // The status page ends within a few time-outs of the downloader, however
+  // it trickles. A capture may take as long as it needs while it moves at
+  // CaptureMinBytesPerSecond at least over each time-out period (8 KiB/s:
+  // a 1 MB capture within about two minutes, the largest within 9 hours).
+  static constexpr int StatusPageTimeouts = 3;
+  static constexpr qint64 CaptureMinBytesPerSecond = 8 * 1024;
+  static constexpr netDownload::Limits StatusPageLimits{StatusPageMaxBytes, StatusPageTimeouts, 0};
+  static constexpr netDownload::Limits CaptureLimits{CaptureMaxBytes, 0, CaptureMinBytesPerSecond};
 
   explicit clsScopeAcquisition(IScopeAcquisitionPorts& ports) : m_ports(ports) {}
 
@@ -139,6 +149,8 @@ class clsScopeAcquisition {
   void Put(qint16 index, const Variant& v) { m_ports.SendVexaPutCommand(index, v); }
   void PutDescription(const char* description, const Variant& v);
   void EndRun(const QString& why);
+  // A read the run waited for cannot go on: the run ends with status.
+  void FailRun(const QString& status);
   bool Refuse(ScopeSettingBox box, const QString& title, const QString& text);
 
   IScopeAcquisitionPorts& m_ports;

@@ -8,10 +8,17 @@
 // replaced raises nothing when it ends, so a late status page can never be
 // taken for the capture that was asked for next. A read during which no
 // byte arrives for TimeoutMs is aborted and reported as a failed
-// completion; a slow transfer that keeps moving runs as long as it needs.
+// completion. The read's limits may add a whole-read deadline (a number of
+// time-outs) and a lowest rate: each time-out period after the first byte
+// must bring that many bytes a second; without either, a slow transfer
+// that keeps moving runs as long as it needs. The time-outs run on the
+// program's clock (common/modClock), so a test clock drives them.
 // The body is taken as it arrives and never grows past MaxBytes (by
 // default the scope file reader's own ceiling): a longer one, or one whose
 // announced length is longer, is aborted and reported the same way.
+// A redirect is not followed: it fails the read with its HTTP status, so
+// every byte comes through the one reply that the limits bound. No cookie
+// is kept or sent.
 #include "scope/core/clsSbfReader.h"
 
 #include <QByteArray>
@@ -22,7 +29,7 @@
 
 class QNetworkAccessManager;
 class QNetworkReply;
-class QTimer;
+class clsXTimer;
 
 class netDownload : public QObject {
   Q_OBJECT
@@ -35,9 +42,19 @@ class netDownload : public QObject {
   static constexpr int TimeoutErrorNumber = 4;
   // The number an over-long reply reports (QNetworkReply::UnknownContentError).
   static constexpr int TooLargeErrorNumber = 299;
+  // The number a redirect reports (QNetworkReply::TooManyRedirectsError:
+  // the downloader follows none).
+  static constexpr int RedirectErrorNumber = 5;
   static constexpr qint64 DefaultMaxBytes = clsSbfReader::MaxFileBytes;
   // What the reply may hold beside the body before the network is read on.
   static constexpr qint64 ReplyBufferBytes = 64 * 1024;
+
+  // What one read may take. Zero turns the deadline or the rate off.
+  struct Limits {
+    qint64 MaxBytes = DefaultMaxBytes;
+    int WholeReadTimeouts = 0;     // the read ends within this many time-outs
+    qint64 MinBytesPerSecond = 0;  // the lowest rate over each time-out period
+  };
 
   explicit netDownload(QObject* parent = nullptr);
   ~netDownload() override;
@@ -57,8 +74,13 @@ class netDownload : public QObject {
   const QByteArray& ReceivedBytes() const { return m_bytes; }
   int TimeoutMs() const { return m_timeoutMs; }
   void setTimeoutMs(int ms) { m_timeoutMs = ms; }
-  qint64 MaxBytes() const { return m_maxBytes; }
-  void setMaxBytes(qint64 bytes) { m_maxBytes = bytes; }
+  qint64 MaxBytes() const { return m_limits.MaxBytes; }
+  void setMaxBytes(qint64 bytes) { m_limits.MaxBytes = bytes; }
+  // The limits of the reads started from now on.
+  const Limits& ReadLimits() const { return m_limits; }
+  void setReadLimits(const Limits& limits) { m_limits = limits; }
+  // The pending read's body bytes so far.
+  qint64 BytesReceived() const { return m_body.size(); }
   // The most bytes the last read's body block (its whole room) and its
   // reply's buffer held at once.
   qint64 PeakBytesHeld() const { return m_peakHeld; }
@@ -70,18 +92,28 @@ class netDownload : public QObject {
  private:
   void Finished(QNetworkReply* reply);
   void TimedOut();
+  void PastDeadline();
+  void RateCheck();
   void Arrived(QNetworkReply* reply);
+  // A redirect's status (300 to 399) fails the read; true when it did.
+  bool Redirected(QNetworkReply* reply);
+  // Ends the pending read's bookkeeping: no reply, no time-out, no name.
+  void StopPending();
   // Ends the pending read as failed without waiting for its reply.
   void Abandon(int number, const QString& description);
   void Fail(const char* operation, int number, const QString& description);
 
   QNetworkAccessManager* m_nam = nullptr;
-  QTimer* m_timeout = nullptr;
+  clsXTimer* m_timeout = nullptr;   // silence
+  clsXTimer* m_deadline = nullptr;  // the whole read
+  clsXTimer* m_rate = nullptr;      // each time-out period after the first byte
   QPointer<QNetworkReply> m_reply;
   QString m_pendingName;
   QByteArray m_bytes;
   QByteArray m_body;  // the pending read's bytes so far
   int m_timeoutMs = DefaultTimeoutMs;
-  qint64 m_maxBytes = DefaultMaxBytes;
+  Limits m_limits;
+  Limits m_readLimits;         // the pending read's, fixed at its start
+  qint64 m_rateMark = 0;       // the body's size at the start of the rate period
   qint64 m_peakHeld = 0;
 };

@@ -25,7 +25,39 @@ struct FakeSystem {
     monoNs += ms * 1'000'000;
     utcMs += ms;
   }
+  // A stamp every quarter second, as a data log takes them, up to
+  // stampUtc; the stamp there.
+  QDateTime StampsUpTo(clsLocalClock& clock, const QDateTime& stampUtc) {
+    const qint64 end = stampUtc.toMSecsSinceEpoch();
+    while (utcMs < end) {
+      Pass(250);
+      if (utcMs < end) clock.Now();
+    }
+    return clock.Now();
+  }
 };
+
+// Under the system's sources with the zone tz: a stamp each second for
+// count seconds from startUtc, shown as format.
+QStringList ShownInZone(const char* tz, const QDateTime& startUtc, int count, const QString& format,
+                        bool changeSource) {
+  const QByteArray oldTz = qgetenv("TZ");
+  const bool hadTz = qEnvironmentVariableIsSet("TZ");
+  qputenv("TZ", tz);
+  tzset();
+  FakeSystem sys;
+  sys.utcMs = startUtc.toMSecsSinceEpoch();
+  clsLocalClock clock([&sys] { return sys.monoNs; }, [&sys] { return sys.utcMs; }, clsLocalClock::SystemOffset(),
+                      changeSource ? clsLocalClock::SystemNextChange() : clsLocalClock::ChangeSource());
+  QStringList shown;
+  for (int i = 0; i < count; ++i, sys.Pass(1'000)) shown << clock.Now().toString(format);
+  if (hadTz)
+    qputenv("TZ", oldTz);
+  else
+    qunsetenv("TZ");
+  tzset();
+  return shown;
+}
 }  // namespace
 
 class tst_clsLocalClock : public QObject {
@@ -107,12 +139,7 @@ class tst_clsLocalClock : public QObject {
                           return utcMs < change ? before : after;
                         });
     clock.Now();
-    // A stamp every quarter second, as a data log takes them.
-    while (sys.utcMs < stampUtc.toMSecsSinceEpoch()) {
-      sys.Pass(250);
-      if (sys.utcMs < stampUtc.toMSecsSinceEpoch()) clock.Now();
-    }
-    const QDateTime now = clock.Now();
+    const QDateTime now = sys.StampsUpTo(clock, stampUtc);
     QCOMPARE(now.toMSecsSinceEpoch(), stampUtc.toMSecsSinceEpoch());
     QCOMPARE(now.date(), local.date());
     QCOMPARE(now.time(), local.time());
@@ -124,24 +151,78 @@ class tst_clsLocalClock : public QObject {
   // from the change on.
   void theSystemOffsetAcrossARealChange() {
     if (!QFile::exists(QStringLiteral("/usr/share/zoneinfo/Europe/Berlin"))) QSKIP("no zone data");
-    const QByteArray oldTz = qgetenv("TZ");
-    const bool hadTz = qEnvironmentVariableIsSet("TZ");
-    qputenv("TZ", "Europe/Berlin");
-    tzset();
-    FakeSystem sys;
     const QDateTime change(QDate(2026, 3, 29), QTime(1, 0, 0), Qt::UTC);
-    sys.utcMs = change.toMSecsSinceEpoch() - 30'000;
-    clsLocalClock clock([&sys] { return sys.monoNs; }, [&sys] { return sys.utcMs; }, clsLocalClock::SystemOffset());
-    QStringList shown;
-    for (int i = 0; i < 60; ++i, sys.Pass(1'000)) shown << clock.Now().toString(QStringLiteral("HH:mm:ss"));
-    if (hadTz)
-      qputenv("TZ", oldTz);
-    else
-      qunsetenv("TZ");
-    tzset();
+    const QStringList shown = ShownInZone("Europe/Berlin", change.addSecs(-30), 60, QStringLiteral("HH:mm:ss"), false);
     QCOMPARE(shown.value(29), QString("01:59:59"));
     QCOMPARE(shown.value(30), QString("03:00:00"));
     QCOMPARE(shown.value(59), QString("03:00:29"));
+  }
+
+  // A change of offset at half a minute (as the zone data hold 656 of
+  // them, the latest in 1972): with the zone's next change known, the first
+  // stamp at or after it carries the new offset; the change is looked up
+  // once, not with each minute. Without a change source the old offset
+  // stays until the next minute.
+  void aChangeOffAMinuteShowsAtOnce_data() {
+    QTest::addColumn<bool>("known");
+    QTest::addColumn<QDateTime>("stampUtc");
+    QTest::addColumn<QDateTime>("local");
+    QTest::addColumn<int>("offsetReads");
+    QTest::addColumn<int>("changeReads");
+    const QDateTime change(QDate(1972, 1, 7), QTime(0, 44, 30), Qt::UTC);
+    QTest::newRow("the second before") << true << change.addSecs(-1) << QDateTime(QDate(1972, 1, 6), QTime(23, 59, 59))
+                                       << 2 << 1;
+    QTest::newRow("the second of the change") << true << change << QDateTime(QDate(1972, 1, 7), QTime(0, 44, 30))
+                                              << 3 << 2;
+    QTest::newRow("a minute on") << true << change.addSecs(60) << QDateTime(QDate(1972, 1, 7), QTime(0, 45, 30)) << 4
+                                 << 2;
+    QTest::newRow("no change source, the second of the change")
+        << false << change << QDateTime(QDate(1972, 1, 7), QTime(0, 0, 0)) << 2 << 0;
+    QTest::newRow("no change source, the next minute")
+        << false << change.addSecs(30) << QDateTime(QDate(1972, 1, 7), QTime(0, 45, 0)) << 3 << 0;
+  }
+  void aChangeOffAMinuteShowsAtOnce() {
+    QFETCH(bool, known);
+    QFETCH(QDateTime, stampUtc);
+    QFETCH(QDateTime, local);
+    QFETCH(int, offsetReads);
+    QFETCH(int, changeReads);
+    const qint64 change = QDateTime(QDate(1972, 1, 7), QTime(0, 44, 30), Qt::UTC).toMSecsSinceEpoch();
+    FakeSystem sys;
+    sys.utcMs = change - 40'000;  // 00:43:50
+    int changeLookUps = 0;
+    clsLocalClock::ChangeSource next;
+    if (known)
+      next = [&](qint64 utcMs) {
+        ++changeLookUps;
+        return utcMs < change ? change : clsLocalClock::NoChange;
+      };
+    clsLocalClock clock([&sys] { return sys.monoNs; }, [&sys] { return sys.utcMs; },
+                        [&](qint64 utcMs) {
+                          ++sys.offsetReads;
+                          return utcMs < change ? -2670 : 0;
+                        },
+                        next);
+    clock.Now();
+    const QDateTime now = sys.StampsUpTo(clock, stampUtc);
+    QCOMPARE(now.toMSecsSinceEpoch(), stampUtc.toMSecsSinceEpoch());
+    QCOMPARE(now.date(), local.date());
+    QCOMPARE(now.time(), local.time());
+    QCOMPARE(sys.offsetReads, offsetReads);
+    QCOMPARE(changeLookUps, changeReads);
+  }
+
+  // The system's zone data for Liberia, whose offset of -0:44:30 ended at
+  // 00:44:30 UTC on 7 January 1972: a stamp each second from that minute's
+  // start shows the new time from the change on.
+  void theSystemOffsetAcrossAChangeOffAMinute() {
+    if (!QFile::exists(QStringLiteral("/usr/share/zoneinfo/Africa/Monrovia"))) QSKIP("no zone data");
+    const QStringList shown = ShownInZone("Africa/Monrovia", QDateTime(QDate(1972, 1, 7), QTime(0, 44, 0), Qt::UTC), 60,
+                                          QStringLiteral("d HH:mm:ss"), true);
+    QCOMPARE(shown.value(0), QString("6 23:59:30"));
+    QCOMPARE(shown.value(29), QString("6 23:59:59"));
+    QCOMPARE(shown.value(30), QString("7 00:44:30"));
+    QCOMPARE(shown.value(59), QString("7 00:44:59"));
   }
 
   // A wall clock set by hand is a moment the zone may have changed too.

@@ -42,6 +42,8 @@ class tst_clsDataLogFiles : public QObject {
   void goldenCsv();
   void goldenText_data();
   void goldenText();
+  void aCachedRecordKeepsTheOffsetOfItsSampling_data();
+  void aCachedRecordKeepsTheOffsetOfItsSampling();
 };
 
 void tst_clsDataLogFiles::fields_data() {
@@ -452,6 +454,51 @@ void tst_clsDataLogFiles::goldenText() {
            GoldenHeader + row({"Date", "Time", "Relative Time (sec)", "Flag", "Power", "Unit, Name"}) +
                row({"1/2/2026", "10:00:00 AM", "0.000", "True", "12.5", "a,b"}) +
                row({"1/2/2026", "10:00:01 AM", "1.500", "False", "0.1", "plain"}));
+}
+
+// Pre-trigger records sampled before a change of the local offset and
+// written after it: each line carries the offset of its own sampling time,
+// the trigger's record the new one.
+void tst_clsDataLogFiles::aCachedRecordKeepsTheOffsetOfItsSampling_data() {
+  QTest::addColumn<QDateTime>("change");
+  QTest::addColumn<int>("before");
+  QTest::addColumn<int>("after");
+  QTest::addColumn<QStringList>("lines");
+  QTest::newRow("summer time begins") << QDateTime(QDate(2026, 3, 29), QTime(1, 0, 0), Qt::UTC) << 3600 << 7200
+                                      << QStringList{"3/29/2026,1:59:58 AM,1", "3/29/2026,1:59:59 AM,2",
+                                                     "3/29/2026,3:00:00 AM,200"};
+  QTest::newRow("summer time ends") << QDateTime(QDate(2026, 10, 25), QTime(1, 0, 0), Qt::UTC) << 7200 << 3600
+                                    << QStringList{"10/25/2026,2:59:58 AM,1", "10/25/2026,2:59:59 AM,2",
+                                                   "10/25/2026,2:00:00 AM,200"};
+  // A change at half a minute, across midnight.
+  QTest::newRow("-0:44:30 to UTC") << QDateTime(QDate(1972, 1, 7), QTime(0, 44, 30), Qt::UTC) << -2670 << 0
+                                   << QStringList{"1/6/1972,11:59:58 PM,1", "1/6/1972,11:59:59 PM,2",
+                                                  "1/7/1972,12:44:30 AM,200"};
+}
+
+void tst_clsDataLogFiles::aCachedRecordKeepsTheOffsetOfItsSampling() {
+  QFETCH(QDateTime, change);
+  QFETCH(int, before);
+  QFETCH(int, after);
+  QFETCH(QStringList, lines);
+  DataLogEngineFixture f;
+  const qint64 at = change.toMSecsSinceEpoch();
+  f.clock.SetNow(change.addSecs(-2));
+  f.clock.SetOffsets([=](qint64 utcMs) { return utcMs < at ? before : after; });
+  f.s.Date = f.s.Time = true;
+  f.s.Relative = false;
+  f.Threshold(1, 0, 100);
+  f.s.Pre = true;
+  f.s.PreSize = 10;
+  f.engine.ApplyReset();
+  QCOMPARE(f.engine.LoggingState(), dlArmed);
+  f.engine.LogSingleValue(0, 1);
+  f.clock.Advance(1000);
+  f.engine.LogSingleValue(0, 2);
+  f.clock.Advance(1500);
+  f.engine.LogSingleValue(0, 200);  // fires: the cache, then this record
+  QCOMPARE(f.engine.LoggingState(), dlLogging);
+  QCOMPARE(f.Records(f.engine.LogFileName()), lines);
 }
 
 QTEST_GUILESS_MAIN(tst_clsDataLogFiles)

@@ -715,10 +715,13 @@ class Unit:
 # without end and without a length, until the client hangs up),
 # flood-length (the same, announced as 1 GiB), trickle (every body padded
 # with spaces to 64 KiB at least and sent in 25 pieces 0.1 s apart), stall
-# (the headers and half the body, then silence with the connection open).
+# (the headers and half the body, then silence with the connection open),
+# drip (every body padded like trickle, then sent a byte at a time, 20 ms
+# apart), redirect (a 302 to the same path under /moved/, where a body
+# without end and without a length waits).
 # A transfer fault named with "capture-" before it (capture-flood,
-# capture-flood-length, capture-trickle, capture-stall) strikes only the
-# capture files, not the status page. --captured: the unit starts with one
+# capture-flood-length, capture-trickle, capture-stall, capture-drip,
+# capture-redirect) strikes only the capture files, not the status page. --captured: the unit starts with one
 # capture made and offered, as if it had triggered before the program asked.
 
 SCOPE_PUTS = ([{"description": "Scope Setup", "type": 2, "width": 4}]
@@ -731,10 +734,12 @@ SCOPE_PUTS = ([{"description": "Scope Setup", "type": 2, "width": 4}]
                  {"description": "Scope Trigger Type", "type": 2, "width": 4},
                  {"description": "Scope Trigger Value", "type": 3, "width": 4},
                  {"description": "Scope Action", "type": 2, "width": 4}])
-TRANSFER_FAULTS = ("flood", "flood-length", "trickle", "stall")
+TRANSFER_FAULTS = ("flood", "flood-length", "trickle", "stall", "drip", "redirect")
 HTTP_FAULTS = (("404", "500", "hang", "no-status", "no-gt", "quoted", "unsafe") + TRANSFER_FAULTS
                + tuple("capture-" + f for f in TRANSFER_FAULTS))
 TRICKLE_PIECES, TRICKLE_GAP, TRICKLE_MIN_BYTES = 25, 0.1, 64 * 1024
+DRIP_GAP = 0.02
+MOVED = "/moved/"
 STATUS_FILLER = "Scope State Is:"  # the 15 characters between "<STATUS>" and the status
 
 
@@ -882,9 +887,18 @@ def start_http(scope, port):
 
         def do_GET(self):
             path = unquote(self.path)
+            if path.startswith(MOVED):
+                self.flood(False)
+                return
             faults = set(scope.http_faults)
             if path != "/scope.xml":
                 faults |= {f[len("capture-"):] for f in faults if f.startswith("capture-")}
+            if "redirect" in faults:
+                self.send_response(302)
+                self.send_header("Location", MOVED + path.lstrip("/"))
+                self.send_header("Content-Length", "0")
+                self.end_headers()
+                return
             if "hang" in faults:
                 hang.wait()
                 return
@@ -901,7 +915,7 @@ def start_http(scope, port):
                 return
             self.send_response(200)
             self.send_header("Content-Type", "text/xml" if path == "/scope.xml" else "application/octet-stream")
-            if "trickle" in faults and len(body) < TRICKLE_MIN_BYTES:
+            if ("trickle" in faults or "drip" in faults) and len(body) < TRICKLE_MIN_BYTES:
                 body += b" " * (TRICKLE_MIN_BYTES - len(body))
             self.send_header("Content-Length", str(len(body)))
             self.send_header("Cache-Control", "no-cache")
@@ -910,6 +924,17 @@ def start_http(scope, port):
                 self.wfile.write(body[:len(body) // 2])
                 self.wfile.flush()
                 hang.wait()
+                return
+            if "drip" in faults:
+                import time
+                try:
+                    for at in range(len(body)):
+                        if at:
+                            time.sleep(DRIP_GAP)
+                        self.wfile.write(body[at:at + 1])
+                        self.wfile.flush()
+                except OSError:
+                    pass  # the client hung up
                 return
             if "trickle" in faults:
                 import time

@@ -28,7 +28,7 @@ struct Owner : IScopeAcquisitionPorts {
   QStringList puts;            // "<description>=<value>" in order
   QList<qint16> completions;   // positions waiting to be reported finished
   QList<QUrl> requests;
-  QList<qint64> limits;
+  QList<netDownload::Limits> limits;
   int cancels = 0;
   bool timer = false;
   ScopeSetupValues values;
@@ -69,9 +69,9 @@ struct Owner : IScopeAcquisitionPorts {
     puts << Put(d, v);
     completions << Index(d);
   }
-  void DownloadStart(const QUrl& url, qint64 maxBytes) override {
+  void DownloadStart(const QUrl& url, const netDownload::Limits& l) override {
     requests << url;
-    limits << maxBytes;
+    limits << l;
   }
   void DownloadCancel() override { ++cancels; }
   void SetTimerEnabled(bool b) override { timer = b; }
@@ -392,9 +392,15 @@ class tst_clsScopeAcquisition : public QObject {
     QCOMPARE(o->status, QString("Scope: Downloading"));
     QCOMPARE(a->State(), 7);
     QCOMPARE(o->requests.last(), QUrl("http://127.0.0.1:8080/cap001.sbf"));
-    // The page may hold 64 KiB, a capture what a scope file may hold.
-    QCOMPARE(o->limits.first(), qint64(64 * 1024));
-    QCOMPARE(o->limits.last(), clsSbfReader::MaxFileBytes);
+    // The page may hold 64 KiB and must end within three time-outs; a
+    // capture may hold what a scope file may hold and take as long as it
+    // needs while it moves at 8 KiB a second.
+    QCOMPARE(o->limits.first().MaxBytes, qint64(64 * 1024));
+    QCOMPARE(o->limits.first().WholeReadTimeouts, 3);
+    QCOMPARE(o->limits.first().MinBytesPerSecond, qint64(0));
+    QCOMPARE(o->limits.last().MaxBytes, clsSbfReader::MaxFileBytes);
+    QCOMPARE(o->limits.last().WholeReadTimeouts, 0);
+    QCOMPARE(o->limits.last().MinBytesPerSecond, qint64(8 * 1024));
     a->netScope_DownloadSuccess("SBF BYTES");
     QCOMPARE(a->State(), 8);
     Tick();
@@ -609,8 +615,10 @@ class tst_clsScopeAcquisition : public QObject {
     QTest::newRow("word before the offset") << QByteArray("<STATUS>Armed          Idle") << "" << 5 << "Scope: Idle"
                                             << "" << false;
     QTest::newRow("capture") << Offer("cap001.sbf") << "" << 7 << "Scope: Downloading" << host + "cap001.sbf" << false;
-    QTest::newRow("no >") << QByteArray("<STATUS>Scope State Is: Download Captured Data:<BR><a href=cap001.sbf") << "" << 6
-                          << "Scope: Captured Data" << "" << false;
+    // A capture offered under a name that cannot be taken ends the run
+    // with a failure, as a failed read does.
+    QTest::newRow("no >") << QByteArray("<STATUS>Scope State Is: Download Captured Data:<BR><a href=cap001.sbf") << "" << 0
+                          << "Scope: Download Failed" << "" << true;
     QTest::newRow("quoted") << Offer("\"cap002.sbf\"") << "" << 7 << "Scope: Downloading" << host + "cap002.sbf"
                             << false;
     QTest::newRow("encoded") << Offer("a b%#.sbf") << "" << 7 << "Scope: Downloading" << host + "a%20b%25%23.sbf"
@@ -618,8 +626,8 @@ class tst_clsScopeAcquisition : public QObject {
     QTest::newRow("newest cached") << Offer("cap003.sbf") << "/data/cap003.sbf" << 5 << "Scope: Downloading" << ""
                                    << false;
     for (const char* bad : {"../x.sbf", "a/b.sbf", "..\\x.sbf", "C:x.sbf", "a\x01" "b.sbf", ".hidden", "/x.sbf"})
-      QTest::newRow(bad) << Offer(QString::fromLatin1(bad)) << "" << 6 << "Scope: Captured Data" << "" << true;
-    QTest::newRow("too long") << Offer(QString(200, 'x')) << "" << 6 << "Scope: Captured Data" << "" << true;
+      QTest::newRow(bad) << Offer(QString::fromLatin1(bad)) << "" << 0 << "Scope: Download Failed" << "" << true;
+    QTest::newRow("too long") << Offer(QString(200, 'x')) << "" << 0 << "Scope: Download Failed" << "" << true;
   }
   void statusPage() {
     QFETCH(QByteArray, page);
@@ -629,10 +637,17 @@ class tst_clsScopeAcquisition : public QObject {
     QFETCH(QString, url);
     QFETCH(bool, logged);
     o->newest = newest;
+    o->start = false;  // a Start run
     a->SetState(6, 0, 2);
     a->netScope_DownloadSuccess(page);
     QCOMPARE(a->State(), state);
     QCOMPARE(o->status, status);
+    const bool failed = status.endsWith(QLatin1String("Failed"));
+    QCOMPARE(o->start, failed);
+    if (failed) {
+      QCOMPARE(a->Mode(), 1);
+      QCOMPARE(a->NextState(), 0);
+    }
     if (url.isEmpty()) {
       QVERIFY(o->requests.isEmpty());
       QVERIFY(o->timer);
@@ -643,6 +658,12 @@ class tst_clsScopeAcquisition : public QObject {
     QCOMPARE(o->log.size(), logged ? 1 : 0);
     if (logged) QVERIFY(o->log[0].startsWith("netScope_DownloadSuccess - "));
     QVERIFY(o->stored.isEmpty());
+    if (!failed) return;
+    // The failure stays on screen and nothing more goes to the unit.
+    for (int i = 0; i < 5; ++i) Tick();
+    QVERIFY(o->requests.isEmpty());
+    QVERIFY(o->puts.isEmpty());
+    QCOMPARE(o->status, status);
   }
 
   void bytesInOtherStatesAreIgnored() {

@@ -2,9 +2,12 @@
 // the unit's put table and disabled by Disconnect, the pretrigger a
 // trigger source sets, the VEXA port's type and host from the port
 // settings (the terminal port's when the VEXA port uses it), the HTTP port
-// override, the puts raised as signals, Enter in a setting box, and the
-// store step with a capture that cannot be written.
+// override, the puts raised as signals, Enter in a setting box, the
+// store step with a capture that cannot be written, and the reads that
+// end a run with a failure (refused, silent, too long, redirected, too
+// slow, or a capture name that cannot be taken).
 #include "common/clsXTimer.h"
+#include "common/modClock.h"
 #include "common/modDialogs.h"
 #include "common/modMain.h"
 #include "common/modSettings.h"
@@ -23,6 +26,7 @@
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTcpServer>
 #include <QTemporaryDir>
@@ -53,6 +57,39 @@ class tst_frmScopePlotAcquisition : public QObject {
   }
   // Port settings with the terminal port a TCP/IP client of host and the
   // VEXA port of vexaType (2: the terminal port).
+  // A window polling the simulated unit (with its capture offered and
+  // fault as its HTTP fault) in a Start run whose arming is done, the
+  // first status panel's texts gathered in panel1; the caller starts the
+  // tick. Nothing when the unit does not start.
+  std::unique_ptr<frmScopePlot> PollingUnit(PeerProcess& unit, const QString& fault, QStringList& panel1) {
+    const QString first =
+        unit.startPython(QStringLiteral("vexa_unit.py"), {"--tcp", "--http", "--captured", "--http-fault", fault});
+    if (!first.startsWith("HTTP ")) {
+      qWarning("the unit did not start: %s", qPrintable(first));
+      return nullptr;
+    }
+    modSettings::SaveSetting(Section, frmScopePlot::HttpPortKey, first.mid(5));
+    auto w = Make();
+    auto ports = Ports(1, "127.0.0.1", "127.0.0.1");
+    w->SetVexaPortStatus(*ports, "VEXA Scope");
+    connect(w.get(), &frmScopePlot::StatusPanelChanged, this, [&panel1](int p, const QString& t) {
+      if (p == 1) panel1 << t;
+    });
+    w->Acquisition().SetState(5, 0, 2);
+    Child<QPushButton>(*w, "cmdScopeStart")->setEnabled(false);
+    return w;
+  }
+  // The run ended with status on screen, a log line matching logged, and
+  // Start enabled again.
+  bool RunEndedWith(frmScopePlot& w, const QString& status, const QString& logged) {
+    const QString log = m_log->GetErrorLog();
+    const bool ended = w.StatusPanel(1) == status && log.contains(QRegularExpression("frmScope: " + logged)) &&
+                       w.Acquisition().State() == 0 && w.Acquisition().Mode() == 1 &&
+                       Child<QPushButton>(w, "cmdScopeStart")->isEnabled();
+    if (!ended) qWarning("status %s, log %s", qPrintable(w.StatusPanel(1)), qPrintable(log));
+    return ended;
+  }
+
   std::unique_ptr<frmDualPortSettings> Ports(int vexaType, const QString& terminalHost, const QString& vexaHost) {
     auto p = std::make_unique<frmDualPortSettings>();
     p->setWinRegistrySection(QStringLiteral("ScopeTestPorts"));
@@ -283,39 +320,88 @@ class tst_frmScopePlotAcquisition : public QObject {
                                            << "netDownload: AsyncReadComplete - 4: Nothing arrived for 500 ms";
     QTest::newRow("a page without end") << "flood" << "Scope: Getting Status Failed"
                                         << "netDownload: AsyncReadComplete - 299: The reply is longer than the 65536";
+    // A redirect is not followed, to a body without end or anywhere else.
+    QTest::newRow("a redirected page") << "redirect" << "Scope: Getting Status Failed"
+                                       << "netDownload: AsyncReadComplete - 5: HTTP 302: ";
+    QTest::newRow("a redirected capture") << "capture-redirect" << "Scope: Download Failed"
+                                          << "netDownload: AsyncReadComplete - 5: HTTP 302: ";
+    // A capture offered under a name that cannot be taken is a failed read.
+    QTest::newRow("a refused capture name") << "unsafe" << "Scope: Download Failed"
+                                            << "netScope_DownloadSuccess - ../cap001.sbf";
+    QTest::newRow("a capture name without end") << "no-gt" << "Scope: Download Failed"
+                                                << "netScope_DownloadSuccess - No End of the Capture Name: cap001.sbf";
   }
   void aFailedReadShowsItsFailure() {
     QFETCH(QString, fault);
     QFETCH(QString, status);
     QFETCH(QString, logged);
     PeerProcess unit;
-    const QString first =
-        unit.startPython(QStringLiteral("vexa_unit.py"), {"--tcp", "--http", "--captured", "--http-fault", fault});
-    QVERIFY2(first.startsWith("HTTP "), qPrintable(first));
-    modSettings::SaveSetting(Section, frmScopePlot::HttpPortKey, first.mid(5));
-    auto w = Make();
-    auto ports = Ports(1, "127.0.0.1", "127.0.0.1");
-    w->SetVexaPortStatus(*ports, "VEXA Scope");
-    w->NetScope()->setTimeoutMs(500);
     QStringList panel1;
-    connect(w.get(), &frmScopePlot::StatusPanelChanged, this, [&](int p, const QString& t) {
-      if (p == 1) panel1 << t;
-    });
+    auto w = PollingUnit(unit, fault, panel1);
+    QVERIFY(w);
+    w->NetScope()->setTimeoutMs(500);
     const int32_t newest = w->NewestScopeFileIndex();
     const QString before = w->FileRing().FileName(newest);
-    // A Start run whose arming is done: the page is polled next.
-    w->Acquisition().SetState(5, 0, 2);
-    Child<QPushButton>(*w, "cmdScopeStart")->setEnabled(false);
     w->ScopeUpdateTimer()->setEnabled(true);
     QTRY_VERIFY_WITH_TIMEOUT(panel1.contains(status), 60000);
-    QCOMPARE(w->StatusPanel(1), status);
-    QVERIFY2(m_log->GetErrorLog().contains("frmScope: " + logged), qPrintable(m_log->GetErrorLog()));
-    QCOMPARE(w->Acquisition().State(), 0);
-    QCOMPARE(w->Acquisition().Mode(), 1);
-    QVERIFY(Child<QPushButton>(*w, "cmdScopeStart")->isEnabled());
+    QVERIFY(RunEndedWith(*w, status, QRegularExpression::escape(logged)));
     QCOMPARE(w->NewestScopeFileIndex(), newest);
     QCOMPARE(w->FileRing().FileName(newest), before);
     QCOMPARE(panel1.contains("Scope: Downloading"), fault.startsWith("capture-"));
+    QVERIFY(!panel1.contains("Scope: Completed"));
+    const qint64 limit = fault.startsWith("capture-") ? clsScopeAcquisition::CaptureMaxBytes
+                                                      : clsScopeAcquisition::StatusPageMaxBytes;
+    QVERIFY(w->NetScope()->PeakBytesHeld() <= limit + netDownload::ReplyBufferBytes);
+  }
+
+  // On the test clock, a read the unit drips a byte at a time while the
+  // clock moves 2 s with each byte: the status page fails at its deadline
+  // of three time-outs (the 15th step), a capture at the end of the first
+  // time-out period below its lowest rate (the 5th); until then the run
+  // waits for the read, and afterwards nothing more is asked.
+  void aDrippedReadFailsByItsLimits_data() {
+    QTest::addColumn<QString>("fault");
+    QTest::addColumn<int>("state");
+    QTest::addColumn<int>("steps");
+    QTest::addColumn<QString>("status");
+    QTest::addColumn<QString>("logged");
+    QTest::newRow("the status page") << "drip" << 6 << 15 << "Scope: Getting Status Failed"
+                                     << "netDownload: AsyncReadComplete - 4: The read did not end within 30000 ms";
+    QTest::newRow("a capture") << "capture-drip" << 7 << 5 << "Scope: Download Failed"
+                               << "netDownload: AsyncReadComplete - 4: \\d+ bytes arrived in 10000 ms, below the "
+                                  "8192 bytes a second";
+  }
+  void aDrippedReadFailsByItsLimits() {
+    QFETCH(QString, fault);
+    QFETCH(int, state);
+    QFETCH(int, steps);
+    QFETCH(QString, status);
+    QFETCH(QString, logged);
+    clsTestClock clock;
+    PeerProcess unit;
+    QStringList panel1;
+    auto w = PollingUnit(unit, fault, panel1);
+    QVERIFY(w);
+    QCOMPARE(w->NetScope()->TimeoutMs(), netDownload::DefaultTimeoutMs);
+    w->ScopeUpdateTimer()->setEnabled(true);
+    clock.Advance(1);  // the tick asks for the page
+    // A capture's page comes whole; its read starts at once.
+    QTRY_COMPARE_WITH_TIMEOUT(w->Acquisition().State(), state, 20000);
+    int step = 0;
+    while (!panel1.contains(status)) {
+      QVERIFY2(step < steps, qPrintable(panel1.join(" | ")));
+      QCOMPARE(w->Acquisition().State(), state);
+      const qint64 had = w->NetScope()->BytesReceived();
+      QTRY_VERIFY_WITH_TIMEOUT(w->NetScope()->BytesReceived() > had, 20000);
+      clock.Advance(2000);
+      ++step;
+    }
+    QCOMPARE(step, steps);
+    QVERIFY(RunEndedWith(*w, status, logged));
+    QVERIFY(w->NetScope()->PendingReadName().isEmpty());
+    clock.Advance(100);
+    QCOMPARE(w->Acquisition().State(), 0);
+    QVERIFY(w->NetScope()->PendingReadName().isEmpty());
   }
 
   void anUnsafeNameWritesNothing() {
@@ -326,7 +412,9 @@ class tst_frmScopePlotAcquisition : public QObject {
     w->Acquisition().SetState(6, 0, 2);
     w->Acquisition().netScope_DownloadSuccess(
         "<STATUS>Scope State Is: Download Captured Data:<BR><a href=../evil.sbf>x</a>");
-    QCOMPARE(w->Acquisition().State(), 6);
+    // The run ends with the failure on screen.
+    QCOMPARE(w->Acquisition().State(), 0);
+    QCOMPARE(w->StatusPanel(1), QString("Scope: Download Failed"));
     for (int i = 0; i < 5; ++i) w->tmrScopeUpdate_Timer();
     QVERIFY(!QFile::exists(outside));
     QVERIFY(m_log->GetErrorLog().contains("frmScope: netScope_DownloadSuccess - ../evil.sbf"));
