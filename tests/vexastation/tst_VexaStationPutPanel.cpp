@@ -451,6 +451,47 @@ class tst_VexaStationPutPanel : public QObject {
              Variant(QStringLiteral("x,y")));
   }
 
+  // A last-sent line written under another table's word count: Send
+  // records the value the unit's table now takes, and the next start of
+  // the station gives that value back.
+  void lastSentTakesTheSentWords_data() {
+    QTest::addColumn<QByteArray>("line");
+    QTest::addColumn<int>("unitWords");  // 0: a single 4-byte value
+    QTest::addColumn<QStringList>("values");
+    QTest::newRow("three words, then a single value") << QByteArray("Pulse Times,2,3,1,2,3,,,,,\r\n") << 0
+                                                      << QStringList{"50"};
+    QTest::newRow("a single value, then three words") << QByteArray("Pulse Times,2,0,7,,,,,,,\r\n") << 3
+                                                      << QStringList{"1", "2", "3"};
+  }
+  void lastSentTakesTheSentWords() {
+    QFETCH(QByteArray, line);
+    QFETCH(int, unitWords);
+    QFETCH(QStringList, values);
+    const QString path = modMain::DataFilePath(QStringLiteral("PutCommandLastSent.csv"));
+    QVERIFY(modMain::SaveBytesAtomically(path, line));
+    {
+      Rig r;
+      r.unit.puts[6] = unitWords > 0 ? Put("Pulse Times", 2, 5, quint8(unitWords)) : Put("Pulse Times", 2, 4);
+      QVERIFY(r.Connect());
+      r.Select(QStringLiteral("Pulse Times"));
+      for (int i = 0; i < values.size(); ++i) r.S().PutPanel().txtControl.at(i)->setText(values.at(i));
+      const int from = int(r.unit.transcript.size());
+      r.S().PutPanel().cmdSend->click();
+      QVERIFY(r.WaitPut(from));
+      QVERIFY2(!r.Log().contains(QStringLiteral("AddPutCommandLastSent")), qPrintable(r.Log()));
+      r.pump.stop();
+    }
+    VexaStationFixture f;
+    const PutCommandLastSent* e = f.Station->PutPanel().PutCommands.FindLastSent(QStringLiteral("Pulse Times"));
+    QVERIFY2(e, qPrintable(f.Log->GetErrorLog()));
+    QStringList back;
+    if (const std::optional<std::vector<Variant>> items = e->Value().Elements())
+      for (const Variant& v : *items) back << modVexaPutCommands::ValueText(v);
+    else
+      back << modVexaPutCommands::ValueText(e->Value());
+    QCOMPARE(back, values);
+  }
+
   // A last-sent file past the size limit is not read: one log line, and the
   // panel starts with an empty list.
   void oversizedLastSentFileIsRefused() {
