@@ -20,6 +20,7 @@
 #include "framectl/Panelry.h"
 #include "protocols/clsVexaCommandTable.h"
 #include "tests/support/HeldOpenBoxes.h"
+#include "tests/vexastation/ConnectedStationRig.h"
 #include "tests/vexastation/VexaStationFixture.h"
 #include "tests/vexastation/core/FakeVexaUnit.h"
 #include "vexastation/core/clsVexaConnection.h"
@@ -411,6 +412,61 @@ class tst_VexaStationPutPanel : public QObject {
     QCOMPARE(Base(s.PutPanel().cboControl.at(7)), QColor(0xFF, 0xFF, 0x00));
     r.Select(QStringLiteral("Setpoint"));
     QVERIFY(Base(s.PutPanel().cboControl.at(7)) != QColor(0xFF, 0xFF, 0x00));
+  }
+
+  // Setpoint, then another put, then Setpoint again, all queued before the
+  // first answer, the last one refused by the unit: no answer but the last
+  // Setpoint's colours the boxes, and that refusal shows.
+  void onlyTheLastSendsAnswerColours_data() {
+    QTest::addColumn<QString>("between");
+    QTest::newRow("another command from the panel") << "panel";
+    QTest::newRow("a Pyrance put of the selected command") << "pyrance";
+    QTest::newRow("a Pyrance put of another command") << "pyrance other";
+  }
+  void onlyTheLastSendsAnswerColours() {
+    QFETCH(QString, between);
+    modSettings::SaveSetting(modVexaStationSettings::Section, QStringLiteral("AutoInterfaceEnable"), QStringLiteral("0"));
+    ConnectedStationRig<> c({"Setup Get List", "Ifc Enable", "Setpoint", "Frequency"});
+    QVERIFY(c.Connect());
+    frmVexaWorkStation& s = c.r.S();
+    clsVexaPutPanel& panel = s.PutPanel();
+    s.EngineSite().SetLampFillColor(VexaLamp::shpStatusInterfaceHasControl, 0x0000FF00);
+    c.unit.refusedPutData.insert(modVexa::SingleToBytes(505.0f).toHex());
+    const qint16 setpoint = s.CommandTable()->SearchPutTableForIndex(QStringLiteral("Setpoint"));
+    const qint16 frequency = s.CommandTable()->SearchPutTableForIndex(QStringLiteral("Frequency"));
+    struct Answer {
+      qint16 index;
+      bool success;
+      QColor box;  // after the station took the answer
+    };
+    QList<Answer> answers;
+    QObject::connect(s.objVexaHost(), &clsVexaHost::PutSingleFinished, s.objVexaHost(), [&](bool ok, qint16 i) {
+      if (i == setpoint || i == frequency) answers.append({i, ok, Base(panel.txtControl.at(0))});
+    });
+    auto send = [&](const char* d, const char* v) {
+      panel.lstPutList->setCurrentItem(panel.lstPutList->findItems(QLatin1String(d), Qt::MatchExactly).value(0));
+      panel.txtControl.at(0)->setText(QLatin1String(v));
+      panel.cmdSend->click();
+    };
+    c.pump.stop();  // nothing is answered until all three are queued
+    send("Setpoint", "404");
+    const QColor rest = Base(panel.txtControl.at(0));
+    if (between == QLatin1String("panel"))
+      send("Frequency", "7");
+    else
+      c.r.P()->Put(between == QLatin1String("pyrance") ? setpoint : frequency,
+                   between == QLatin1String("pyrance") ? Variant(450.0f) : Variant(qint32(7)), true);
+    send("Setpoint", "505");
+    QVERIFY(answers.isEmpty());
+    c.pump.start();
+    QVERIFY(c.Until([&] { return answers.size() == 3; }));
+    QCOMPARE(answers.at(0).index, setpoint);
+    QCOMPARE(answers.at(0).box, rest);
+    QCOMPARE(answers.at(1).box, rest);
+    QCOMPARE(answers.at(2).index, setpoint);
+    QVERIFY(!answers.at(2).success);
+    QCOMPARE(answers.at(2).box, QColor(0xFF, 0xFF, 0x00));
+    QCOMPARE(Base(panel.cboControl.at(7)), QColor(0xFF, 0xFF, 0x00));
   }
 
   void autoEnableRoundTrip() {

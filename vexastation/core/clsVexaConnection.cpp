@@ -637,10 +637,9 @@ void clsVexaConnection::objVexaHost_PutSingleFinished(bool boolSuccess, qint16 i
   auto step = [this](const auto& f, const std::source_location& where = std::source_location::current()) {
     modSteps::Run(m_log.Get(), QStringLiteral("frmVexaWorkStation"), f, where);
   };
-  // The answer to an earlier put of the same command says nothing of the
-  // value the boxes now hold.
-  if (intCommandIndex == m_lastControlPutIndex && --m_lastControlPutsAwaited <= 0) {
-    m_lastControlPutsAwaited = 0;
+  // The answer to an earlier put of the same command, or to another
+  // window's, says nothing of the value the boxes now hold.
+  if (intCommandIndex == m_lastControlPutIndex && m_host->FinishingNumber() == m_lastControlPutNumber) {
     step([&] {
       const bool inControl = m_site.LampFillColor(VexaLamp::shpStatusInterfaceHasControl) == LampGreen;
       m_site.SetControlPanelBackColor(inControl && boolSuccess ? PutSuccessColor : PutFailureColor);
@@ -650,6 +649,11 @@ void clsVexaConnection::objVexaHost_PutSingleFinished(bool boolSuccess, qint16 i
   }
   step([&] { m_site.PyrancePutSingleFinished(boolSuccess, intCommandIndex); });
   step([&] { m_site.ScopePutSingleFinished(intCommandIndex, boolSuccess); });
+}
+
+void clsVexaConnection::setLastControlPutIndex(qint16 i) {
+  m_lastControlPutIndex = i;
+  m_lastControlPutNumber = i < 0 ? 0 : m_host->LastQueuedNumber();
 }
 
 void clsVexaConnection::tmrControlColorChange_Timer() {
