@@ -641,6 +641,9 @@ void clsVexaPutPanel::LoadPutCommandLastSent() {
   if (path.isEmpty()) return;
   QString text, error;
   if (!modMain::ReadWholeFile(path, text, &error, clsVexaPutCommands::MaxLastSentFileBytes)) {
+    // A file refused for its size goes aside, or the next save would
+    // replace it with this session's values alone.
+    error += modMain::SetAsideOversizedFile(path, clsVexaPutCommands::MaxLastSentFileBytes);
     Log().LogError(kPrefix + QStringLiteral("LoadPutCommandLastSent - ") + error);
     return;
   }

@@ -110,6 +110,8 @@ class tst_VexaStationPutPanel : public QObject {
   void init() {
     VexaStationFixture::ClearSection();
     QFile::remove(modMain::DataFilePath(QStringLiteral("PutCommandLastSent.csv")));
+    for (const char* kept : {"PutCommandLastSent-too-large.csv", "PutCommandLastSent-too-large-2.csv"})
+      QFile::remove(modMain::DataFilePath(QLatin1String(kept)));
   }
 
   void listAfterTheUpload() {
@@ -567,6 +569,35 @@ class tst_VexaStationPutPanel : public QObject {
     QVERIFY2(log.contains(QStringLiteral("at most 4194304 bytes")), qPrintable(log.left(500)));
     QCOMPARE(f.Station->PutPanel().PutCommands.LastSentList().size(), 1);
     QVERIFY(!f.Station->PutPanel().PutCommands.FindLastSent(QStringLiteral("Setpoint")));
+  }
+
+  // The refused file is kept aside under a name the log gives: the save at
+  // the station's unload writes this session's values and loses none of
+  // the user's. A second refused file takes the next free name.
+  void oversizedLastSentFileOutlivesTheSave() {
+    const QString path = modMain::DataFilePath(QStringLiteral("PutCommandLastSent.csv"));
+    const QByteArray line("Setpoint,4,0,12.5,,,,,,,\r\n");
+    QByteArray all;
+    while (all.size() <= clsVexaPutCommands::MaxLastSentFileBytes) all += line;
+    for (const char* kept : {"PutCommandLastSent-too-large.csv", "PutCommandLastSent-too-large-2.csv"}) {
+      QVERIFY(modMain::SaveBytesAtomically(path, all));
+      QString log;
+      {
+        VexaStationFixture f;
+        f.Station->PutPanel().RecordLastSent(QStringLiteral("Offset"), Variant(qint32(3)), 3, 0);
+        log = f.Log->GetErrorLog();
+      }  // unloads: the list is saved
+      const QString aside = modMain::DataFilePath(QLatin1String(kept));
+      QVERIFY2(log.contains(QStringLiteral("LoadPutCommandLastSent - ")) && log.contains(QStringLiteral("Kept As: ") + aside),
+               qPrintable(log.left(600)));
+      QFile k(aside);
+      QVERIFY(k.open(QIODevice::ReadOnly));
+      QCOMPARE(k.size(), all.size());
+      QVERIFY(k.readAll() == all);
+      QString text;
+      QVERIFY(modMain::ReadWholeFile(path, text));
+      QCOMPARE(text, QStringLiteral("Offset,3,0,3,,,,,,,\r\n"));
+    }
   }
 
   void missingLastSentFileIsOneLogLine() {

@@ -14,6 +14,7 @@
 #include "protocols/clsVexaHostLoader.h"
 #include "protocols/clsVexaParser.h"
 #include "protocols/modVexa.h"
+#include "vexastation/core/modVexaListFiles.h"
 
 namespace {
 const QString CrLf = QStringLiteral("\r\n");
@@ -685,8 +686,14 @@ void clsVexaConnection::LoadCollectionListFromTable() {
   m_collection.LoadFromTable(*m_commandTable, m_advancedOptionsShown, m_site.FilterCollectionListText());
   // The saved ticks come back from the data folder's list.
   const QString folder = DataFolder ? DataFolder() : QString();
-  if (folder.isEmpty() || !OpenCollectionList(folder + QStringLiteral("CollectionList.txt")))
-    Log(QStringLiteral("LoadCollectionListFromTable - OpenCollectionList Error"));
+  if (folder.isEmpty() || !OpenCollectionList(folder + QStringLiteral("CollectionList.txt"))) {
+    // The list programming saves the ticks over this file: one refused for
+    // its size goes aside first.
+    const QString aside = folder.isEmpty() ? QString()
+                                           : modMain::SetAsideOversizedFile(folder + QStringLiteral("CollectionList.txt"),
+                                                                            modVexaListFiles::MaxCollectionListBytes);
+    Log(QStringLiteral("LoadCollectionListFromTable - OpenCollectionList Error") + aside);
+  }
   ShowCollectionList();
 }
 
@@ -702,7 +709,7 @@ void clsVexaConnection::ShowCollectionList() {
 
 bool clsVexaConnection::OpenCollectionList(const QString& strFileName) {
   QString text, error;
-  if (!modMain::ReadWholeFile(strFileName, text, &error, 4 * 1024 * 1024)) {
+  if (!modMain::ReadWholeFile(strFileName, text, &error, modVexaListFiles::MaxCollectionListBytes)) {
     Log(QStringLiteral("OpenCollectionList - ") + error);
     return false;
   }
