@@ -471,6 +471,46 @@ class tst_VexaStationPutPanel : public QObject {
     QCOMPARE(Base(panel.cboControl.at(7)), QColor(0xFF, 0xFF, 0x00));
   }
 
+  // The boxes show another command, or a value the host did not take,
+  // by the time the answer to the earlier send comes: it colours nothing.
+  void anAnswerToWhatTheBoxesNoLongerShowColoursNothing_data() {
+    QTest::addColumn<QString>("then");
+    QTest::newRow("another command selected") << "select";
+    QTest::newRow("a Pyrance put of it the host refused") << "refused";
+  }
+  void anAnswerToWhatTheBoxesNoLongerShowColoursNothing() {
+    QFETCH(QString, then);
+    modSettings::SaveSetting(modVexaStationSettings::Section, QStringLiteral("AutoInterfaceEnable"), QStringLiteral("0"));
+    ConnectedStationRig<> c({"Setup Get List", "Ifc Enable", "Setpoint", "Frequency"});
+    QVERIFY(c.Connect());
+    frmVexaWorkStation& s = c.r.S();
+    clsVexaPutPanel& panel = s.PutPanel();
+    s.EngineSite().SetLampFillColor(VexaLamp::shpStatusInterfaceHasControl, 0x0000FF00);
+    const qint16 setpoint = s.CommandTable()->SearchPutTableForIndex(QStringLiteral("Setpoint"));
+    int answers = 0;
+    QObject::connect(s.objVexaHost(), &clsVexaHost::PutSingleFinished, s.objVexaHost(),
+                     [&](bool, qint16 i) { answers += i == setpoint; });
+    c.pump.stop();
+    panel.lstPutList->setCurrentItem(panel.lstPutList->findItems(QStringLiteral("Setpoint"), Qt::MatchExactly).value(0));
+    panel.txtControl.at(0)->setText(QStringLiteral("404"));
+    panel.cmdSend->click();
+    const QColor rest = Base(panel.txtControl.at(0));
+    if (then == QLatin1String("select")) {
+      panel.lstPutList->setCurrentItem(panel.lstPutList->findItems(QStringLiteral("Frequency"), Qt::MatchExactly).value(0));
+    } else {
+      // A Pyrance put of Setpoint that the host refuses still shows in the
+      // box: the box no longer holds what the awaited put sent.
+      c.ch.setPortOpen(false);
+      c.r.P()->Put(setpoint, Variant(450.0f), true);
+      c.ch.setPortOpen(true);
+      QCOMPARE(panel.txtControl.at(0)->text(), QStringLiteral("450.000"));
+    }
+    c.pump.start();
+    QVERIFY(c.Until([&] { return answers == 1; }));
+    QCOMPARE(Base(panel.txtControl.at(0)), rest);
+    QCOMPARE(Base(panel.cboControl.at(7)), rest);
+  }
+
   void autoEnableRoundTrip() {
     Rig r;
     QVERIFY(r.Connect());
