@@ -155,6 +155,21 @@ bool ReadWholeFile(const QString& path, QString& text, QString* errorText, qint6
   return true;
 }
 
+QString SetAsideOversizedFile(const QString& path, qint64 maxBytes) {
+  const QFileInfo info(path);
+  if (maxBytes < 0 || !info.isFile() || info.size() <= maxBytes) return {};
+  const QString suffix = info.suffix().isEmpty() ? QString() : QStringLiteral(".") + info.suffix();
+  for (int n = 1; n <= 1000; ++n) {
+    const QString target = info.dir().filePath(info.completeBaseName() + QStringLiteral("-too-large") +
+                                               (n > 1 ? QStringLiteral("-") + QString::number(n) : QString()) + suffix);
+    if (QFileInfo::exists(target)) continue;
+    QFile f(path);
+    if (f.rename(target)) return QStringLiteral("; Kept As: ") + target;
+    return QStringLiteral("; Not Kept Aside: ") + ErrorText(f);
+  }
+  return QStringLiteral("; Not Kept Aside: No Free Name");
+}
+
 bool SaveBytesAtomically(const QString& path, const QByteArray& bytes, QString* errorText) {
   QSaveFile f(path);
   bool ok = f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();

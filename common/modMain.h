@@ -62,6 +62,13 @@ DialogResult ShowSaveDialog(DialogState& dlg, const QString& title, const QStrin
 // maxBytes (when not negative) fails before anything is read. Needs about
 // twice the file's size (the text), not a second copy of the bytes.
 bool ReadWholeFile(const QString& path, QString& text, QString* errorText = nullptr, qint64 maxBytes = -1);
+// For a file that ReadWholeFile refused as larger than maxBytes, which its
+// owner would otherwise overwrite at its next save: renames it to the first
+// free name of "<name>-too-large.<suffix>", "<name>-too-large-2.<suffix>",
+// ... beside it. Returns what the owner adds to its log line of the refused
+// read, "; Kept As: <new path>" or "; Not Kept Aside: <why>"; empty when the
+// file is not larger than maxBytes (nothing is moved).
+QString SetAsideOversizedFile(const QString& path, qint64 maxBytes);
 // Writes the text exactly, with no line end added, as a new file that
 // replaces the old one only once it is complete. On failure the old file
 // is untouched, the "Save To File Error" box is shown and false returned.

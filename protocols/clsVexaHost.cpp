@@ -171,6 +171,7 @@ qint16 clsVexaHost::Enqueue(const char* what, quint8 code, qint16 index, qint16 
   s.index = index;
   s.width = width;
   s.data = data;
+  s.number = ++m_lastNumber;
   ++m_count;
   m_tail = (m_tail + 1) % QueueSlots;
   StartRule();
@@ -477,6 +478,9 @@ void clsVexaHost::Fail(const QString& line) {
 }
 
 void clsVexaHost::EmitFinished(const Slot& s, bool boolSuccess) {
+  const quint64 outer = m_finishingNumber;
+  m_finishingNumber = s.number;
+  QPointer<clsVexaHost> self(this);  // a handler may delete the host
   try {
     switch (s.code) {
       case CodeGetSingle: emit GetSingleFinished(boolSuccess, s.index, s.width, m_rx.left(qMax<int>(0, s.width))); break;
@@ -489,6 +493,7 @@ void clsVexaHost::EmitFinished(const Slot& s, bool boolSuccess) {
     // A failing handler is the owner's business; the queue goes on.
     Log(QStringLiteral("EmitFinished - ") + modSteps::CaughtReason());
   }
+  if (self) m_finishingNumber = outer;
 }
 
 void clsVexaHost::Finish(bool boolSuccess) {

@@ -73,6 +73,13 @@ class clsVexaHost : public QObject {
   qint16 PutSingle(qint16 intCommandIndex, const QByteArray& bytTxData);
   qint16 PutList(qint16 intListIndex, const QByteArray& bytTxData);
 
+  // Every command queued gets the next number, from 1 on: the number of the
+  // last one queued, and while a Finished signal is delivered the number of
+  // the command it reports (0 outside one). An owner that tells one of
+  // several commands of one index from another compares the two.
+  quint64 LastQueuedNumber() const { return m_lastNumber; }
+  quint64 FinishingNumber() const { return m_finishingNumber; }
+
   // The step number of the command under way (or of the last one): 0..6.
   int State() const { return m_state; }
   // The host steps on its channel's arrivals: an owner's own relay of them
@@ -95,6 +102,7 @@ class clsVexaHost : public QObject {
     qint16 index = 0;  // command index or list number
     qint16 width = 0;  // gets: reply data bytes
     QByteArray data;   // puts: own copy of the data
+    quint64 number = 0;
   };
 
   qint16 Enqueue(const char* what, quint8 code, qint16 index, qint16 width, const QByteArray& data);
@@ -141,6 +149,8 @@ class clsVexaHost : public QObject {
   int m_head = 0;
   int m_tail = 0;
   int m_count = 0;
+  quint64 m_lastNumber = 0;
+  quint64 m_finishingNumber = 0;
 
   int m_state = 0;
   int m_transmissions = 0;

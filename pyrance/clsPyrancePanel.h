@@ -165,6 +165,10 @@ class clsPyrancePanel : public QObject {
   // Control lamp was green, else yellow, until their colour timers run out.
   // The result is always empty.
   QVariant PutSingleFinished(bool boolSuccess, qint16 intVexaCommandIndex);
+  // A put of that index is about to go (from here or from the VEXA work
+  // station's put panel): the colour of an earlier one leaves its boxes, so
+  // that this put's own answer colours them.
+  void ClearPutFeedback(int intCommandIndex);
   // The period of every colour timer, 3000 ms by design; tests shorten it.
   void SetColorTimerInterval(int ms);
 
@@ -207,7 +211,6 @@ class clsPyrancePanel : public QObject {
 
  private:
   void ButtonRepeatTimer();
-  void ClearPutFeedback(int intCommandIndex);
   void FlashHasControlTimer();
   void FlashHasControlStopTimer();
   void RfOnTimeCountdownTimer();

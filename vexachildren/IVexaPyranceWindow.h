@@ -37,6 +37,9 @@ class IVexaPyranceWindow : public IVexaChildWindow {
   virtual void setUnitStatusPanel(int intPanel, const QString& strText) = 0;
   virtual void Disconnect() = 0;
   virtual void PutSingleFinished(bool boolSuccess, qint16 intVexaCommandIndex) = 0;
+  // The owner is about to send a put of that index: the boxes bound to it
+  // drop the colour of an earlier put until this one's answer.
+  virtual void ClearPutFeedback(int /*intCommandIndex*/) {}
   // Binds its controls by description and appends its items not yet in get
   // list intGetListIndex to the list model.
   virtual void AddItems(clsVexaParser* objVexaParser, int intGetListIndex, clsVexaListModel& objListModel,

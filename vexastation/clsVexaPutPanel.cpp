@@ -390,6 +390,9 @@ void clsVexaPutPanel::lstPutList_Click() {
   // The frames follow the rows shown, whichever way this ends; the view
   // scrolls once they need it.
   const auto followRows = qScopeGuard([this] { m_site.ControlRowsChanged(); });
+  // The boxes now show this selection: the answer to a put of the last one
+  // would tell nothing of them.
+  setPanelPutIndex(-1);
   const int selected = lstPutList->currentRow();
   if (selected < 0 || !lstPutList->currentItem()) {
     cmdSend->setEnabled(false);
@@ -567,8 +570,11 @@ void clsVexaPutPanel::cmdSend_Click() {
         return;
     }
     // The colour of an earlier put would tell nothing of this one: the
-    // boxes stay uncoloured until this put's own answer.
+    // boxes, and the Pyrance station's boxes of the command, stay uncoloured
+    // until this put's own answer; an earlier put's answer colours none.
     tmrControlColorChange_Timer();
+    if (IVexaPyranceWindow* p = m_site.PanelPyrance()) Step([&] { p->ClearPutFeedback(index); });
+    setPanelPutIndex(-1);
     const int status = SendPutSingle(index, value);
     if (status != 2) {
       Log().LogError(kPrefix + QStringLiteral("cmdSend_Click - Bad Put Single"));
@@ -635,6 +641,9 @@ void clsVexaPutPanel::LoadPutCommandLastSent() {
   if (path.isEmpty()) return;
   QString text, error;
   if (!modMain::ReadWholeFile(path, text, &error, clsVexaPutCommands::MaxLastSentFileBytes)) {
+    // A file refused for its size goes aside, or the next save would
+    // replace it with this session's values alone.
+    error += modMain::SetAsideOversizedFile(path, clsVexaPutCommands::MaxLastSentFileBytes);
     Log().LogError(kPrefix + QStringLiteral("LoadPutCommandLastSent - ") + error);
     return;
   }

@@ -302,7 +302,9 @@ void clsVexaStationRelays::frmPyrance_Request(PyranceRequest r, bool boolShowAdv
 
 // A put of the Pyrance station: shown in the put panel's first box when
 // its command is the one selected, sent like the panel's own puts, and
-// recorded in the last-sent list only once the host has taken it.
+// recorded in the last-sent list only once the host has taken it. A put
+// shown in the box is then the box's put: an earlier answer no longer
+// colours the box, this put's own answer does.
 void clsVexaStationRelays::frmPyrance_SendVexaPutCommand(qint16 index, const Variant& value, bool boolSaveLastSent) {
   QString description;
   qint32 type = 0;
@@ -312,9 +314,12 @@ void clsVexaStationRelays::frmPyrance_SendVexaPutCommand(qint16 index, const Var
       type = t->PutTableEntryDataType(index);
     }
   });
+  bool shown = false;
   Step([&] {
     const QListWidgetItem* row = m_s.Panel.lstPutList->currentItem();
     if (!row || description.isEmpty() || row->text() != description) return;
+    shown = true;
+    m_s.Panel.tmrControlColorChange_Timer();
     // A text value shows as itself, never as a number it does not hold.
     if (value.kind() == Variant::Kind::String)
       m_s.Panel.txtControl.at(0)->setText(value.toString());
@@ -325,6 +330,8 @@ void clsVexaStationRelays::frmPyrance_SendVexaPutCommand(qint16 index, const Var
   });
   int status = -1;
   Step([&] { status = m_s.Panel.SendPutSingle(index, value); });
+  // A value the host refused leaves no put awaited for the box.
+  if (shown) Step([&] { m_s.Panel.setPanelPutIndex(status == 2 ? index : -1); });
   if (status != 2) {
     m_s.Log.Get().LogError(kPrefix + QStringLiteral("frmPyrance_SendVexaPutCommand - Bad Put Single"));
     return;

@@ -38,6 +38,7 @@ class clsVexaPyranceWindow final : public IVexaPyranceWindow {
   void setUnitStatusPanel(int intPanel, const QString& strText) override;
   void Disconnect() override;
   void PutSingleFinished(bool boolSuccess, qint16 intVexaCommandIndex) override;
+  void ClearPutFeedback(int intCommandIndex) override { m_form->Panel().ClearPutFeedback(intCommandIndex); }
   void AddItems(clsVexaParser* objVexaParser, int intGetListIndex, clsVexaListModel& objListModel,
                 bool boolPulsingCapable, bool boolArcDetectionCapable, bool boolMatchCapable,
                 int intFrequencyTuningAlgorithm) override;

@@ -219,6 +219,41 @@ class tst_modMain : public QObject {
     }
   }
 
+  // A file over the cap moves to the first free "-too-large" name beside it
+  // and the note names that; one within the cap, or none, stays put.
+  void oversizedFileIsSetAside_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("size");
+    QTest::addColumn<QStringList>("taken");  // names already beside it
+    QTest::addColumn<QString>("aside");      // empty: nothing moved
+    QTest::newRow("over the cap") << "list.csv" << 101 << QStringList{} << "list-too-large.csv";
+    QTest::newRow("first name taken") << "list.csv" << 101 << QStringList{"list-too-large.csv"}
+                                      << "list-too-large-2.csv";
+    QTest::newRow("no suffix") << "list" << 101 << QStringList{} << "list-too-large";
+    QTest::newRow("at the cap") << "list.csv" << 100 << QStringList{} << QString();
+    QTest::newRow("no file") << "list.csv" << -1 << QStringList{} << QString();
+  }
+  void oversizedFileIsSetAside() {
+    QFETCH(QString, name);
+    QFETCH(int, size);
+    QFETCH(QStringList, taken);
+    QFETCH(QString, aside);
+    QTemporaryDir tmp;
+    const QString path = tmp.filePath(name);
+    if (size >= 0) PutBytes(path, QByteArray(size, 'a'));
+    for (const QString& t : taken) PutBytes(tmp.filePath(t), "kept");
+    const QString note = modMain::SetAsideOversizedFile(path, 100);
+    if (aside.isEmpty()) {
+      QCOMPARE(note, QString());
+      QCOMPARE(QFileInfo::exists(path), size >= 0);
+      return;
+    }
+    QCOMPARE(note, QStringLiteral("; Kept As: ") + tmp.filePath(aside));
+    QVERIFY(!QFileInfo::exists(path));
+    QCOMPARE(QFileInfo(tmp.filePath(aside)).size(), qint64(size));
+    for (const QString& t : taken) QCOMPARE(QFileInfo(tmp.filePath(t)).size(), qint64(4));
+  }
+
   // The text is the only full-size buffer: reading a 96 MiB file raises the
   // peak memory by about its text (two bytes a character), not by a second
   // copy of the bytes on top.

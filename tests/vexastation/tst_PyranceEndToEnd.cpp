@@ -253,6 +253,33 @@ class tst_PyranceEndToEnd : public QObject {
     QVERIFY(!u.pyrance->Form()->isVisible());
   }
 
+  // A put of a Pyrance-bound command sent from the station's put panel:
+  // the Pyrance box drops the colour of its earlier put at the Send and
+  // shows this put's own answer once it comes.
+  void aPutPanelSendClearsThePyranceBox() {
+    clsScriptedDialogService boxes;
+    Live u;
+    const QString started = u.Start(QStringLiteral("tcp"));
+    QVERIFY2(started.isEmpty(), qPrintable(started));
+    QVERIFY2(u.WaitBound(), qPrintable(u.f->Log->GetErrorLog()));
+    // The earlier put's colour stays however slow the machine is.
+    u.P().SetColorTimerInterval(600000);
+    u.Enter("txtControl", 99, "250");
+    QVERIFY(u.WaitFor(u.PutLine("Normal Setpoint", FloatHex(250.0f))));
+    QVERIFY(QTest::qWaitFor([&] { return u.C("txtControl", 99).backColor != modPyranceColors::WindowColor; }, WaitMs));
+
+    clsVexaPutPanel& panel = u.S().PutPanel();
+    const auto found = panel.lstPutList->findItems(QStringLiteral("Normal Setpoint"), Qt::MatchExactly);
+    QVERIFY(!found.isEmpty());
+    panel.lstPutList->setCurrentItem(found.first());
+    panel.txtControl.at(0)->setText(QStringLiteral("260"));
+    panel.cmdSend->click();
+    // The put is queued, its answer not yet in.
+    QCOMPARE(u.C("txtControl", 99).backColor, modPyranceColors::WindowColor);
+    QVERIFY(u.WaitFor(u.PutLine("Normal Setpoint", FloatHex(260.0f))));
+    QVERIFY(QTest::qWaitFor([&] { return u.C("txtControl", 99).backColor != modPyranceColors::WindowColor; }, WaitMs));
+  }
+
   // The single-state unit binds the single-state pages.
   void singleStateUnit() {
     clsScriptedDialogService boxes;

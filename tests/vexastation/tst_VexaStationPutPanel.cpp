@@ -20,6 +20,7 @@
 #include "framectl/Panelry.h"
 #include "protocols/clsVexaCommandTable.h"
 #include "tests/support/HeldOpenBoxes.h"
+#include "tests/vexastation/ConnectedStationRig.h"
 #include "tests/vexastation/VexaStationFixture.h"
 #include "tests/vexastation/core/FakeVexaUnit.h"
 #include "vexastation/core/clsVexaConnection.h"
@@ -109,6 +110,8 @@ class tst_VexaStationPutPanel : public QObject {
   void init() {
     VexaStationFixture::ClearSection();
     QFile::remove(modMain::DataFilePath(QStringLiteral("PutCommandLastSent.csv")));
+    for (const char* kept : {"PutCommandLastSent-too-large.csv", "PutCommandLastSent-too-large-2.csv"})
+      QFile::remove(modMain::DataFilePath(QLatin1String(kept)));
   }
 
   void listAfterTheUpload() {
@@ -413,6 +416,101 @@ class tst_VexaStationPutPanel : public QObject {
     QVERIFY(Base(s.PutPanel().cboControl.at(7)) != QColor(0xFF, 0xFF, 0x00));
   }
 
+  // Setpoint, then another put, then Setpoint again, all queued before the
+  // first answer, the last one refused by the unit: no answer but the last
+  // Setpoint's colours the boxes, and that refusal shows.
+  void onlyTheLastSendsAnswerColours_data() {
+    QTest::addColumn<QString>("between");
+    QTest::newRow("another command from the panel") << "panel";
+    QTest::newRow("a Pyrance put of the selected command") << "pyrance";
+    QTest::newRow("a Pyrance put of another command") << "pyrance other";
+  }
+  void onlyTheLastSendsAnswerColours() {
+    QFETCH(QString, between);
+    modSettings::SaveSetting(modVexaStationSettings::Section, QStringLiteral("AutoInterfaceEnable"), QStringLiteral("0"));
+    ConnectedStationRig<> c({"Setup Get List", "Ifc Enable", "Setpoint", "Frequency"});
+    QVERIFY(c.Connect());
+    frmVexaWorkStation& s = c.r.S();
+    clsVexaPutPanel& panel = s.PutPanel();
+    s.EngineSite().SetLampFillColor(VexaLamp::shpStatusInterfaceHasControl, 0x0000FF00);
+    c.unit.refusedPutData.insert(modVexa::SingleToBytes(505.0f).toHex());
+    const qint16 setpoint = s.CommandTable()->SearchPutTableForIndex(QStringLiteral("Setpoint"));
+    const qint16 frequency = s.CommandTable()->SearchPutTableForIndex(QStringLiteral("Frequency"));
+    struct Answer {
+      qint16 index;
+      bool success;
+      QColor box;  // after the station took the answer
+    };
+    QList<Answer> answers;
+    QObject::connect(s.objVexaHost(), &clsVexaHost::PutSingleFinished, s.objVexaHost(), [&](bool ok, qint16 i) {
+      if (i == setpoint || i == frequency) answers.append({i, ok, Base(panel.txtControl.at(0))});
+    });
+    auto send = [&](const char* d, const char* v) {
+      panel.lstPutList->setCurrentItem(panel.lstPutList->findItems(QLatin1String(d), Qt::MatchExactly).value(0));
+      panel.txtControl.at(0)->setText(QLatin1String(v));
+      panel.cmdSend->click();
+    };
+    c.pump.stop();  // nothing is answered until all three are queued
+    send("Setpoint", "404");
+    const QColor rest = Base(panel.txtControl.at(0));
+    if (between == QLatin1String("panel"))
+      send("Frequency", "7");
+    else
+      c.r.P()->Put(between == QLatin1String("pyrance") ? setpoint : frequency,
+                   between == QLatin1String("pyrance") ? Variant(450.0f) : Variant(qint32(7)), true);
+    send("Setpoint", "505");
+    QVERIFY(answers.isEmpty());
+    c.pump.start();
+    QVERIFY(c.Until([&] { return answers.size() == 3; }));
+    QCOMPARE(answers.at(0).index, setpoint);
+    QCOMPARE(answers.at(0).box, rest);
+    QCOMPARE(answers.at(1).box, rest);
+    QCOMPARE(answers.at(2).index, setpoint);
+    QVERIFY(!answers.at(2).success);
+    QCOMPARE(answers.at(2).box, QColor(0xFF, 0xFF, 0x00));
+    QCOMPARE(Base(panel.cboControl.at(7)), QColor(0xFF, 0xFF, 0x00));
+  }
+
+  // The boxes show another command, or a value the host did not take,
+  // by the time the answer to the earlier send comes: it colours nothing.
+  void anAnswerToWhatTheBoxesNoLongerShowColoursNothing_data() {
+    QTest::addColumn<QString>("then");
+    QTest::newRow("another command selected") << "select";
+    QTest::newRow("a Pyrance put of it the host refused") << "refused";
+  }
+  void anAnswerToWhatTheBoxesNoLongerShowColoursNothing() {
+    QFETCH(QString, then);
+    modSettings::SaveSetting(modVexaStationSettings::Section, QStringLiteral("AutoInterfaceEnable"), QStringLiteral("0"));
+    ConnectedStationRig<> c({"Setup Get List", "Ifc Enable", "Setpoint", "Frequency"});
+    QVERIFY(c.Connect());
+    frmVexaWorkStation& s = c.r.S();
+    clsVexaPutPanel& panel = s.PutPanel();
+    s.EngineSite().SetLampFillColor(VexaLamp::shpStatusInterfaceHasControl, 0x0000FF00);
+    const qint16 setpoint = s.CommandTable()->SearchPutTableForIndex(QStringLiteral("Setpoint"));
+    int answers = 0;
+    QObject::connect(s.objVexaHost(), &clsVexaHost::PutSingleFinished, s.objVexaHost(),
+                     [&](bool, qint16 i) { answers += i == setpoint; });
+    c.pump.stop();
+    panel.lstPutList->setCurrentItem(panel.lstPutList->findItems(QStringLiteral("Setpoint"), Qt::MatchExactly).value(0));
+    panel.txtControl.at(0)->setText(QStringLiteral("404"));
+    panel.cmdSend->click();
+    const QColor rest = Base(panel.txtControl.at(0));
+    if (then == QLatin1String("select")) {
+      panel.lstPutList->setCurrentItem(panel.lstPutList->findItems(QStringLiteral("Frequency"), Qt::MatchExactly).value(0));
+    } else {
+      // A Pyrance put of Setpoint that the host refuses still shows in the
+      // box: the box no longer holds what the awaited put sent.
+      c.ch.setPortOpen(false);
+      c.r.P()->Put(setpoint, Variant(450.0f), true);
+      c.ch.setPortOpen(true);
+      QCOMPARE(panel.txtControl.at(0)->text(), QStringLiteral("450.000"));
+    }
+    c.pump.start();
+    QVERIFY(c.Until([&] { return answers == 1; }));
+    QCOMPARE(Base(panel.txtControl.at(0)), rest);
+    QCOMPARE(Base(panel.cboControl.at(7)), rest);
+  }
+
   void autoEnableRoundTrip() {
     Rig r;
     QVERIFY(r.Connect());
@@ -451,6 +549,47 @@ class tst_VexaStationPutPanel : public QObject {
              Variant(QStringLiteral("x,y")));
   }
 
+  // A last-sent line written under another table's word count: Send
+  // records the value the unit's table now takes, and the next start of
+  // the station gives that value back.
+  void lastSentTakesTheSentWords_data() {
+    QTest::addColumn<QByteArray>("line");
+    QTest::addColumn<int>("unitWords");  // 0: a single 4-byte value
+    QTest::addColumn<QStringList>("values");
+    QTest::newRow("three words, then a single value") << QByteArray("Pulse Times,2,3,1,2,3,,,,,\r\n") << 0
+                                                      << QStringList{"50"};
+    QTest::newRow("a single value, then three words") << QByteArray("Pulse Times,2,0,7,,,,,,,\r\n") << 3
+                                                      << QStringList{"1", "2", "3"};
+  }
+  void lastSentTakesTheSentWords() {
+    QFETCH(QByteArray, line);
+    QFETCH(int, unitWords);
+    QFETCH(QStringList, values);
+    const QString path = modMain::DataFilePath(QStringLiteral("PutCommandLastSent.csv"));
+    QVERIFY(modMain::SaveBytesAtomically(path, line));
+    {
+      Rig r;
+      r.unit.puts[6] = unitWords > 0 ? Put("Pulse Times", 2, 5, quint8(unitWords)) : Put("Pulse Times", 2, 4);
+      QVERIFY(r.Connect());
+      r.Select(QStringLiteral("Pulse Times"));
+      for (int i = 0; i < values.size(); ++i) r.S().PutPanel().txtControl.at(i)->setText(values.at(i));
+      const int from = int(r.unit.transcript.size());
+      r.S().PutPanel().cmdSend->click();
+      QVERIFY(r.WaitPut(from));
+      QVERIFY2(!r.Log().contains(QStringLiteral("AddPutCommandLastSent")), qPrintable(r.Log()));
+      r.pump.stop();
+    }
+    VexaStationFixture f;
+    const PutCommandLastSent* e = f.Station->PutPanel().PutCommands.FindLastSent(QStringLiteral("Pulse Times"));
+    QVERIFY2(e, qPrintable(f.Log->GetErrorLog()));
+    QStringList back;
+    if (const std::optional<std::vector<Variant>> items = e->Value().Elements())
+      for (const Variant& v : *items) back << modVexaPutCommands::ValueText(v);
+    else
+      back << modVexaPutCommands::ValueText(e->Value());
+    QCOMPARE(back, values);
+  }
+
   // A last-sent file past the size limit is not read: one log line, and the
   // panel starts with an empty list.
   void oversizedLastSentFileIsRefused() {
@@ -470,6 +609,35 @@ class tst_VexaStationPutPanel : public QObject {
     QVERIFY2(log.contains(QStringLiteral("at most 4194304 bytes")), qPrintable(log.left(500)));
     QCOMPARE(f.Station->PutPanel().PutCommands.LastSentList().size(), 1);
     QVERIFY(!f.Station->PutPanel().PutCommands.FindLastSent(QStringLiteral("Setpoint")));
+  }
+
+  // The refused file is kept aside under a name the log gives: the save at
+  // the station's unload writes this session's values and loses none of
+  // the user's. A second refused file takes the next free name.
+  void oversizedLastSentFileOutlivesTheSave() {
+    const QString path = modMain::DataFilePath(QStringLiteral("PutCommandLastSent.csv"));
+    const QByteArray line("Setpoint,4,0,12.5,,,,,,,\r\n");
+    QByteArray all;
+    while (all.size() <= clsVexaPutCommands::MaxLastSentFileBytes) all += line;
+    for (const char* kept : {"PutCommandLastSent-too-large.csv", "PutCommandLastSent-too-large-2.csv"}) {
+      QVERIFY(modMain::SaveBytesAtomically(path, all));
+      QString log;
+      {
+        VexaStationFixture f;
+        f.Station->PutPanel().RecordLastSent(QStringLiteral("Offset"), Variant(qint32(3)), 3, 0);
+        log = f.Log->GetErrorLog();
+      }  // unloads: the list is saved
+      const QString aside = modMain::DataFilePath(QLatin1String(kept));
+      QVERIFY2(log.contains(QStringLiteral("LoadPutCommandLastSent - ")) && log.contains(QStringLiteral("Kept As: ") + aside),
+               qPrintable(log.left(600)));
+      QFile k(aside);
+      QVERIFY(k.open(QIODevice::ReadOnly));
+      QCOMPARE(k.size(), all.size());
+      QVERIFY(k.readAll() == all);
+      QString text;
+      QVERIFY(modMain::ReadWholeFile(path, text));
+      QCOMPARE(text, QStringLiteral("Offset,3,0,3,,,,,,,\r\n"));
+    }
   }
 
   void missingLastSentFileIsOneLogLine() {

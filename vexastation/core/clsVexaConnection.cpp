@@ -14,6 +14,7 @@
 #include "protocols/clsVexaHostLoader.h"
 #include "protocols/clsVexaParser.h"
 #include "protocols/modVexa.h"
+#include "vexastation/core/modVexaListFiles.h"
 
 namespace {
 const QString CrLf = QStringLiteral("\r\n");
@@ -637,10 +638,9 @@ void clsVexaConnection::objVexaHost_PutSingleFinished(bool boolSuccess, qint16 i
   auto step = [this](const auto& f, const std::source_location& where = std::source_location::current()) {
     modSteps::Run(m_log.Get(), QStringLiteral("frmVexaWorkStation"), f, where);
   };
-  // The answer to an earlier put of the same command says nothing of the
-  // value the boxes now hold.
-  if (intCommandIndex == m_lastControlPutIndex && --m_lastControlPutsAwaited <= 0) {
-    m_lastControlPutsAwaited = 0;
+  // The answer to an earlier put of the same command, or to another
+  // window's, says nothing of the value the boxes now hold.
+  if (intCommandIndex == m_lastControlPutIndex && m_host->FinishingNumber() == m_lastControlPutNumber) {
     step([&] {
       const bool inControl = m_site.LampFillColor(VexaLamp::shpStatusInterfaceHasControl) == LampGreen;
       m_site.SetControlPanelBackColor(inControl && boolSuccess ? PutSuccessColor : PutFailureColor);
@@ -650,6 +650,11 @@ void clsVexaConnection::objVexaHost_PutSingleFinished(bool boolSuccess, qint16 i
   }
   step([&] { m_site.PyrancePutSingleFinished(boolSuccess, intCommandIndex); });
   step([&] { m_site.ScopePutSingleFinished(intCommandIndex, boolSuccess); });
+}
+
+void clsVexaConnection::setLastControlPutIndex(qint16 i) {
+  m_lastControlPutIndex = i;
+  m_lastControlPutNumber = i < 0 ? 0 : m_host->LastQueuedNumber();
 }
 
 void clsVexaConnection::tmrControlColorChange_Timer() {
@@ -681,8 +686,14 @@ void clsVexaConnection::LoadCollectionListFromTable() {
   m_collection.LoadFromTable(*m_commandTable, m_advancedOptionsShown, m_site.FilterCollectionListText());
   // The saved ticks come back from the data folder's list.
   const QString folder = DataFolder ? DataFolder() : QString();
-  if (folder.isEmpty() || !OpenCollectionList(folder + QStringLiteral("CollectionList.txt")))
-    Log(QStringLiteral("LoadCollectionListFromTable - OpenCollectionList Error"));
+  if (folder.isEmpty() || !OpenCollectionList(folder + QStringLiteral("CollectionList.txt"))) {
+    // The list programming saves the ticks over this file: one refused for
+    // its size goes aside first.
+    const QString aside = folder.isEmpty() ? QString()
+                                           : modMain::SetAsideOversizedFile(folder + QStringLiteral("CollectionList.txt"),
+                                                                            modVexaListFiles::MaxCollectionListBytes);
+    Log(QStringLiteral("LoadCollectionListFromTable - OpenCollectionList Error") + aside);
+  }
   ShowCollectionList();
 }
 
@@ -698,7 +709,7 @@ void clsVexaConnection::ShowCollectionList() {
 
 bool clsVexaConnection::OpenCollectionList(const QString& strFileName) {
   QString text, error;
-  if (!modMain::ReadWholeFile(strFileName, text, &error, 4 * 1024 * 1024)) {
+  if (!modMain::ReadWholeFile(strFileName, text, &error, modVexaListFiles::MaxCollectionListBytes)) {
     Log(QStringLiteral("OpenCollectionList - ") + error);
     return false;
   }

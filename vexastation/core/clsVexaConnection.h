@@ -154,12 +154,10 @@ class clsVexaConnection : public QObject {
   qint16 WarningVectorIndex() const { return m_warningVectorIndex; }
   qint16 InterfaceEnablePutIndex() const { return m_interfaceEnablePutIndex; }
   qint16 LastControlPutIndex() const { return m_lastControlPutIndex; }
-  // Another put of the command already awaited counts too: the colour
-  // waits for the answer to the last of them.
-  void setLastControlPutIndex(qint16 i) {
-    m_lastControlPutsAwaited = i < 0 ? 0 : i == m_lastControlPutIndex ? m_lastControlPutsAwaited + 1 : 1;
-    m_lastControlPutIndex = i;
-  }
+  // Called once the host has queued the put panel's put of index i (-1:
+  // none awaited). Only the answer to that very put colours the panel's
+  // boxes: not an earlier put of the command, nor one another window sent.
+  void setLastControlPutIndex(qint16 i);
   qint16 StatusLampItemIndex(LampItem l) const { return m_lampItemIndex[l]; }
   void setStatusLampItemIndex(LampItem l, qint16 i) { m_lampItemIndex[l] = i; }
   bool AutoEnableLatch() const { return m_autoEnableLatch; }
@@ -244,7 +242,7 @@ class clsVexaConnection : public QObject {
   qint16 m_warningVectorIndex = -1;
   qint16 m_interfaceEnablePutIndex = -1;
   qint16 m_lastControlPutIndex = -1;
-  int m_lastControlPutsAwaited = 0;  // puts of that index sent, not yet answered
+  quint64 m_lastControlPutNumber = 0;  // the host's number of that put
   std::array<qint16, 4> m_lampItemIndex{-1, -1, -1, -1};
   bool m_autoEnableLatch = true;
   // The interface disable asked for while the sequence connects, pressed

@@ -314,12 +314,12 @@ clsVexaPutCommands::AddResult clsVexaPutCommands::AddPutCommandLastSent(const QS
               .arg(d, value.Describe(), QString::number(words), why));
     return AddResult::Failed;
   };
+  // The put's own words say what is recorded: an entry saved under another
+  // unit's table (or given a single value by the Pyrance station) takes
+  // the value just sent, so that the file gives it back.
+  if (words > 0 && !value.Elements()) return failed(QStringLiteral("Not An Array"));
   const auto at = m_lastSentAt.constFind(d);
   const bool fresh = at == m_lastSentAt.constEnd();
-  // The words the entry keeps: an entry that exists keeps its own.
-  const qint16 kept = fresh ? words : m_lastSent.at(*at).Words;
-  // A value that cannot fill a multi-word entry leaves no trace.
-  if (kept > 0 && !value.Elements()) return failed(QStringLiteral("Not An Array"));
   PutCommandLastSent* e = nullptr;
   if (!fresh) {
     e = &m_lastSent[*at];
@@ -331,8 +331,11 @@ clsVexaPutCommands::AddResult clsVexaPutCommands::AddPutCommandLastSent(const QS
     e->Words = words;
     m_lastSentAt.insert(d, m_lastSent.size() - 1);
   }
-  const QString why = FillValues(*e, value, kept);
-  return why.isEmpty() ? AddResult::Recorded : failed(why);
+  const QString why = FillValues(*e, value, words);
+  if (!why.isEmpty()) return failed(why);
+  // An entry that exists keeps its data type.
+  e->Words = words;
+  return AddResult::Recorded;
 }
 
 const PutCommandLastSent* clsVexaPutCommands::FindLastSent(const QString& d) const {

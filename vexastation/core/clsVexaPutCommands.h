@@ -131,8 +131,10 @@ class clsVexaPutCommands {
   // take a few kilobytes).
   static constexpr qint64 MaxLastSentFileBytes = 4 * 1024 * 1024;
   // Reserved values are not recorded; a value of more than eight words
-  // keeps its first eight and fails (logged). A multi-word record whose
-  // value is no array fails (logged) and changes nothing.
+  // keeps its first eight and fails (logged). A multi-word put whose value
+  // is no array fails (logged) and changes nothing. The put's words decide
+  // what is recorded, whatever words the entry had; an entry keeps its data
+  // type.
   AddResult AddPutCommandLastSent(const QString& strDescription, const Variant& vntValue, qint32 lngDataType,
                                   qint16 intWords);
   const QList<PutCommandLastSent>& LastSentList() const { return m_lastSent; }

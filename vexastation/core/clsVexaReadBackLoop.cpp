@@ -412,8 +412,9 @@ void clsVexaReadBackLoop::LoadList() {
   const QString folder = DataFolder();
   if (folder.isEmpty()) return;
   QString text, error;
-  if (!modMain::ReadWholeFile(folder + F::GraphListFileName, text, &error, 16 * 1024 * 1024)) {
-    Log(QStringLiteral("LoadList - ") + error);
+  if (!modMain::ReadWholeFile(folder + F::GraphListFileName, text, &error, F::MaxGraphListBytes)) {
+    Log(QStringLiteral("LoadList - ") + error +
+        modMain::SetAsideOversizedFile(folder + F::GraphListFileName, F::MaxGraphListBytes));
     return;
   }
   auto stop = [this](const QString& why) { Log(QStringLiteral("LoadList - ") + why); };
@@ -459,8 +460,9 @@ void clsVexaReadBackLoop::LoadPulseEdgePlotList() {
   const QString folder = DataFolder();
   if (folder.isEmpty()) return;
   QString text, error;
-  if (!modMain::ReadWholeFile(folder + F::PulseEdgeListFileName, text, &error, 1024 * 1024)) {
-    Log(QStringLiteral("LoadPulseEdgePlotList - ") + error);
+  if (!modMain::ReadWholeFile(folder + F::PulseEdgeListFileName, text, &error, F::MaxPulseEdgeListBytes)) {
+    Log(QStringLiteral("LoadPulseEdgePlotList - ") + error +
+        modMain::SetAsideOversizedFile(folder + F::PulseEdgeListFileName, F::MaxPulseEdgeListBytes));
     return;
   }
   const QList<QStringList> records = F::SplitRecords(text);

@@ -19,6 +19,11 @@ namespace modVexaListFiles {
 inline const QString GraphListFileName = QStringLiteral("GraphDataLogListV3.csv");
 inline const QString PulseEdgeListFileName = QStringLiteral("PulseEdgePlotListV1.csv");
 inline const QString CollectionListFileName = QStringLiteral("CollectionList.txt");
+// The largest list files read; a larger one is set aside, since the
+// station writes the file anew after reading it.
+inline constexpr qint64 MaxGraphListBytes = 16 * 1024 * 1024;
+inline constexpr qint64 MaxPulseEdgeListBytes = 1024 * 1024;
+inline constexpr qint64 MaxCollectionListBytes = 4 * 1024 * 1024;
 inline const QString CrLf = QStringLiteral("\r\n");
 constexpr int GraphFieldCount = 20;
 constexpr int Series = 5;

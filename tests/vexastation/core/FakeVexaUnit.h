@@ -36,6 +36,7 @@ struct FakeVexaUnit {
   QHash<QByteArray, int> failGets;           // description -> ERR answers left (-1: always)
   QSet<QByteArray> silentPuts;               // puts left unanswered
   QSet<QByteArray> refusedPuts;              // puts answered with BAD_DATA
+  QSet<QByteArray> refusedPutData;           // the same for puts of these data bytes (hex)
   QStringList transcript;
   bool vexaMode = false;
   // Get lists as programmed: get-table positions.
@@ -212,7 +213,8 @@ struct FakeVexaUnit {
         positions[quint8(p[5])] = quint8(p[3]) | (quint8(p[4]) << 8);
         lists[quint8(p[6])] = positions.mid(0, quint8(p[5]));
       }
-      Send(refusedPuts.contains(puts[i].description) ? BAD_DATA : ACK);
+      const bool refused = refusedPuts.contains(puts[i].description) || refusedPutData.contains(p.mid(3).toHex());
+      Send(refused ? BAD_DATA : ACK);
     } else if (code == CodeGetList) {
       transcript.append(QStringLiteral("GETLIST %1").arg(p.size() > 1 ? quint8(p[1]) : -1));
       QByteArray values;

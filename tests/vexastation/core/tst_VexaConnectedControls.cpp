@@ -280,9 +280,9 @@ class tst_VexaConnectedControls : public QObject {
     r.site.lamps[VexaLamp::shpStatusInterfaceHasControl] = lamp;
     const qint16 put = r.engine.CommandTable()->SearchPutTableForIndex(QStringLiteral("Setpoint"));
     if (!unitAcks) r.unit.refusedPuts.insert("Setpoint");
-    r.engine.setLastControlPutIndex(put);
     QCOMPARE(r.engine.VexaParser().PutSingleByIndex(r.engine.VexaHost(), put, Variant(1.5f)),
              qint16(clsVexaHost::Queued));
+    r.engine.setLastControlPutIndex(put);
     QVERIFY(r.RunUntil([&] { return !r.site.panelColors.isEmpty(); }, 20000));
     QCOMPARE(r.site.panelColors.first(), color);
     QCOMPARE(r.engine.LastControlPutIndex(), qint16(-1));
@@ -300,9 +300,9 @@ class tst_VexaConnectedControls : public QObject {
     r.site.lamps[VexaLamp::shpStatusInterfaceHasControl] = clsVexaConnection::LampGreen;
     const qint16 put = r.engine.CommandTable()->SearchPutTableForIndex(QStringLiteral("Setpoint"));
     for (float v : {404.0f, 505.0f}) {
-      r.engine.setLastControlPutIndex(put);
       QCOMPARE(r.engine.VexaParser().PutSingleByIndex(r.engine.VexaHost(), put, Variant(v)),
                qint16(clsVexaHost::Queued));
+      r.engine.setLastControlPutIndex(put);
     }
     QVERIFY(r.RunUntil([&] { return r.site.calls.value("PyrancePutSingleFinished") == 1; }, 20000));
     QVERIFY(r.site.panelColors.isEmpty());

@@ -324,6 +324,48 @@ class tst_clsVexaPutCommands : public QObject {
     QVERIFY2(log.isEmpty(), qPrintable(log.join('\n')));
   }
 
+  // A last-sent line saved with other words than the put now has (another
+  // unit's table, or a single value from the Pyrance station): the put's
+  // words decide, and the file gives back the value just sent.
+  void lastSentTakesThePutsWords_data() {
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<QStringList>("sent");  // one number a word; one alone with words 0
+    QTest::addColumn<int>("words");
+    QTest::addColumn<QString>("saved");
+    QTest::newRow("three words, then a single value")
+        << "Pulse Times,2,3,1,2,3,,,,,\r\n" << QStringList{"50"} << 0 << "Pulse Times,2,0,50,2,3,,,,,\r\n";
+    QTest::newRow("a single value, then three words")
+        << "Pulse Times,2,0,7,,,,,,,\r\n" << QStringList{"1", "2", "3"} << 3 << "Pulse Times,2,3,1,2,3,,,,,\r\n";
+    QTest::newRow("three words, then two")
+        << "Pulse Times,2,3,1,2,3,,,,,\r\n" << QStringList{"8", "9"} << 2 << "Pulse Times,2,2,8,9,3,,,,,\r\n";
+    QTest::newRow("two words, then four")
+        << "Pulse Times,2,2,1,2,,,,,,\r\n" << QStringList{"4", "5", "6", "7"} << 4
+        << "Pulse Times,2,4,4,5,6,7,,,,\r\n";
+  }
+  void lastSentTakesThePutsWords() {
+    QFETCH(QString, line);
+    QFETCH(QStringList, sent);
+    QFETCH(int, words);
+    QFETCH(QString, saved);
+    clsVexaPutCommands p;
+    QStringList log;
+    p.Log = [&](const QString& s) { log << s; };
+    p.LoadPutCommandLastSent(line);
+    std::vector<Variant> items;
+    for (const QString& v : sent) items.push_back(Variant(qint32(v.toInt())));
+    const Variant value = words > 0 ? Variant(items) : items.front();
+    // The type given is another one: the entry keeps its own.
+    QCOMPARE(p.AddPutCommandLastSent("Pulse Times", value, 3, qint16(words)), clsVexaPutCommands::AddResult::Recorded);
+    QCOMPARE(p.FindLastSent("Pulse Times")->Value(), value);
+    QCOMPARE(p.PutCommandLastSentText(), saved);
+    clsVexaPutCommands q;
+    q.Log = [&](const QString& s) { log << s; };
+    q.LoadPutCommandLastSent(p.PutCommandLastSentText());
+    QVERIFY(q.FindLastSent("Pulse Times"));
+    QCOMPARE(q.FindLastSent("Pulse Times")->Value(), value);
+    QVERIFY2(log.isEmpty(), qPrintable(log.join('\n')));
+  }
+
   void nineWordsKeepEight() {
     clsVexaPutCommands p;
     QStringList log;

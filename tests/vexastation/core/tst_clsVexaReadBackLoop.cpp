@@ -535,6 +535,34 @@ class tst_clsVexaReadBackLoop : public QObject {
     QCOMPARE(ReadFile(r.dataFolder + "PulseEdgePlotListV1.csv"), saved);
   }
 
+  // A list file refused for its size goes aside before the programming
+  // pass writes the file anew: what the user had outlives the save.
+  void oversizedListFileOutlivesTheSave_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<qint64>("limit");
+    QTest::newRow("graph list") << modVexaListFiles::GraphListFileName << modVexaListFiles::MaxGraphListBytes;
+    QTest::newRow("pulse-edge list") << modVexaListFiles::PulseEdgeListFileName << modVexaListFiles::MaxPulseEdgeListBytes;
+    QTest::newRow("collection list") << modVexaListFiles::CollectionListFileName
+                                     << modVexaListFiles::MaxCollectionListBytes;
+  }
+  void oversizedListFileOutlivesTheSave() {
+    QFETCH(QString, name);
+    QFETCH(qint64, limit);
+    ReadBackRig r;
+    r.UseFixture();
+    const QByteArray big = QByteArray("Gone\r\n").repeated(int(limit / 6 + 1));
+    WriteFile(r.dataFolder + name, big);
+    QVERIFY(r.ConnectFully());
+    QVERIFY(r.RunToState(2));
+    const QFileInfo file(name);
+    const QString aside = r.dataFolder + file.completeBaseName() + QStringLiteral("-too-large.") + file.suffix();
+    QVERIFY2(r.Logged(QStringLiteral("; Kept As: ") + aside), qPrintable(r.log->GetErrorLog().left(2000)));
+    QVERIFY(ReadFile(aside) == big);
+    // The pass wrote the list anew in its place.
+    QVERIFY(QFileInfo::exists(r.dataFolder + name));
+    QVERIFY(QFileInfo(r.dataFolder + name).size() < limit);
+  }
+
   void noDataFolderNothingReadOrWritten() {
     ReadBackRig r;
     r.model.AddListItem(6, 0, "Level", false, false, false, true);
