@@ -30,6 +30,7 @@
 #include <QToolButton>
 #include <QDir>
 #include <QFile>
+#include <QPointer>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -506,6 +507,68 @@ class tst_frmStripChart : public QObject {
     QVERIFY(r.boxes.boxes.isEmpty());
     QVERIFY(r.w->ErrorLog().GetErrorLog().contains(
         QStringLiteral("frmStripChart: WriteGraphToCsvTxt - the window closed during the save; ") + path));
+  }
+
+  // An exit while Save As waits (in its file dialog or its wait window)
+  // unloads and deletes the window from inside that loop: the command
+  // started from the menu or the toolbar ends without touching the window,
+  // its command surface or the save again, and the old file stays.
+  void exitDuringASaveStartedByTheUser_data() {
+    QTest::addColumn<bool>("button");
+    QTest::addColumn<bool>("inDialog");
+    QTest::newRow("menu entry, in the wait") << false << false;
+    QTest::newRow("toolbar button, in the wait") << true << false;
+    QTest::newRow("menu entry, in the file dialog") << false << true;
+    QTest::newRow("toolbar button, in the file dialog") << true << true;
+  }
+  void exitDuringASaveStartedByTheUser() {
+    QFETCH(bool, button);
+    QFETCH(bool, inDialog);
+    // The real clock: a test clock would not move while the wait is up.
+    clsScriptedDialogService boxes;
+    clsTestStopwatch* watch = nullptr;
+    modSettings::DeleteSetting(Rig::Section());
+    std::unique_ptr<frmStripChart> w = std::make_unique<frmStripChart>(MakeTestStopwatch(watch));
+    w->setWinRegistrySection(Rig::Section());
+    w->Load();
+    w->LoadList(Items, IsBoolean, QList<bool>(Items.size(), false));
+    w->chkYActive[0]->setChecked(true);
+    for (int i = 0; i < 500; ++i) {
+      watch->reading = 0.1 * i;
+      w->AppendSinglePoint(0, float(i));
+    }
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("kept.csv"));
+    {
+      QFile old(path);
+      QVERIFY(old.open(QIODevice::WriteOnly));
+      old.write("old\r\n");
+    }
+    QPointer<QWidget> window = w.get();
+    int releases = 0;
+    const auto exit = [&] {
+      ++releases;
+      w->Unload();
+      w.reset();  // last: the hook goes with the window
+    };
+    if (inDialog) {
+      boxes.whileShown = exit;
+    } else {
+      w->FileCommands().SetStepsPerSlice(1);
+      w->FileCommands().SetSliceHook(exit);
+    }
+    boxes.fileAnswers << path;
+    QAction* start = button ? w->Commands().Button(QStringLiteral("savegraphas"))
+                            : w->Commands().Action(QStringLiteral("mnuFileSaveGraphAs"));
+    QVERIFY(start);
+    start->trigger();
+    QCOMPARE(releases, 1);
+    QVERIFY(window.isNull());
+    QFile kept(path);
+    QVERIFY(kept.open(QIODevice::ReadOnly));
+    QCOMPARE(kept.readAll(), QByteArray("old\r\n"));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("kept.csv")});
+    QVERIFY(boxes.boxes.isEmpty());
   }
 
   void duplicateTickIsRefused() {
