@@ -336,11 +336,11 @@ void frmVexaWorkStation::mnuFileSaveCollectionListAs_Click() {
 
 void frmVexaWorkStation::mnuFileSaveVexaGetPutTable_Click() {
   // The whole table only while the advanced options are shown.
-  if (const std::shared_ptr<clsVexaCommandTable> t = CommandTable()) t->SaveVexaTableAs(cdlFiles, !m_showAdvancedOptions);
+  if (const std::shared_ptr<clsVexaCommandTable> t = CommandTable()) t->SaveVexaTableAs(cdlFiles, !m_showAdvancedOptions, this);
 }
 
 void frmVexaWorkStation::mnuFileSaveVexaFaultWarningTable_Click() {
-  if (const std::shared_ptr<clsVexaFltWrnTable> t = FaultWarningTable()) t->SaveVEXAFaultWarningTableAs(cdlFiles);
+  if (const std::shared_ptr<clsVexaFltWrnTable> t = FaultWarningTable()) t->SaveVEXAFaultWarningTableAs(cdlFiles, this);
 }
 
 void frmVexaWorkStation::mnuFileStartDataLogging_Click() { RunChildCommand(DataLogging, VexaChildCommand::StartLogging); }
