@@ -17,6 +17,7 @@
 #include "io/frmDualPortSettings.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
@@ -31,6 +32,7 @@
 #include <QDir>
 #include <QFile>
 #include <QPointer>
+#include <QPrinter>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -569,6 +571,35 @@ class tst_frmStripChart : public QObject {
     QCOMPARE(kept.readAll(), QByteArray("old\r\n"));
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("kept.csv")});
     QVERIFY(boxes.boxes.isEmpty());
+  }
+
+  // The same exit while the print dialog of Print (menu entry) is up: the
+  // dialog's answer prints nothing and no box shows.
+  void exitDuringPrintStartedByTheUser() {
+    clsScriptedDialogService boxes;
+    clsTestStopwatch* watch = nullptr;
+    modSettings::DeleteSetting(Rig::Section());
+    std::unique_ptr<frmStripChart> w = std::make_unique<frmStripChart>(MakeTestStopwatch(watch));
+    w->setWinRegistrySection(Rig::Section());
+    w->Load();
+    w->LoadList(Items, IsBoolean, QList<bool>(Items.size(), false));
+    w->chkYActive[0]->setChecked(true);
+    w->AppendSinglePoint(0, 1.0f);
+    QPointer<QWidget> window = w.get();
+    int printed = 0;
+    w->FileCommands().SetBeforePrint([&](QPrinter&) { ++printed; });
+    w->FileCommands().SetPrintDialog([&](QWidget*, QPrinter&, const QString&, int&) {
+      w->Unload();
+      w.reset();
+      return true;  // accepted as the window went
+    });
+    QAction* print = w->Commands().Action(QStringLiteral("mnuFilePrintGraph"));
+    QVERIFY(print && print->isEnabled());
+    print->trigger();
+    QVERIFY(window.isNull());
+    QCOMPARE(printed, 0);
+    QVERIFY(boxes.boxes.isEmpty());
+    QVERIFY(!QApplication::overrideCursor());
   }
 
   void duplicateTickIsRefused() {
