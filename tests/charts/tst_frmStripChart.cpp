@@ -602,6 +602,42 @@ class tst_frmStripChart : public QObject {
     QVERIFY(!QApplication::overrideCursor());
   }
 
+  // A window lower than the graph it keeps (the options panel shown)
+  // cuts the graph off: once drawn, the chart asks for no more repaints.
+  void aGraphCutOffByTheWindowStopsRepainting() {
+    Rig r;
+    r.List();
+    r.Tick(0);
+    r.w->resize(900, 380);
+    r.Show();
+    clsPlotCanvas* graph = r.w->Graph();
+    QTRY_VERIFY(!graph->RepaintPending());
+    QVERIFY(graph->visibleRegion() != QRegion(graph->rect()));  // cut off
+    for (int i = 0; i < 20; ++i) r.Append(0, 0.5 * i, float(i % 7));
+    // The replot ticks on the test clock.
+    for (int k = 0; k < 1000 && r.w->Model().Planner().Armed(); ++k) r.clock.Advance(1);
+    QVERIFY(!r.w->Model().Planner().Armed());
+    int paints = 0;
+    struct Counter : QObject {
+      int& n;
+      explicit Counter(int& count) : n(count) {}
+      bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::Paint) ++n;
+        return false;
+      }
+    } counter(paints);
+    r.clock.Advance(clsPlotCanvas::RepaintIntervalMs);
+    QTRY_VERIFY(!graph->RepaintPending());
+    graph->installEventFilter(&counter);
+    for (int i = 0; i < 10; ++i) {
+      r.clock.Advance(clsPlotCanvas::RepaintIntervalMs);
+      QCoreApplication::sendPostedEvents();
+      QCoreApplication::processEvents();
+    }
+    QCOMPARE(paints, 0);
+    QVERIFY(!graph->RepaintPending());
+  }
+
   void duplicateTickIsRefused() {
     Rig r;
     r.List();
