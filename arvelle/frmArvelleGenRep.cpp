@@ -202,7 +202,7 @@ bool frmArvelleGenRep::GetMcsFileName() {
     cdlMcsFile.FileName = dir + QLatin1Char('/');
     const auto r = modMain::ShowOpenDialog(
         cdlMcsFile, QStringLiteral("Open MCS File To Gen Rep - ") + modProgram::ProgramTitle,
-        QStringLiteral("MCS Files (*.mcs)|*.mcs|All Files (*.*)|*.*"));
+        QStringLiteral("MCS Files (*.mcs)|*.mcs|All Files (*.*)|*.*"), this);
     if (r != modMain::DialogResult::Chosen) return false;
     modSettings::SaveSetting(Section, QStringLiteral("MCSFileDirectory"), QDir::currentPath());
     return true;
@@ -219,7 +219,7 @@ void frmArvelleGenRep::cmdSaveReportAs_Click() {
                            modArvelleGenRep::FileNamePart(txtUnitSerialNumber->text());
   const auto r = modMain::ShowSaveDialog(cdlReportFile,
                                          QStringLiteral("Save Gen Rep Report As - ") + modProgram::ProgramTitle,
-                                         QStringLiteral("Text Files (*.txt)|*.txt|All Files (*.*)|*.*"), true);
+                                         QStringLiteral("Text Files (*.txt)|*.txt|All Files (*.*)|*.*"), true, this);
   if (r != modMain::DialogResult::Chosen) return;
   modSettings::SaveSetting(Section, QStringLiteral("ReportFileDirectory"), QDir::currentPath());
   if (!modMain::WriteWholeFile(cdlReportFile.FileName, m_reportText + QStringLiteral("\r\n")))

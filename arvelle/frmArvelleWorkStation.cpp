@@ -449,7 +449,7 @@ void frmArvelleWorkStation::mnuFileClose_Click() { m_window->hide(); }
 void frmArvelleWorkStation::mnuFileOpenRecipe_Click() {
   try {
     const auto r = modMain::ShowOpenDialog(cdlFiles, QStringLiteral("Open Recipe - ") + modProgram::ProgramTitle,
-                                           QStringLiteral("Recipe Files (*.tsr)|*.tsr|All Files (*.*)|*.*"));
+                                           QStringLiteral("Recipe Files (*.tsr)|*.tsr|All Files (*.*)|*.*"), this);
     if (r != modMain::DialogResult::Chosen) return;
     mnuToolsRecipeBuilder_Click();
     frmRecipe->RecipeOpen(cdlFiles.FileName, false, true);

@@ -16,6 +16,14 @@ clsReplotPlanner::clsReplotPlanner() : m_pass(Pass::Stepped), m_rings(nullptr), 
 
 bool clsReplotPlanner::Running() const { return m_step || (m_axis >= 0 && m_axis < AxisCount()); }
 
+bool clsReplotPlanner::DrawsNewestOf(int axis) const {
+  if (m_pass != Pass::TimeWindow || m_step || !Running() || axis < m_axis || axis >= AxisCount()) return false;
+  if (!m_rings->ReplotAxisActive(axis)) return false;
+  // A later axis, or this one before its stretch is located, takes every
+  // point up to its newest; a located stretch only when it ends there.
+  return axis > m_axis || m_state == 0 || m_toNewest;
+}
+
 void clsReplotPlanner::Arm() {
   m_armed = true;
   if (m_timer) m_timer->StartReplotTimer();
@@ -59,6 +67,7 @@ void clsReplotPlanner::NextAxis() {
   m_state = 0;
   m_index = m_start = m_stop = 0;
   m_wrapped = false;
+  m_toNewest = false;
   for (int a = m_axis + 1; a < AxisCount(); ++a) {
     const clsSeriesRing& ring = m_rings->ReplotRing(a);
     if (ring.IsEmpty() || !m_rings->ReplotAxisActive(a)) continue;
@@ -121,6 +130,7 @@ void clsReplotPlanner::Locate() {
                                                   : FindReplotStop(ring, start, lastSlot, last);
   }
   BeginStretch(start, stop);
+  m_toNewest = stop == last;
   Arm();
 }
 
@@ -165,6 +175,12 @@ void clsReplotPlanner::DrawSlice() {
   } else if (m_wrapped) {
     m_index = 0;
     m_wrapped = false;
+  } else if (m_toNewest && !ring.IsEmpty() && ring.NewestSlot() != m_stop) {
+    // Points stored while the stretch was drawn: on to the newest.
+    const int newest = ring.NewestSlot();
+    m_index = upTo == lastSlot ? 0 : upTo + 1;
+    m_wrapped = newest < m_index;
+    m_stop = newest;
   } else {
     NextAxis();
     return;

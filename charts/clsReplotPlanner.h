@@ -9,7 +9,9 @@
 // - TimeWindow (the strip chart): one tick of its own locates the stretch
 //   in the time window (from the slot before its first point in the window
 //   to the first point past its end); then each tick draws at most
-//   BatchSlots of it.
+//   BatchSlots of it. A stretch that reaches the newest point goes on to
+//   the points stored meanwhile, so they join the trace in order
+//   (DrawsNewestOf tells the owner to leave them to the replot).
 // - WholeRing (the X-Y plots): every stored point, oldest to newest, the
 //   newest taken when the series' pass begins (points stored meanwhile are
 //   drawn by their own append); the first slice is drawn at once, every
@@ -90,6 +92,10 @@ class clsReplotPlanner {
   void Tick();
   // A series or a stepped run is still to be drawn.
   bool Running() const;
+  // A time-window replot under way will still draw the newest points of
+  // this axis, a point stored now among them: the owner leaves it to the
+  // replot instead of drawing it ahead of its predecessors.
+  bool DrawsNewestOf(int axis) const;
 
   // Searches of the locate step (also used by tests).
   int FindReplotStart(const clsSeriesRing& ring, int from, int to) const;
@@ -132,4 +138,5 @@ class clsReplotPlanner {
   int m_start = 0;
   int m_stop = 0;
   bool m_wrapped = false;
+  bool m_toNewest = false;  // the stretch ends at the newest point
 };

@@ -135,7 +135,9 @@ void clsStripChartModel::StorePoint(int axis, float y) {
   r.strTime(k) = m_timeText.Text();
   r.sngX(k) = m_clock.StampTime();
   if (ScrollingType == 1 && sngXEnd < m_clock.sngNewestTime()) PageForward();
-  PlotPoint(axis, r.lngFirst(), k);
+  // A replot that has still to reach this axis's newest points draws this
+  // one in its turn, so the trace never shows it ahead of its predecessors.
+  if (!m_planner.DrawsNewestOf(axis)) PlotPoint(axis, r.lngFirst(), k);
   r.AdvanceRing();
 }
 

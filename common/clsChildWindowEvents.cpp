@@ -1,5 +1,7 @@
 #include "common/clsChildWindowEvents.h"
 
+#include <QPointer>
+
 #include <array>
 #include <memory>
 
@@ -17,6 +19,9 @@ const char* ChildWindowEventName(ChildWindowEvent e) {
 }
 
 void clsChildWindowEvents::Raise(ChildWindowEvent e, int intArgument) {
+  // A handler may show a dialog in whose loop an exit unloads the window
+  // that owns this object: then the table relay is not raised on it.
+  const QPointer<clsChildWindowEvents> alive(this);
   switch (e) {
     case ChildWindowEvent::Activated: emit Activated(); break;
     case ChildWindowEvent::Closing: emit Closing(); break;
@@ -34,6 +39,7 @@ void clsChildWindowEvents::Raise(ChildWindowEvent e, int intArgument) {
     case ChildWindowEvent::ShowZephrelWorkStation: emit ShowZephrelWorkStation(); break;
     default: return;  // not one of ours: raise nothing
   }
+  if (!alive) return;
   const bool carries = e == ChildWindowEvent::SetPortType || e == ChildWindowEvent::SetPortNumber ||
                        e == ChildWindowEvent::SetBaudRate;
   emit Raised(e, carries ? intArgument : 0);

@@ -11,6 +11,7 @@
 #include <QCursor>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QPointer>
 #include <vector>
 
 namespace {
@@ -65,10 +66,14 @@ IDialogService::Result clsWidgetDialogService::MessageBox(QWidget* parent, Icon 
     case Buttons::YesNoCancel: sb = QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel; break;
     case Buttons::RetryCancel: sb = QMessageBox::Retry | QMessageBox::Cancel; break;
   }
-  QMessageBox box(qi, title, text, sb, parent);
-  const int answer = box.exec();
+  // On the heap: an exit during the box may unload the parent, which then
+  // deletes the box with its other children.
+  QPointer<QMessageBox> box = new QMessageBox(qi, title, text, sb, parent);
+  const int answer = box->exec();
+  const bool clicked = box && box->clickedButton();
+  delete box.data();
   // Dismissed without a button (the program is asked to end): nobody agreed.
-  if (!box.clickedButton()) return modDialogs::SafeAnswer(buttons);
+  if (!clicked) return modDialogs::SafeAnswer(buttons);
   switch (answer) {
     case QMessageBox::Cancel: return Result::Cancel;
     case QMessageBox::Yes: return Result::Yes;
@@ -94,12 +99,15 @@ QString clsWidgetDialogService::BrowseForFolder(QWidget* parent, const QString& 
 
 
 IDialogService::SecretReply clsWidgetDialogService::PromptSecret(QWidget* parent, const SecretPrompt& prompt) {
-  frmPassword p(parent);
-  p.setPromptTexts(prompt.title, prompt.instructions, prompt.label, prompt.saveText);
-  p.exec();
+  // On the heap for the same reason as the box: the parent may go first.
+  QPointer<frmPassword> p = new frmPassword(parent);
+  p->setPromptTexts(prompt.title, prompt.instructions, prompt.label, prompt.saveText);
+  p->exec();
   SecretReply r;
-  r.canceled = p.Canceled();
-  if (!r.canceled) r.text = p.Password();
-  r.save = !r.canceled && p.SavePassword();
+  if (!p) return r;  // canceled with its parent
+  r.canceled = p->Canceled();
+  if (!r.canceled) r.text = p->Password();
+  r.save = !r.canceled && p->SavePassword();
+  delete p.data();
   return r;
 }

@@ -20,5 +20,15 @@ QPixmap frmCapture::CaptureForm(QWidget* frmSrc) {
       }
     }
   }
-  return w->grab();
+  // grab() paints the window into the picture with its widgets' own paint
+  // events, which take what they paint as shown (a chart's pending points):
+  // every widget is repainted afterwards (an update of the window alone
+  // leaves its opaque children out), so the screen keeps all of it.
+  QPixmap picture = w->grab();
+  if (w->isVisible()) {
+    w->update();
+    for (QWidget* c : w->findChildren<QWidget*>())
+      if (c->isVisible()) c->update();
+  }
+  return picture;
 }

@@ -122,8 +122,9 @@ void frmErrorLog::cmdCopy_Click() {
 
 void frmErrorLog::cmdSaveAs_Click() {
   const auto r = modMain::ShowSaveDialog(cdlFiles, modProgram::BoxTitle(QStringLiteral("Save Debug Log As")),
-                                         QStringLiteral("Text Files (*.txt)|*.txt|All Files (*.*)|*.*"), false);
-  if (r == modMain::DialogResult::Canceled) return;  // a cancel ends the command silently
+                                         QStringLiteral("Text Files (*.txt)|*.txt|All Files (*.*)|*.*"), false, this);
+  // A cancel ends the command silently; gone with the window, nothing of it is touched.
+  if (r == modMain::DialogResult::Canceled || r == modMain::DialogResult::Gone) return;
   if (r == modMain::DialogResult::NoFileName) {
     // The dialog came back with a folder, not a file: say so rather than
     // leave the user thinking the log was saved.

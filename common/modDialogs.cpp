@@ -67,6 +67,7 @@ clsScriptedDialogService::~clsScriptedDialogService() {
 IDialogService::Result clsScriptedDialogService::MessageBox(QWidget*, Icon icon, const QString& title,
                                                             const QString& text, Buttons) {
   boxes.append(Box{icon, title, text});
+  if (whileShown) whileShown();
   return boxAnswers.isEmpty() ? Result::Ok : boxAnswers.takeFirst();
 }
 
@@ -74,6 +75,7 @@ QString clsScriptedDialogService::GetOpenFileName(QWidget*, const QString& title
                                                   const QString&) {
   dialogTitles << title;
   dialogFilters << filter;
+  if (whileShown) whileShown();
   return fileAnswers.isEmpty() ? QString() : fileAnswers.takeFirst();
 }
 
@@ -81,16 +83,19 @@ QString clsScriptedDialogService::GetSaveFileName(QWidget*, const QString& title
                                                   const QString&) {
   dialogTitles << title;
   dialogFilters << filter;
+  if (whileShown) whileShown();
   return fileAnswers.isEmpty() ? QString() : fileAnswers.takeFirst();
 }
 
 QString clsScriptedDialogService::BrowseForFolder(QWidget*, const QString& title) {
   dialogTitles << title;
+  if (whileShown) whileShown();
   return fileAnswers.isEmpty() ? QString() : fileAnswers.takeFirst();
 }
 
 IDialogService::SecretReply clsScriptedDialogService::PromptSecret(QWidget*, const SecretPrompt& prompt) {
   secretPrompts.append(prompt);
+  if (whileShown) whileShown();
   if (secretReplies.isEmpty()) return SecretReply{};
   SecretReply r = secretReplies.takeFirst();
   if (prompt.saveText.isEmpty()) r.save = false;

@@ -4,6 +4,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 class QWidget;
 
@@ -86,6 +87,9 @@ class clsScriptedDialogService : public IDialogService {
   QStringList dialogFilters;
   QList<SecretPrompt> secretPrompts;  // every masked prompt shown, in order
   QList<SecretReply> secretReplies;   // an empty queue cancels the prompt
+  // Runs inside every box, file dialog and prompt before its answer, as
+  // the events a real dialog's loop runs (tests: an exit meanwhile).
+  std::function<void()> whileShown;
 
  private:
   IDialogService* m_previous = nullptr;

@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QPointer>
 #include <QLocale>
 #include <QSaveFile>
 #include <QStandardPaths>
@@ -101,18 +102,23 @@ void ResetDataFolderCache() {
   g_dataFolder.clear();
 }
 
-DialogResult ShowOpenDialog(DialogState& dlg, const QString& title, const QString& filter) {
+DialogResult ShowOpenDialog(DialogState& dlg, const QString& title, const QString& filter, const QObject* owner) {
   dlg.Title = title;
   dlg.Filter = filter;
+  const QPointer<const QObject> alive(owner);
   const QString chosen = modDialogs::Service().GetOpenFileName(nullptr, title, filter, StartPath(dlg));
+  if (owner && !alive) return DialogResult::Gone;
   return TakeChoice(dlg, chosen);
 }
 
-DialogResult ShowSaveDialog(DialogState& dlg, const QString& title, const QString& filter, bool boolTruncate) {
+DialogResult ShowSaveDialog(DialogState& dlg, const QString& title, const QString& filter, bool boolTruncate,
+                            const QObject* owner) {
   Q_UNUSED(boolTruncate)  // see the header: the whole write replaces the file
   dlg.Title = title;
   dlg.Filter = filter;
+  const QPointer<const QObject> alive(owner);
   const QString chosen = modDialogs::Service().GetSaveFileName(nullptr, title, filter, StartPath(dlg));
+  if (owner && !alive) return DialogResult::Gone;
   return TakeChoice(dlg, chosen);
 }
 

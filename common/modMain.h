@@ -6,6 +6,7 @@
 // screen helpers work on widgets: they are in the widgets library, the rest
 // in the core library.
 #include <QDateTime>
+#include <QObject>
 #include <QString>
 #include <cstdint>
 
@@ -43,18 +44,25 @@ struct DialogState {
 // Chosen: FileName and FileTitle hold the choice and its folder is now the
 // current directory. Canceled: the user cancelled; end the command
 // silently. NoFileName: a choice without a file name came back.
-enum class DialogResult { Chosen, Canceled, NoFileName };
+// Gone: the owner given to the dialog was released while it was up (an
+// exit meanwhile); the state was left alone and the caller returns at once,
+// touching nothing of the owner.
+enum class DialogResult { Chosen, Canceled, NoFileName, Gone };
 inline constexpr int CancelErrorCode = 32755;
 
 // The open box (the file must exist). Starts at the last FileName, or in the
 // current directory.
-DialogResult ShowOpenDialog(DialogState& dlg, const QString& title, const QString& filter);
+// With an owner (the object dlg belongs to), nothing is written into dlg
+// once the owner has gone during the dialog.
+DialogResult ShowOpenDialog(DialogState& dlg, const QString& title, const QString& filter,
+                            const QObject* owner = nullptr);
 // The save box (asks before overwriting). boolTruncate is kept for callers
 // that ask for an existing file to be emptied before they write: it never
 // empties the file up front, so a failure in between cannot destroy the old
 // content. WriteWholeFile replaces a file whole and atomically; a caller
 // that writes in place (a log) opens the file truncated when it starts.
-DialogResult ShowSaveDialog(DialogState& dlg, const QString& title, const QString& filter, bool boolTruncate);
+DialogResult ShowSaveDialog(DialogState& dlg, const QString& title, const QString& filter, bool boolTruncate,
+                            const QObject* owner = nullptr);
 
 // ---- Whole-file read and write (bytes as Latin-1, one character a byte) ----
 // Returns false with errorText "<number>: <description>" on failure (a

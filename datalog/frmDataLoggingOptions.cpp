@@ -855,7 +855,9 @@ bool frmDataLoggingOptions::ListSave(const QString& strFileName) {
 void frmDataLoggingOptions::cmdLoggingListOpen_Click() {
   modMain::DialogState dlg;
   dlg.FileName = m_listFileName;
-  if (modMain::ShowOpenDialog(dlg, modProgram::BoxTitle(QStringLiteral("Open Logging List")), kListFilter) !=
+  // An exit while the dialog is up may unload this window: then nothing of
+  // it is touched.
+  if (modMain::ShowOpenDialog(dlg, modProgram::BoxTitle(QStringLiteral("Open Logging List")), kListFilter, this) !=
       modMain::DialogResult::Chosen)
     return;
   m_listFileName = dlg.FileName;
@@ -876,7 +878,7 @@ void frmDataLoggingOptions::cmdLoggingListSaveAs_Click() {
   modMain::DialogState dlg;
   dlg.FileName = m_listFileName;
   if (modMain::ShowSaveDialog(dlg, modProgram::BoxTitle(QStringLiteral("Save Logging List As")), kListFilter,
-                              false) != modMain::DialogResult::Chosen)
+                              false, this) != modMain::DialogResult::Chosen)
     return;
   m_listFileName = dlg.FileName;
   ListSave(dlg.FileName);

@@ -174,12 +174,14 @@ bool clsVexaCommandTable::WriteVexaTableToTxt(const QString& strFileName, bool b
   return false;
 }
 
-void clsVexaCommandTable::SaveVexaTableAs(modMain::DialogState& cdlFiles, bool boolPrintEndUserTable) {
+void clsVexaCommandTable::SaveVexaTableAs(modMain::DialogState& cdlFiles, bool boolPrintEndUserTable,
+                                          const QObject* owner) {
   try {
     const modMain::DialogResult r = modMain::ShowSaveDialog(
         cdlFiles,
         boolPrintEndUserTable ? QStringLiteral("Save VEXA Table As") : QStringLiteral("Save Entire VEXA Table As"),
-        QStringLiteral("Comma Separated Value (*.csv)|*.csv|Text File (*.txt)|*.txt|All Files (*.*)|*.*"), false);
+        QStringLiteral("Comma Separated Value (*.csv)|*.csv|Text File (*.txt)|*.txt|All Files (*.*)|*.*"), false,
+        owner);
     if (r != modMain::DialogResult::Chosen) return;
     if (modVexaTables::FileType(cdlFiles.FileName) == QLatin1String("txt"))
       WriteVexaTableToTxt(cdlFiles.FileName, boolPrintEndUserTable);

@@ -71,7 +71,8 @@ class clsVexaCommandTable {
 
   // Asks for a file name with the save dialog and writes the export: CSV
   // unless the name ends in ".txt". Cancelling does nothing.
-  void SaveVexaTableAs(modMain::DialogState& cdlFiles, bool boolPrintEndUserTable);
+  // owner: the object cdlFiles belongs to (see modMain::ShowSaveDialog).
+  void SaveVexaTableAs(modMain::DialogState& cdlFiles, bool boolPrintEndUserTable, const QObject* owner = nullptr);
   bool WriteVexaTableToCsv(const QString& strFileName, bool boolPrintEndUserTable);
   bool WriteVexaTableToTxt(const QString& strFileName, bool boolPrintEndUserTable);
 

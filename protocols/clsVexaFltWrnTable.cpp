@@ -121,11 +121,11 @@ bool clsVexaFltWrnTable::WriteVEXAFaultWarningTableToTXT(const QString& strFileN
   return false;
 }
 
-void clsVexaFltWrnTable::SaveVEXAFaultWarningTableAs(modMain::DialogState& cdlFiles) {
+void clsVexaFltWrnTable::SaveVEXAFaultWarningTableAs(modMain::DialogState& cdlFiles, const QObject* owner) {
   cdlFiles.FileName.clear();
   const modMain::DialogResult r = modMain::ShowSaveDialog(
       cdlFiles, QStringLiteral("Save VEXA Fault/Warning Table As"),
-      QStringLiteral("Comma Separated Value (*.csv)|*.csv|Text File (*.txt)|*.txt|All Files (*.*)|*.*"), false);
+      QStringLiteral("Comma Separated Value (*.csv)|*.csv|Text File (*.txt)|*.txt|All Files (*.*)|*.*"), false, owner);
   if (r != modMain::DialogResult::Chosen) return;
   if (modVexaTables::FileType(cdlFiles.FileName) == QLatin1String("txt"))
     WriteVEXAFaultWarningTableToTXT(cdlFiles.FileName);

@@ -50,7 +50,8 @@ class clsVexaFltWrnTable {
 
   // Asks for a file name with the save dialog and writes the export: CSV
   // unless the name ends in ".txt". Silent on every failure.
-  void SaveVEXAFaultWarningTableAs(modMain::DialogState& cdlFiles);
+  // owner: the object cdlFiles belongs to (see modMain::ShowSaveDialog).
+  void SaveVEXAFaultWarningTableAs(modMain::DialogState& cdlFiles, const QObject* owner = nullptr);
   bool WriteVEXAFaultWarningTableToCSV(const QString& strFileName);
   bool WriteVEXAFaultWarningTableToTXT(const QString& strFileName);
 

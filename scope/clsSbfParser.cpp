@@ -62,7 +62,10 @@ void clsSbfParser::setErrorLogObj(ErrorLogPtr objNewErrorLog) {
 frmWaitCancel* clsSbfParser::SaveFileWait() const { return m_csv->frmSaveFileWait; }
 
 int32_t clsSbfParser::OpenFile(modMain::DialogState& cdlFiles) {
-  const auto r = modMain::ShowOpenDialog(cdlFiles, modProgram::BoxTitle(QStringLiteral("Open Scope File")), OpenFilter);
+  // An exit while the dialog is up may release the scope window with this
+  // object and the dialog state: it returns 0 and touches neither.
+  const auto r =
+      modMain::ShowOpenDialog(cdlFiles, modProgram::BoxTitle(QStringLiteral("Open Scope File")), OpenFilter, this);
   // A cancel (or a choice without a name) leaves the capture on screen as
   // it is: its name, Success and channels must keep describing it.
   if (r != modMain::DialogResult::Chosen) return 0;
@@ -77,7 +80,7 @@ void clsSbfParser::SaveFile(modMain::DialogState& cdlFiles, QWidget* frmForm, QP
   }
   cdlFiles.FileName = QFileInfo(FileName()).fileName();
   const auto r = modMain::ShowSaveDialog(cdlFiles, modProgram::BoxTitle(QStringLiteral("Save Scope File As")),
-                                         SaveFilter, false);
+                                         SaveFilter, false, this);
   if (r != modMain::DialogResult::Chosen) return;
   const QString chosen = cdlFiles.FileName;
   const qsizetype dot = ExtensionDot(chosen);

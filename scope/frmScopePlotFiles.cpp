@@ -8,6 +8,7 @@
 #include "scope/core/modScopeFileCopy.h"
 #include "scope/frmScopePlot.h"
 
+#include <QPointer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -47,7 +48,10 @@ void frmScopePlot::cmdScopeNextFile_Click() { ShowCachedFile(m_ring.StepNext());
 void frmScopePlot::mnuFileScopeOpen_Click() {
   const bool wasPlotting = tmrPlotScopeData->Enabled();
   tmrPlotScopeData->setEnabled(false);
+  // An exit while the dialog is up may unload this window.
+  const QPointer<frmScopePlot> alive(this);
   const int32_t r = objSbfParser->OpenFile(cdlFiles);
+  if (!alive) return;
   if (r == 0) {
     // Nothing was read: the graph on screen goes on as it was.
     if (wasPlotting) tmrPlotScopeData->setEnabled(true);
@@ -85,9 +89,10 @@ void frmScopePlot::mnuFileScopeSaveAll_Click() {
     Warn(this, QStringLiteral("No Scope Files to Save"), QStringLiteral("There are no scope files in the buffer to save."));
     return;
   }
+  const QPointer<frmScopePlot> alive(this);
   const QString chosen = modDialogs::Service().BrowseForFolder(
       this, QStringLiteral("Please choose the destination folder where would like to save the scope files."));
-  if (chosen.isEmpty()) return;
+  if (!alive || chosen.isEmpty()) return;
   const QString target = QDir::cleanPath(chosen) + QLatin1Char('/');
   for (const QString& file : m_ring.FilesOldestFirst()) {
     const QString copy = target + QFileInfo(file).fileName();

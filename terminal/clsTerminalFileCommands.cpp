@@ -85,7 +85,7 @@ void clsTerminalFileCommands::EndLog() {
 void clsTerminalFileCommands::StartLogging() {
   const auto chosen =
       modMain::ShowSaveDialog(*cdlFiles, modProgram::BoxTitle(QStringLiteral("Save - Start Terminal Logging")),
-                              TextFilter, true);
+                              TextFilter, true, this);
   if (chosen == modMain::DialogResult::Chosen) {
     EndLog();
     auto file = std::make_unique<clsTerminalLogFile>();
@@ -134,7 +134,7 @@ void clsTerminalFileCommands::objScreenEngine_TerminalLogFailed(const QString& s
 }
 
 void clsTerminalFileCommands::Save(const QString& strTitle, const QString& strHandler, const TextFn& fnText) {
-  const auto chosen = modMain::ShowSaveDialog(*cdlFiles, modProgram::BoxTitle(strTitle), TextFilter, false);
+  const auto chosen = modMain::ShowSaveDialog(*cdlFiles, modProgram::BoxTitle(strTitle), TextFilter, false, this);
   if (chosen == modMain::DialogResult::NoFileName) LogLine(strHandler, QStringLiteral("no file name was chosen"));
   if (chosen != modMain::DialogResult::Chosen) return;
   modMain::WriteWholeFile(cdlFiles->FileName, fnText());  // shows its own box on failure
@@ -180,7 +180,7 @@ void clsTerminalFileCommands::PrintHistory(const QString& strSelectedText, const
 void clsTerminalFileCommands::HexToBin() {
   const QString handler = QStringLiteral("mnuFileHexToBin_Click");
   const auto hex = modMain::ShowOpenDialog(cdlHexFiles, modProgram::BoxTitle(QStringLiteral("Open - Hex File To Convert")),
-                                           QStringLiteral("Hex Files (*.hex)|*.hex|All Files (*.*)|*.*"));
+                                           QStringLiteral("Hex Files (*.hex)|*.hex|All Files (*.*)|*.*"), this);
   if (hex == modMain::DialogResult::NoFileName) LogLine(handler, QStringLiteral("no hex file name was chosen"));
   if (hex != modMain::DialogResult::Chosen) return;
   const QString hexPath = cdlHexFiles.FileName;
@@ -191,7 +191,7 @@ void clsTerminalFileCommands::HexToBin() {
   if (dot >= 0) cdlBinFiles.FileName = info.absolutePath() + QLatin1Char('/') + info.fileName().left(dot);
   // Two blanks before the dash, as the dialog has always been titled.
   const auto bin = modMain::ShowSaveDialog(cdlBinFiles, modProgram::BoxTitle(QStringLiteral("Save As - Converted Binary File ")),
-                                           QStringLiteral("Bin Files (*.bin)|*.bin|All Files (*.*)|*.*"), true);
+                                           QStringLiteral("Bin Files (*.bin)|*.bin|All Files (*.*)|*.*"), true, this);
   if (bin == modMain::DialogResult::NoFileName) LogLine(handler, QStringLiteral("no binary file name was chosen"));
   if (bin != modMain::DialogResult::Chosen) return;
 

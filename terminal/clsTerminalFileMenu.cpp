@@ -178,7 +178,7 @@ void clsTerminalFileMenu::mnuFileStopLogging_Click() { m_files->StopLogging(); }
 
 void clsTerminalFileMenu::mnuFileOpenRecipe_Click() {
   const auto chosen = modMain::ShowOpenDialog(cdlFiles, modProgram::BoxTitle(QStringLiteral("Open Recipe")),
-                                              QStringLiteral("Recipe Files (*.tsr)|*.tsr|All Files (*.*)|*.*"));
+                                              QStringLiteral("Recipe Files (*.tsr)|*.tsr|All Files (*.*)|*.*"), this);
   if (chosen == modMain::DialogResult::NoFileName)
     m_frm->ErrorLogObj()->LogError(QStringLiteral("frmTerminal: mnuFileOpenRecipe_Click - no file name was chosen"));
   if (chosen != modMain::DialogResult::Chosen) return;

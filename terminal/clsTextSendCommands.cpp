@@ -120,7 +120,7 @@ void clsTextSendCommands::mnuFileSendTextFile_Click() {
     return;
   }
   const auto chosen = modMain::ShowOpenDialog(*cdlFiles, modProgram::BoxTitle(QStringLiteral("Open - Send Text File")),
-                                              QStringLiteral("Text Files (*.txt, *.elf.S)|*.txt;*.elf.S|All Files (*.*)|*.*"));
+                                              QStringLiteral("Text Files (*.txt, *.elf.S)|*.txt;*.elf.S|All Files (*.*)|*.*"), this);
   if (chosen != modMain::DialogResult::Chosen) return;
   m_sendFileName = cdlFiles->FileName;
   // tmrSendTextFile: fires once the modal show below has begun. A timer of

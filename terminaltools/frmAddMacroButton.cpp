@@ -176,7 +176,7 @@ void frmAddMacroButton::cmdAddRecipe_Click() {
 
 void frmAddMacroButton::cmdAddRecipeBrowse_Click() {
   try {
-    const auto chosen = modMain::ShowOpenDialog(cdlFiles, modProgram::BoxTitle(T("Open Recipe")), RecipeFilter);
+    const auto chosen = modMain::ShowOpenDialog(cdlFiles, modProgram::BoxTitle(T("Open Recipe")), RecipeFilter, this);
     if (chosen == modMain::DialogResult::NoFileName)
       m_log.LogError(T("frmAddMacroButton: cmdAddRecipeBrowse_Click - no file name was chosen"));
     if (chosen != modMain::DialogResult::Chosen) return;

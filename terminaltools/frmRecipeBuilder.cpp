@@ -552,7 +552,7 @@ bool frmRecipeBuilder::RecipeSave(const QString& strFileName, bool boolQuiet) {
 
 void frmRecipeBuilder::cmdRecipeOpen_Click() {
   try {
-    const auto chosen = modMain::ShowOpenDialog(cdlFiles, modProgram::BoxTitle(T("Open Recipe")), RecipeFilter);
+    const auto chosen = modMain::ShowOpenDialog(cdlFiles, modProgram::BoxTitle(T("Open Recipe")), RecipeFilter, this);
     if (chosen == modMain::DialogResult::NoFileName) Log(T("cmdRecipeOpen_Click - no file name was chosen"));
     if (chosen != modMain::DialogResult::Chosen) return;
     RecipeOpen(cdlFiles.FileName, false, true);
@@ -564,7 +564,7 @@ void frmRecipeBuilder::cmdRecipeOpen_Click() {
 void frmRecipeBuilder::cmdRecipeSaveAs_Click() {
   try {
     const auto chosen =
-        modMain::ShowSaveDialog(cdlFiles, modProgram::BoxTitle(T("Save Recipe As")), RecipeFilter, false);
+        modMain::ShowSaveDialog(cdlFiles, modProgram::BoxTitle(T("Save Recipe As")), RecipeFilter, false, this);
     if (chosen == modMain::DialogResult::NoFileName) Log(T("cmdRecipeSaveAs_Click - no file name was chosen"));
     if (chosen != modMain::DialogResult::Chosen) return;
     RecipeSave(cdlFiles.FileName, false);

@@ -298,7 +298,8 @@ bool frmVexaWorkStation::SmithChartTestOn() const {
 
 void frmVexaWorkStation::mnuFileOpenCollectionList_Click() {
   const modMain::DialogResult r =
-      modMain::ShowOpenDialog(cdlFiles, modProgram::BoxTitle(QStringLiteral("Open Collection List")), kCollectionFilter);
+      modMain::ShowOpenDialog(cdlFiles, modProgram::BoxTitle(QStringLiteral("Open Collection List")), kCollectionFilter,
+                              this);
   if (r != modMain::DialogResult::Chosen) return;  // a cancel is silent
   const QString title = modProgram::BoxTitle(QStringLiteral("Open Collection List File Error"));
   const QString sentence = QStringLiteral("There was an error opening the collection list file.  Please check the debug log for details.");
@@ -316,7 +317,7 @@ void frmVexaWorkStation::mnuFileOpenCollectionList_Click() {
 
 void frmVexaWorkStation::mnuFileSaveCollectionListAs_Click() {
   const modMain::DialogResult r = modMain::ShowSaveDialog(
-      cdlFiles, modProgram::BoxTitle(QStringLiteral("Save Collection List As")), kCollectionFilter, false);
+      cdlFiles, modProgram::BoxTitle(QStringLiteral("Save Collection List As")), kCollectionFilter, false, this);
   if (r != modMain::DialogResult::Chosen || !ReadBackLoop()) return;
   // A save the user asked for reports every failure here, not through the
   // once-per-path box of the periodic saves. A write failure comes back as
@@ -335,11 +336,11 @@ void frmVexaWorkStation::mnuFileSaveCollectionListAs_Click() {
 
 void frmVexaWorkStation::mnuFileSaveVexaGetPutTable_Click() {
   // The whole table only while the advanced options are shown.
-  if (const std::shared_ptr<clsVexaCommandTable> t = CommandTable()) t->SaveVexaTableAs(cdlFiles, !m_showAdvancedOptions);
+  if (const std::shared_ptr<clsVexaCommandTable> t = CommandTable()) t->SaveVexaTableAs(cdlFiles, !m_showAdvancedOptions, this);
 }
 
 void frmVexaWorkStation::mnuFileSaveVexaFaultWarningTable_Click() {
-  if (const std::shared_ptr<clsVexaFltWrnTable> t = FaultWarningTable()) t->SaveVEXAFaultWarningTableAs(cdlFiles);
+  if (const std::shared_ptr<clsVexaFltWrnTable> t = FaultWarningTable()) t->SaveVEXAFaultWarningTableAs(cdlFiles, this);
 }
 
 void frmVexaWorkStation::mnuFileStartDataLogging_Click() { RunChildCommand(DataLogging, VexaChildCommand::StartLogging); }

@@ -95,8 +95,9 @@ void clsChartFileCommands::mnuFileSaveGraphAs_Click() {
   }
   // The old file is never emptied here: the writers replace it only with a
   // complete file.
+  // An exit while the dialog is up may release this object with the window.
   const auto r = modMain::ShowSaveDialog(cdlFiles, modProgram::BoxTitle(QStringLiteral("Save Graph As")),
-                                         m_texts.strSaveFilter, false);
+                                         m_texts.strSaveFilter, false, this);
   if (r == modMain::DialogResult::Chosen) {
     const QString name = cdlFiles.FileName;
     switch (clsDataFileWriter::KindForFileName(name)) {

@@ -318,9 +318,9 @@ clsCommandSurface::~clsCommandSurface() = default;
 
 void clsCommandSurface::Warn(const QString& text) const { qWarning().noquote() << "clsCommandSurface:" << text; }
 
-void clsCommandSurface::LogAbandoned(const Row& row, const QString& reason) const {
+void clsCommandSurface::LogAbandoned(const Item& item, const QString& reason) const {
   const QString line =
-      m_owner + QStringLiteral(": ") + ArrayName(row.item.Name, row.item.Index) + QStringLiteral(" - Command Abandoned: ") + reason;
+      m_owner + QStringLiteral(": ") + ArrayName(item.Name, item.Index) + QStringLiteral(" - Command Abandoned: ") + reason;
   if (m_log)
     m_log().LogError(line);
   else
@@ -583,7 +583,13 @@ void clsCommandSurface::ShowPopup(const QString& name, const QPoint& globalPos) 
 }
 
 void clsCommandSurface::Execute(const Row& row, QAction* from) {
-  const Item& it = row.item;
+  // The command may run a loop of its own (a dialog, a wait) in which an
+  // exit unloads the window with this surface and its rows: what is needed
+  // after the command is copied first, and once the surface has gone
+  // nothing of it is touched.
+  const Item it = row.item;
+  const QString owner = m_owner;
+  const QPointer<clsCommandSurface> alive(this);
   try {
     if (it.Command) {
       it.Command();
@@ -593,7 +599,12 @@ void clsCommandSurface::Execute(const Row& row, QAction* from) {
       m_events->Raise(*it.Event, arg);
     }
   } catch (...) {
-    LogAbandoned(row, modSteps::CaughtReason());
+    if (alive)
+      LogAbandoned(it, modSteps::CaughtReason());
+    else
+      qWarning().noquote() << owner + QStringLiteral(": ") + ArrayName(it.Name, it.Index) +
+                                  QStringLiteral(" - Command Abandoned: ") + modSteps::CaughtReason();
   }
+  if (!alive) return;
   emit Ran(it.Name, it.Index);
 }

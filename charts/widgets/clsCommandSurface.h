@@ -264,7 +264,7 @@ class clsCommandSurface : public QObject {
   const Row* Find(const QString& name, int index) const;
   void Execute(const Row& row, QAction* from);
   void Warn(const QString& text) const;
-  void LogAbandoned(const Row& row, const QString& reason) const;
+  void LogAbandoned(const Item& item, const QString& reason) const;
 
   QPointer<clsChildWindowEvents> m_events;
   QString m_owner;

@@ -316,10 +316,15 @@ void clsPlotCanvas::paintEvent(QPaintEvent* event) {
   m_repaintTimer->setEnabled(false);
   m_repaintAsked = false;
   // A repaint for another reason (an expose) may leave drawing outside its
-  // region: that is shown by the next capped repaint.
-  if ((QRegion(m_dirty) - event->region()).isEmpty()) {
+  // region: that is shown by the next capped repaint. Qt never paints what
+  // the parent cuts off or an opaque widget covers; that part counts as
+  // shown (it is painted from the picture when it comes into sight), so
+  // only drawing left in sight asks again.
+  const QRegion left = (QRegion(m_dirty) & visibleRegion()) - event->region();
+  if (left.isEmpty()) {
     m_dirty = QRect();
   } else {
+    m_dirty = left.boundingRect();
     m_repaintTimer->setInterval(std::max(1, m_repaintCap.Drawn(now)));
     m_repaintTimer->setEnabled(true);
   }

@@ -159,7 +159,10 @@ frmScatterPlot::frmScatterPlot(const XYWindowTraits& traits, QWidget* parent) : 
             m_mouse->MouseUp({x, y}, b, picGraph->mapToGlobal(picGraph->UnitToPixel({x, y}).toPoint()));
           });
   connect(picGraph, &clsPlotCanvas::GraphResized, this, [this] {
-    if (!m_resizing) m_model->ReplotAll();
+    if (m_resizing)
+      m_pictureResized = true;  // the layout replots once it is done
+    else
+      m_model->ReplotAll();
   });
 
   BuildPanel();
@@ -674,12 +677,17 @@ void frmScatterPlot::showEvent(QShowEvent* event) {
 
 void frmScatterPlot::hideEvent(QHideEvent* event) {
   QMainWindow::hideEvent(event);
+  // Minimised (a hide by the window system) it goes on drawing, so that
+  // restored it shows what it showed, points the store has since let go
+  // of included; a redraw from the store would lose those.
+  if (event->spontaneous()) return;
   m_model->SetPictureShown(false);
 }
 
 void frmScatterPlot::Layout() {
   if (!(windowState() & Qt::WindowMinimized)) m_frame->setLastState(windowState() & Qt::WindowMaximized);
   m_resizing = true;
+  m_pictureResized = false;
   // A hidden window's layout does not run: place the client area here.
   if (!isVisible()) {
     const int bar = menuBar() ? menuBar()->sizeHint().height() : 0;
@@ -714,7 +722,9 @@ void frmScatterPlot::Layout() {
   }
   UpdateLabels();
   m_resizing = false;
-  if (m_loaded && m_anyVisible) m_model->ReplotAll();
+  // Only a new picture size clears the picture; a layout that keeps it (a
+  // window state change, a minimise and restore) keeps what it shows.
+  if (m_pictureResized && m_loaded && m_anyVisible) m_model->ReplotAll();
 }
 
 void frmScatterPlot::UpdateLabels() {

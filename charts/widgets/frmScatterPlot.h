@@ -243,6 +243,7 @@ class frmScatterPlot : public QMainWindow {
   QString m_section;
   clsWindowFrame* m_frame = nullptr;
   bool m_resizing = false;
+  bool m_pictureResized = false;  // the graph took a new size within Layout
   bool m_anyVisible = false;
   bool m_loaded = false;
   bool m_unloading = false;

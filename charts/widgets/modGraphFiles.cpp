@@ -8,22 +8,33 @@
 #include <QApplication>
 #include <QImageWriter>
 #include <QPrintDialog>
+#include <QPointer>
 #include <QPrinter>
 #include <QSaveFile>
 
 namespace modGraphFiles {
 bool ShowPrintDialog(QWidget* parent, QPrinter& printer, const QString& title, int& copies) {
-  QPrintDialog dlg(&printer, parent);
-  dlg.setWindowTitle(title);
-  dlg.setOption(QAbstractPrintDialog::PrintSelection, false);
-  dlg.setOption(QAbstractPrintDialog::PrintPageRange, false);
-  dlg.setOption(QAbstractPrintDialog::PrintToFile, false);
-  if (dlg.exec() != QDialog::Accepted) return false;
+  // On the heap: an exit during the dialog may unload the parent, which
+  // then deletes the dialog with its other children.
+  QPointer<QPrintDialog> dlg = new QPrintDialog(&printer, parent);
+  dlg->setWindowTitle(title);
+  dlg->setOption(QAbstractPrintDialog::PrintSelection, false);
+  dlg->setOption(QAbstractPrintDialog::PrintPageRange, false);
+  dlg->setOption(QAbstractPrintDialog::PrintToFile, false);
+  const int answer = dlg->exec();
+  if (!dlg) return false;
+  delete dlg.data();
+  if (answer != QDialog::Accepted) return false;
   copies = printer.copyCount();
   return true;
 }
 
-void PrintWindowPicture(QWidget* window, const PrintRequest& request) {
+void PrintWindowPicture(QWidget* window, const PrintRequest& requestIn) {
+  // The request is the owner's, and the dialog's loop may release the owner
+  // and the window (an exit meanwhile): this works on a copy, and prints
+  // nothing and shows no box once the window has gone.
+  const PrintRequest request = requestIn;
+  const QPointer<QWidget> alive(window);
   if (request.boolBusyFromCapture) QApplication::setOverrideCursor(Qt::WaitCursor);
   QPixmap picture;
   {
@@ -35,7 +46,12 @@ void PrintWindowPicture(QWidget* window, const PrintRequest& request) {
   int copies = 1;
   const PrintDialog& dialog = request.dialog ? request.dialog : PrintDialog(ShowPrintDialog);
   bool printed = true;
-  if (dialog(window, printer, request.strDialogTitle, copies)) {
+  const bool accepted = dialog(window, printer, request.strDialogTitle, copies);
+  if (window && !alive) {
+    if (request.boolBusyFromCapture) QApplication::restoreOverrideCursor();
+    return;
+  }
+  if (accepted) {
     if (request.beforePrint) request.beforePrint(printer);
     if (!request.boolBusyFromCapture) QApplication::setOverrideCursor(Qt::WaitCursor);
     printed = !picture.isNull() && clsPrinter(printer).PrintPicture(picture.toImage(), copies);

@@ -10,6 +10,7 @@
 #include "pyrance/clsPyranceCommands.h"
 
 #include <QAction>
+#include <QPointer>
 #include <exception>
 
 namespace {
@@ -41,9 +42,18 @@ I NamedSeparator(const QString& parent, const QString& name) {
 }  // namespace
 
 void frmPyranceWorkStation::Request(PyranceRequest request, bool boolFlag) {
+  // A request may start a save whose wait or box runs a loop, in which an
+  // exit unloads this window: nothing of it is touched after that.
+  const QPointer<frmPyranceWorkStation> alive(this);
   if (request == R::AutoInterfaceEnableClick) emit AutoInterfaceEnableClick();
+  if (!alive) return;
   emit Requested(request, boolFlag);
-  if (m_requests) m_requests(request, boolFlag);
+  if (!alive) return;
+  if (m_requests) {
+    // A copy: the handler runs on even if this window goes inside it.
+    const auto handler = m_requests;
+    handler(request, boolFlag);
+  }
 }
 
 void frmPyranceWorkStation::BuildCommands() {

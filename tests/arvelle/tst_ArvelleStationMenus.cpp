@@ -5,6 +5,7 @@
 #include "arvelle/clsArvellePoll.h"
 #include "arvelle/clsArvelleStationWindow.h"
 #include "arvelle/frmArvelleGenRep.h"
+#include "charts/widgets/clsChartFileCommands.h"
 #include "charts/widgets/frmStripChart.h"
 #include "common/clsXTimer.h"
 #include "common/frmPassword.h"
@@ -22,6 +23,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -85,6 +87,61 @@ class tst_ArvelleStationMenus : public QObject {
     QCOMPARE(c.Button("stripchartsaveas")->toolTip(), QString("Save Strip Chart As...    Ctrl+H"));
     QVERIFY(!c.isEnabled("mnuFilePrintStripChartGraph"));
     CheckTable(st.s, false);
+  }
+
+  // The station's Save Strip Chart As button, with an exit while the save
+  // waits (file dialog or wait window) that unloads and deletes the
+  // station with its chart from inside that loop: the click ends without
+  // touching either again, and the old file stays.
+  void exitDuringTheStripChartSaveFromTheButton_data() {
+    QTest::addColumn<bool>("inDialog");
+    QTest::newRow("in the wait") << false;
+    QTest::newRow("in the file dialog") << true;
+  }
+  void exitDuringTheStripChartSaveFromTheButton() {
+    QFETCH(bool, inDialog);
+    FakeChannel channel;
+    auto* s = new frmArvelleWorkStation;
+    s->Load();
+    s->setErrorLogObj(std::make_shared<clsErrorLog>());
+    s->setIOChannelObj(&channel);
+    frmStripChart* chart = s->StripChart();
+    chart->chkYActive[0]->setChecked(true);
+    for (int i = 0; i < 500; ++i) chart->AppendSinglePoint(0, float(i));
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("kept.csv"));
+    {
+      QFile old(path);
+      QVERIFY(old.open(QIODevice::WriteOnly));
+      old.write("old\r\n");
+    }
+    QPointer<QWidget> window = s->StationWindow();
+    QPointer<QWidget> chartWindow = chart;
+    int releases = 0;
+    const auto exit = [&] {
+      // The hook is the chart's, which the unload deletes: a local copy.
+      frmArvelleWorkStation* station = s;
+      ++releases;
+      station->Unload();
+      delete station;
+    };
+    if (inDialog) {
+      m_boxes->whileShown = exit;
+    } else {
+      chart->FileCommands().SetStepsPerSlice(1);
+      chart->FileCommands().SetSliceHook(exit);
+    }
+    m_boxes->fileAnswers << path;
+    QAction* button = s->StationWindow()->Commands().Button(QStringLiteral("stripchartsaveas"));
+    QVERIFY(button && button->isEnabled());
+    button->trigger();
+    QCOMPARE(releases, 1);
+    QVERIFY(window.isNull());
+    QVERIFY(chartWindow.isNull());
+    QFile kept(path);
+    QVERIFY(kept.open(QIODevice::ReadOnly));
+    QCOMPARE(kept.readAll(), QByteArray("old\r\n"));
+    QVERIFY(m_boxes->boxes.isEmpty());
   }
 
   void theViewItemsWorkTheStripChart() {

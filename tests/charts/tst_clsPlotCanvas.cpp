@@ -3,11 +3,13 @@
 #include "charts/clsRepaintCap.h"
 #include "charts/clsSeriesRing.h"
 #include "charts/widgets/clsPlotCanvas.h"
+#include "common/frmCapture.h"
 #include "common/modClock.h"
 
 #include <QPaintEvent>
 #include <QPainter>
 #include <QProcess>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QtTest>
@@ -450,6 +452,82 @@ class tst_clsPlotCanvas : public QObject {
     QVERIFY(!canvas.RepaintPending());
     // What is shown is the picture.
     QCOMPARE(DifferentPixels(canvas.grab().toImage(), canvas.ComposedImage()), 0);
+  }
+
+  // What Qt cannot paint (cut off by the parent, under an opaque sibling)
+  // counts as shown: once the part in sight is painted, no repaint is
+  // asked for again, however long the clock runs on.
+  void partlyOutOfSightStopsRepainting_data() {
+    QTest::addColumn<QRect>("canvasAt");  // in a 200 x 150 parent
+    QTest::addColumn<QRect>("coverAt");   // an opaque sibling above it; empty for none
+    QTest::newRow("cut off by its parent") << QRect(0, 0, 200, 300) << QRect();
+    QTest::newRow("under an opaque sibling") << QRect(0, 0, 200, 150) << QRect(0, 75, 200, 75);
+  }
+  void partlyOutOfSightStopsRepainting() {
+    QFETCH(QRect, canvasAt);
+    QFETCH(QRect, coverAt);
+    clsTestClock clock;
+    QWidget parent;
+    parent.resize(200, 150);
+    auto* canvas = new clsPlotCanvas(&parent);
+    canvas->setGeometry(canvasAt);
+    if (!coverAt.isEmpty()) {
+      auto* cover = new QWidget(&parent);
+      cover->setAutoFillBackground(true);
+      cover->setGeometry(coverAt);
+      cover->raise();
+    }
+    parent.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&parent));
+    QTRY_VERIFY(!canvas->RepaintPending());
+    PaintRects paints(canvas);
+    // A trace from the top, in sight, to the bottom, out of it.
+    clock.Advance(clsPlotCanvas::RepaintIntervalMs);
+    for (int k = 0; k <= 20; ++k) canvas->PlotDot(QPointF(0.5, 1.0 - k / 20.0), 3, 0xFFFFFF);
+    canvas->PlotLine(QPointF(0.25, 1.0), QPointF(0.25, 0.0), 0xFFFFFF);
+    QTRY_VERIFY(!paints.rects.isEmpty());
+    QVERIFY(!canvas->RepaintPending());
+    const int painted = int(paints.rects.size());
+    for (int i = 0; i < 10; ++i) {
+      clock.Advance(clsPlotCanvas::RepaintIntervalMs);
+      QCoreApplication::sendPostedEvents();
+      QCoreApplication::processEvents();
+    }
+    QCOMPARE(int(paints.rects.size()), painted);
+    QVERIFY(!canvas->RepaintPending());
+  }
+
+  // A capture that falls back to grab() (no screen to read, as here)
+  // paints the window into its picture; a dot drawn before it and one
+  // drawn after both reach the screen.
+  void captureByGrabLeavesBothPointsOnScreen() {
+    clsTestClock clock;
+    QWidget window;
+    window.resize(200, 150);
+    auto* canvas = new clsPlotCanvas(&window);
+    canvas->setGeometry(0, 0, 200, 150);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QTRY_VERIFY(!canvas->RepaintPending());
+    canvas->repaint();  // the last repaint, at the clock's present
+    const QPointF first(0.25, 0.5), second(0.75, 0.5);
+    canvas->PlotDot(first, 5, 0xFFFFFF);
+    QVERIFY(canvas->RepaintPending());  // waits for the clock
+    frmCapture capture;
+    const QPixmap picture = capture.CaptureForm(canvas);
+    QVERIFY(!capture.FrameIncluded());
+    QVERIFY(!picture.isNull());
+    clock.Advance(clsPlotCanvas::RepaintIntervalMs);
+    canvas->PlotDot(second, 5, 0xFFFFFF);
+    clock.Advance(clsPlotCanvas::RepaintIntervalMs);
+    QTRY_VERIFY(!canvas->RepaintPending());
+    const auto onScreen = [&](QPointF unit) {
+      const QImage screen = window.screen()->grabWindow(window.winId()).toImage();
+      const QPoint at = canvas->mapTo(&window, modPlotMath::ToPixel(canvas->UnitToPixel(unit)));
+      return (screen.pixel(at * screen.devicePixelRatio()) & 0xFFFFFF) == 0xFFFFFF;
+    };
+    QTRY_VERIFY(onScreen(second));
+    QVERIFY(onScreen(first));
   }
 };
 

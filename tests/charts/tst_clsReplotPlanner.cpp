@@ -76,6 +76,59 @@ class tst_clsReplotPlanner : public QObject {
     QCOMPARE(sink.tick, 1);
   }
 
+  // Points stored while a stretch that ends at the newest point is drawn
+  // (the ring's end wrapped past too) are drawn after it, in order; the
+  // owner is told to leave them to the replot until then, and only then.
+  void pointsStoredDuringTheReplotJoinItInOrder_data() {
+    QTest::addColumn<int>("slotCount");
+    QTest::addColumn<int>("before");  // points before the replot
+    QTest::newRow("in the middle of the ring") << 100000 << 1200;
+    QTest::newRow("across the ring's end") << 1300 << 1250;
+  }
+  void pointsStoredDuringTheReplotJoinItInOrder() {
+    QFETCH(int, slotCount);
+    QFETCH(int, before);
+    clsRings d(2, slotCount);
+    d.end = 100000;
+    d.Append(0, before, 1, 1);
+    d.Append(1, 3, 1, 1);
+    clsRecordingSink sink;
+    clsReplotPlanner p(d, sink);
+    p.Replot(float(before));
+    QVERIFY(p.DrawsNewestOf(0) && p.DrawsNewestOf(1));
+    int added = 0;
+    while (p.Armed()) {
+      ++sink.tick;
+      p.Tick();
+      if (p.intReplotAxis() == 0 && added < 100) {
+        QVERIFY(p.DrawsNewestOf(0));
+        d.Append(0, 1, float(before + 1 + added++), 1);
+      }
+    }
+    QVERIFY(!p.DrawsNewestOf(0) && !p.DrawsNewestOf(1));
+    std::vector<int> slots0;
+    for (const Plotted& pt : sink.points)
+      if (pt.axis == 0) slots0.push_back(pt.slot);
+    QCOMPARE(int(slots0.size()), before + added);
+    for (size_t i = 1; i < slots0.size(); ++i) QCOMPARE(slots0[i], (slots0[i - 1] + 1) % slotCount);
+    QCOMPARE(slots0.back(), d.rings[0]->NewestSlot());
+  }
+
+  // A stretch that ends at the window's end, before the newest point,
+  // leaves later points to their own drawing.
+  void aStretchEndingBeforeTheNewestLeavesLaterPoints() {
+    clsRings d(1);
+    d.end = 50;
+    d.Append(0, 100, 1, 1);
+    clsRecordingSink sink;
+    clsReplotPlanner p(d, sink);
+    p.Replot(100);
+    QVERIFY(p.DrawsNewestOf(0));  // not located yet
+    ++sink.tick;
+    p.Tick();  // locates
+    QVERIFY(!p.DrawsNewestOf(0));
+  }
+
   void oneStretchIncludesTheLinesIntoAndOutOfTheWindow() {
     clsRings d(1);
     d.Append(0, 100);  // slot k at time k

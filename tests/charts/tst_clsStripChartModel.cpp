@@ -5,6 +5,7 @@
 
 #include <QSignalSpy>
 #include <QtTest>
+#include <array>
 #include <limits>
 
 using modPlotMath::Span;
@@ -541,6 +542,82 @@ class tst_clsStripChartModel : public QObject {
     c.model.Replot();
     c.DrainReplot();
     QCOMPARE(c.surface.Dots(), 30);
+  }
+
+  // Auto-fit rescales the chart again and again while points stream in;
+  // the paced replot runs a tick between the points. At every moment the
+  // picture is the new trace drawn so far: each axis's dots in ring order
+  // from where its replot began, each line joining the last two dots
+  // drawn. Points that arrive during the replot join it in order, and
+  // once the stream stops every point is on the picture.
+  void autoFitReplotShowsTheTraceInOrder_data() {
+    QTest::addColumn<int>("ticksBetweenPoints");
+    QTest::newRow("a tick between points") << 1;
+    QTest::newRow("three ticks between points") << 3;
+  }
+  void autoFitReplotShowsTheTraceInOrder() {
+    QFETCH(int, ticksBetweenPoints);
+    Chart c;
+    c.model.SelectScrollingType(0);
+    for (int a = 0; a < 2; ++a) {
+      c.model.SetAxisTicked(a, true);
+      c.model.Axis(a).boolYAutoFit = true;
+      c.model.Axis(a).boolYDrawLines = true;
+    }
+    c.model.sngXOrigin = 0;
+    c.model.sngXEnd = 1000;
+    // Per axis, since the last clear: the last two dots drawn.
+    struct Trace {
+      int dots = 0;
+      QPointF last, beforeLast;
+    };
+    std::array<Trace, 2> traces;
+    qsizetype seen = 0;
+    int clears = -1;
+    int faults = 0;
+    const auto check = [&] {
+      if (c.surface.clears != clears) {
+        clears = c.surface.clears;
+        seen = 0;
+        traces = {};
+      }
+      for (; seen < c.surface.marks.size(); ++seen) {
+        const clsRecordingSurface::Mark& m = c.surface.marks[seen];
+        const int a = m.colour == c.model.Axis(0).clrYColor ? 0 : 1;
+        Trace& t = traces[size_t(a)];
+        if (!m.line) {
+          t.beforeLast = t.last;
+          t.last = m.from;
+          ++t.dots;
+          continue;
+        }
+        // A line ends at the dot just drawn and starts at the one before
+        // it; the first dot of a trace may bring the line from its
+        // predecessor outside the picture.
+        if (m.to != t.last || (t.dots > 1 && m.from != t.beforeLast)) ++faults;
+      }
+    };
+    const int points = 2 * clsReplotPlanner::BatchSlots + 300;
+    for (int i = 0; i < points; ++i) {
+      const double t = 0.05 * (i + 1);
+      // A swing that grows now and then widens the fitted range again.
+      const float swing = float(i % 40) * float(1 + i / 100);
+      c.Append(0, t, swing);
+      check();
+      c.Append(1, t, -0.5f * swing + float(i % 3));
+      check();
+      for (int k = 0; k < ticksBetweenPoints && c.model.Planner().Armed(); ++k) {
+        c.model.Planner().Tick();
+        check();
+      }
+    }
+    QCOMPARE(faults, 0);
+    QVERIFY(c.surface.clears > 10);  // rescaled again and again
+    c.DrainReplot();
+    check();
+    QCOMPARE(faults, 0);
+    QCOMPARE(traces[0].dots, points);
+    QCOMPARE(traces[1].dots, points);
   }
 
   void imageKeys_data() {

@@ -270,6 +270,47 @@ class tst_frmScatterPlot : public QObject {
     QVERIFY(caughtUp != picture);
   }
 
+  // Minimised and restored, the plot shows every point it showed, also
+  // those the store has let go of meanwhile.
+  void minimisedAndRestoredShowsEveryPointItShowed() {
+    Win f;
+    frmScatterPlot& w = f.w;
+    w.chkActive[0]->setChecked(true);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    clsXYPlotModel& m = w.Model();
+    m.Series(0).AutoFit = false;
+    m.XAxisOf(0).sngOrigin = 0;
+    m.XAxisOf(0).sngEnd = 100;
+    m.Series(0).Y.sngOrigin = 0;
+    m.Series(0).Y.sngEnd = 100;
+    m.ReplotAll();
+    // The first points stand on the left, all later ones on the right.
+    for (int i = 0; i < 40; ++i) w.AppendPoint(0, 5.0f + float(i % 8), 10.0f + 2.0f * float(i));
+    QTRY_VERIFY(!w.Graph()->ReplotTimerActive());
+    const QImage before = w.Graph()->BackingImage();
+    const QRgb back = before.pixel(0, 0);
+    w.setWindowState(Qt::WindowMinimized);
+    QVERIFY(w.isMinimized());
+    // The store lets go of the first points.
+    for (int i = 0; i < clsXYPlotModel::RingSlots; ++i) w.AppendPoint(0, 80.0f + float(i % 10), 50.0f);
+    QCOMPARE(m.Series(0).ring.Count(), clsXYPlotModel::RingSlots - 1);
+    w.setWindowState(Qt::WindowNoState);
+    QVERIFY(!w.isMinimized());
+    QTRY_VERIFY(!w.Graph()->ReplotTimerActive());
+    const QImage after = w.Graph()->BackingImage();
+    QCOMPARE(after.size(), before.size());
+    int lit = 0, lost = 0;
+    for (int y = 0; y < before.height(); ++y)
+      for (int x = 0; x < before.width(); ++x) {
+        if (before.pixel(x, y) == back) continue;
+        ++lit;
+        lost += after.pixel(x, y) == back ? 1 : 0;
+      }
+    QVERIFY(lit > 40);
+    QCOMPARE(lost, 0);
+  }
+
   // A new X item for a series with points empties it, relabels and raises
   // AxisChanged, even when its box is unticked.
   void itemChoiceEmptiesTheSeries() {

@@ -17,6 +17,7 @@
 #include "io/frmDualPortSettings.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
@@ -30,6 +31,8 @@
 #include <QToolButton>
 #include <QDir>
 #include <QFile>
+#include <QPointer>
+#include <QPrinter>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -506,6 +509,133 @@ class tst_frmStripChart : public QObject {
     QVERIFY(r.boxes.boxes.isEmpty());
     QVERIFY(r.w->ErrorLog().GetErrorLog().contains(
         QStringLiteral("frmStripChart: WriteGraphToCsvTxt - the window closed during the save; ") + path));
+  }
+
+  // An exit while Save As waits (in its file dialog or its wait window)
+  // unloads and deletes the window from inside that loop: the command
+  // started from the menu or the toolbar ends without touching the window,
+  // its command surface or the save again, and the old file stays.
+  void exitDuringASaveStartedByTheUser_data() {
+    QTest::addColumn<bool>("button");
+    QTest::addColumn<bool>("inDialog");
+    QTest::newRow("menu entry, in the wait") << false << false;
+    QTest::newRow("toolbar button, in the wait") << true << false;
+    QTest::newRow("menu entry, in the file dialog") << false << true;
+    QTest::newRow("toolbar button, in the file dialog") << true << true;
+  }
+  void exitDuringASaveStartedByTheUser() {
+    QFETCH(bool, button);
+    QFETCH(bool, inDialog);
+    // The real clock: a test clock would not move while the wait is up.
+    clsScriptedDialogService boxes;
+    clsTestStopwatch* watch = nullptr;
+    modSettings::DeleteSetting(Rig::Section());
+    std::unique_ptr<frmStripChart> w = std::make_unique<frmStripChart>(MakeTestStopwatch(watch));
+    w->setWinRegistrySection(Rig::Section());
+    w->Load();
+    w->LoadList(Items, IsBoolean, QList<bool>(Items.size(), false));
+    w->chkYActive[0]->setChecked(true);
+    for (int i = 0; i < 500; ++i) {
+      watch->reading = 0.1 * i;
+      w->AppendSinglePoint(0, float(i));
+    }
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("kept.csv"));
+    {
+      QFile old(path);
+      QVERIFY(old.open(QIODevice::WriteOnly));
+      old.write("old\r\n");
+    }
+    QPointer<QWidget> window = w.get();
+    int releases = 0;
+    const auto exit = [&] {
+      ++releases;
+      w->Unload();
+      w.reset();  // last: the hook goes with the window
+    };
+    if (inDialog) {
+      boxes.whileShown = exit;
+    } else {
+      w->FileCommands().SetStepsPerSlice(1);
+      w->FileCommands().SetSliceHook(exit);
+    }
+    boxes.fileAnswers << path;
+    QAction* start = button ? w->Commands().Button(QStringLiteral("savegraphas"))
+                            : w->Commands().Action(QStringLiteral("mnuFileSaveGraphAs"));
+    QVERIFY(start);
+    start->trigger();
+    QCOMPARE(releases, 1);
+    QVERIFY(window.isNull());
+    QFile kept(path);
+    QVERIFY(kept.open(QIODevice::ReadOnly));
+    QCOMPARE(kept.readAll(), QByteArray("old\r\n"));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("kept.csv")});
+    QVERIFY(boxes.boxes.isEmpty());
+  }
+
+  // The same exit while the print dialog of Print (menu entry) is up: the
+  // dialog's answer prints nothing and no box shows.
+  void exitDuringPrintStartedByTheUser() {
+    clsScriptedDialogService boxes;
+    clsTestStopwatch* watch = nullptr;
+    modSettings::DeleteSetting(Rig::Section());
+    std::unique_ptr<frmStripChart> w = std::make_unique<frmStripChart>(MakeTestStopwatch(watch));
+    w->setWinRegistrySection(Rig::Section());
+    w->Load();
+    w->LoadList(Items, IsBoolean, QList<bool>(Items.size(), false));
+    w->chkYActive[0]->setChecked(true);
+    w->AppendSinglePoint(0, 1.0f);
+    QPointer<QWidget> window = w.get();
+    int printed = 0;
+    w->FileCommands().SetBeforePrint([&](QPrinter&) { ++printed; });
+    w->FileCommands().SetPrintDialog([&](QWidget*, QPrinter&, const QString&, int&) {
+      w->Unload();
+      w.reset();
+      return true;  // accepted as the window went
+    });
+    QAction* print = w->Commands().Action(QStringLiteral("mnuFilePrintGraph"));
+    QVERIFY(print && print->isEnabled());
+    print->trigger();
+    QVERIFY(window.isNull());
+    QCOMPARE(printed, 0);
+    QVERIFY(boxes.boxes.isEmpty());
+    QVERIFY(!QApplication::overrideCursor());
+  }
+
+  // A window lower than the graph it keeps (the options panel shown)
+  // cuts the graph off: once drawn, the chart asks for no more repaints.
+  void aGraphCutOffByTheWindowStopsRepainting() {
+    Rig r;
+    r.List();
+    r.Tick(0);
+    r.w->resize(900, 380);
+    r.Show();
+    clsPlotCanvas* graph = r.w->Graph();
+    QTRY_VERIFY(!graph->RepaintPending());
+    QVERIFY(graph->visibleRegion() != QRegion(graph->rect()));  // cut off
+    for (int i = 0; i < 20; ++i) r.Append(0, 0.5 * i, float(i % 7));
+    // The replot ticks on the test clock.
+    for (int k = 0; k < 1000 && r.w->Model().Planner().Armed(); ++k) r.clock.Advance(1);
+    QVERIFY(!r.w->Model().Planner().Armed());
+    int paints = 0;
+    struct Counter : QObject {
+      int& n;
+      explicit Counter(int& count) : n(count) {}
+      bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::Paint) ++n;
+        return false;
+      }
+    } counter(paints);
+    r.clock.Advance(clsPlotCanvas::RepaintIntervalMs);
+    QTRY_VERIFY(!graph->RepaintPending());
+    graph->installEventFilter(&counter);
+    for (int i = 0; i < 10; ++i) {
+      r.clock.Advance(clsPlotCanvas::RepaintIntervalMs);
+      QCoreApplication::sendPostedEvents();
+      QCoreApplication::processEvents();
+    }
+    QCOMPARE(paints, 0);
+    QVERIFY(!graph->RepaintPending());
   }
 
   void duplicateTickIsRefused() {

@@ -1,6 +1,7 @@
 // The masked prompt of the dialogs service: the real service shows the
 // password prompt with the caller's texts and hands back what was typed;
-// the scripted one records each prompt and answers from its queue.
+// the scripted one records each prompt and answers from its queue. The
+// real box and prompt survive their parent going while they are up.
 #include "common/frmPassword.h"
 #include "common/modDialogs.h"
 #include "tests/support/MadeUpSecrets.h"
@@ -9,6 +10,7 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QTimer>
 #include <QtTest>
 
@@ -80,6 +82,37 @@ class tst_SecretPrompt : public QObject {
     QCOMPARE(r.canceled, !typed);
     QCOMPARE(r.text, typed ? value : QString());
     QCOMPARE(r.save, saved);
+  }
+
+  // An exit while a box or the masked prompt is up deletes its parent
+  // window, and with it the dialog: the call ends with nobody's agreement.
+  void theRealDialogsOutliveTheirParent_data() {
+    QTest::addColumn<bool>("prompt");
+    QTest::newRow("message box") << false;
+    QTest::newRow("masked prompt") << true;
+  }
+  void theRealDialogsOutliveTheirParent() {
+    QFETCH(bool, prompt);
+    clsWidgetDialogService service;
+    auto* parent = new QWidget;
+    parent->show();
+    QPointer<QWidget> gone = parent;
+    QTimer::singleShot(0, parent, [parent] {
+      QVERIFY(QApplication::activeModalWidget());
+      delete parent;
+    });
+    if (prompt) {
+      const IDialogService::SecretReply r =
+          service.PromptSecret(parent, {"Enter Key - Tessaline", "Please enter the key.", "Key:", "Save"});
+      QVERIFY(r.canceled);
+      QVERIFY(r.text.isEmpty());
+      QVERIFY(!r.save);
+    } else {
+      QCOMPARE(service.MessageBox(parent, IDialogService::Icon::Question, "Turn Off? - Tessaline", "Turn it off?",
+                                  IDialogService::Buttons::YesNo),
+               IDialogService::Result::No);
+    }
+    QVERIFY(gone.isNull());
   }
 
   // The longest instruction and caption a key prompt shows are whole at

@@ -15,6 +15,7 @@ class tst_clsChildWindowEvents : public QObject {
   void relayRowsRunInOrderAndOthersAreIgnored();
   void forwardPassesEventAndArgumentUp();
   void relayEndsWithItsContext();
+  void aHandlerThatReleasesTheEventsEndsTheRaise();
 };
 
 void tst_clsChildWindowEvents::eachEventRaisesItsSignal_data() {
@@ -92,6 +93,19 @@ void tst_clsChildWindowEvents::relayEndsWithItsContext() {
   owner.reset();
   child.Raise(ChildWindowEvent::Activated);
   QCOMPARE(calls, 1);
+}
+
+// A handler shows a dialog in whose loop an exit unloads the window that
+// owns the events (here: deletes them at once): the raise ends there, and
+// the table relay is not run on the freed object.
+void tst_clsChildWindowEvents::aHandlerThatReleasesTheEventsEndsTheRaise() {
+  auto* events = new clsChildWindowEvents;
+  int relayed = 0;
+  QObject context;
+  RelayChildWindowEvents(events, &context, {{ChildWindowEvent::ShowPortSettings, [&](int) { ++relayed; }}});
+  QObject::connect(events, &clsChildWindowEvents::ShowPortSettings, events, [events] { delete events; });
+  events->Raise(ChildWindowEvent::ShowPortSettings);
+  QCOMPARE(relayed, 0);
 }
 
 QTEST_GUILESS_MAIN(tst_clsChildWindowEvents)

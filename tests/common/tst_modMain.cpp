@@ -14,6 +14,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTextEdit>
+#include <QPointer>
 #include <QtTest>
 #include <csignal>
 #include <sys/resource.h>
@@ -348,6 +349,38 @@ class tst_modMain : public QObject {
     QCOMPARE(dlg.FileTitle, QStringLiteral("log.txt"));
     QCOMPARE(QDir::currentPath(), tmp.path());
     QCOMPARE(dialogs.dialogTitles, QStringList{QStringLiteral("Save As - Tessaline")});
+  }
+
+  // An exit while a file dialog is up releases the owner of its state:
+  // the dialog answers Gone, writes nothing into the state and leaves the
+  // current folder alone.
+  void dialogWhoseOwnerGoesMeanwhile_data() {
+    QTest::addColumn<bool>("save");
+    QTest::newRow("open") << false;
+    QTest::newRow("save") << true;
+  }
+  void dialogWhoseOwnerGoesMeanwhile() {
+    QFETCH(bool, save);
+    QTemporaryDir tmp;
+    const QString path = tmp.filePath(QStringLiteral("chosen.txt"));
+    PutBytes(path, "x");
+    struct Owner : QObject {
+      modMain::DialogState dlg;
+    };
+    auto* owner = new Owner;
+    QPointer<QObject> watch = owner;
+    clsScriptedDialogService dialogs;
+    dialogs.fileAnswers << path;
+    dialogs.whileShown = [owner] { delete owner; };
+    QDir::setCurrent(QDir::rootPath());
+    const QString filter = QStringLiteral("Text Files (*.txt)|*.txt");
+    const modMain::DialogResult r =
+        save ? modMain::ShowSaveDialog(owner->dlg, QStringLiteral("Save"), filter, false, owner)
+             : modMain::ShowOpenDialog(owner->dlg, QStringLiteral("Open"), filter, owner);
+    QCOMPARE(r, modMain::DialogResult::Gone);
+    QVERIFY(watch.isNull());
+    QCOMPARE(QDir::currentPath(), QDir::rootPath());
+    QVERIFY(dialogs.fileAnswers.isEmpty());
   }
 
   void openDialogOutcomes() {

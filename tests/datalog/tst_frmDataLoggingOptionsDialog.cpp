@@ -25,6 +25,7 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTreeView>
+#include <QPointer>
 #include <QtTest>
 
 using M = frmDataLoggingOptions;
@@ -345,6 +346,47 @@ class tst_frmDataLoggingOptionsDialog : public QObject {
     QTest::mouseRelease(f.list()->viewport(), Qt::RightButton, {}, QPoint(5, 5));
     QTRY_VERIFY(menu->isVisible());
     menu->hide();
+  }
+
+  // An exit while a logging-list file dialog is up unloads the options
+  // with their window: the click ends without touching either, and the
+  // list file is neither read nor written.
+  void exitDuringAListFileDialog_data() {
+    QTest::addColumn<QString>("button");
+    QTest::newRow("open") << "cmdLoggingListOpen";
+    QTest::newRow("save as") << "cmdLoggingListSaveAs";
+  }
+  void exitDuringAListFileDialog() {
+    QFETCH(QString, button);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("list.txt");
+    {
+      QFile old(path);
+      QVERIFY(old.open(QIODevice::WriteOnly));
+      old.write("Volts\r\n");
+    }
+    ErrorLogPtr log = std::make_shared<clsErrorLog>();
+    auto* options = new RecordingOptions;
+    DataLogOwnerStub owner{options, TestSection, log};
+    options->Load();
+    options->LoadList(TestDescriptions(), {false, true, false}, {true, true, false}, {true, true, true});
+    auto* dlg = new D(options);
+    QPointer<QWidget> window = dlg;
+    QPointer<QObject> model = options;
+    QPushButton* b = dlg->findChild<QPushButton*>(button);
+    QVERIFY(b);
+    m_boxes->fileAnswers << path;
+    m_boxes->whileShown = [&] {
+      delete dlg;
+      delete options;
+    };
+    b->click();
+    QVERIFY(window.isNull());
+    QVERIFY(model.isNull());
+    QFile kept(path);
+    QVERIFY(kept.open(QIODevice::ReadOnly));
+    QCOMPARE(kept.readAll(), QByteArray("Volts\r\n"));
+    QVERIFY(m_boxes->boxes.isEmpty());
   }
 
   void aSavedListOpensAgain() {

@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QToolBar>
+#include <QPointer>
 #include <QtTest>
 
 namespace {
@@ -85,6 +86,30 @@ class tst_frmPyranceWorkStationMenus : public QObject {
   Q_OBJECT
 
  private slots:
+  // The station behind the window starts the strip chart's save on the
+  // button's request; an exit inside the save's wait unloads the window
+  // (here: deletes it in its owner's handler). The click ends without
+  // touching the window or its command surface again.
+  void exitDuringASaveStartedByTheButton() {
+    clsScriptedDialogService dialogs;
+    modSettings::DeleteSetting(clsPyrancePanel::SettingsSection);
+    auto* w = new frmPyranceWorkStation;
+    w->setErrorLogObj(std::make_shared<clsErrorLog>());
+    w->Form_Load();
+    QPointer<QWidget> window = w;
+    int handled = 0;
+    w->setRequestHandler([&handled](PyranceRequest, bool) { ++handled; });
+    QObject::connect(w, &frmPyranceWorkStation::Requested, w, [w](PyranceRequest r, bool) {
+      if (r == PyranceRequest::StripChartSaveGraphAs) delete w;
+    });
+    QAction* button = w->Commands().Button(QStringLiteral("stripchartsaveas"));
+    QVERIFY(button);
+    button->setEnabled(true);
+    button->trigger();
+    QVERIFY(window.isNull());
+    QCOMPARE(handled, 0);
+  }
+
   void menuBar() {
     Window f;
     QStringList menus;

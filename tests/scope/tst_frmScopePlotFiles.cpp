@@ -3,6 +3,7 @@
 // nor taking a second slot, a bad header, a cancel), Save All (oldest
 // first, replacing, its failures), the copy that keeps the old target on
 // any failure, and the add that cannot delete.
+#include "charts/widgets/clsCommandSurface.h"
 #include "common/clsPrinter.h"
 #include "common/clsXTimer.h"
 #include "common/modDialogs.h"
@@ -17,6 +18,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QPrinter>
+#include <QAction>
+#include <QPointer>
 #include <QPushButton>
 #include <QSaveFile>
 #include <QTemporaryDir>
@@ -154,6 +157,40 @@ class tst_frmScopePlotFiles : public QObject {
     QVERIFY(dialogs.boxes.isEmpty());
     QVERIFY(w->PlotTimer()->Enabled());
     QVERIFY(w->FileRing().ScopeFileCacheEmpty());
+  }
+
+  // An exit while the Open, Save As or Save All dialog is up unloads the
+  // window (the button's command deletes it from inside the dialog): the
+  // click ends touching nothing of it, and nothing is copied.
+  void exitDuringAFileDialog_data() {
+    QTest::addColumn<QString>("button");
+    QTest::newRow("open") << "opengraph";
+    QTest::newRow("save as") << "savegraphas";
+    QTest::newRow("save all") << "saveallfiles";
+  }
+  void exitDuringAFileDialog() {
+    QFETCH(QString, button);
+    Cache(2);
+    frmScopePlot* w = Make().release();
+    QVERIFY(w->FileRing().Count() > 0 || button != "saveallfiles");
+    QPointer<QWidget> window = w;
+    QTemporaryDir other;
+    const QString source = other.filePath(QStringLiteral("picked.sbf"));
+    QVERIFY(WriteBytes(source, m_good));
+    clsScriptedDialogService dialogs;
+    dialogs.fileAnswers << (button == "saveallfiles" ? other.path() : source);
+    dialogs.whileShown = [w] {
+      w->Form_Unload();
+      delete w;
+    };
+    QAction* b = w->Commands().Button(button);
+    QVERIFY(b);
+    b->setEnabled(true);
+    b->trigger();
+    QVERIFY(window.isNull());
+    QVERIFY(!QFile::exists(m_data + "picked.sbf"));
+    QCOMPARE(QDir(other.path()).entryList(QDir::Files), QStringList{QStringLiteral("picked.sbf")});
+    QVERIFY(dialogs.boxes.isEmpty());
   }
 
   void saveAllWithAnEmptyRingShowsItsBoxOnly() {
