@@ -521,18 +521,19 @@ class tst_clsPyranceDownload : public QObject {
     }
   }
 
-  // A user name or password holding a control character, from the secrets
-  // file or typed into the prompt: a box names the entry, nothing reaches
-  // the telnet or FTP peer. A typed one is asked for again; the second
-  // entry is used.
+  // A user name or password holding a control character, or a character
+  // outside printable ASCII (telnet and FTP would send it as different
+  // bytes), from the secrets file or typed into the prompt: a box names the
+  // entry, nothing reaches the telnet or FTP peer. A typed one is asked for
+  // again; the second entry is used.
   void aLoginWithAControlCharacterIsNotSent_data() {
     QTest::addColumn<QString>("source");  // "user file", "password file", "password prompt"
     QTest::addColumn<int>("byte");
     QTest::addColumn<bool>("thenRight");  // the second entry is the controller's password
-    for (const int b : {0x00, 0x01, 0x09, 0x0a, 0x0d, 0x1b, 0x1f}) {
-      QTest::addRow("user name in the file, 0x%02x", b) << "user file" << b << false;
-      QTest::addRow("password in the file, 0x%02x", b) << "password file" << b << false;
-      QTest::addRow("password typed, 0x%02x", b) << "password prompt" << b << false;
+    for (const int b : {0x00, 0x01, 0x09, 0x0a, 0x0d, 0x1b, 0x1f, 0x7f, 0xe9, 0x43e}) {
+      QTest::addRow("user name in the file, U+%04X", b) << "user file" << b << false;
+      QTest::addRow("password in the file, U+%04X", b) << "password file" << b << false;
+      QTest::addRow("password typed, U+%04X", b) << "password prompt" << b << false;
     }
     QTest::newRow("password typed with CR, then right") << "password prompt" << 0x0d << true;
   }
@@ -566,9 +567,9 @@ class tst_clsPyranceDownload : public QObject {
     if (thenRight) titles << BoxTitle("Download System Controller Software Success");
     QCOMPARE(Titles(), titles);
     const QString& text = m_dialogs->boxes[0].text;
-    QVERIFY2(text.contains("holds a control character (such as CR, LF, TAB or NUL)") &&
-                 text.contains("Nothing was sent to the unit"),
-             qPrintable(text));
+    const QString fault = byte < 0x20 ? "holds a control character (such as CR, LF, TAB or NUL)"
+                                      : "holds a character outside printable ASCII";
+    QVERIFY2(text.contains(fault) && text.contains("Nothing was sent to the unit"), qPrintable(text));
     if (source == "user file") QVERIFY(text.contains("\"UserName\" in section [" + Section + "] of " + secrets.Path()));
     if (source == "password file") QVERIFY(text.contains("\"Password\" in section [" + Section + "] of "));
     QCOMPARE(m_dialogs->secretPrompts.size(), source == "password prompt" ? 2 : 0);

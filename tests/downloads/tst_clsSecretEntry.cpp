@@ -162,7 +162,10 @@ class tst_clsSecretEntry : public QObject {
     e.Accepted(nullptr, [&log](const QString& t) { log << t; });
     QCOMPARE(dialogs.boxes.size(), 1);
     QCOMPARE(dialogs.boxes[0].title, QString("Open Door - Door Code Not Saved - Tessaline"));
-    QCOMPARE(log, QStringList{"Door Code could not be saved in " + path});
+    // The log line and the box name the file and the cause.
+    QCOMPARE(log.size(), 1);
+    QVERIFY2(log[0].startsWith("Door Code could not be saved in " + path + ": The folder "), qPrintable(log[0]));
+    QVERIFY2(dialogs.boxes[0].text.contains(path + ": The folder "), qPrintable(dialogs.boxes[0].text));
     QVERIFY(!dialogs.boxes[0].text.contains(value));
     // Accepted a second time writes nothing more.
     e.Accepted(nullptr, [&log](const QString& t) { log << t; });
