@@ -211,7 +211,9 @@ bool WriteIniFile(const QString& strPath, const QList<IniChange>& changes, QFile
     }
     for (const QString& k : s.allKeys()) meant.insert(k, s.value(k));
     s.sync();
-    if (s.status() == QSettings::AccessError) return fail(QStringLiteral("Writing The Temporary File: Access Error"));
+    if (s.status() == QSettings::AccessError)
+      return fail(QStringLiteral("Writing The Temporary File Failed (The Disk Is Full, A File Size Limit Was Reached "
+                                 "Or The Folder Cannot Be Written)"));
   }
   // QSettings can report success for a write the disk cut short, and it
   // keeps what it meant to write for a file of the same name: the check

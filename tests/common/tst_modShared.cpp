@@ -206,7 +206,8 @@ class tst_modShared : public QObject {
     QVERIFY2(error.startsWith(QStringLiteral("modSettings: Sync - The settings could not be written to ") +
                               modSettings::FilePath()),
              qPrintable(error));
-    QVERIFY2(error.contains(QStringLiteral("Cut Short")) || error.contains(QStringLiteral("File too large")),
+    QVERIFY2(error.contains(QStringLiteral("Cut Short")) || error.contains(QStringLiteral("Write The Temporary")) ||
+                 error.contains(QStringLiteral("Writing The Temporary File Failed")),
              qPrintable(error));
     // No temporary file is left beside the store.
     const QFileInfo store(modSettings::FilePath());
