@@ -47,12 +47,15 @@ struct TelnetPeer {
   PeerProcess peer;
   int port = 0;
   QString record() const { return dir.filePath("record.json"); }
-  bool Start(const QString& user, const QString& password, const QString& banner = Banner, bool passwordPrompt = true) {
+  // talk: bytes of boot lines before the banner; -1 without end.
+  bool Start(const QString& user, const QString& password, const QString& banner = Banner, bool passwordPrompt = true,
+             qint64 talk = 0) {
     QJsonObject cfg{{"banner", banner},
                     {"user", user},
                     {"password", password},
                     {"record", record()},
-                    {"password_prompt", passwordPrompt}};
+                    {"password_prompt", passwordPrompt},
+                    {"talk", talk}};
     QFile f(dir.filePath("controller.json"));
     if (!f.open(QIODevice::WriteOnly)) return false;
     f.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
@@ -271,6 +274,35 @@ class tst_clsPyranceDownload : public QObject {
       QVERIFY(!m_log->entries.join('\n').contains(Temp() + "/ffs/" + row));
     }
     QVERIFY(QFile::exists(ftp.Remote("mnt/ffs/cgi/first.bin")));
+  }
+
+  // A controller that talks 8 MiB before its banner is still logged into
+  // and the download goes on; one that talks without end and never sends
+  // it ends at the wait's time-out with box 3 and a log line that holds the
+  // count and only the last 512 characters.
+  void aTalkativeControllerIsWaitedFor_data() {
+    QTest::addColumn<qint64>("talk");
+    QTest::newRow("8 MiB, then the banner") << qint64(8 * 1024 * 1024);
+    QTest::newRow("talk without end") << qint64(-1);
+  }
+  void aTalkativeControllerIsWaitedFor() {
+    QFETCH(qint64, talk);
+    TelnetPeer telnet;
+    FtpPeer ftp;
+    QVERIFY(telnet.Start(m_user, m_password, Banner, true, talk));
+    QVERIFY(ftp.Start(m_user, m_password));
+    Run(MakePackage("full.zip", Package(AllRows)), {talk > 0 ? 60.0 : 3.0, 0.0});
+    if (talk > 0) {
+      QCOMPARE(Titles(), QStringList{BoxTitle("Download System Controller Software Success")});
+      QVERIFY(telnet.Record()["kill"].toBool());
+      return;
+    }
+    QCOMPARE(Titles(), QStringList{BoxTitle("Error During Telnet Skill")});
+    const QStringList lines = m_log->entries.filter("TelnetFind - Timed Out");
+    QCOMPARE(lines.size(), 1);
+    QVERIFY2(lines[0].contains(" Characters, The Last 512:] "), qPrintable(lines[0].left(300)));
+    QVERIFY2(lines[0].size() < 512 + 200, qPrintable(QString::number(lines[0].size())));
+    QVERIFY(!telnet.Record()["kill"].toBool());
   }
 
   void telnetFailures_data() {
