@@ -135,9 +135,10 @@ bool clsTelnetSkill::Send(const QString& strStatus, const QString& strLine, cons
   if (!unsendable && m_channel.SendString(strLine + QLatin1Char('\n'))) return true;
   Log(strError);
   m_abort = true;
-  Fail(strError, control      ? QStringLiteral("The Line Holds A Control Character")
-                 : unsendable ? QStringLiteral("The Line Holds A Character Outside Printable ASCII")
-                         : m_channel.PortOpen() ? QStringLiteral("Not Sent") : QStringLiteral("Connection Closed"));
+  QString reason = m_channel.PortOpen() ? QStringLiteral("Not Sent") : QStringLiteral("Connection Closed");
+  if (unsendable) reason = QStringLiteral("The Line Holds A Character Outside Printable ASCII");
+  if (control) reason = QStringLiteral("The Line Holds A Control Character");
+  Fail(strError, reason);
   return false;
 }
 
