@@ -10,6 +10,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -213,6 +214,23 @@ class tst_clsSecretEntry : public QObject {
     QVERIFY(clsSecretsFile(Path()).Save("Section", "Code", value));
     QCOMPARE(clsSecretsFile(Path()).Get("Section", "Code"), value);
     QCOMPARE(clsSecretsFile(Path()).Get("ArvelleStation", "ServiceKey"), key);
+  }
+
+  // A file an earlier version left cut short (it reads as a format error)
+  // is written whole again by the next save, which says it saved.
+  void aSaveMendsAFileLeftCutShort() {
+    const QString key = MadeUpLetters(3);
+    QVERIFY(QDir().mkpath(QFileInfo(Path()).absolutePath()));
+    QFile f(Path());
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write("[ArvelleStation]\nServiceKey=" + key.toLatin1() + "\n\n[PyranceSystemControl");
+    f.close();
+    const QString code = MadeUpDigits(4);
+    QVERIFY(clsSecretsFile(Path()).Save("Section", "Code", code));
+    QCOMPARE(clsSecretsFile(Path()).Get("Section", "Code"), code);
+    QCOMPARE(clsSecretsFile(Path()).Get("ArvelleStation", "ServiceKey"), key);
+    QSettings back(Path(), QSettings::IniFormat);
+    QCOMPARE(back.status(), QSettings::NoError);
   }
 
   // A file that cannot be written: the command goes on, the log and a box
