@@ -15,6 +15,7 @@
 #include "common/modProgram.h"
 #include "common/modSteps.h"
 #include "datalog/widgets/frmDataLogging.h"
+#include "downloads/clsSecretEntry.h"
 #include "framectl/Panelry.h"
 #include "io/IIOChannel.h"
 #include "io/frmDualPortSettings.h"
@@ -502,8 +503,10 @@ void frmArvelleWorkStation::mnuToolsShowAdvancedOptions_Click() {
     if (!prompt.Canceled()) key = prompt.Password();
   }
   ActivateAgain();
-  // The unit judges the key; the window keeps none of its own.
-  if (key.size() != 3) return;
+  // The unit judges the key; the window keeps none of its own. Only three
+  // printable characters go out: a pasted CR would end the command early
+  // and start another.
+  if (key.size() != 3 || !clsSecretEntry::IsPrintableAscii(key)) return;
   QueueControlCommand(QStringLiteral("k") + key,
                       QStringLiteral("There was an error sending the key command.  Please check the debug log for "
                                      "details."),

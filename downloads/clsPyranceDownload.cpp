@@ -94,11 +94,12 @@ void clsPyranceDownload::SoftwareDownload() {
     }
     // The name is one line of the telnet login and the FTP USER command: a
     // line end or other control character in it would send more than the
-    // name.
-    if (clsSecretEntry::HasControlCharacter(m_user)) {
-      Log(QStringLiteral("SoftwareDownload - ") + UserNameKey + QStringLiteral(" in the secrets file ") +
-          clsSecretEntry::ControlCharacterText() + QStringLiteral("; nothing was sent"));
-      ShowBox(10, secrets.Path());
+    // name, and a character outside ASCII goes out as different bytes on
+    // the two (one Latin-1 byte or none on telnet, UTF-8 on FTP).
+    if (const QString unsendable = clsSecretEntry::UnsendableText(m_user, true); !unsendable.isEmpty()) {
+      Log(QStringLiteral("SoftwareDownload - ") + UserNameKey + QStringLiteral(" in the secrets file ") + unsendable +
+          QStringLiteral("; nothing was sent"));
+      ShowBox(10, secrets.Path(), unsendable);
       return;
     }
     // The password is stored, or asked for now and kept only once the
@@ -107,7 +108,7 @@ void clsPyranceDownload::SoftwareDownload() {
         clsSecretEntry::Spec{modPyranceDownload::SettingsSection, PasswordKey, QStringLiteral("Controller Password"),
                              QStringLiteral("ten letters and digits"),
                              QStringLiteral("Download System Controller Software"),
-                             &modPyranceDownload::IsValidControllerPassword},
+                             &modPyranceDownload::IsValidControllerPassword, true},
         secrets.Path());
     if (m_password->Obtain(nullptr, [this](const QString& t) { Log(QStringLiteral("SoftwareDownload - ") + t); }) !=
         clsSecretEntry::Result::Ready)
@@ -201,7 +202,7 @@ void clsPyranceDownload::frmPleaseWait_Canceled() {
 
 void clsPyranceDownload::objFtp_StatusChange(const QString& strStatus) { Status(strStatus); }
 
-void clsPyranceDownload::ShowBox(int intBox, const QString& strDetail) {
+void clsPyranceDownload::ShowBox(int intBox, const QString& strDetail, const QString& strFault) {
   const QString exits = QStringLiteral("  The download will exit unsuccessfully.");
   const QString details = QStringLiteral("  Please check the debug log for details.");
   Icon icon = Icon::Warning;
@@ -263,7 +264,7 @@ void clsPyranceDownload::ShowBox(int intBox, const QString& strDetail) {
       title = QStringLiteral("Invalid System Controller User Name");
       text = QStringLiteral("The system controller's user name stored as \"") + UserNameKey +
              QStringLiteral("\" in section [") + modPyranceDownload::SettingsSection + QStringLiteral("] of ") +
-             strDetail + QLatin1Char(' ') + clsSecretEntry::ControlCharacterText() +
+             strDetail + QLatin1Char(' ') + (strFault.isEmpty() ? clsSecretEntry::ControlCharacterText() : strFault) +
              QStringLiteral(".  Please correct it, or remove that line to use \"") + DefaultUserName +
              QStringLiteral("\".  Nothing was sent to the unit.") + exits;
       break;

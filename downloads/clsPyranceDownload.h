@@ -65,7 +65,8 @@ class clsPyranceDownload : public QObject {
   int SendDirectory(const QString& strLocalDirectory, const QString& strRemoteDirectory, bool& boolFolderAttempted,
                     bool& boolAllSent);
   void Status(const QString& strText);
-  void ShowBox(int intBox, const QString& strDetail = QString());
+  // strFault: box 10's reason (a control character by default).
+  void ShowBox(int intBox, const QString& strDetail = QString(), const QString& strFault = QString());
   void Log(const QString& strText) { m_log.LogError(QStringLiteral("clsPyranceDownload: ") + strText); }
 
   clsErrorLogRef m_log;

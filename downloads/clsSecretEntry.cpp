@@ -17,6 +17,22 @@ QString clsSecretEntry::ControlCharacterText() {
   return QStringLiteral("holds a control character (such as CR, LF, TAB or NUL)");
 }
 
+bool clsSecretEntry::IsPrintableAscii(const QString& strText) {
+  for (const QChar c : strText)
+    if (c.unicode() < 0x20 || c.unicode() > 0x7E) return false;
+  return true;
+}
+
+QString clsSecretEntry::NotAsciiText() {
+  return QStringLiteral("holds a character outside printable ASCII (such as DEL, an accented or a Cyrillic letter)");
+}
+
+QString clsSecretEntry::UnsendableText(const QString& strText, bool boolAsciiOnly) {
+  if (HasControlCharacter(strText)) return ControlCharacterText();
+  if (boolAsciiOnly && !IsPrintableAscii(strText)) return NotAsciiText();
+  return QString();
+}
+
 clsSecretEntry::Result clsSecretEntry::Obtain(QWidget* parent, const LogSink& log) {
   m_value.clear();
   m_entered = false;
@@ -28,9 +44,9 @@ clsSecretEntry::Result clsSecretEntry::Obtain(QWidget* parent, const LogSink& lo
   if (!stored.isEmpty()) {
     // The file is the user's, but its text must not become some other
     // command to the unit.
-    const bool control = HasControlCharacter(stored);
-    if (control || !m_spec.isValid(stored)) {
-      const QString fault = control ? ControlCharacterText() : QStringLiteral("is not ") + m_spec.form;
+    const QString unsendable = UnsendableText(stored, m_spec.printableAsciiOnly);
+    if (!unsendable.isEmpty() || !m_spec.isValid(stored)) {
+      const QString fault = !unsendable.isEmpty() ? unsendable : QStringLiteral("is not ") + m_spec.form;
       log(m_spec.name + QStringLiteral(" in the secrets file ") + fault + QStringLiteral(" (\"") + m_spec.key +
           QStringLiteral("\" in section [") + m_spec.section + QStringLiteral("]); nothing was sent"));
       dialogs.MessageBox(parent, IDialogService::Icon::Warning, title,
@@ -55,11 +71,10 @@ clsSecretEntry::Result clsSecretEntry::Obtain(QWidget* parent, const LogSink& lo
     }
     // A pasted line end or tab is a slip of the hand: the entry is asked
     // for again.
-    if (HasControlCharacter(reply.text)) {
-      log(m_spec.name + QStringLiteral(" entered ") + ControlCharacterText() +
-          QStringLiteral("; nothing was sent, asked again"));
+    if (const QString unsendable = UnsendableText(reply.text, m_spec.printableAsciiOnly); !unsendable.isEmpty()) {
+      log(m_spec.name + QStringLiteral(" entered ") + unsendable + QStringLiteral("; nothing was sent, asked again"));
       dialogs.MessageBox(parent, IDialogService::Icon::Warning, title,
-                         QStringLiteral("The ") + lower + QStringLiteral(" entered ") + ControlCharacterText() +
+                         QStringLiteral("The ") + lower + QStringLiteral(" entered ") + unsendable +
                              QStringLiteral(".  Nothing was sent to the unit and nothing was saved.  Please enter it "
                                             "again."));
       continue;
@@ -81,11 +96,15 @@ clsSecretEntry::Result clsSecretEntry::Obtain(QWidget* parent, const LogSink& lo
 void clsSecretEntry::Accepted(QWidget* parent, const LogSink& log) {
   if (!m_entered || !m_save) return;
   m_save = false;
-  if (clsSecretsFile(m_path).Save(m_spec.section, m_spec.key, m_value)) return;
-  log(m_spec.name + QStringLiteral(" could not be saved in ") + m_path);
+  clsSecretsFile file(m_path);
+  if (file.Save(m_spec.section, m_spec.key, m_value)) return;
+  // The old file stays as it was; the cause names a step, never the value.
+  const QString cause = file.LastError();
+  log(m_spec.name + QStringLiteral(" could not be saved in ") + m_path + QStringLiteral(": ") + cause);
   modDialogs::Service().MessageBox(parent, IDialogService::Icon::Warning,
                                    modProgram::BoxTitle(m_spec.owner + QStringLiteral(" - ") + m_spec.name +
                                                         QStringLiteral(" Not Saved")),
                                    QStringLiteral("The ") + m_spec.name.toLower() + QStringLiteral(" could not be saved in ") + m_path +
+                                       QStringLiteral(": ") + cause +
                                        QStringLiteral(".  It will be asked for again next time."));
 }

@@ -23,6 +23,9 @@ class clsSecretEntry {
     QString form;          // "three letters", in the prompt and the refusal
     QString owner;         // the command, first in the prompt's caption and box titles
     std::function<bool(const QString&)> isValid;
+    // Refuse, as a control character is, any character outside printable
+    // ASCII: for a login that two protocols encode differently.
+    bool printableAsciiOnly = false;
   };
   enum class Result { Ready, Canceled, Refused };
   using LogSink = std::function<void(const QString&)>;
@@ -41,6 +44,13 @@ class clsSecretEntry {
   static bool HasControlCharacter(const QString& strText);
   // The words every refusal of such a text uses.
   static QString ControlCharacterText();
+  // True when every character is printable ASCII (0x20 to 0x7E).
+  static bool IsPrintableAscii(const QString& strText);
+  // The words a refusal of a text with a character above 0x7E uses.
+  static QString NotAsciiText();
+  // Why the text cannot be sent (control character, or with
+  // boolAsciiOnly a character outside printable ASCII); empty when it can.
+  static QString UnsendableText(const QString& strText, bool boolAsciiOnly);
   // True when the value came from the prompt rather than the file.
   bool Entered() const { return m_entered; }
   // The unit took the value: an entry with "Save" ticked is stored now

@@ -43,9 +43,12 @@ QString clsSecretsFile::Get(const QString& section, const QString& key, const QS
 bool clsSecretsFile::Save(const QString& section, const QString& key, const QString& value) {
   // The folder is private before anything is written into it, so even the
   // store's temporary copy is never readable by others.
-  if (!MakePrivate()) return false;
-  QSettings s(m_path, QSettings::IniFormat);
-  s.setValue(section + QLatin1Char('/') + key, value);
-  s.sync();
-  return s.status() == QSettings::NoError && Restrict(m_path, FileMode);
+  m_error.clear();
+  if (!MakePrivate()) {
+    m_error = QStringLiteral("The folder ") + QFileInfo(m_path).absolutePath() +
+              QStringLiteral(" could not be made private");
+    return false;
+  }
+  // Whole or not at all: a full disk keeps the old file and its keys.
+  return modSettings::WriteIniFile(m_path, {{section + QLatin1Char('/') + key, value}}, FileMode, &m_error);
 }

@@ -13,12 +13,15 @@ class clsSecretsFile {
 
   QString Path() const { return m_path; }
   QString Get(const QString& section, const QString& key, const QString& defaultValue = QString()) const;
-  // False when the file could not be written (the old one then stays).
+  // False when the file could not be written (the old one then stays),
+  // with the cause in LastError.
   bool Save(const QString& section, const QString& key, const QString& value);
+  const QString& LastError() const { return m_error; }
 
   static QString DefaultPath();
 
  private:
   bool MakePrivate() const;
   QString m_path;
+  QString m_error;
 };

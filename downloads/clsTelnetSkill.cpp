@@ -1,11 +1,15 @@
 #include "downloads/clsTelnetSkill.h"
 
 #include "common/clsHighResTimer.h"
+#include "common/modClock.h"
 #include "downloads/clsSecretEntry.h"
 #include "downloads/modPyranceDownload.h"
 #include "io/IIOChannel.h"
 
 #include <QCoreApplication>
+#include <QEventLoop>
+#include <QTimer>
+#include <algorithm>
 #include <exception>
 
 namespace {
@@ -22,17 +26,38 @@ void clsTelnetSkill::setLogin(const QString& strUserName, const QString& strPass
 }
 
 int clsTelnetSkill::TelnetFind(const QString& strFind1, const QString& strFind2) {
-  QString collected;
+  // A text found stays found; what is kept must still hold a text split
+  // across reads, and the tail for the log line with any secret that
+  // reaches into it.
+  const qsizetype secret = std::max(m_user.size(), m_password.size());
+  const qsizetype keep =
+      std::max({strFind1.size() - 1, strFind2.size() - 1, LoggedTail + std::max<qsizetype>(secret - 1, 0)});
+  QString held;
+  qsizetype total = 0;
   try {
     clsHighResTimer watch;
     watch.StartTimer();
+    bool seen1 = false;
+    bool seen2 = strFind2.isEmpty();
     bool found = false;
     for (;;) {
       QString chunk;
-      if (m_channel.ReadString(chunk)) collected += chunk;
-      found = modPyranceDownload::PromptFound(collected, strFind1, strFind2);
+      const bool read = m_channel.ReadString(chunk);
+      if (read) {
+        held += chunk;
+        total += chunk.size();
+        m_heldPeak = std::max(m_heldPeak, held.size());
+        seen1 = seen1 || held.contains(strFind1);
+        seen2 = seen2 || held.contains(strFind2);
+        if (held.size() > keep) held = held.right(keep);
+      }
+      found = seen1 && seen2;
+      if (m_abort || found) break;
+      const double remaining = m_limits.findSeconds - watch.ElapsedTime();
+      if (remaining < 0) break;
+      // What arrived meanwhile is read at once; otherwise wait for more.
+      if (!read) Sleep(remaining);
       QCoreApplication::processEvents(QEventLoop::AllEvents);
-      if (m_abort || found || watch.ElapsedTime() > m_limits.findSeconds) break;
     }
     int result = 1;
     if (!found) {
@@ -40,7 +65,7 @@ int clsTelnetSkill::TelnetFind(const QString& strFind1, const QString& strFind2)
       Log(QStringLiteral("TelnetFind - ") +
           (canceled ? QStringLiteral("Canceled By User") : QStringLiteral("Timed Out")) +
           QStringLiteral(", Find1: ") + strFind1 + QStringLiteral(", Find2: ") + strFind2 + QStringLiteral(", Data: ") +
-          ReceivedForLog(collected));
+          ReceivedForLog(held, total));
       result = canceled ? 0 : -1;
     }
     clsHighResTimer pause;
@@ -52,11 +77,32 @@ int clsTelnetSkill::TelnetFind(const QString& strFind1, const QString& strFind2)
   }
 }
 
-QString clsTelnetSkill::ReceivedForLog(const QString& strCollected) const {
+void clsTelnetSkill::Sleep(double dblRemaining) {
+  // Under a test clock time moves only while something waits for it.
+  if (clsTestClock* tc = modClock::TestClock()) {
+    tc->Advance(1);
+    return;
+  }
+  QEventLoop wake;
+  QTimer look;
+  look.setSingleShot(true);
+  QObject::connect(&look, &QTimer::timeout, &wake, &QEventLoop::quit);
+  look.start(std::clamp(int(dblRemaining * 1000) + 1, 1, LookRoundMs));
+  QMetaObject::Connection arrived;
+  if (m_channel.ReportsArrivals())
+    arrived = QObject::connect(&m_channel, &IIOChannel::DataAvailable, &wake, &QEventLoop::quit);
+  wake.exec();
+  QObject::disconnect(arrived);
+}
+
+QString clsTelnetSkill::ReceivedForLog(const QString& strHeld, qsizetype lngTotal) const {
   // Once the password is on its way the unit may echo any part of it,
   // split over reads: only the length is logged.
-  if (m_passwordSent) return QStringLiteral("[%1 Characters, Masked]").arg(strCollected.size());
-  return modPyranceDownload::Masked(strCollected, {m_password, m_user});
+  if (m_passwordSent) return QStringLiteral("[%1 Characters, Masked]").arg(lngTotal);
+  const QStringList secrets{m_password, m_user};
+  if (lngTotal <= LoggedTail) return modPyranceDownload::Masked(strHeld, secrets);
+  return QStringLiteral("[%1 Characters, The Last %2:] ").arg(lngTotal).arg(LoggedTail) +
+         modPyranceDownload::MaskedTail(strHeld, secrets, LoggedTail);
 }
 
 bool clsTelnetSkill::Wait(const QString& strStatus, const QString& strFind, const QString& strFind2,
@@ -82,13 +128,17 @@ void clsTelnetSkill::Fail(const QString& strError, const QString& strReason) {
 bool clsTelnetSkill::Send(const QString& strStatus, const QString& strLine, const QString& strError) {
   Status(strStatus);
   if (m_abort) return false;
-  // One line, one command: a line end inside it would send a second one.
+  // One line, one command: a line end inside it would send a second one,
+  // and a character outside ASCII would not go out as itself.
   const bool control = clsSecretEntry::HasControlCharacter(strLine);
-  if (!control && m_channel.SendString(strLine + QLatin1Char('\n'))) return true;
+  const bool unsendable = control || !clsSecretEntry::IsPrintableAscii(strLine);
+  if (!unsendable && m_channel.SendString(strLine + QLatin1Char('\n'))) return true;
   Log(strError);
   m_abort = true;
-  Fail(strError, control ? QStringLiteral("The Line Holds A Control Character")
-                         : m_channel.PortOpen() ? QStringLiteral("Not Sent") : QStringLiteral("Connection Closed"));
+  QString reason = m_channel.PortOpen() ? QStringLiteral("Not Sent") : QStringLiteral("Connection Closed");
+  if (unsendable) reason = QStringLiteral("The Line Holds A Character Outside Printable ASCII");
+  if (control) reason = QStringLiteral("The Line Holds A Control Character");
+  Fail(strError, reason);
   return false;
 }
 

@@ -34,8 +34,19 @@ class clsTelnetSkill {
   // every step succeeded. The channel is closed again in every case.
   bool SkillMonitorApp(const QString& strAddress, int lngPort);
   // 1 found, 0 cancelled, -1 timed out, -3 failed. Only text read during
-  // this call counts.
+  // this call counts. Between reads it keeps only the tail that a text
+  // split across reads and the log line need, and it sleeps until the
+  // channel reports an arrival (or, for one that reports none, a short
+  // look round) instead of polling without pause.
   int TelnetFind(const QString& strFind1, const QString& strFind2);
+  // Characters of received text a failed wait's log line shows at most.
+  static constexpr qsizetype LoggedTail = 512;
+  // How often a wait looks at the channel and the abort flag when no
+  // arrival wakes it, in ms.
+  static constexpr int LookRoundMs = 50;
+  // The most received text one wait held at once (its kept tail and the
+  // read in hand), over the waits since this object was made.
+  qsizetype HeldTextPeak() const { return m_heldPeak; }
   // Why the last SkillMonitorApp failed, in one line of the log's words
   // ("Couldn't Open Port: Connection refused"); empty after a success. It
   // never holds the login.
@@ -51,7 +62,11 @@ class clsTelnetSkill {
   bool Send(const QString& strStatus, const QString& strLine, const QString& strError);
   // Keeps the first failure's step and reason as the cause.
   void Fail(const QString& strError, const QString& strReason);
-  QString ReceivedForLog(const QString& strCollected) const;
+  // The received text for a failed wait's line: the held tail, and the
+  // count of all of it when more came than the tail holds.
+  QString ReceivedForLog(const QString& strHeld, qsizetype lngTotal) const;
+  // Waits for the next arrival, a look round or the end of the limit.
+  void Sleep(double dblRemaining);
 
   IIOChannel& m_channel;
   clsErrorLogRef& m_log;
@@ -60,6 +75,7 @@ class clsTelnetSkill {
   QString m_user;
   QString m_password;
   QString m_cause;
+  qsizetype m_heldPeak = 0;
   bool m_passwordSent = false;  // from the password's send on, received text is logged by length only
   std::function<void(const QString&)> m_status;
 };

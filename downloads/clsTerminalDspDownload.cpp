@@ -331,9 +331,14 @@ void clsTerminalDspDownload::Pause(double seconds) {
   if (m_site && m_site->Unloading()) m_cancel = true;
 }
 
+void clsTerminalDspDownload::HeldText::Add(const QString& part) {
+  text += part;
+  total += part.size();
+  peak = std::max(peak, text.size());
+}
+
 void clsTerminalDspDownload::HeldText::Trim() {
   if (text.size() > keep) text = text.right(keep);
-  peak = std::max(peak, text.size());
 }
 
 QString clsTerminalDspDownload::HeldText::ForLog() const {
@@ -359,8 +364,10 @@ bool clsTerminalDspDownload::Collect(HeldText& held, const std::function<bool(co
     }
     QString part;
     if (IIOChannel* ch = Channel(); ch && ch->ReadString(part)) held.Add(part);
-    if (done(held.text) || (limit >= 0 && m_delay.ElapsedTime() > limit)) return true;
+    if (done(held.text)) return true;
+    // Cut before a time-out ends the wait: its log line shows only the tail.
     held.Trim();
+    if (limit >= 0 && m_delay.ElapsedTime() > limit) return true;
     Pump();
   }
 }
@@ -420,8 +427,9 @@ bool clsTerminalDspDownload::SearchForUnit() {
     Pump();
     QString part;
     if (IIOChannel* ch = Channel(); ch && ch->ReadString(part)) m_search.Add(part);
-    if (m_search.text.contains(QLatin1Char('*')) || m_delay.ElapsedTime() > SearchTimeout || m_cancel) break;
+    if (m_search.text.contains(QLatin1Char('*')) || m_cancel) break;
     m_search.Trim();
+    if (m_delay.ElapsedTime() > SearchTimeout) break;
   }
   if (m_cancel) {
     CloseWindow();

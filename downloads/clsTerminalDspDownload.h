@@ -69,8 +69,8 @@ class clsTerminalDspDownload : public QObject, public ITerminalDspDownload {
   // How much of the unit's text a wait keeps: what the awaited text can
   // still need, and at most this many characters for the debug log.
   static constexpr qsizetype LoggedTail = 512;
-  // The most received text the last power-cycle wait kept between two
-  // reads of the port, however long the unit talked.
+  // The most received text the last power-cycle wait held at once (its
+  // kept tail and the read in hand), however long the unit talked.
   qsizetype HeldTextPeak() const { return HeldTextPeak(Phase::PowerCycleWait); }
   // The same for the wait of a phase: Searching (the first unit search),
   // StartingLoader (the answer to "LOD"), PowerCycleWait, WaitingForLoaded
@@ -101,11 +101,10 @@ class clsTerminalDspDownload : public QObject, public ITerminalDspDownload {
   // tail go into a log line.
   struct HeldText {
     explicit HeldText(qsizetype keep) : keep(keep) {}
-    void Add(const QString& part) {
-      text += part;
-      total += part.size();
-    }
-    // Drops all but the last `keep` characters; peak follows what is kept.
+    // peak is the most text held at once: the kept tail and the part just
+    // read, before the cut.
+    void Add(const QString& part);
+    // Drops all but the last `keep` characters.
     void Trim();
     QString ForLog() const;
     qsizetype keep;

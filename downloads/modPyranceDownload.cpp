@@ -1,5 +1,8 @@
 #include "downloads/modPyranceDownload.h"
 
+#include <algorithm>
+#include <vector>
+
 #include <QDir>
 #include <QRegularExpression>
 
@@ -75,5 +78,25 @@ QString Masked(QString strText, const QStringList& secrets) {
   for (const QString& s : secrets)
     if (!s.isEmpty()) strText.replace(s, QStringLiteral("********"));
   return strText;
+}
+QString MaskedTail(const QString& strText, const QStringList& secrets, qsizetype lngCount) {
+  std::vector<bool> hidden(std::size_t(strText.size()), false);
+  for (const QString& s : secrets) {
+    if (s.isEmpty()) continue;
+    for (qsizetype i = strText.indexOf(s); i >= 0; i = strText.indexOf(s, i + 1))
+      std::fill_n(hidden.begin() + i, s.size(), true);
+  }
+  QString out;
+  bool inSecret = false;
+  for (qsizetype i = std::max<qsizetype>(0, strText.size() - lngCount); i < strText.size(); ++i) {
+    if (hidden[std::size_t(i)]) {
+      if (!inSecret) out += QStringLiteral("********");
+      inSecret = true;
+    } else {
+      inSecret = false;
+      out += strText.at(i);
+    }
+  }
+  return out;
 }
 }  // namespace modPyranceDownload

@@ -53,4 +53,8 @@ int UploadBox(bool boolFolderAttempted, bool boolAllSent);
 
 // strText with every non-empty secret replaced by "********".
 QString Masked(QString strText, const QStringList& secrets);
+// The last lngCount characters of strText, every run of characters that
+// belongs to a secret (found in the whole of strText, so also one that
+// begins before the cut) shown as "********".
+QString MaskedTail(const QString& strText, const QStringList& secrets, qsizetype lngCount);
 }  // namespace modPyranceDownload

@@ -41,6 +41,7 @@ QByteArray clsTelnetNegotiator::EscapeOutgoing(const QByteArray& bytData) {
 void clsTelnetNegotiator::Reset() {
   m_state = Data;
   m_subCount = 0;
+  m_subLength = 0;
   m_echo = m_sga = m_terminalType = false;
 }
 
@@ -78,6 +79,7 @@ void clsTelnetNegotiator::TelnetStateIAC1(quint8 bytData) {
     case SE: AnswerSubNegotiation(); break;
     case SB:
       m_subCount = 0;
+      m_subLength = 0;
       m_state = InSub;
       break;
     case WILL: m_state = AfterWill; break;
@@ -174,17 +176,33 @@ void clsTelnetNegotiator::TelnetStateIAC7(quint8 bytData) {
   }
   // IAC SE ends the sub-negotiation; any other command after IAC also ends
   // it and is taken as that command.
+  EndSubNegotiation(false);
   TelnetStateIAC1(bytData);
 }
 
 void clsTelnetNegotiator::StoreSubByte(quint8 b) {
-  if (m_subCount >= SubNegotiationSize) {
-    m_out->log.append(QStringLiteral("sckClient_DataArrival - Sub-negotiation longer than %1 bytes, "
-                                     "byte dropped (index out of range)")
-                          .arg(SubNegotiationSize));
-    return;
+  ++m_subLength;
+  if (m_subCount < SubNegotiationSize) m_sub[m_subCount++] = b;
+  if (m_subLength >= SubNegotiationLimit) {
+    EndSubNegotiation(true);
+    m_state = Data;
   }
-  m_sub[m_subCount++] = b;
+}
+
+void clsTelnetNegotiator::EndSubNegotiation(bool boolCut) {
+  const int dropped = m_subLength - m_subCount;
+  m_subLength = 0;
+  if (boolCut) {
+    m_out->log.append(QStringLiteral("sckClient_DataArrival - Sub-negotiation ended at %1 bytes, %2 bytes dropped "
+                                     "(index out of range); what follows is data")
+                          .arg(SubNegotiationLimit)
+                          .arg(dropped));
+  } else if (dropped > 0) {
+    m_out->log.append(QStringLiteral("sckClient_DataArrival - Sub-negotiation longer than %1 bytes, %2 bytes "
+                                     "dropped (index out of range)")
+                          .arg(SubNegotiationSize)
+                          .arg(dropped));
+  }
 }
 
 void clsTelnetNegotiator::AnswerSubNegotiation() {

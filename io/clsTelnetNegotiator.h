@@ -18,8 +18,13 @@ class clsTelnetNegotiator {
   static constexpr quint8 IS = 0, SEND = 1;
   static constexpr quint8 OptEcho = 1, OptSga = 3, OptTerminalType = 0x18, OptNaws = 0x1F,
                           OptTerminalSpeed = 0x20, OptAuthentication = 0x25;
-  // Entries the sub-negotiation buffer holds; further bytes are dropped.
+  // Entries the sub-negotiation buffer holds; further bytes are dropped
+  // and counted in one log line when the sub-negotiation ends.
   static constexpr int SubNegotiationSize = 11;
+  // A sub-negotiation that runs past this many bytes is ended there (one
+  // log line); what follows is data again, so a server that never sends
+  // IAC SE cannot swallow the rest of the conversation.
+  static constexpr int SubNegotiationLimit = 1024;
 
   struct Output {
     QByteArray data;           // bytes for the receive buffer
@@ -70,12 +75,15 @@ class clsTelnetNegotiator {
   void TelnetStateIAC6(quint8 bytData);
   void TelnetStateIAC7(quint8 bytData);
   void StoreSubByte(quint8 b);
+  // The sub-negotiation is over: its one line when bytes were dropped.
+  void EndSubNegotiation(bool boolCut);
   void AnswerSubNegotiation();
   void Reply(QByteArray bytReply) { m_out->replies.append(std::move(bytReply)); }
 
   int m_state = Data;
   quint8 m_sub[SubNegotiationSize] = {};
   quint16 m_subCount = 0;
+  int m_subLength = 0;  // bytes of the current sub-negotiation, kept or dropped
   bool m_echo = false;
   bool m_sga = false;
   bool m_terminalType = false;

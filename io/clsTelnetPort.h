@@ -2,8 +2,9 @@
 // The telnet channel: a TCP client connection that takes part in telnet
 // option negotiation, so that a unit's telnet server accepts it, and hands
 // only the data bytes to its reader. Port is the remote TCP port, Settings
-// the remote host; open means connected. Its reader polls: it raises no
-// DataAvailable.
+// the remote host; open means connected. DataAvailable comes when an
+// arrival held data bytes (one of negotiation alone raises none), so a
+// reader may sleep until text comes.
 //
 // setPortOpen(true) connects inside a modal wait (modConnectWait) and
 // returns once the connection is made, refused, cancelled or 30 s pass;
@@ -21,9 +22,7 @@ class clsTelnetPort : public clsTcpClientPort {
   Q_OBJECT
  public:
   explicit clsTelnetPort(QObject* parent = nullptr);
-  // Negotiation bytes are taken out of what arrives: no DataAvailable for
-  // each arrival.
-  bool ReportsArrivals() const override { return false; }
+  bool ReportsArrivals() const override { return true; }
 
  protected:
   void ConnectionMade() override;
@@ -35,4 +34,5 @@ class clsTelnetPort : public clsTcpClientPort {
 
  private:
   clsTelnetNegotiator m_negotiator;
+  bool m_dataTaken = false;  // the last TakeArrived gave the reader bytes
 };

@@ -4,12 +4,15 @@
 #include "common/modSettings.h"
 
 #include <QCryptographicHash>
+#include <QPasswordDigestor>
 #include <QRandomGenerator>
 
 namespace modServicePassword {
 namespace {
 const QString SaltKey = QStringLiteral("Salt");
 const QString HashKey = QStringLiteral("Hash");
+const QString IterationsKey = QStringLiteral("Iterations");
+constexpr qint64 MaxIterations = 10000000;
 constexpr int SaltBytes = 16;
 constexpr int HashBytes = 32;
 constexpr int PasswordDigits = 8;
@@ -28,11 +31,16 @@ QByteArray HashOf(const QByteArray& salt, const QString& password) {
   return h.result();
 }
 
+QByteArray HashOf(const QByteArray& salt, const QString& password, int iterations) {
+  return QPasswordDigestor::deriveKeyPbkdf2(QCryptographicHash::Sha256, password.toUtf8(), salt, iterations, HashBytes);
+}
+
 void SetServicePassword(const QString& password) {
   QByteArray salt(SaltBytes, Qt::Uninitialized);
   for (char& c : salt) c = char(QRandomGenerator::system()->bounded(256));
   modSettings::SaveSetting(Section, SaltKey, QString::fromLatin1(salt.toHex()));
-  modSettings::SaveSetting(Section, HashKey, QString::fromLatin1(HashOf(salt, password).toHex()));
+  modSettings::SaveSetting(Section, IterationsKey, QString::number(HashIterations));
+  modSettings::SaveSetting(Section, HashKey, QString::fromLatin1(HashOf(salt, password, HashIterations).toHex()));
 }
 
 void ClearServicePassword() { modSettings::DeleteSetting(Section); }
@@ -55,7 +63,20 @@ QString DamageOf() {
     return QStringLiteral("the salt is not %1 hexadecimal digits (%2 characters)").arg(2 * SaltBytes).arg(salt.size());
   if (!IsHexDigits(hash, 2 * HashBytes))
     return QStringLiteral("the hash is not %1 hexadecimal digits (%2 characters)").arg(2 * HashBytes).arg(hash.size());
+  const QString iterations = modSettings::GetSetting(Section, IterationsKey);
+  if (!iterations.isNull() && StoredIterations() <= 0)
+    return QStringLiteral("the iteration count is not a whole number from 1 to %1").arg(MaxIterations);
   return {};
+}
+
+int StoredIterations() {
+  const QString text = modSettings::GetSetting(Section, IterationsKey);
+  if (text.isNull()) return 0;
+  for (const QChar c : text)
+    if (c < u'0' || c > u'9') return -1;
+  bool ok = false;
+  const qint64 n = text.toLongLong(&ok);
+  return ok && n >= 1 && n <= MaxIterations ? int(n) : -1;
 }
 
 Stored StoredState() {
@@ -80,11 +101,16 @@ bool Check(const QString& password) {
   const QByteArray salt = QByteArray::fromHex(modSettings::GetSetting(Section, SaltKey).toLatin1());
   const QByteArray stored = QByteArray::fromHex(modSettings::GetSetting(Section, HashKey).toLatin1());
   if (stored.size() != HashBytes) return false;
-  const QByteArray given = HashOf(salt, password);
+  // Without an iteration count the hash is of the earlier, fast form.
+  const int iterations = StoredIterations();
+  const QByteArray given = iterations > 0 ? HashOf(salt, password, iterations) : HashOf(salt, password);
   // Compare every byte, so the time taken says nothing about the entry.
   unsigned char diff = 0;
   for (int i = 0; i < stored.size(); ++i) diff |= (unsigned char)(stored[i] ^ given[i]);
-  return diff == 0;
+  if (diff != 0) return false;
+  // The right password of an earlier form: stored again in today's.
+  if (iterations != HashIterations) SetServicePassword(password);
+  return true;
 }
 bool IsValidServicePassword(const QString& password) {
   if (password.size() != PasswordDigits) return false;

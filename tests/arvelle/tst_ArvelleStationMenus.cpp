@@ -160,6 +160,12 @@ class tst_ArvelleStationMenus : public QObject {
     QTest::newRow("cancel") << QString();
     QTest::newRow("four characters") << "abcd";
     QTest::newRow("two characters") << "ab";
+    // Pasted into the masked box: three characters, not three printable ones.
+    QTest::newRow("CR inside") << "a\rb";
+    QTest::newRow("LF inside") << "a\nb";
+    QTest::newRow("TAB inside") << "a\tb";
+    QTest::newRow("DEL inside") << "a\x7f" "b";
+    QTest::newRow("accented letter") << QString("a") + QChar(0xE9) + "b";
   }
   void cancelOrAKeyOfAnotherLengthSendsNothing() {
     QFETCH(QString, entry);
@@ -169,7 +175,8 @@ class tst_ArvelleStationMenus : public QObject {
     st.s.Poll().StopStatusPoll();
     st.channel.ClearSent();
     AnswerPrompt(entry);
-    st.s.mnuToolsShowAdvancedOptions_Click();
+    // F8, as the user gives it.
+    QVERIFY(st.s.StationWindow()->Commands().Run("mnuToolsShowAdvancedOptions"));
     QVERIFY(st.s.Poll().PendingCommand().isEmpty());
     QTest::qWait(30);
     QVERIFY(!st.channel.sent.contains('k'));

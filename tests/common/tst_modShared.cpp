@@ -3,6 +3,7 @@
 #include "common/modColor.h"
 #include "common/modNumeric.h"
 #include "common/modSettings.h"
+#include "tests/support/FileSizeLimit.h"
 
 #include <QDir>
 #include <QFile>
@@ -173,6 +174,61 @@ class tst_modShared : public QObject {
     QCOMPARE(modSettings::Keys(s), QStringList{QStringLiteral("B")});
     modSettings::DeleteSetting(s);
     QVERIFY(modSettings::Keys(s).isEmpty());
+  }
+
+  // A write that the disk cuts short (here a file size limit just above the
+  // file's size) fails, says why, and leaves the old file as it was; the
+  // change is held and written once the disk takes it. A short value goes
+  // through the write buffer, a long one past it.
+  void aWriteCutShortKeepsTheOldFile_data() {
+    QTest::addColumn<int>("size");
+    QTest::newRow("value smaller than the write buffer") << 40;
+    QTest::newRow("value larger than the write buffer") << 64 * 1024;
+  }
+  void aWriteCutShortKeepsTheOldFile() {
+    QFETCH(int, size);
+    const QString section = QStringLiteral("CutShort");
+    modSettings::SaveSetting(section, QStringLiteral("Kept"), QStringLiteral("old value"));
+    QVERIFY(modSettings::Sync());
+    const QByteArray before = FileBytes(modSettings::FilePath());
+    const QString value(size, u'n');
+    QString error;
+    bool written = true;
+    {
+      FileSizeLimit limit(before.size() + 8);
+      QVERIFY(limit.ok());
+      modSettings::SaveSetting(section, QStringLiteral("New"), value);
+      modSettings::SaveSetting(section, QStringLiteral("Kept"), QStringLiteral("new value"));
+      written = modSettings::Sync(&error);
+    }
+    QVERIFY(!written);
+    QCOMPARE(FileBytes(modSettings::FilePath()), before);
+    QVERIFY2(error.startsWith(QStringLiteral("modSettings: Sync - The settings could not be written to ") +
+                              modSettings::FilePath()),
+             qPrintable(error));
+    QVERIFY2(error.contains(QStringLiteral("Cut Short")) || error.contains(QStringLiteral("Write The Temporary")) ||
+                 error.contains(QStringLiteral("Writing The Temporary File Failed")),
+             qPrintable(error));
+    // No temporary file is left beside the store.
+    const QFileInfo store(modSettings::FilePath());
+    QCOMPARE(store.dir().entryList(QDir::Files), QStringList{store.fileName()});
+    // This run still sees its changes, and writes them once it can.
+    QCOMPARE(modSettings::GetSetting(section, QStringLiteral("Kept")), QStringLiteral("new value"));
+    QVERIFY(modSettings::Sync());
+    QSettings onDisk(modSettings::FilePath(), QSettings::IniFormat);
+    QCOMPARE(onDisk.value(section + QStringLiteral("/New")).toString(), value);
+    QCOMPARE(onDisk.value(section + QStringLiteral("/Kept")).toString(), QStringLiteral("new value"));
+    modSettings::DeleteSetting(section);
+    QVERIFY(modSettings::Sync());
+  }
+
+  // The store may hold the service password's hash: only the user reads it.
+  void theStoreIsPrivate() {
+    modSettings::SaveSetting(QStringLiteral("Private"), QStringLiteral("Probe"), QStringLiteral("1"));
+    QVERIFY(modSettings::Sync());
+    const QFileDevice::Permissions others = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup |
+                                            QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
+    QCOMPARE(QFile::permissions(modSettings::FilePath()) & others, QFileDevice::Permissions());
   }
 
   void valueWithCommasWrittenByHandReadsAsText() {

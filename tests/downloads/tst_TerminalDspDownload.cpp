@@ -100,6 +100,43 @@ QByteArray SRecordText(int records) {
   return out + "S9030000FC\n";
 }
 
+// A unit that talks without end while `chatting`: every read hands over
+// some lines, none holding what a wait looks for.
+class ChattyChannel : public FakeChannel {
+ public:
+  bool chatting = false;
+  bool ReadString(QString& s) override {
+    if (!chatting) return FakeChannel::ReadString(s);
+    QString rest;
+    FakeChannel::ReadString(rest);
+    s = QStringLiteral("boot: Motorola Inc. S-Record Loade\r\n").repeated(3) + rest;
+    return true;
+  }
+};
+
+// The largest text one read of the channel handed over, so a test can
+// tell what a wait must have held at most: its tail and one read.
+struct ReadCount {
+  qsizetype largest = 0;
+  int reads = 0;
+};
+template <class Base>
+class CountingReads : public Base, public ReadCount {
+ public:
+  bool ReadString(QString& strString) override {
+    if (!Base::ReadString(strString)) return false;
+    largest = std::max(largest, strString.size());
+    ++reads;
+    return true;
+  }
+};
+const ReadCount& ReadsOf(const std::unique_ptr<clsChannelBase>& channel) {
+  return dynamic_cast<const ReadCount&>(*channel);
+}
+std::unique_ptr<clsChannelBase> CountingChannelToPeer(const QString& transport, const QString& first) {
+  return ChannelToPeer<CountingReads<clsTcpClientPort>, CountingReads<clsMsCommPort>>(transport, first, PtyPortNumber);
+}
+
 QStringList Lines(const QByteArray& text) { return QString::fromLatin1(text).split('\n', Qt::SkipEmptyParts); }
 
 // One download against the simulated unit with its loader, on a pty or a
@@ -123,7 +160,7 @@ struct LiveDownload {
   bool Start(const QString& transport, const QStringList& args, int records) {
     const QString first = peer.startPython(
         "qcl_unit.py", QStringList{"--" + transport, "--srec-sink", sink, "--writes", writesFile} + args);
-    channel = ChannelToPeer(transport, first, PtyPortNumber);
+    channel = CountingChannelToPeer(transport, first);
     if (!channel) return false;
     channel->setErrorLogObj(log.log);
     channel->setPortOpen(true);
@@ -245,6 +282,58 @@ class tst_TerminalDspDownload : public QObject {
     QVERIFY2(log.entries.filter("tmrDownloadDeRUroDspSoftware_Timer").isEmpty(), qPrintable(log.entries.join('\n')));
   }
 
+  // A unit that talks on through a wait's time-out: the wait's log line
+  // holds the count and only the last 512 characters, not the tail and the
+  // read in hand.
+  void aTimedOutWaitLogsOnlyItsTail_data() {
+    QTest::addColumn<bool>("promptFound");
+    QTest::addColumn<QString>("line");
+    QTest::newRow("the unit search") << false << "tmrDownloadDeRUroDspSoftware_Timer - Did Not Find '*' Prompt: ";
+    QTest::newRow("the wait for Loaded") << true << "tmrDownloadDeRUroDspSoftware_Timer - No Loaded String - Buffer: ";
+  }
+  void aTimedOutWaitLogsOnlyItsTail() {
+    QFETCH(bool, promptFound);
+    QFETCH(QString, line);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("dsp.elf.S");
+    QVERIFY(downloadtest::WriteFile(path, SRecordText(2)));
+    ChattyChannel ch;
+    ch.chatting = !promptFound;
+    QByteArray file;
+    ch.OnSend = [&](const QByteArray& b) {
+      if (b == "\r\r\r" && promptFound) ch.Feed(QByteArray("*"));
+      if (b == "LOD\r") {
+        ch.chatting = false;
+        ch.Feed(clsTerminalDspDownload::LoaderBanner.toLatin1());
+        return;
+      }
+      file += b;
+      if (file.contains("S9030000FC")) ch.chatting = true;  // the file's end record went out
+    };
+    downloadtest::RecordedLog log;
+    RefusingHost host;
+    Site site(&ch, &host, log.log);
+    site.refuseSend = !promptFound;
+    clsScriptedDialogService dialogs;
+    dialogs.fileAnswers << path;
+    clsTerminalDspDownload dl;
+    // Without the unit found the download asks for a power cycle: the
+    // loader's banner then comes.
+    connect(&dl, &clsTerminalDspDownload::PhaseStarted, this, [&](Phase p) {
+      if (p != Phase::PowerCycleWait) return;
+      ch.chatting = false;
+      ch.Feed(clsTerminalDspDownload::LoaderBanner.toLatin1());
+    });
+    dl.mnuToolsDownloadDeRUroDspSoftware_Click(site);
+    const QStringList lines = log.entries.filter(line);
+    QCOMPARE(lines.size(), 1);
+    const QString& logged = lines[0];
+    const qsizetype head = logged.indexOf(QStringLiteral(" Characters, The Last 512:] "));
+    QVERIFY2(head > 0, qPrintable(logged.left(300)));
+    const QString tail = logged.mid(head + qstrlen(" Characters, The Last 512:] "));
+    QCOMPARE(tail.size(), clsTerminalDspDownload::LoggedTail);
+  }
+
   void againstTheUnit_data() {
     QTest::addColumn<QStringList>("peerArgs");
     QTest::addColumn<int>("powerCycle");      // asked for: 0 no; 1 the test, 2 the unit itself power-cycles
@@ -323,7 +412,7 @@ class tst_TerminalDspDownload : public QObject {
     PeerProcess peer;
     const QString first =
         peer.startPython("qcl_unit.py", QStringList{"--pty", "--srec-sink", sink, "--writes", writesFile} + peerArgs);
-    auto channel = ChannelToPeer("pty", first, PtyPortNumber);
+    auto channel = CountingChannelToPeer("pty", first);
     QVERIFY2(channel, qPrintable(first));
     downloadtest::RecordedLog log;
     channel->setErrorLogObj(log.log);
@@ -357,10 +446,13 @@ class tst_TerminalDspDownload : public QObject {
     if (!box.isEmpty()) QVERIFY2(dialogs.boxes[0].title == box, qPrintable(dialogs.boxes[0].title + "\n" + all));
     QCOMPARE(site.receive, (QStringList{"stop", "start"}));
     QCOMPARE(phases.contains(Phase::PowerCycleWait), powerCycle != 0);
-    // However long the unit talks, the wait holds less than the banner.
-    if (powerCycle == 2)
-      QVERIFY2(dl.HeldTextPeak() < clsTerminalDspDownload::LoaderBanner.size(),
-               qPrintable(QString::number(dl.HeldTextPeak())));
+    // However long the unit talks, the wait holds less than the banner
+    // besides the read in hand.
+    if (powerCycle == 2) {
+      const ReadCount& reads = ReadsOf(channel);
+      QVERIFY2(dl.HeldTextPeak() < clsTerminalDspDownload::LoaderBanner.size() + reads.largest,
+               qPrintable(QString("%1 held, largest read %2").arg(dl.HeldTextPeak()).arg(reads.largest)));
+    }
     QCOMPARE(site.progress.isVisible(), false);
     if (fileSent) {
       QVERIFY(QTest::qWaitFor([&] { return downloadtest::ReadFile(sink) == file; }, 10000));
@@ -414,11 +506,17 @@ class tst_TerminalDspDownload : public QObject {
     // answered "LOD" without a power cycle.
     QVERIFY(!phases.contains(Phase::PowerCycleWait));
     QVERIFY(!all.contains("Did Not Find"));
+    // The most a wait held at once is its tail and the read in hand, as the
+    // channel counted the reads: 8 MiB kept whole would be far more.
+    const ReadCount& reads = ReadsOf(u.channel);
+    const qsizetype bound = clsTerminalDspDownload::LoggedTail + reads.largest;
     const qsizetype peak = dl.HeldTextPeak(Phase(phase));
-    qInfo("peak text held between reads after %d bytes of talk: %lld characters", Chatter, qlonglong(peak));
-    QVERIFY2(peak > 0 && peak <= clsTerminalDspDownload::LoggedTail, qPrintable(QString::number(peak)));
+    qInfo("most text held after %d bytes of talk: %lld characters; %d reads, the largest %lld", Chatter,
+          qlonglong(peak), reads.reads, qlonglong(reads.largest));
+    QVERIFY2(peak > 0 && peak <= bound, qPrintable(QString::number(peak)));
+    QVERIFY2(reads.reads > 2, "the talk came in one read: nothing to measure");
     for (const Phase other : {Phase::Searching, Phase::StartingLoader, Phase::WaitingForLoaded, Phase::SearchingAgain})
-      QVERIFY2(dl.HeldTextPeak(other) <= clsTerminalDspDownload::LoggedTail, qPrintable(QString::number(int(other))));
+      QVERIFY2(dl.HeldTextPeak(other) <= bound, qPrintable(QString::number(int(other))));
     QVERIFY(QTest::qWaitFor([&] { return downloadtest::ReadFile(u.sink) == u.file; }, 10000));
     if (loaded) {
       QCOMPARE(Lines(downloadtest::ReadFile(u.writesFile)).value(0), QString("NVD"));

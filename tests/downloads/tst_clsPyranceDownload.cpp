@@ -47,12 +47,15 @@ struct TelnetPeer {
   PeerProcess peer;
   int port = 0;
   QString record() const { return dir.filePath("record.json"); }
-  bool Start(const QString& user, const QString& password, const QString& banner = Banner, bool passwordPrompt = true) {
+  // talk: bytes of boot lines before the banner; -1 without end.
+  bool Start(const QString& user, const QString& password, const QString& banner = Banner, bool passwordPrompt = true,
+             qint64 talk = 0) {
     QJsonObject cfg{{"banner", banner},
                     {"user", user},
                     {"password", password},
                     {"record", record()},
-                    {"password_prompt", passwordPrompt}};
+                    {"password_prompt", passwordPrompt},
+                    {"talk", talk}};
     QFile f(dir.filePath("controller.json"));
     if (!f.open(QIODevice::WriteOnly)) return false;
     f.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
@@ -271,6 +274,35 @@ class tst_clsPyranceDownload : public QObject {
       QVERIFY(!m_log->entries.join('\n').contains(Temp() + "/ffs/" + row));
     }
     QVERIFY(QFile::exists(ftp.Remote("mnt/ffs/cgi/first.bin")));
+  }
+
+  // A controller that talks 8 MiB before its banner is still logged into
+  // and the download goes on; one that talks without end and never sends
+  // it ends at the wait's time-out with box 3 and a log line that holds the
+  // count and only the last 512 characters.
+  void aTalkativeControllerIsWaitedFor_data() {
+    QTest::addColumn<qint64>("talk");
+    QTest::newRow("8 MiB, then the banner") << qint64(8 * 1024 * 1024);
+    QTest::newRow("talk without end") << qint64(-1);
+  }
+  void aTalkativeControllerIsWaitedFor() {
+    QFETCH(qint64, talk);
+    TelnetPeer telnet;
+    FtpPeer ftp;
+    QVERIFY(telnet.Start(m_user, m_password, Banner, true, talk));
+    QVERIFY(ftp.Start(m_user, m_password));
+    Run(MakePackage("full.zip", Package(AllRows)), {talk > 0 ? 60.0 : 3.0, 0.0});
+    if (talk > 0) {
+      QCOMPARE(Titles(), QStringList{BoxTitle("Download System Controller Software Success")});
+      QVERIFY(telnet.Record()["kill"].toBool());
+      return;
+    }
+    QCOMPARE(Titles(), QStringList{BoxTitle("Error During Telnet Skill")});
+    const QStringList lines = m_log->entries.filter("TelnetFind - Timed Out");
+    QCOMPARE(lines.size(), 1);
+    QVERIFY2(lines[0].contains(" Characters, The Last 512:] "), qPrintable(lines[0].left(300)));
+    QVERIFY2(lines[0].size() < 512 + 200, qPrintable(QString::number(lines[0].size())));
+    QVERIFY(!telnet.Record()["kill"].toBool());
   }
 
   void telnetFailures_data() {
@@ -521,18 +553,19 @@ class tst_clsPyranceDownload : public QObject {
     }
   }
 
-  // A user name or password holding a control character, from the secrets
-  // file or typed into the prompt: a box names the entry, nothing reaches
-  // the telnet or FTP peer. A typed one is asked for again; the second
-  // entry is used.
+  // A user name or password holding a control character, or a character
+  // outside printable ASCII (telnet and FTP would send it as different
+  // bytes), from the secrets file or typed into the prompt: a box names the
+  // entry, nothing reaches the telnet or FTP peer. A typed one is asked for
+  // again; the second entry is used.
   void aLoginWithAControlCharacterIsNotSent_data() {
     QTest::addColumn<QString>("source");  // "user file", "password file", "password prompt"
     QTest::addColumn<int>("byte");
     QTest::addColumn<bool>("thenRight");  // the second entry is the controller's password
-    for (const int b : {0x00, 0x01, 0x09, 0x0a, 0x0d, 0x1b, 0x1f}) {
-      QTest::addRow("user name in the file, 0x%02x", b) << "user file" << b << false;
-      QTest::addRow("password in the file, 0x%02x", b) << "password file" << b << false;
-      QTest::addRow("password typed, 0x%02x", b) << "password prompt" << b << false;
+    for (const int b : {0x00, 0x01, 0x09, 0x0a, 0x0d, 0x1b, 0x1f, 0x7f, 0xe9, 0x43e}) {
+      QTest::addRow("user name in the file, U+%04X", b) << "user file" << b << false;
+      QTest::addRow("password in the file, U+%04X", b) << "password file" << b << false;
+      QTest::addRow("password typed, U+%04X", b) << "password prompt" << b << false;
     }
     QTest::newRow("password typed with CR, then right") << "password prompt" << 0x0d << true;
   }
@@ -566,9 +599,9 @@ class tst_clsPyranceDownload : public QObject {
     if (thenRight) titles << BoxTitle("Download System Controller Software Success");
     QCOMPARE(Titles(), titles);
     const QString& text = m_dialogs->boxes[0].text;
-    QVERIFY2(text.contains("holds a control character (such as CR, LF, TAB or NUL)") &&
-                 text.contains("Nothing was sent to the unit"),
-             qPrintable(text));
+    const QString fault = byte < 0x20 ? "holds a control character (such as CR, LF, TAB or NUL)"
+                                      : "holds a character outside printable ASCII";
+    QVERIFY2(text.contains(fault) && text.contains("Nothing was sent to the unit"), qPrintable(text));
     if (source == "user file") QVERIFY(text.contains("\"UserName\" in section [" + Section + "] of " + secrets.Path()));
     if (source == "password file") QVERIFY(text.contains("\"Password\" in section [" + Section + "] of "));
     QCOMPARE(m_dialogs->secretPrompts.size(), source == "password prompt" ? 2 : 0);

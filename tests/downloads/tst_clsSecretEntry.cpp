@@ -5,8 +5,12 @@
 #include "common/modDialogs.h"
 #include "downloads/clsSecretEntry.h"
 #include "downloads/clsSecretsFile.h"
+#include "tests/support/FileSizeLimit.h"
 #include "tests/support/MadeUpSecrets.h"
 
+#include <QDir>
+#include <QFileInfo>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -148,6 +152,87 @@ class tst_clsSecretEntry : public QObject {
     }
   }
 
+  // A save that the disk cuts short (a file size limit just above the
+  // file's size) fails and keeps the file as it was, so the logins already
+  // in it still read in a new run; the user who ticked Save is told which
+  // file and why. A short value goes through the write buffer, a long one
+  // past it.
+  void aSaveCutShortKeepsTheFile_data() {
+    QTest::addColumn<int>("size");
+    QTest::newRow("value smaller than the write buffer") << 4;
+    QTest::newRow("value larger than the write buffer") << 64 * 1024;
+  }
+  void aSaveCutShortKeepsTheFile() {
+    QFETCH(int, size);
+    const QString password = MadeUpLetters(10);
+    const QString key = MadeUpLetters(3);
+    {
+      clsSecretsFile file(Path());
+      QVERIFY(file.Save("PyranceSystemControllerDownload", "Password", password));
+      QVERIFY(file.Save("ArvelleStation", "ServiceKey", key));
+    }
+    QFile f(Path());
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    const QByteArray before = f.readAll();
+    f.close();
+    const QString value = size == 4 ? MadeUpDigits(4) : QString(size, u'7');
+    clsScriptedDialogService dialogs;
+    dialogs.secretReplies << IDialogService::SecretReply{false, value, true};
+    QStringList log;
+    clsSecretEntry e({"Section", "Code", "Door Code", "four digits", "Open Door", [](const QString&) { return true; }},
+                     Path());
+    QCOMPARE(int(e.Obtain(nullptr, [&log](const QString& t) { log << t; })), int(clsSecretEntry::Result::Ready));
+    bool saved = true;
+    {
+      FileSizeLimit limit(before.size() + 8);
+      QVERIFY(limit.ok());
+      saved = clsSecretsFile(Path()).Save("Probe", "Direct", value);
+      e.Accepted(nullptr, [&log](const QString& t) { log << t; });
+    }
+    QVERIFY(!saved);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(f.readAll(), before);
+    f.close();
+    // Nothing left beside it, and a new reader finds the logins.
+    QCOMPARE(QDir(QFileInfo(Path()).absolutePath()).entryList(QDir::Files), QStringList{"Secrets.ini"});
+    clsSecretsFile fresh(Path());
+    QCOMPARE(fresh.Get("PyranceSystemControllerDownload", "Password"), password);
+    QCOMPARE(fresh.Get("ArvelleStation", "ServiceKey"), key);
+    QVERIFY(fresh.Get("Section", "Code").isEmpty());
+    // The user who ticked Save: one line and one box, naming the file and why.
+    QCOMPARE(log.size(), 1);
+    QVERIFY2(log[0].startsWith("Door Code could not be saved in " + Path() + ": "), qPrintable(log[0]));
+    QCOMPARE(dialogs.boxes.size(), 1);
+    QVERIFY2(dialogs.boxes[0].text.contains(Path() + ": The Temporary File Was Cut Short") ||
+                 dialogs.boxes[0].text.contains(Path() + ": Writing The Temporary File Failed"),
+             qPrintable(dialogs.boxes[0].text));
+    for (const QString& secret : {value, password, key}) {
+      QVERIFY(!log[0].contains(secret));
+      QVERIFY(!dialogs.boxes[0].text.contains(secret));
+    }
+    // Once the disk takes it, the next save writes.
+    QVERIFY(clsSecretsFile(Path()).Save("Section", "Code", value));
+    QCOMPARE(clsSecretsFile(Path()).Get("Section", "Code"), value);
+    QCOMPARE(clsSecretsFile(Path()).Get("ArvelleStation", "ServiceKey"), key);
+  }
+
+  // A file an earlier version left cut short (it reads as a format error)
+  // is written whole again by the next save, which says it saved.
+  void aSaveMendsAFileLeftCutShort() {
+    const QString key = MadeUpLetters(3);
+    QVERIFY(QDir().mkpath(QFileInfo(Path()).absolutePath()));
+    QFile f(Path());
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write("[ArvelleStation]\nServiceKey=" + key.toLatin1() + "\n\n[PyranceSystemControl");
+    f.close();
+    const QString code = MadeUpDigits(4);
+    QVERIFY(clsSecretsFile(Path()).Save("Section", "Code", code));
+    QCOMPARE(clsSecretsFile(Path()).Get("Section", "Code"), code);
+    QCOMPARE(clsSecretsFile(Path()).Get("ArvelleStation", "ServiceKey"), key);
+    QSettings back(Path(), QSettings::IniFormat);
+    QCOMPARE(back.status(), QSettings::NoError);
+  }
+
   // A file that cannot be written: the command goes on, the log and a box
   // say the value was not kept, and neither shows it.
   void aFailedSaveIsReported() {
@@ -162,7 +247,10 @@ class tst_clsSecretEntry : public QObject {
     e.Accepted(nullptr, [&log](const QString& t) { log << t; });
     QCOMPARE(dialogs.boxes.size(), 1);
     QCOMPARE(dialogs.boxes[0].title, QString("Open Door - Door Code Not Saved - Tessaline"));
-    QCOMPARE(log, QStringList{"Door Code could not be saved in " + path});
+    // The log line and the box name the file and the cause.
+    QCOMPARE(log.size(), 1);
+    QVERIFY2(log[0].startsWith("Door Code could not be saved in " + path + ": The folder "), qPrintable(log[0]));
+    QVERIFY2(dialogs.boxes[0].text.contains(path + ": The folder "), qPrintable(dialogs.boxes[0].text));
     QVERIFY(!dialogs.boxes[0].text.contains(value));
     // Accepted a second time writes nothing more.
     e.Accepted(nullptr, [&log](const QString& t) { log << t; });

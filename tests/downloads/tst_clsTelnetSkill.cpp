@@ -3,6 +3,7 @@
 #include "tests/downloads/DownloadTestSupport.h"
 #include "tests/protocols/FakeChannel.h"
 
+#include <QTimer>
 #include <QtTest>
 
 using namespace downloadtest;
@@ -37,6 +38,16 @@ class TimedChannel : public FakeChannel {
  private:
   clsTestClock& m_clock;
   bool& m_abort;
+};
+
+// A channel that counts the reads of its reader.
+class CountedChannel : public FakeChannel {
+ public:
+  bool ReadString(QString& s) override {
+    ++reads;
+    return FakeChannel::ReadString(s);
+  }
+  int reads = 0;
 };
 
 // A channel that never opens.
@@ -122,6 +133,71 @@ class tst_clsTelnetSkill : public QObject {
     if (result == -1) QVERIFY2(took > 30000 + 1000 && took < 30000 + 1200, qPrintable(QString::number(took)));
     else
       QVERIFY2(took > 1000, qPrintable(QString::number(took)));  // the pause after every wait
+  }
+
+  // A controller that talks 8 MiB before its banner, or talks without end
+  // and never sends it: the wait keeps only a bounded tail between reads
+  // (the kept tail and one read at most), still finds the prompt after the
+  // talk, and the time-out's line holds the count and the last 512
+  // characters.
+  void aTalkativeControllerFillsNoMemory_data() {
+    QTest::addColumn<bool>("banner");
+    QTest::newRow("8 MiB, then the banner") << true;
+    QTest::newRow("talk without the banner") << false;
+  }
+  void aTalkativeControllerFillsNoMemory() {
+    QFETCH(bool, banner);
+    constexpr int Piece = 64 * 1024;
+    constexpr int Pieces = 128;  // 8 MiB
+    clsTestClock clock;
+    bool abort = false;
+    TimedChannel ch(clock, abort);
+    const QByteArray line = "boot: Linux 2.4.25-rthal5 (local\r\n";
+    QByteArray talk;
+    while (talk.size() < Piece) talk += line;
+    talk.truncate(Piece);
+    for (int i = 0; i < Pieces; ++i) ch.arrivals.append({10 * (i + 1), talk});
+    if (banner) ch.arrivals.append({10 * (Pieces + 1), Banner.toLatin1() + "\r\nlocalhost login: "});
+    RecordedLog log;
+    clsErrorLogRef ref = log.Ref();
+    clsTelnetSkill skill(ch, ref, abort);
+    skill.setLogin("tuser91", "Pw0rd7Xq2z");
+    skill.setLimits({banner ? 30.0 : 5.0, 0.0});
+    QCOMPARE(skill.TelnetFind(Banner, "login:"), banner ? 1 : -1);
+    const qsizetype bound = clsTelnetSkill::LoggedTail + 10 + Piece + 64;
+    QVERIFY2(skill.HeldTextPeak() <= bound, qPrintable(QString::number(skill.HeldTextPeak())));
+    if (banner) {
+      QCOMPARE(log.entries, QStringList());
+      return;
+    }
+    QCOMPARE(log.entries.size(), 1);
+    const QString& logged = log.entries[0];
+    const QString head = QString("clsPyranceDownload: TelnetFind - Timed Out, Find1: %1, Find2: login:, Data: "
+                                 "[%2 Characters, The Last 512:] ")
+                             .arg(Banner)
+                             .arg(qsizetype(Piece) * Pieces);
+    QVERIFY2(logged.startsWith(head), qPrintable(logged.left(300)));
+    QCOMPARE(logged.mid(head.size()), QString::fromLatin1(talk.right(512)));
+  }
+
+  // With nothing to read the wait sleeps until the channel reports an
+  // arrival or looks round, rather than reading in a tight loop.
+  void aQuietWaitDoesNotSpin() {
+    CountedChannel ch;
+    ch.reportsArrivals = true;
+    QTimer talk;
+    talk.setInterval(100);
+    QObject::connect(&talk, &QTimer::timeout, &ch, [&] { ch.Feed(QByteArray("boot\r\n")); });
+    talk.start();
+    bool abort = false;
+    RecordedLog log;
+    clsErrorLogRef ref = log.Ref();
+    clsTelnetSkill skill(ch, ref, abort);
+    skill.setLimits({1.0, 0.0});
+    QCOMPARE(skill.TelnetFind("Password:", ""), -1);
+    // A second's wait: a read per arrival (about 10) and per look round
+    // (about 20); a spinning wait reads many thousand times.
+    QVERIFY2(ch.reads < 200, qPrintable(QString::number(ch.reads)));
   }
 
   // The limit and the pause are the caller's: a short limit times out early.

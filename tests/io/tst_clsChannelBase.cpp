@@ -50,12 +50,13 @@ class tst_clsChannelBase : public QObject {
   Q_OBJECT
  private slots:
   // Which channels raise DataAvailable for every arrival, so that an engine
-  // may step on it: serial and TCP do; telnet (negotiation taken out of
-  // the stream), UDP and a plain channel do not.
-  void arrivalsAreReportedBySerialAndTcpOnly() {
+  // may step on it: serial, TCP and telnet (for every arrival that holds
+  // data bytes: one of negotiation alone leaves nothing to read) do; UDP
+  // and a plain channel do not.
+  void arrivalsAreReportedBySerialTcpAndTelnetOnly() {
     QVERIFY(clsMsCommPort().ReportsArrivals());
     QVERIFY(clsTcpClientPort().ReportsArrivals());
-    QVERIFY(!clsTelnetPort().ReportsArrivals());
+    QVERIFY(clsTelnetPort().ReportsArrivals());
     QVERIFY(!clsUdpClientPort().ReportsArrivals());
     QVERIFY(!ArrayChannel().ReportsArrivals());
   }

@@ -83,8 +83,11 @@ class tst_clsTelnetNegotiator : public QObject {
                                                   << 0;
     QTest::newRow("sub-negotiation split across three arrivals")
         << QStringList{"ff fa", "18 01 ff", "f0 41"} << "41" << TermTypeDecVt100 << 0;
-    QTest::newRow("14-byte sub-negotiation keeps 11, logs 3")
-        << QStringList{"ff fa 18 01 02 03 04 05 06 07 08 09 0a 0b 0c 0d ff f0"} << "" << TermTypeDecVt100 << 3;
+    QTest::newRow("14-byte sub-negotiation keeps 11, logs one line")
+        << QStringList{"ff fa 18 01 02 03 04 05 06 07 08 09 0a 0b 0c 0d ff f0"} << "" << TermTypeDecVt100 << 1;
+    QTest::newRow("long sub-negotiation over two arrivals, one line")
+        << QStringList{"ff fa 18 01 02 03 04 05 06 07 08 09 0a 0b", "0c 0d 0e ff f0 41"} << "41" << TermTypeDecVt100
+        << 1;
     QTest::newRow("IAC IAC inside a sub-negotiation does not end it")
         << QStringList{"ff fa 18 ff ff 41 ff f0 42"} << "42" << "" << 0;
     QTest::newRow("IAC IAC inside a sub-negotiation split across arrivals")
@@ -109,20 +112,38 @@ class tst_clsTelnetNegotiator : public QObject {
     clsTelnetNegotiator n;
     auto out = n.Feed(Hex("ff fd 18 ff fd 18"));
     QCOMPARE(out.log, QStringList{"TelnetStateIAC2 - TERMTYPE: Did Not Respond"});
-    out = n.Feed(Hex("ff fa 01 02 03 04 05 06 07 08 09 0a 0b 0c ff f0"));
-    QCOMPARE(out.log.size(), 1);
-    QVERIFY(out.log.first().startsWith("sckClient_DataArrival - "));
+    out = n.Feed(Hex("ff fa 01 02 03 04 05 06 07 08 09 0a 0b 0c 0d 0e ff f0"));
+    QCOMPARE(out.log, QStringList{"sckClient_DataArrival - Sub-negotiation longer than 11 bytes, 3 bytes dropped "
+                                  "(index out of range)"});
   }
 
-  void sixteenBitCountNeverWrapsOnALongSubNegotiation() {
+  // A server that sends IAC SB and then talks without end: one log line
+  // with the count, the sub-negotiation ends at its limit, and what follows
+  // is data again, so the login prompt after it still reaches the reader.
+  void anEndlessSubNegotiationIsEndedWithOneLine_data() {
+    QTest::addColumn<int>("arrivals");
+    QTest::newRow("in one arrival") << 1;
+    QTest::newRow("in 4 KiB arrivals") << 256;
+  }
+  void anEndlessSubNegotiationIsEndedWithOneLine() {
+    QFETCH(int, arrivals);
+    constexpr int Talk = 1024 * 1024;
     clsTelnetNegotiator n;
-    QByteArray b = Hex("ff fa 18 01");
-    b += QByteArray(70000, 'x');
-    b += Hex("ff f0 41");
-    const auto out = n.Feed(b);
-    QCOMPARE(ToHex(out.data), QStringLiteral("41"));
-    QCOMPARE(Replies(out.replies), QString(TermTypeDecVt100));
-    QCOMPARE(out.log.size(), 70000 + 2 - clsTelnetNegotiator::SubNegotiationSize);
+    clsTelnetNegotiator::Output out;
+    n.Feed(Hex("ff fa 18 01"), out);
+    const QByteArray talk(Talk / arrivals, 'x');
+    for (int i = 0; i < arrivals; ++i) n.Feed(talk, out);
+    n.Feed(QByteArray("login:"), out);
+    QCOMPARE(out.log.size(), 1);
+    const int dropped = clsTelnetNegotiator::SubNegotiationLimit - clsTelnetNegotiator::SubNegotiationSize;
+    QCOMPARE(out.log[0], QString("sckClient_DataArrival - Sub-negotiation ended at %1 bytes, %2 bytes dropped "
+                                 "(index out of range); what follows is data")
+                             .arg(clsTelnetNegotiator::SubNegotiationLimit)
+                             .arg(dropped));
+    QVERIFY(out.data.endsWith("login:"));
+    QCOMPARE(out.data.size(), Talk + 2 - clsTelnetNegotiator::SubNegotiationLimit + 6);
+    QVERIFY(out.replies.isEmpty());
+    QCOMPARE(n.State(), 0);
   }
 
   // A connection dropped after an IAC: the next connection starts with a

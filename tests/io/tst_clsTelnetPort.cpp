@@ -166,7 +166,31 @@ class tst_clsTelnetPort : public QObject {
     t.start();
     while (!port.ReadString(text) && t.elapsed() < 5000) QTest::qWait(5);
     QCOMPARE(text, QString(QChar(0)) + "A" + QChar(0xE9));
-    QCOMPARE(rec.dataAvailable, 0);  // the reader polls
+    QVERIFY(rec.dataAvailable > 0);  // a reader may sleep until text comes
+  }
+
+  // A server that opens a sub-negotiation and talks 1 MiB into it: the
+  // debug log gets one line with the count, not one per byte, and the
+  // prompt after it reaches the reader.
+  void anEndlessSubNegotiationLogsOneLine() {
+    FakeServer srv;
+    clsTelnetPort port;
+    ErrorLogPtr log = std::make_shared<clsErrorLog>();
+    port.setErrorLogObj(log);
+    QVERIFY(srv.Open(port));
+    srv.peer->write(Hex("fffa1801") + QByteArray(1024 * 1024, 'x') + "login:");
+    srv.peer->flush();
+    QByteArray all;
+    QVERIFY(ReadUntil(port, all, {"login:"}));
+    const QStringList lines = log->GetErrorLog().split('\n', Qt::SkipEmptyParts);
+    QCOMPARE(lines.filter("Sub-negotiation").size(), 1);
+    QVERIFY2(lines.filter("Sub-negotiation")[0].contains(
+                 QString("clsTelnetPort: sckClient_DataArrival - Sub-negotiation ended at %1 bytes, %2 bytes dropped")
+                     .arg(clsTelnetNegotiator::SubNegotiationLimit)
+                     .arg(clsTelnetNegotiator::SubNegotiationLimit - clsTelnetNegotiator::SubNegotiationSize)),
+             qPrintable(lines.filter("Sub-negotiation")[0]));
+    QVERIFY(lines.size() < 5);
+    port.setPortOpen(false);
   }
 
   // A data byte FF goes out doubled, whichever send it takes.

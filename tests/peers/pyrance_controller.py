@@ -4,8 +4,11 @@ login (see telnetd_peer.py) on the session's terminal.
 
 Usage: pyrance_controller.py CONFIG
 CONFIG is a JSON file: {"banner": text shown before "login:", "user": ...,
-"password": ..., "record": path, "password_prompt": true}. It plays the
-controller's prompts: the banner and "login: ", "Password: " (no echo),
+"password": ..., "record": path, "password_prompt": true, "talk": bytes}. It
+plays the
+controller's prompts: "talk" bytes of boot lines first (none by default;
+-1: boot lines without end, never the banner), the banner and "login: ",
+"Password: " (no echo),
 then the "# " console prompt after each command. A wrong login gets
 "Login incorrect" and "login: " again.
 
@@ -33,8 +36,24 @@ def main():
             json.dump(record, f)
         os.replace(tmp, cfg["record"])
 
+    def out_bytes(data):
+        view = memoryview(data)
+        while view:
+            view = view[os.write(1, view):]
+
     def out(text):
-        os.write(1, text.encode("latin-1"))
+        out_bytes(text.encode("latin-1"))
+
+    def talk(size):
+        # Boot lines that hold neither the whole banner nor "login:".
+        n, sent = 0, 0
+        while size < 0 or sent < size:
+            line = b"boot %08d: Linux 2.4.25-rthal5 (loc\r\n" % n
+            if size >= 0:
+                line = line[: size - sent]
+            out_bytes(line)
+            sent += len(line)
+            n += 1
 
     def read_line(echo):
         data = b""
@@ -66,6 +85,8 @@ def main():
     if os.isatty(0):
         tty.setraw(0, termios.TCSANOW)
     save()
+    if cfg.get("talk", 0):
+        talk(cfg["talk"])
     out(cfg.get("banner", "") + "\r\n")
     while True:
         out("localhost login: ")

@@ -3,6 +3,8 @@
 // "PORT <n>" gives a TCP client channel to 127.0.0.1, "PTY <path>" a
 // serial channel on that pty through serialPortNumber's device override.
 // The channel is returned closed; on a line of neither kind, nothing.
+// A test may name its own subclasses of the two channels (to count what
+// they hand over, say).
 #include <QString>
 #include <memory>
 
@@ -10,11 +12,11 @@
 #include "io/clsTcpClientPort.h"
 #include "io/modSerialDevices.h"
 
-inline std::unique_ptr<clsChannelBase> ChannelToPeer(const QString& transport, const QString& first,
-                                                     int serialPortNumber) {
+template <class Tcp = clsTcpClientPort, class Serial = clsMsCommPort>
+std::unique_ptr<clsChannelBase> ChannelToPeer(const QString& transport, const QString& first, int serialPortNumber) {
   if (transport == QLatin1String("tcp")) {
     if (!first.startsWith(QLatin1String("PORT "))) return nullptr;
-    auto tcp = std::make_unique<clsTcpClientPort>();
+    auto tcp = std::make_unique<Tcp>();
     tcp->setConnectTimeoutMs(10000);
     tcp->setSettings(QStringLiteral("127.0.0.1"));
     tcp->setPort(first.mid(5).toInt());
@@ -22,7 +24,7 @@ inline std::unique_ptr<clsChannelBase> ChannelToPeer(const QString& transport, c
   }
   if (!first.startsWith(QLatin1String("PTY "))) return nullptr;
   modSerialDevices::SetDeviceOverride(serialPortNumber, first.mid(4));
-  auto serial = std::make_unique<clsMsCommPort>();
+  auto serial = std::make_unique<Serial>();
   serial->setPort(serialPortNumber);
   return serial;
 }

@@ -13,10 +13,12 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QScrollBar>
+#include <QSettings>
 #include <QTimer>
 #include <QtTest>
 
@@ -287,6 +289,59 @@ class tst_frmTerminalHub : public QObject {
     QVERIFY(NowhereInClear(fresh, *f.w, *m_boxes));
   }
 
+  // A hash stored by an earlier version (one SHA-256, no iteration count)
+  // still unlocks from the menu; that first right entry stores the
+  // password again in today's slow form, which unlocks as well, and the
+  // store on disk is the user's alone.
+  void anEarlierHashUnlocksAndIsStoredInTodaysForm() {
+    const QString password = MadeUpDigits(8);
+    const QByteArray salt = QByteArray::fromHex("00112233445566778899aabbccddeeff");
+    modServicePassword::ClearServicePassword();
+    modSettings::SaveSetting(modServicePassword::Section, "Salt", QString::fromLatin1(salt.toHex()));
+    modSettings::SaveSetting(modServicePassword::Section, "Hash",
+                             QString::fromLatin1(modServicePassword::HashOf(salt, password).toHex()));
+    QVERIFY(modSettings::Sync());
+    QCOMPARE(modServicePassword::StoredState(), modServicePassword::Stored::Set);
+    TerminalFixture f;
+    f.Load();
+    AnswerPrompt(password, false);
+    f.w->Action("mnuToolsShowAdvancedOptions")->trigger();
+    QVERIFY(f.w->AdvancedOptionsVisible());
+    QVERIFY(m_boxes->boxes.isEmpty());
+    QVERIFY(modSettings::Sync());
+    QSettings onDisk(modSettings::FilePath(), QSettings::IniFormat);
+    const QString section = modServicePassword::Section + "/";
+    QCOMPARE(onDisk.value(section + "Iterations").toString(), QString::number(modServicePassword::HashIterations));
+    const QByteArray newSalt = QByteArray::fromHex(onDisk.value(section + "Salt").toString().toLatin1());
+    QCOMPARE(newSalt.size(), 16);
+    QCOMPARE(onDisk.value(section + "Hash").toString(),
+             QString::fromLatin1(
+                 modServicePassword::HashOf(newSalt, password, modServicePassword::HashIterations).toHex()));
+    const QFileDevice::Permissions others = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup |
+                                            QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
+    QCOMPARE(QFile::permissions(modSettings::FilePath()) & others, QFileDevice::Permissions());
+    // Today's form opens, and only for the right entry.
+    QVERIFY(modServicePassword::Check(password));
+    QVERIFY(!modServicePassword::Check(MadeUpOther(password, "0123456789")));
+  }
+
+  // An iteration count that does not read as a whole number from 1 counts
+  // as damage, as a bad salt or hash does.
+  void aDamagedIterationCountIsDamage_data() {
+    QTest::addColumn<QString>("count");
+    QTest::newRow("zero") << "0";
+    QTest::newRow("negative") << "-5";
+    QTest::newRow("not a number") << "many";
+    QTest::newRow("too large") << "99999999999";
+  }
+  void aDamagedIterationCountIsDamage() {
+    QFETCH(QString, count);
+    modServicePassword::SetServicePassword(MadeUpDigits(8));
+    modSettings::SaveSetting(modServicePassword::Section, "Iterations", count);
+    QCOMPARE(modServicePassword::StoredState(), modServicePassword::Stored::Damaged);
+    QVERIFY(modServicePassword::DamageOf().startsWith("the iteration count is not a whole number"));
+  }
+
   // A salt or hash that does not read as the program writes them: one box
   // naming the section and one debug-log line, then the store counts as
   // empty, so both commands go on to the new password asked twice; the new
@@ -331,7 +386,10 @@ class tst_frmTerminalHub : public QObject {
       if (rest.startsWith("-1")) return v.left(v.size() - 1) + rest.mid(2);
       return v;
     };
+    const QString goodIterations = modSettings::GetSetting(modServicePassword::Section, "Iterations");
     modSettings::DeleteSetting(modServicePassword::Section);
+    // The hash is of the form the iteration count names: it stays.
+    modSettings::SaveSetting(modServicePassword::Section, "Iterations", goodIterations);
     if (!salt.isEmpty()) modSettings::SaveSetting(modServicePassword::Section, "Salt", expand(salt, goodSalt));
     if (!hash.isEmpty()) modSettings::SaveSetting(modServicePassword::Section, "Hash", expand(hash, goodHash));
     QCOMPARE(modServicePassword::StoredState(),

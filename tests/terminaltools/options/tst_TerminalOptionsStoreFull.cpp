@@ -5,6 +5,7 @@
 #include "common/modDialogs.h"
 #include "common/modSettings.h"
 #include "terminaltools/options/frmTerminalOptions.h"
+#include "tests/support/FileSizeLimit.h"
 #include "tests/support/SettingsOnSmallDisk.h"
 
 #include <QLineEdit>
@@ -53,6 +54,40 @@ class tst_TerminalOptionsStoreFull : public QObject {
     QCOMPARE(boxes.boxes.size(), 1);
     QSettings onDisk(modSettings::FilePath(), QSettings::IniFormat);
     QCOMPARE(onDisk.value(QStringLiteral("TerminalOptions/TransmitDelayMsec")).toString(), QStringLiteral("25"));
+  }
+
+  // OK while the disk takes only a few more bytes than the store holds (a
+  // file size limit): the store's write of the short changed value fails
+  // whole, the user gets the box naming the file, and the file is the one
+  // from before.
+  void okUnderAFileSizeLimitShowsABoxAndKeepsTheFile() {
+    clsScriptedDialogService boxes;
+    frmTerminalOptions dlg;
+    dlg.Load();
+    QVERIFY(modSettings::Sync());
+    QFile f(modSettings::FilePath());
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    const QByteArray before = f.readAll();
+    f.close();
+    dlg.Window()->findChild<QLineEdit*>(QStringLiteral("txtTransmitDelayMsec"))->setText(QStringLiteral("31"));
+    {
+      FileSizeLimit limit(before.size() + 4);
+      QVERIFY(limit.ok());
+      modSettings::SaveSetting(QStringLiteral("Probe"), QStringLiteral("Short"), QStringLiteral("a short value"));
+      dlg.Window()->findChild<QPushButton*>(QStringLiteral("cmdOK"))->click();
+    }
+    QCOMPARE(boxes.boxes.size(), 1);
+    QVERIFY2(boxes.boxes[0].text.contains(QStringLiteral("The settings could not be written to ") +
+                                          modSettings::FilePath()),
+             qPrintable(boxes.boxes[0].text));
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(f.readAll(), before);
+    f.close();
+    QCOMPARE(dlg.TransmitDelayMsec(), 31);
+    // The disk takes it again: the held changes are written.
+    QVERIFY(modSettings::Sync());
+    QSettings onDisk(modSettings::FilePath(), QSettings::IniFormat);
+    QCOMPARE(onDisk.value(QStringLiteral("TerminalOptions/TransmitDelayMsec")).toString(), QStringLiteral("31"));
   }
 };
 
