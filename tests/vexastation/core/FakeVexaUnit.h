@@ -36,6 +36,10 @@ struct FakeVexaUnit {
   QHash<QByteArray, int> failGets;           // description -> ERR answers left (-1: always)
   QSet<QByteArray> silentPuts;               // puts left unanswered
   QSet<QByteArray> refusedPuts;              // puts answered with BAD_DATA
+  // A unit that never gets a block of an upload right: every block with a
+  // wrong checksum, or these bytes in place of each block.
+  bool badBlockChecksums = false;
+  QByteArray instead;
   QStringList transcript;
   bool vexaMode = false;
   // Get lists as programmed: get-table positions.
@@ -230,8 +234,12 @@ struct FakeVexaUnit {
     using namespace modVexa;
     const QByteArray data = image.mid(pos, 256);
     QByteArray wire;
+    if (!instead.isEmpty()) {
+      Send(instead);
+      return;
+    }
     for (char c : data) AppendStuffed(wire, quint8(c));
-    AppendStuffed(wire, Checksum(data));
+    AppendStuffed(wire, quint8(Checksum(data) + (badBlockChecksums ? 1 : 0)));
     wire.append(char(EOB));
     Send(wire);
   }
