@@ -603,6 +603,42 @@ class tst_clsVexaHostLoader : public QObject {
     QCOMPARE(r.Sent(ERR), 1);
   }
 
+  // The same lines during a download, after the unit's ACK and SOT echo:
+  // every way back to a block's SOB counts against a resend limit, so the
+  // download fails, with ERR to the unit.
+  void repeatedByteCannotHoldADownload_data() {
+    QTest::addColumn<QByteArray>("bytes");  // sent in turn, one a tick
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<int>("withinMs");
+    const QString blocks = QStringLiteral("DownloadSendSOB - Max Resend Block Count Reached");
+    const QString sobs = QStringLiteral("DownloadSendSOB - Max Resend Byte Count Reached");
+    QTest::newRow("SOB repeated") << One(SOB) << blocks << 3 * 3 * 3100;
+    QTest::newRow("NACK repeated") << One(NACK) << sobs << 20;
+    QTest::newRow("SOB and NACK in turn") << (One(SOB) + One(NACK)) << blocks << 40;
+    QTest::newRow("ACK repeated") << One(ACK) << sobs << 3 * 3100;
+  }
+  void repeatedByteCannotHoldADownload() {
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, line);
+    QFETCH(int, withinMs);
+    LoaderRig r;
+    QVERIFY(r.loader.Download(Pattern(10)));
+    r.ch.Feed(One(ACK));
+    r.RunFor(2);
+    r.ch.Feed(One(SOT));
+    r.RunFor(2);
+    QCOMPARE(r.loader.State(), 4);
+    int ms = 0;
+    for (; ms < 200000 && r.loader.Loading(); ++ms) {
+      r.ch.Feed(bytes.mid(ms % bytes.size(), 1));
+      r.clock.Advance(1);
+    }
+    QCOMPARE(r.downloads, QList<bool>{false});
+    QVERIFY2(r.Logged("clsVexaLoader: " + line), qPrintable(r.log->GetErrorLog().left(2000)));
+    QVERIFY2(ms <= withinMs, qPrintable(QString::number(ms)));
+    QCOMPARE(r.Sent(ERR), 1);
+  }
+
   // The EOB count starts again with every block accepted.
   void eobNacksCountPerBlock() {
     LoaderRig r;
