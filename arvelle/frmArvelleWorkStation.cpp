@@ -753,7 +753,7 @@ void frmArvelleWorkStation::ShowControlPopup(Qt::MouseButton button, const QStri
 }
 
 void frmArvelleWorkStation::StartButtonRepeat(Qt::MouseButton button, QPushButton* objStepButton) {
-  if (!objStepButton || !m_repeat->Press(button)) return;
+  if (!objStepButton || !m_repeat->Press(button, objStepButton)) return;
   m_repeatButton = objStepButton;
 }
 

@@ -3,6 +3,8 @@
 #include "common/modClock.h"
 #include "common/modMain.h"
 
+#include <algorithm>
+
 namespace {
 void (*g_viewer)(clsErrorLog&) = nullptr;
 }  // namespace
@@ -20,8 +22,7 @@ clsErrorLog::~clsErrorLog() = default;
 void clsErrorLog::ClearErrorLog() {
   m_write = 0;
   m_oldest = 0;
-  m_anyLine = false;
-  m_repeats = 0;
+  m_recent.clear();
   emit Cleared();
 }
 
@@ -33,19 +34,33 @@ void clsErrorLog::LogError(const QString& strError) {
             QStringLiteral(" Characters Not Logged)");
   const IClock& clock = modClock::Clock();
   const int64_t now = clock.MonotonicNs();
-  if (m_anyLine && text == m_lastText && now - m_lastCopyNs <= int64_t(RepeatWindowMs) * 1000000) {
-    ++m_repeats;
-    m_lastCopyNs = now;
-    m_lastCopyTime = clock.Now();
-    if (now - m_countSinceNs >= int64_t(RepeatReportMs) * 1000000) WriteRepeats();
+  auto it = std::find_if(m_recent.begin(), m_recent.end(), [&](const Recent& r) { return r.text == text; });
+  const bool recent = it != m_recent.end() && now - it->lastCopyNs <= int64_t(RepeatWindowMs) * 1000000;
+  // The line just written is counted at once; one that comes back in turn
+  // with others is written a few times (a short run of retries reads in
+  // order) and counted after that.
+  if (recent && (it == m_recent.end() - 1 || it->written >= RepeatWrites)) {
+    ++it->repeats;
+    it->lastCopyNs = now;
+    it->lastCopyTime = clock.Now();
+    if (now - it->countSinceNs >= int64_t(RepeatReportMs) * 1000000) WriteRepeats(*it);
     return;
   }
-  WriteRepeats();
-  m_lastText = text;
-  m_anyLine = true;
-  m_lastCopyNs = now;
-  m_countSinceNs = now;
-  Write(text, clock.Now());
+  const int written = recent ? it->written + 1 : 1;
+  // A line written anew: the counts waiting go first, so the log stays in
+  // the order things happened.
+  for (int i : Waiting()) WriteRepeats(m_recent[i]);
+  if (it != m_recent.end()) {
+    m_recent.erase(it);
+  } else if (m_recent.size() >= RepeatTexts) {
+    // The text whose last copy is oldest makes room (its count is written).
+    m_recent.erase(std::min_element(m_recent.begin(), m_recent.end(), [](const Recent& a, const Recent& b) {
+      return a.lastCopyNs < b.lastCopyNs;
+    }));
+  }
+  const QDateTime when = clock.Now();
+  m_recent.append(Recent{text, now, now, when, 0, written});
+  Write(text, when);
 }
 
 void clsErrorLog::Write(const QString& text, const QDateTime& when) {
@@ -56,16 +71,25 @@ void clsErrorLog::Write(const QString& text, const QDateTime& when) {
   emit LineLogged(entry);
 }
 
-QString clsErrorLog::RepeatsText() const {
-  return m_lastText + QStringLiteral(" ... (Repeated ") + QString::number(m_repeats) + QStringLiteral(" Times)");
+QString clsErrorLog::RepeatsText(const Recent& r) {
+  return r.text + QStringLiteral(" ... (Repeated ") + QString::number(r.repeats) + QStringLiteral(" Times)");
 }
 
-void clsErrorLog::WriteRepeats() {
-  if (m_repeats == 0) return;
-  const QString text = RepeatsText();
-  m_repeats = 0;
-  m_countSinceNs = m_lastCopyNs;
-  Write(text, m_lastCopyTime);
+QVector<int> clsErrorLog::Waiting() const {
+  QVector<int> waiting;
+  for (int i = 0; i < m_recent.size(); ++i)
+    if (m_recent[i].repeats > 0) waiting.append(i);
+  std::stable_sort(waiting.begin(), waiting.end(),
+                   [this](int a, int b) { return m_recent[a].lastCopyNs < m_recent[b].lastCopyNs; });
+  return waiting;
+}
+
+void clsErrorLog::WriteRepeats(Recent& r) {
+  if (r.repeats == 0) return;
+  const QString text = RepeatsText(r);
+  r.repeats = 0;
+  r.countSinceNs = r.lastCopyNs;
+  Write(text, r.lastCopyTime);
 }
 
 QString clsErrorLog::GetErrorLog() const {
@@ -83,7 +107,8 @@ QString clsErrorLog::GetErrorLog() const {
     take(m_oldest, m_write);
   }
   // The copies counted and not yet written.
-  if (m_repeats > 0) out += modMain::GeneralDate(m_lastCopyTime) + QStringLiteral(", ") + RepeatsText() +
-                            QStringLiteral("\r\n");
+  for (int i : Waiting())
+    out += modMain::GeneralDate(m_recent[i].lastCopyTime) + QStringLiteral(", ") + RepeatsText(m_recent[i]) +
+           QStringLiteral("\r\n");
   return out;
 }

@@ -8,10 +8,18 @@
 // disabled, its window unloading). The press itself does not act: the
 // button's own click on release is the first step.
 //
+// A window from elsewhere that comes up during the hold (a box, a wait
+// window) takes the mouse-up, whether or not the held button had the
+// focus: given the held control, the repeat watches it and stops when its
+// window is blocked by a modal window or loses activation, or the control
+// is hidden.
+//
 // The owner passes the timer's ticks in (Tick), so each owner keeps its own
 // step runner around them.
+#include <QPointer>
 #include <QtCore/qnamespace.h>
 #include <functional>
+#include <memory>
 
 class clsXTimer;
 
@@ -24,10 +32,12 @@ class clsHeldRepeat {
   using Action = std::function<bool()>;
 
   clsHeldRepeat(clsXTimer& timer, DelaySource firstDelayMs, int fastIntervalMs, Action act);
+  ~clsHeldRepeat();
 
   // Starts the wait for a left-button press; false (and nothing started)
-  // for any other button.
-  bool Press(Qt::MouseButton button);
+  // for any other button. The held control, when given, is watched until
+  // the release.
+  bool Press(Qt::MouseButton button, QObject* held = nullptr);
   void Tick();
   void Release();
 
@@ -40,4 +50,7 @@ class clsHeldRepeat {
   int m_fastMs;
   Action m_act;
   int m_ticks = 0;
+  class Watch;
+  std::unique_ptr<Watch> m_watch;
+  QPointer<QObject> m_held;
 };

@@ -113,7 +113,7 @@ bool clsVexaHostLoader::Upload(qint32 lngNumOfBytesToUpload) {
   m_upload.reserve(lngNumOfBytesToUpload);
   m_totalBlocks = (lngNumOfBytesToUpload + BlockSize - 1) / BlockSize;
   m_blocksReceived = 0;
-  m_eobNacks = 0;
+  m_blockNacks = 0;
   m_junk = 0;
   m_channel->SendByte(ACK);
   GoTo(11);
@@ -384,6 +384,21 @@ void clsVexaHostLoader::DownloadWaitForEOT() {
 
 // ------------------------------------------------------------ upload
 
+void clsVexaHostLoader::RefuseBlock(const char* step, const QString& cause) {
+  const QString name = QString::fromLatin1(step);
+  Log(name + QStringLiteral(" - ") + cause);
+  // Whatever spoils it, a block is asked for again as often as a download
+  // sends one; a unit that never gets it right cannot hold the upload open.
+  if (m_blockNacks >= MaxSends) {
+    Fail(name + QStringLiteral(" - Max NACK Count Reached"));
+    return;
+  }
+  ++m_blockNacks;
+  Channel().SendByte(NACK);
+  m_stopwatch.StartTimer();
+  GoTo(12);
+}
+
 void clsVexaHostLoader::UploadWaitForSOT() {
   quint8 b = 0;
   if (ReadAnswer(b, {SOT, EOT, ERR}, "UploadWaitForSOT")) {
@@ -428,17 +443,7 @@ void clsVexaHostLoader::UploadWaitForSOB() {
         GoTo(15);
         return;
       case EOB:
-        // A unit out of step repeats its block; one that sends nothing but
-        // EOB would keep the wait open for ever.
-        if (m_eobNacks >= MaxSends) {
-          Fail(QStringLiteral("UploadWaitForSOB - Max NACK Count Reached"));
-          return;
-        }
-        ++m_eobNacks;
-        Channel().SendByte(NACK);
-        Log(QStringLiteral("UploadWaitForSOB - EOB Received"));
-        m_stopwatch.StartTimer();
-        Arm();
+        RefuseBlock("UploadWaitForSOB", QStringLiteral("EOB Received"));
         return;
       case ERR:
         Fail(QStringLiteral("UploadWaitForSOB - ERR Received"));
@@ -471,10 +476,7 @@ void clsVexaHostLoader::UploadReceiveBlock() {
       case ACK:
       case NACK:
       case BAD_DATA:
-        Channel().SendByte(NACK);
-        Log(QStringLiteral("UploadReceiveBlock - Bad Stuff: ") + Num(b));
-        m_stopwatch.StartTimer();
-        GoTo(12);
+        RefuseBlock("UploadReceiveBlock", QStringLiteral("Bad Stuff: ") + Num(b));
         return;
       case EOT:
       case ERR:
@@ -490,10 +492,7 @@ void clsVexaHostLoader::UploadReceiveBlock() {
         m_rxBlock.append(char(m_escape ? quint8(b + 1) : b));
         m_escape = false;
         if (m_rxBlock.size() > BlockSize + 1) {
-          Channel().SendByte(NACK);
-          Log(QStringLiteral("UploadReceiveBlock - To Many Bytes: ") + Num(m_rxBlock.size()));
-          m_stopwatch.StartTimer();
-          GoTo(12);
+          RefuseBlock("UploadReceiveBlock", QStringLiteral("To Many Bytes: ") + Num(m_rxBlock.size()));
           return;
         }
         break;
@@ -517,11 +516,8 @@ void clsVexaHostLoader::UploadCheckBlock() {
   const QByteArray data = m_rxBlock.left(m_rxBlock.size() - 1);
   const quint8 calculated = Checksum(data);
   if (received != calculated) {
-    Channel().SendByte(NACK);
-    Log(QStringLiteral("UploadCheckBlock - Bad Checksum Or Size, Expected Checksum: ") + Num(received) +
-        QStringLiteral(", Calculated Checksum: ") + Num(calculated));
-    m_stopwatch.StartTimer();
-    GoTo(12);
+    RefuseBlock("UploadCheckBlock", QStringLiteral("Bad Checksum Or Size, Expected Checksum: ") + Num(received) +
+                                        QStringLiteral(", Calculated Checksum: ") + Num(calculated));
     return;
   }
   // Never accept more than was announced: the buffer is sized by it.
@@ -532,7 +528,7 @@ void clsVexaHostLoader::UploadCheckBlock() {
   Channel().SendByte(ACK);
   m_upload.append(data);
   ++m_blocksReceived;
-  m_eobNacks = 0;
+  m_blockNacks = 0;
   if (data.size() == BlockSize) {
     m_stopwatch.StartTimer();
     GoTo(12);

@@ -85,6 +85,9 @@ class clsVexaHostLoader : public QObject {
   void UploadReceiveBlock();
   void UploadCheckBlock();
   void UploadWaitForEOT();
+  // Logs why the block is refused and asks for it again with NACK (state
+  // 12), or fails the upload once the block has been refused MaxSends times.
+  void RefuseBlock(const char* step, const QString& cause);
   // Reads up to the first of the answers awaited; every other byte is a
   // stray one, logged only as the first of its wait and counted after that.
   bool ReadAnswer(quint8& b, std::initializer_list<quint8> answers, const char* wait);
@@ -127,7 +130,7 @@ class clsVexaHostLoader : public QObject {
   qint32 m_blocksReceived = 0;
   QByteArray m_rxBlock;  // unstuffed bytes of the block being received
   bool m_escape = false;
-  int m_eobNacks = 0;  // EOBs answered with NACK since the last block was accepted
+  int m_blockNacks = 0;  // NACKs sent since the last block was accepted
   int m_junk = 0;  // stray bytes taken in the wait under way
   QString m_junkWait;
 };

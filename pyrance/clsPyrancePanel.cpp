@@ -413,9 +413,9 @@ bool clsPyrancePanel::PressEnter(int id) {
   return true;
 }
 
-void clsPyrancePanel::StartButtonRepeat(int intButton, int cmdButton) {
+void clsPyrancePanel::StartButtonRepeat(int intButton, int cmdButton, QObject* held) {
   // Buttons are numbered 1 (left), 2 (right) and 4 (middle) here.
-  if (!m_repeat->Press(intButton == 1 ? Qt::LeftButton : Qt::NoButton)) return;
+  if (!m_repeat->Press(intButton == 1 ? Qt::LeftButton : Qt::NoButton, held)) return;
   cmdButtonRepeat = cmdButton;
 }
 

@@ -147,7 +147,9 @@ class clsPyrancePanel : public QObject {
 
   // ---- Auto-repeat of step buttons ----
   // intButton: 1 left, 2 right, 4 middle. Only the left button repeats.
-  void StartButtonRepeat(int intButton, int cmdButton);
+  // held: the button's widget, watched for a window from elsewhere that
+  // takes its mouse-up.
+  void StartButtonRepeat(int intButton, int cmdButton, QObject* held = nullptr);
   // A mouse-up on a step button: the repeat stops, whatever the button.
   void StopButtonRepeat();
   // The warning box of an entry field. A box raised while a step button

@@ -955,7 +955,7 @@ void frmScopePlot::Scroll(bool forward) {
 }
 
 void frmScopePlot::StartButtonRepeat(Qt::MouseButton Button, QPushButton* ScrollButton) {
-  if (!m_scrollRepeat->Press(Button)) return;
+  if (!m_scrollRepeat->Press(Button, ScrollButton)) return;
   cmdScrollRepeatButton = ScrollButton;
 }
 

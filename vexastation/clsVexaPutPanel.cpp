@@ -615,7 +615,7 @@ void clsVexaPutPanel::StepControlValue(int r, int line, bool up) {
 }
 
 void clsVexaPutPanel::StartButtonScroll(int button, QPushButton* b) {
-  if (m_repeat->Press(button == 1 ? Qt::LeftButton : Qt::NoButton)) m_scrollButton = b;
+  if (m_repeat->Press(button == 1 ? Qt::LeftButton : Qt::NoButton, b)) m_scrollButton = b;
 }
 
 void clsVexaPutPanel::tmrButtonScroll_Timer() { m_repeat->Tick(); }

@@ -406,7 +406,7 @@ bool frmPyranceWorkStation::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::MouseButtonDblClick: {
       const int id = m_ids.value(watched, -1);
       if (id >= 0 && IsStepButton(id) && static_cast<QWidget*>(watched)->isEnabled())
-        m_panel->StartButtonRepeat(ButtonNumber(static_cast<QMouseEvent*>(event)->button()), id);
+        m_panel->StartButtonRepeat(ButtonNumber(static_cast<QMouseEvent*>(event)->button()), id, watched);
       break;
     }
     case QEvent::MouseButtonRelease:

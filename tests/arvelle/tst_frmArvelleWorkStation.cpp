@@ -14,6 +14,7 @@
 #include "terminaltools/frmRecipeBuilder.h"
 #include "tests/arvelle/ArvelleStationFixture.h"
 #include "tests/support/HeldOpenBoxes.h"
+#include "tests/support/RealHold.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -438,6 +439,28 @@ class tst_frmArvelleWorkStation : public QObject {
     QCOMPARE(boxes.boxes.size(), 1);
     QVERIFY(!st.s.ButtonScrollTimer().Enabled());
     QCOMPARE(st.s.Poll().PendingCommand(), QString());
+  }
+
+  // A box from elsewhere that comes up while a step button is held for
+  // real (the xvfb run) ends the repeat: the mouse-up goes to the box's side.
+  void aBoxFromElsewhereEndsARealHold() {
+    SKIP_UNLESS_REAL_HOLD();
+    Station st;
+    st.s.Connect();
+    clsArvelleStationWindow* w = st.s.StationWindow();
+    st.s.setDoubleClickTime(200);
+    QLineEdit* entry = w->txtControlEntry[0];
+    entry->setText("0");
+    int steps = 0;
+    QObject::connect(entry, &QLineEdit::textChanged, entry, [&] { ++steps; });
+    w->move(0, 0);
+    w->show();
+    QVERIFY(QTest::qWaitForWindowExposed(w));
+    const RealHoldResult held = HoldWhileABoxComesUp(
+        w->cmdControlStep[0][2], [&] { return steps >= 2; }, [&] { return !st.s.ButtonScrollTimer().Enabled(); },
+        [&] { return steps; });
+    QVERIFY_REAL_HOLD(held);
+    QVERIFY(!st.s.ButtonScrollTimer().Enabled());
   }
 
   void theControlMenuRunsTheButtons() {

@@ -63,26 +63,44 @@ class tst_clsErrorLog : public QObject {
     QCOMPARE(log.GetErrorLog(), Stamp + QStringLiteral("frmTerminal: ProcessData - boom\r\n"));
   }
 
-  // One line repeated at a unit's list rate: written once, counted, and the
-  // lines before it stay; the count is written when another line comes, at
-  // the first copy five seconds on, and shown while it waits.
-  void aRepeatedLineIsCountedNotWritten() {
+  // A few lines repeated in turn at a unit's list rate, 3000 copies of each
+  // within a second: one line alone is written once, lines in turn a few
+  // times each; the rest are counted, and the lines before them stay; the
+  // counts are written when another line comes and shown while they wait.
+  void linesRepeatedInTurnAreCountedNotWritten_data() {
+    QTest::addColumn<QStringList>("flood");
+    QTest::addColumn<int>("writes");  // copies of each line written
+    const QString mode = QStringLiteral("frmPyranceWorkStation: LevelingModeToString - Unknown Leveling Mode: 7");
+    const QString boolean = QStringLiteral("clsVexaParser: ParseBoolean - Unknown Boolean Byte: 9");
+    QTest::newRow("one line") << QStringList{mode} << 1;
+    QTest::newRow("two lines in turn") << QStringList{mode, boolean} << clsErrorLog::RepeatWrites;
+    QStringList many;
+    for (int i = 0; i < clsErrorLog::RepeatTexts; ++i) many << QStringLiteral("a: b - line %1").arg(i);
+    QTest::newRow("as many as are folded") << many << clsErrorLog::RepeatWrites;
+  }
+  void linesRepeatedInTurnAreCountedNotWritten() {
+    QFETCH(QStringList, flood);
+    QFETCH(int, writes);
     clsTestClock clock;
     clsErrorLog log;
     QSignalSpy logged(&log, &clsErrorLog::LineLogged);
     for (int i = 1; i <= 2000; ++i) log.LogError(QString::number(i));
-    const QString flood = QStringLiteral("frmPyranceWorkStation: LevelingModeToString - Unknown Leveling Mode: 7");
-    for (int i = 0; i < 3000; ++i) {
-      log.LogError(flood);
-      if (i % 3 == 2) clock.Advance(1);  // 3000 a second
+    const int n = int(flood.size());
+    for (int i = 0; i < 3000 * n; ++i) {
+      log.LogError(flood[i % n]);
+      if (i % (3 * n) == 3 * n - 1) clock.Advance(1);  // 3000 copies of each a second
     }
-    QCOMPARE(logged.count(), 2001);
-    const QString counted = Stamp + flood + QStringLiteral(" ... (Repeated 2999 Times)\r\n");
-    QCOMPARE(log.GetErrorLog(), Entries(1, 2000) + Stamp + flood + QStringLiteral("\r\n") + counted);
+    QCOMPARE(logged.count(), 2000 + writes * n);
+    QString lines, counted;
+    for (int k = 0; k < writes; ++k)
+      for (const QString& t : flood) lines += Stamp + t + QStringLiteral("\r\n");
+    for (const QString& t : flood)
+      counted += Stamp + t + QStringLiteral(" ... (Repeated %1 Times)\r\n").arg(3000 - writes);
+    QCOMPARE(log.GetErrorLog(), Entries(1, 2000) + lines + counted);
     log.LogError(QStringLiteral("frmTerminal: ProcessData - next"));
-    QCOMPARE(logged.count(), 2003);
+    QCOMPARE(logged.count(), 2000 + writes * n + n + 1);
     // The copies took a second.
-    QCOMPARE(log.GetErrorLog(), Entries(1, 2000) + Stamp + flood + QStringLiteral("\r\n") + counted +
+    QCOMPARE(log.GetErrorLog(), Entries(1, 2000) + lines + counted +
                                     QStringLiteral("1/2/2026 10:00:01 AM, frmTerminal: ProcessData - next\r\n"));
   }
 
@@ -101,28 +119,55 @@ class tst_clsErrorLog : public QObject {
     QVERIFY(log.GetErrorLog().endsWith(QLatin1String(", x ... (Repeated 20 Times)\r\n")));
   }
 
-  // The same line after a pause, or another line between two copies, is
-  // written again.
-  void aLineAfterAPauseOrAnotherLineIsWritten_data() {
+  // The same line after a pause is written again; one that comes back in
+  // turn with others is written a few times, then counted, unless more
+  // distinct lines came between than the log folds.
+  void aLineAfterAPauseOrOtherLinesIsWritten_data() {
     QTest::addColumn<int>("gapMs");
-    QTest::addColumn<bool>("between");
+    QTest::addColumn<int>("between");  // distinct other lines between the copies
+    QTest::addColumn<int>("copies");
     QTest::addColumn<int>("written");
-    QTest::newRow("within the window") << 1000 << false << 1;
-    QTest::newRow("after the window") << 1001 << false << 2;
-    QTest::newRow("another line between") << 0 << true << 3;
+    const int most = clsErrorLog::RepeatTexts - 1;
+    const int writes = clsErrorLog::RepeatWrites;
+    QTest::newRow("within the window") << 1000 << 0 << 2 << 1;
+    QTest::newRow("after the window") << 1001 << 0 << 2 << 2;
+    QTest::newRow("another line between") << 0 << 1 << 2 << 3;
+    QTest::newRow("another line between, often") << 0 << 1 << 10 << 2 * writes;
+    QTest::newRow("as many between as are folded, often") << 0 << most << 10 << (most + 1) * writes;
+    QTest::newRow("one more between, often") << 0 << most + 1 << 10 << 10 + 9 * (most + 1);
   }
-  void aLineAfterAPauseOrAnotherLineIsWritten() {
+  void aLineAfterAPauseOrOtherLinesIsWritten() {
     QFETCH(int, gapMs);
-    QFETCH(bool, between);
+    QFETCH(int, between);
+    QFETCH(int, copies);
     QFETCH(int, written);
     clsTestClock clock;
     clsErrorLog log;
     QSignalSpy logged(&log, &clsErrorLog::LineLogged);
     log.LogError(QStringLiteral("a"));
-    if (between) log.LogError(QStringLiteral("b"));
-    clock.Advance(gapMs);
+    for (int c = 1; c < copies; ++c) {
+      for (int i = 0; i < between; ++i) log.LogError(QString::number(i));
+      clock.Advance(gapMs);
+      log.LogError(QStringLiteral("a"));
+    }
+    // Lines written, counts not.
+    int lines = 0;
+    for (const QList<QVariant>& e : logged)
+      if (!e.at(0).toString().contains(QLatin1String("(Repeated"))) ++lines;
+    QCOMPARE(lines, written);
+  }
+
+  // A count waiting when the log is cleared is dropped with the lines.
+  void clearDropsTheCountsWaiting() {
+    clsTestClock clock;
+    clsErrorLog log;
     log.LogError(QStringLiteral("a"));
-    QCOMPARE(logged.count(), written);
+    log.LogError(QStringLiteral("b"));
+    log.LogError(QStringLiteral("a"));
+    log.ClearErrorLog();
+    QCOMPARE(log.GetErrorLog(), QString());
+    log.LogError(QStringLiteral("a"));
+    QCOMPARE(log.GetErrorLog(), Stamp + QStringLiteral("a\r\n"));
   }
 
   void logReportsItsLinesToWhoeverShowsThem() {

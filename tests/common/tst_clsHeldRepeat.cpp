@@ -1,6 +1,6 @@
 // The held-button repeat on the test clock: the first delay, the switch to
-// the fast rate at the fourth tick, release, an action that stops it, and
-// the delay read at each press.
+// the fast rate at the fourth tick, release, an action that stops it, the
+// delay read at each press, and the watch on the held control.
 #include "common/clsHeldRepeat.h"
 #include "common/clsXTimer.h"
 #include "common/modClock.h"
@@ -106,6 +106,52 @@ class tst_clsHeldRepeat : public QObject {
     r.repeat.Tick();
     QVERIFY(r.actsAt.isEmpty());
     QVERIFY(!r.timer.Enabled());
+  }
+
+  // The held control, when given, is watched: a window that blocks or
+  // deactivates its window, or hiding it, ends the hold; other events do
+  // not, and a new hold watches only its own control.
+  void theHeldControlsWindowEndsTheHold_data() {
+    QTest::addColumn<int>("event");
+    QTest::addColumn<bool>("ends");
+    QTest::newRow("a modal window blocks it") << int(QEvent::WindowBlocked) << true;
+    QTest::newRow("another window is activated") << int(QEvent::WindowDeactivate) << true;
+    QTest::newRow("hidden") << int(QEvent::Hide) << true;
+    QTest::newRow("moved") << int(QEvent::Move) << false;
+    QTest::newRow("activated") << int(QEvent::WindowActivate) << false;
+  }
+  void theHeldControlsWindowEndsTheHold() {
+    QFETCH(int, event);
+    QFETCH(bool, ends);
+    Rig r(150);
+    QObject button, other;
+    QVERIFY(r.repeat.Press(Qt::LeftButton, &button));
+    QEvent e{QEvent::Type(event)};
+    QEvent elsewhere{QEvent::WindowBlocked};
+    QCoreApplication::sendEvent(&other, &elsewhere);
+    QVERIFY(r.repeat.Held());
+    QCoreApplication::sendEvent(&button, &e);
+    QCOMPARE(r.repeat.Held(), !ends);
+    r.AdvanceTo(3000);
+    QCOMPARE(r.actsAt.isEmpty(), ends);
+    // A new hold of another control: the first one's events no longer count.
+    QVERIFY(r.repeat.Press(Qt::LeftButton, &other));
+    QEvent blocked{QEvent::WindowBlocked};
+    QCoreApplication::sendEvent(&button, &blocked);
+    QVERIFY(r.repeat.Held());
+    r.repeat.Release();
+  }
+
+  // A held control destroyed during the hold leaves nothing behind.
+  void aHeldControlMayGoFirst() {
+    Rig r(150);
+    auto button = std::make_unique<QObject>();
+    r.repeat.Press(Qt::LeftButton, button.get());
+    button.reset();
+    r.AdvanceTo(600);
+    QCOMPARE(r.actsAt.size(), 1);
+    r.repeat.Release();
+    QVERIFY(!r.repeat.Held());
   }
 
   void aReleaseInsideTheActionStaysReleased() {

@@ -421,23 +421,39 @@ class tst_clsVexaHostLoader : public QObject {
     QCOMPARE(seen, (QList<int>{0, 12, 25, 38, 50, 62, 75, 88, 100}));
   }
 
+  // A unit that gets the first block right only after some refusals: up to
+  // the block's resend limit the upload goes through, one refusal more
+  // fails it.
+  void badChecksumThenAcceptedResend_data() {
+    QTest::addColumn<int>("badChecksums");
+    QTest::addColumn<bool>("succeeds");
+    QTest::addColumn<int>("nacks");
+    QTest::newRow("one refusal") << 1 << true << 1;
+    QTest::newRow("three refusals") << 3 << true << 3;
+    QTest::newRow("four refusals") << 4 << false << 3;
+  }
   void badChecksumThenAcceptedResend() {
+    QFETCH(int, badChecksums);
+    QFETCH(bool, succeeds);
+    QFETCH(int, nacks);
     LoaderRig r;
     UploadUnit unit;
     unit.image = Pattern(300);
-    unit.badChecksums = 1;
+    unit.badChecksums = badChecksums;
     unit.Attach(r.ch);
     QVERIFY(r.loader.Upload(300));
-    r.RunFor(100);
+    r.RunFor(200);
     QCOMPARE(r.uploads.size(), 1);
-    QVERIFY(r.uploads[0].first);
-    QCOMPARE(r.uploads[0].second, unit.image);
-    QCOMPARE(r.Sent(NACK), 1);
+    QCOMPARE(r.uploads[0].first, succeeds);
+    QCOMPARE(r.Sent(NACK), nacks);
+    QCOMPARE(r.Sent(ERR), succeeds ? 0 : 1);
+    if (succeeds) QCOMPARE(r.uploads[0].second, unit.image);
     const quint8 good = Checksum(unit.image.left(256));
     QVERIFY(r.Logged(QStringLiteral("clsVexaLoader: UploadCheckBlock - Bad Checksum Or Size, Expected Checksum: %1, "
                                     "Calculated Checksum: %2")
                          .arg(quint8(good + 1))
                          .arg(good)));
+    QCOMPARE(r.Logged(QStringLiteral("clsVexaLoader: UploadCheckBlock - Max NACK Count Reached")), !succeeds);
   }
 
   void strayBytesBetweenBlocksAreDropped() {
@@ -532,22 +548,36 @@ class tst_clsVexaHostLoader : public QObject {
     QVERIFY(r.loader.Loading());
   }
 
-  // A line that repeats one byte every tick cannot hold an upload wait
-  // open: EOBs where SOB was due get a NACK each up to the block's resend
-  // limit, and escapes alone carry no data, so they do not restart the
-  // block's 10 s. Either way the upload fails, with ERR to the unit.
+  // A line that repeats a few bytes, one every tick, cannot hold an upload
+  // wait open: every NACK counts against the block, whatever caused it, up
+  // to the block's resend limit, and escapes alone carry no data, so they do
+  // not restart the block's 10 s. Either way the upload fails, with ERR to
+  // the unit.
   void repeatedByteCannotHoldAnUploadWait_data() {
-    QTest::addColumn<int>("byte");
-    QTest::addColumn<bool>("inBlock");  // after the SOB echo
+    QTest::addColumn<QByteArray>("bytes");  // sent in turn, one a tick
+    QTest::addColumn<bool>("inBlock");      // after the SOB echo
     QTest::addColumn<QString>("line");
     QTest::addColumn<int>("nacks");
     QTest::addColumn<int>("withinMs");
-    QTest::newRow("EOB while SOB is due") << int(EOB) << false << "UploadWaitForSOB - Max NACK Count Reached" << 3
+    const QByteArray two("AB");
+    QByteArray badBlock = One(SOB);
+    for (char c : two) AppendStuffed(badBlock, quint8(c));
+    AppendStuffed(badBlock, quint8(Checksum(two) + 1));
+    badBlock.append(char(EOB));
+    QByteArray longBlock = One(SOB) + QByteArray(258, 'A');
+    QTest::newRow("EOB while SOB is due") << One(EOB) << false << "UploadWaitForSOB - Max NACK Count Reached" << 3
                                           << 10;
-    QTest::newRow("escapes inside a block") << 0x9F << true << "UploadReceiveBlock - Timed Out" << 0 << 10100;
+    QTest::newRow("escapes inside a block") << One(0x9F) << true << "UploadReceiveBlock - Timed Out" << 0 << 10100;
+    QTest::newRow("SOB repeated") << One(SOB) << false << "UploadReceiveBlock - Max NACK Count Reached" << 3 << 20;
+    QTest::newRow("SOB and ACK in turn") << (One(SOB) + One(ACK)) << false
+                                         << "UploadReceiveBlock - Max NACK Count Reached" << 3 << 20;
+    QTest::newRow("every block with a bad checksum") << badBlock << false << "UploadCheckBlock - Max NACK Count Reached"
+                                                     << 3 << 100;
+    QTest::newRow("every block too long") << longBlock << false << "UploadReceiveBlock - Max NACK Count Reached" << 3
+                                          << 2000;
   }
   void repeatedByteCannotHoldAnUploadWait() {
-    QFETCH(int, byte);
+    QFETCH(QByteArray, bytes);
     QFETCH(bool, inBlock);
     QFETCH(QString, line);
     QFETCH(int, nacks);
@@ -562,7 +592,7 @@ class tst_clsVexaHostLoader : public QObject {
     }
     int ms = 0;
     for (; ms < 200000 && r.loader.Loading(); ++ms) {
-      r.ch.Feed(One(quint8(byte)));
+      r.ch.Feed(bytes.mid(ms % bytes.size(), 1));
       r.clock.Advance(1);
     }
     QVERIFY2(r.uploads.size() == 1, qPrintable(QString::number(r.loader.State()) + r.log->GetErrorLog().left(2000)));
@@ -570,6 +600,42 @@ class tst_clsVexaHostLoader : public QObject {
     QVERIFY2(r.Logged("clsVexaLoader: " + line), qPrintable(r.log->GetErrorLog().left(2000)));
     QVERIFY2(ms <= withinMs, qPrintable(QString::number(ms)));
     QCOMPARE(r.Sent(NACK), nacks);
+    QCOMPARE(r.Sent(ERR), 1);
+  }
+
+  // The same lines during a download, after the unit's ACK and SOT echo:
+  // every way back to a block's SOB counts against a resend limit, so the
+  // download fails, with ERR to the unit.
+  void repeatedByteCannotHoldADownload_data() {
+    QTest::addColumn<QByteArray>("bytes");  // sent in turn, one a tick
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<int>("withinMs");
+    const QString blocks = QStringLiteral("DownloadSendSOB - Max Resend Block Count Reached");
+    const QString sobs = QStringLiteral("DownloadSendSOB - Max Resend Byte Count Reached");
+    QTest::newRow("SOB repeated") << One(SOB) << blocks << 3 * 3 * 3100;
+    QTest::newRow("NACK repeated") << One(NACK) << sobs << 20;
+    QTest::newRow("SOB and NACK in turn") << (One(SOB) + One(NACK)) << blocks << 40;
+    QTest::newRow("ACK repeated") << One(ACK) << sobs << 3 * 3100;
+  }
+  void repeatedByteCannotHoldADownload() {
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, line);
+    QFETCH(int, withinMs);
+    LoaderRig r;
+    QVERIFY(r.loader.Download(Pattern(10)));
+    r.ch.Feed(One(ACK));
+    r.RunFor(2);
+    r.ch.Feed(One(SOT));
+    r.RunFor(2);
+    QCOMPARE(r.loader.State(), 4);
+    int ms = 0;
+    for (; ms < 200000 && r.loader.Loading(); ++ms) {
+      r.ch.Feed(bytes.mid(ms % bytes.size(), 1));
+      r.clock.Advance(1);
+    }
+    QCOMPARE(r.downloads, QList<bool>{false});
+    QVERIFY2(r.Logged("clsVexaLoader: " + line), qPrintable(r.log->GetErrorLog().left(2000)));
+    QVERIFY2(ms <= withinMs, qPrintable(QString::number(ms)));
     QCOMPARE(r.Sent(ERR), 1);
   }
 

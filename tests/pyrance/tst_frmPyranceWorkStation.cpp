@@ -14,6 +14,7 @@
 #include "io/modSerialDevices.h"
 #include "tests/support/HeldOpenBoxes.h"
 #include "tests/support/PtyPair.h"
+#include "tests/support/RealHold.h"
 #include "pyrance/widgets/clsPyranceLamp.h"
 #include "pyrance/widgets/frmPyranceWorkStation.h"
 
@@ -526,7 +527,8 @@ class tst_frmPyranceWorkStation : public QObject {
     }
   }
 
-  // A held step button with real mouse input on a real X server.
+  // A held step button with real mouse input on a real X server: release,
+  // the right button, and a box from elsewhere during a hold.
   void heldButtonWithRealInput() {
     if (QGuiApplication::platformName() != QLatin1String("xcb")) QSKIP("needs an X server");
     const QString xdotool = QStandardPaths::findExecutable("xdotool");
@@ -564,6 +566,14 @@ class tst_frmPyranceWorkStation : public QObject {
     run({"mouseup", "3"});
     QTest::qWait(100);
     QCOMPARE(clicks, atRelease);
+    // A box from elsewhere that comes up during a hold ends the repeat,
+    // though the button never takes the focus.
+    QCOMPARE(fastUp->focusPolicy(), Qt::TabFocus);
+    const RealHoldResult held = HoldWhileABoxComesUp(
+        fastUp, [&] { return clicks >= atRelease + 2; }, [&] { return !w.Panel().tmrTimer(0)->Enabled(); },
+        [&] { return clicks; });
+    QVERIFY_REAL_HOLD(held);
+    QVERIFY(!w.Panel().tmrTimer(0)->Enabled());
   }
 
   // The user's clicks and choices reach the commands; a value the owner

@@ -11,6 +11,7 @@
 #include "scope/core/modScopeColours.h"
 #include "scope/frmScopePlot.h"
 #include "tests/scope/ScopeViewFixture.h"
+#include "tests/support/RealHold.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -324,6 +325,21 @@ class tst_frmScopePlotControls : public QObject {
     w->Form_Unload();
     w->tmrButtonScroll_Timer();
     QCOMPARE(scrolls(), 9);
+    QVERIFY(!w->ScrollTimer()->Enabled());
+  }
+
+  // A box from elsewhere that comes up while a scroll button is held for
+  // real (the xvfb run) ends the repeat: the mouse-up goes to the box's side.
+  void aBoxFromElsewhereEndsARealHold() {
+    SKIP_UNLESS_REAL_HOLD();
+    QGuiApplication::styleHints()->setMouseDoubleClickInterval(200);
+    auto w = Make(true, 9);  // 1 msec/div: a scroll moves 5 ms
+    QVERIFY(w);
+    auto* fwd = w->findChild<QPushButton*>("cmdScrollForward");
+    auto scrolls = [&] { return int(std::lround(w->View().WindowStart() / 0.005)); };
+    const RealHoldResult held = HoldWhileABoxComesUp(
+        fwd, [&] { return scrolls() >= 2; }, [&] { return !w->ScrollTimer()->Enabled(); }, scrolls);
+    QVERIFY_REAL_HOLD(held);
     QVERIFY(!w->ScrollTimer()->Enabled());
   }
 

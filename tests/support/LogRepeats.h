@@ -1,7 +1,8 @@
 #pragma once
-// The debug log writes a line that repeats the one before it once and then
-// a count, "<line> ... (Repeated n Times)". For tests that count copies:
-// each count becomes its n copies of the line.
+// The debug log writes a line that repeats the one before it once, one that
+// comes back in turn with a few others up to three times, and then a count,
+// "<line> ... (Repeated n Times)". For tests that count copies: each count
+// becomes its n copies of the line.
 #include <QRegularExpression>
 #include <QStringList>
 

@@ -21,6 +21,7 @@
 #include "protocols/clsVexaCommandTable.h"
 #include "tests/support/HeldOpenBoxes.h"
 #include "tests/vexastation/ConnectedStationRig.h"
+#include "tests/support/RealHold.h"
 #include "tests/vexastation/VexaStationFixture.h"
 #include "tests/vexastation/core/FakeVexaUnit.h"
 #include "vexastation/core/clsVexaConnection.h"
@@ -316,6 +317,30 @@ class tst_VexaStationPutPanel : public QObject {
     QCOMPARE(boxes.boxes.first().title, title);
     QVERIFY(!s.PutPanel().tmrButtonScroll->Enabled());
     QVERIFY2(r.PutsSince(from).filter(QStringLiteral(" Offset ")).isEmpty(), qPrintable(r.PutsSince(from).join('|')));
+  }
+
+  // A box from elsewhere that comes up while a step button is held for
+  // real (the xvfb run) ends the repeat: the mouse-up goes to the box's side.
+  void aBoxFromElsewhereEndsARealHold() {
+    SKIP_UNLESS_REAL_HOLD();
+    Rig r;
+    QVERIFY(r.Connect());
+    frmVexaWorkStation& s = r.S();
+    r.Select(QStringLiteral("Setpoint"));
+    s.PutPanel().DoubleClickTime = [] { return 400; };
+    QLineEdit* box = s.PutPanel().txtControl.at(0);
+    box->setText(QStringLiteral("100"));
+    int steps = 0;
+    QObject::connect(box, &QLineEdit::textChanged, box, [&] { ++steps; });
+    QWidget* w = s.AsWorkStation().Window();
+    w->move(0, 0);
+    w->show();
+    QVERIFY(QTest::qWaitForWindowExposed(w));
+    const RealHoldResult held = HoldWhileABoxComesUp(
+        s.PutPanel().cmdControlUp.at(0), [&] { return steps >= 2; },
+        [&] { return !s.PutPanel().tmrButtonScroll->Enabled(); }, [&] { return steps; });
+    QVERIFY_REAL_HOLD(held);
+    QVERIFY(!s.PutPanel().tmrButtonScroll->Enabled());
   }
 
   void enterWhileDisconnected() {

@@ -37,6 +37,10 @@ struct FakeVexaUnit {
   QSet<QByteArray> silentPuts;               // puts left unanswered
   QSet<QByteArray> refusedPuts;              // puts answered with BAD_DATA
   QSet<QByteArray> refusedPutData;           // the same for puts of these data bytes (hex)
+  // A unit that never gets a block of an upload right: every block with a
+  // wrong checksum, or these bytes in place of each block.
+  bool badBlockChecksums = false;
+  QByteArray instead;
   QStringList transcript;
   bool vexaMode = false;
   // Get lists as programmed: get-table positions.
@@ -232,8 +236,12 @@ struct FakeVexaUnit {
     using namespace modVexa;
     const QByteArray data = image.mid(pos, 256);
     QByteArray wire;
+    if (!instead.isEmpty()) {
+      Send(instead);
+      return;
+    }
     for (char c : data) AppendStuffed(wire, quint8(c));
-    AppendStuffed(wire, Checksum(data));
+    AppendStuffed(wire, quint8(Checksum(data) + (badBlockChecksums ? 1 : 0)));
     wire.append(char(EOB));
     Send(wire);
   }

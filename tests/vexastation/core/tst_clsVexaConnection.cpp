@@ -463,6 +463,35 @@ class tst_clsVexaConnection : public QObject {
       QVERIFY(r.Logged("frmVexaWorkStation: GetProductInfo - Unknown GetSingle: " + QString::fromLatin1(d)));
   }
 
+  // A unit that never gets a block of the get/put table right cannot hold
+  // the connect sequence at "Uploading the Get/Put Table: 0%": the upload
+  // fails after the block's three NACKs and the station disconnects.
+  void uploadThatNeverGetsABlockRightEnds_data() {
+    QTest::addColumn<bool>("badChecksums");
+    QTest::addColumn<QByteArray>("instead");
+    QTest::addColumn<QString>("logLine");
+    const QString inBlock = QStringLiteral("clsVexaLoader: UploadReceiveBlock - Max NACK Count Reached");
+    QTest::newRow("repeated SOB") << false << QByteArray(1, char(modVexa::SOB)) << inBlock;
+    QTest::newRow("SOB and ACK in turn") << false << QByteArray(1, char(modVexa::ACK)) << inBlock;
+    QTest::newRow("every block bad") << true << QByteArray()
+                                     << QStringLiteral("clsVexaLoader: UploadCheckBlock - Max NACK Count Reached");
+  }
+  void uploadThatNeverGetsABlockRightEnds() {
+    QFETCH(bool, badChecksums);
+    QFETCH(QByteArray, instead);
+    QFETCH(QString, logLine);
+    StationRig r;
+    r.unit.badBlockChecksums = badChecksums;
+    r.unit.instead = instead;
+    r.engine.Connect();
+    QVERIFY2(r.RunUntil([&] { return r.Logged(logLine); }, 20000), qPrintable(r.Log().right(2000)));
+    QVERIFY(r.Logged("frmVexaWorkStation: objVexaHostLoader_UploadFinished - Upload Error"));
+    r.engine.setConnectEnabled(false);
+    QVERIFY(r.RunUntil([&] { return r.engine.ConnectState() == clsVexaConnection::csDisconnected; }));
+    QVERIFY(!r.Visited(clsVexaConnection::csConnected));
+    QCOMPARE(r.unit.Count("UPLOAD DONE"), 0);
+  }
+
   void tableImageNotLoadable_data() {
     QTest::addColumn<QByteArray>("table");
     QTest::addColumn<bool>("connects");
