@@ -1,9 +1,9 @@
 // The scope window's command surface: the menus, their shortcuts and the
 // toolbar as one table, and the handlers the table runs that are not the
 // File commands or the relays to the owner.
-#include "charts/widgets/clsCommandSurface.h"
+#include "commands/clsCommandSurface.h"
 #include "charts/widgets/clsPlotCanvas.h"
-#include "charts/widgets/clsPortStatusMirror.h"
+#include "commands/clsPortStatusMirror.h"
 #include "common/about/frmAbout.h"
 #include "common/modLook.h"
 #include "common/modMain.h"

@@ -1,8 +1,8 @@
 #include "vexastation/frmVexaWorkStation.h"
 
 #include "common/clsChildWindowEvents.h"
-#include "charts/widgets/clsCommandSurface.h"
-#include "charts/widgets/clsPortStatusMirror.h"
+#include "commands/clsCommandSurface.h"
+#include "commands/clsPortStatusMirror.h"
 #include "common/clsXTimer.h"
 #include "common/frmWaitCancel.h"
 #include "common/modColor.h"

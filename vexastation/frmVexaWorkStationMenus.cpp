@@ -2,8 +2,8 @@
 // of the shared command surface, and the station's own commands behind
 // them. Most entries run a child window's own command, a control panel
 // button, or raise one of the station's requests to the terminal window.
-#include "charts/widgets/clsCommandSurface.h"
-#include "charts/widgets/clsPortStatusMirror.h"
+#include "commands/clsCommandSurface.h"
+#include "commands/clsPortStatusMirror.h"
 #include "common/about/frmAbout.h"
 #include "common/modDialogs.h"
 #include "common/modMain.h"

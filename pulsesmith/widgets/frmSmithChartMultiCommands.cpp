@@ -1,5 +1,5 @@
 // The Smith chart window's menus, toolbar, port mirrors and Help commands.
-#include "charts/widgets/clsCommandSurface.h"
+#include "commands/clsCommandSurface.h"
 #include "common/about/frmAbout.h"
 #include "common/clsErrorLog.h"
 #include "common/modMain.h"

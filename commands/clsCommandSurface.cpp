@@ -1,4 +1,4 @@
-#include "charts/widgets/clsCommandSurface.h"
+#include "commands/clsCommandSurface.h"
 #include "common/modSteps.h"
 
 #include "common/modLook.h"

@@ -1,6 +1,6 @@
-#include "charts/widgets/clsPortStatusMirror.h"
+#include "commands/clsPortStatusMirror.h"
 
-#include "charts/widgets/clsCommandSurface.h"
+#include "commands/clsCommandSurface.h"
 #include "common/modProgram.h"
 #include "io/IIOChannel.h"
 #include "io/frmDualPortSettings.h"
