@@ -238,9 +238,7 @@ void frmArvelleWorkStation::BuildCommands() {
       if (auto* b = m_window->findChild<QPushButton*>(button)) b->click();
     });
   }
-  rows << I::Menu("mnuWorkStation", "W&ork Station")
-       << I::Raise("mnuWorkStation", "mnuWorkStationTerminal", "Show Terminal", "Ctrl+J", E::ShowTerminal)
-              .OnToolbar("terminal", 1, "Show Terminal    Ctrl+J")
+  rows << clsCommandSurface::WorkStationRows(clsCommandSurface::TerminalOnlyWorkStationMenu())
        << I::ToolbarSeparator(2)
        << I::Menu("mnuTools", "&Tools")
        << I::Entry("mnuTools", "mnuToolsDataLogging", "Show &Data Logging", "Ctrl+D",

@@ -81,8 +81,8 @@ void clsPortStatusMirror::MirrorDualPort(int piPortIndex, const PortControls& c,
     if (!c.Number.isEmpty()) m_commands->setEnabled(c.Number, serial);
     if (!c.BaudRate.isEmpty()) m_commands->setEnabled(c.BaudRate, serial);
     const modPortMenus::MenuItems types = m_commands->ArrayItems(c.TypeItems, piPortIndex == 1 ? 3 : 2);
-    const modPortMenus::MenuItems numbers = m_commands->ArrayItems(c.NumberItems, 17);
-    const modPortMenus::MenuItems rates = m_commands->ArrayItems(c.BaudRateItems, 12);
+    const modPortMenus::MenuItems numbers = m_commands->ArrayItems(c.NumberItems, frmDualPortSettings::LastSerialPortNumber + 1);
+    const modPortMenus::MenuItems rates = m_commands->ArrayItems(c.BaudRateItems, int(frmDualPortSettings::BaudRates().size()));
     if (piPortIndex == 1)
       modPortMenus::UpdateVexaPortMenus(ports, types, numbers, rates);
     else
