@@ -119,9 +119,9 @@ class tst_PortSubmenus : public QObject {
     const PortSubmenu& m = m_menus[menu];
     QVERIFY(m.Numbers);
     QVERIFY(m.Rates);
-    for (const QString n : {QStringLiteral("0"), QStringLiteral("1")}) {
-      const auto* numbers = m_settings->findChild<QComboBox*>(QStringLiteral("cboCommPortNumber") + n);
-      const auto* rates = m_settings->findChild<QComboBox*>(QStringLiteral("cboBaudRate") + n);
+    for (const char* n : {"0", "1"}) {
+      const auto* numbers = m_settings->findChild<QComboBox*>(QStringLiteral("cboCommPortNumber") + QLatin1String(n));
+      const auto* rates = m_settings->findChild<QComboBox*>(QStringLiteral("cboBaudRate") + QLatin1String(n));
       QVERIFY(numbers && numbers->count() > 0);
       QVERIFY(rates && rates->count() > 0);
       QCOMPARE(Texts(Entries(m.Numbers)), ComboTexts(numbers, QStringLiteral("Port ")));
