@@ -441,6 +441,7 @@ void clsCommandSurface::Build(QWidget* window, const QList<Item>& items) {
           continue;
         }
         row.action = parentMenu->addSeparator();
+        if (!it.Name.isEmpty()) row.action->setObjectName(full);
         break;
       case Kind::Entry: {
         if (!parentMenu) {

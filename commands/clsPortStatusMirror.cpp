@@ -75,6 +75,16 @@ void clsPortStatusMirror::SetCaption(const QString& caption) {
 void clsPortStatusMirror::MirrorDualPort(int piPortIndex, const PortControls& c, const frmDualPortSettings& ports,
                                          const QString& strWindowCaption) {
   const bool open = ports.PortOpen(piPortIndex);
+  MirrorMenus(piPortIndex, c, ports, open);
+  SetCaption(PortCaption(open, ports.ShortPortStatusString(piPortIndex), strWindowCaption));
+}
+
+void clsPortStatusMirror::SetPortMenus(int piPortIndex, const frmDualPortSettings& frmPortSettings, bool boolOpen) {
+  MirrorMenus(piPortIndex, piPortIndex == 1 ? m_vexa : m_terminal, frmPortSettings, boolOpen);
+}
+
+void clsPortStatusMirror::MirrorMenus(int piPortIndex, const PortControls& c, const frmDualPortSettings& ports,
+                                      bool open) {
   SetOpenClose(c, open);
   if (m_commands) {
     const bool serial = ports.PortType(piPortIndex) == frmDualPortSettings::SerialPortType;
@@ -88,7 +98,6 @@ void clsPortStatusMirror::MirrorDualPort(int piPortIndex, const PortControls& c,
     else
       modPortMenus::UpdateTerminalPortMenus(ports, types, numbers, rates);
   }
-  SetCaption(PortCaption(open, ports.ShortPortStatusString(piPortIndex), strWindowCaption));
 }
 
 void clsPortStatusMirror::SetTerminalPortStatus(const frmDualPortSettings& frmPortSettings,
