@@ -7,14 +7,14 @@
 //
 // Typical use in a window:
 //   using I = clsCommandSurface::Item;
-//   m_commands.Build(this, {
+//   QList<I> rows{
 //       I::Menu("mnuFile", "&File"),
 //       I::Entry("mnuFile", "mnuFileSaveGraphAs", "&Save Strip Chart As...", "Ctrl+H",
 //                [this] { mnuFileSaveGraphAs_Click(); }).OnToolbar("savegraphas", 18),
-//       I::Separator("mnuFile"),
-//       I::Raise("mnuWorkStation", "mnuWorkStationTerminal", "Show &Terminal", "Ctrl+J",
-//                ChildWindowEvent::ShowTerminal).OnToolbar("showterminal", 1),
-//       I::ToolbarSeparator(6), ...});
+//       I::Separator("mnuFile"), ...};
+//   rows << clsCommandSurface::WorkStationRows({clsCommandSurface::AllStations(), 1})
+//        << I::ToolbarSeparator(6) << clsCommandSurface::PortMenu(...) ...;
+//   m_commands.Build(this, rows);
 //   setMenuBar(m_commands.MenuBar());   // the toolbar: m_commands.ToolBar()
 //
 // Entries are found by name (the object name of the entry's QAction; an
