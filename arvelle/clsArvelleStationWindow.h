@@ -6,7 +6,7 @@
 // surface, which the station fills. It shows what the station tells it and
 // reports its activation and its close box; it runs no command itself.
 #include "arvelle/modArvelleStatus.h"
-#include "charts/widgets/clsCommandSurface.h"
+#include "commands/clsCommandSurface.h"
 #include "common/clsWindowFrame.h"
 
 #include <QMainWindow>

@@ -76,17 +76,8 @@ frmArvelleWorkStation::frmArvelleWorkStation()
   connect(m_window.get(), &clsArvelleStationWindow::CloseRequested, m_window.get(), &QWidget::hide);
   // The station's own requests, and those it relays from its children, as
   // its events towards the terminal window.
-  RelayChildWindowEvents(&m_events, this,
-                         {{E::Activated, [this](int) { emit Activated(); }},
-                          {E::OpenPort, [this](int) { emit OpenPort(); }},
-                          {E::ClosePort, [this](int) { emit ClosePort(); }},
-                          {E::ShowPortSettings, [this](int) { emit ShowPortSettings(); }},
-                          {E::SetPortType, [this](int a) { emit SetPortType(a); }},
-                          {E::CyclePortType, [this](int) { emit CyclePortType(); }},
-                          {E::SetPortNumber, [this](int a) { emit SetPortNumber(a); }},
-                          {E::SetBaudRate, [this](int a) { emit SetBaudRate(a); }},
-                          {E::ShowTerminal, [this](int) { emit ShowTerminal(); }},
-                          {E::ShowArvelleWorkStation, [this](int) { emit ShowArvelleWorkStation(); }}});
+  RelayPortRequests(&m_events, {{E::Activated, [this](int) { emit Activated(); }},
+                                {E::ShowArvelleWorkStation, [this](int) { emit ShowArvelleWorkStation(); }}});
 }
 
 bool frmArvelleWorkStation::Step(const std::function<void()>& step, const std::source_location& where) {
@@ -239,9 +230,7 @@ void frmArvelleWorkStation::BuildCommands() {
       if (auto* b = m_window->findChild<QPushButton*>(button)) b->click();
     });
   }
-  rows << I::Menu("mnuWorkStation", "W&ork Station")
-       << I::Raise("mnuWorkStation", "mnuWorkStationTerminal", "Show Terminal", "Ctrl+J", E::ShowTerminal)
-              .OnToolbar("terminal", 1, "Show Terminal    Ctrl+J")
+  rows << clsCommandSurface::WorkStationRows(clsCommandSurface::TerminalOnlyWorkStationMenu())
        << I::ToolbarSeparator(2)
        << I::Menu("mnuTools", "&Tools")
        << I::Entry("mnuTools", "mnuToolsDataLogging", "Show &Data Logging", "Ctrl+D",

@@ -15,7 +15,7 @@
 #include "arvelle/IArvellePollSite.h"
 #include "arvelle/clsArvelleItemList.h"
 #include "arvelle/modArvelleCommands.h"
-#include "charts/widgets/clsPortStatusMirror.h"
+#include "commands/clsPortStatusMirror.h"
 #include "common/clsChildWindowEvents.h"
 #include "common/clsErrorLog.h"
 #include "common/modMain.h"

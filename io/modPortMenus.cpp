@@ -3,7 +3,6 @@
 #include "io/frmDualPortSettings.h"
 
 #include <QAction>
-#include <QMenu>
 
 namespace {
 using modPortMenus::MenuItems;
@@ -18,12 +17,6 @@ void UntickAll(const MenuItems& items) {
   for (int i = 0; i < items.size(); ++i) Tick(items, i, false);
 }
 
-QAction* AddItem(QMenu* menu, const QString& caption, const QVariant& data) {
-  QAction* a = menu->addAction(caption);
-  a->setCheckable(true);
-  a->setData(data);
-  return a;
-}
 }  // namespace
 
 namespace modPortMenus {
@@ -72,38 +65,6 @@ void SetBaudRateMenuTags(const MenuItems& baudItems) {
   const QList<int>& rates = frmDualPortSettings::BaudRates();
   for (int i = 0; i < baudItems.size() && i < rates.size(); ++i)
     if (baudItems[i]) baudItems[i]->setData(QString::number(rates[i]));
-}
-
-MenuItems AddPortTypeItems(QMenu* menu, int piPortIndex) {
-  MenuItems items;
-  if (!menu) return items;
-  items << AddItem(menu, QStringLiteral("&Serial Port (RS-232)"), frmDualPortSettings::SerialPortType);
-  items << AddItem(menu, QStringLiteral("&TCP/IP Client"), frmDualPortSettings::TcpIpClientType);
-  if (piPortIndex == 1)
-    items << AddItem(menu, QStringLiteral("&Use the Terminal Port for VEXA Communications"),
-                     frmDualPortSettings::UseTerminalPortType);
-  return items;
-}
-
-MenuItems AddPortNumberItems(QMenu* menu) {
-  MenuItems items{nullptr};
-  if (!menu) return items;
-  for (int n = frmDualPortSettings::FirstSerialPortNumber; n <= frmDualPortSettings::LastSerialPortNumber; ++n)
-    items << AddItem(menu, QStringLiteral("Port ") + QString::number(n), n);
-  return items;
-}
-
-MenuItems AddBaudRateItems(QMenu* menu) {
-  MenuItems items;
-  if (!menu) return items;
-  for (int rate : frmDualPortSettings::BaudRates())
-    items << AddItem(menu, QStringLiteral("Baud ") + QString::number(rate), QVariant());
-  SetBaudRateMenuTags(items);
-  return items;
-}
-
-PortMenuItems AddPortMenus(QMenu* typeMenu, QMenu* numberMenu, QMenu* baudMenu, int piPortIndex) {
-  return {AddPortTypeItems(typeMenu, piPortIndex), AddPortNumberItems(numberMenu), AddBaudRateItems(baudMenu)};
 }
 
 }  // namespace modPortMenus

@@ -7,24 +7,20 @@
 // An item list is indexed by what its items stand for:
 //   port type:   0 "&Serial Port (RS-232)", 1 "&TCP/IP Client"
 //                [, 2 "&Use the Terminal Port for VEXA Communications"]
-//   port number: 1..16 "Port 1".."Port 16" (index 0 unused, nullptr)
-//   baud rate:   0..11 "Baud 300".."Baud 230400", the rate in data() as
-//                decimal text ("300" .. "230400")
+//   port number: each serial port number n of frmDualPortSettings at n,
+//                "Port n" (index 0 unused, nullptr)
+//   baud rate:   frmDualPortSettings::BaudRates() in its order, "Baud r",
+//                the rate in data() as decimal text
 // A missing item (out of range or nullptr) is skipped.
 //
-// Typical use in a window:
-//   auto items = modPortMenus::AddPortMenus(mnuType, mnuNumber, mnuBaud, 0);
-//   connect the items' triggered() to the window's handlers, which call the
-//   model's setters (setPortType, setSerialPortNumber with the index,
-//   setBaudRate with data().toString().toInt());
-//   on every port event: modPortMenus::UpdateTerminalPortMenus(model, items);
-// A click toggles a checkable item by itself, so call the Update function
-// again after handling it (the model's events do that for the terminal
-// window).
+// The items are the entries of a window's port submenus, made by the
+// command surface (clsCommandSurface::PortSubmenus); a window ticks them
+// on every port event with the Update functions. A click toggles a
+// checkable item by itself, so call the Update function again after
+// handling it.
 #include <QList>
 
 class QAction;
-class QMenu;
 class frmDualPortSettings;
 
 namespace modPortMenus {
@@ -61,11 +57,4 @@ void MarkBaudRateMenu(int piPortIndex, const frmDualPortSettings& model, const M
 void SetBaudRateMenuTags(const MenuItems& baudItems);
 // The baud item index of a rate (300 -> 0 ... 230400 -> 11), -1 for others.
 int BaudRateMenuIndex(int lngBaudRate);
-
-// Adds the checkable items to a menu and returns them as above. The type
-// items carry their type in data(), the number items their number.
-MenuItems AddPortTypeItems(QMenu* menu, int piPortIndex);
-MenuItems AddPortNumberItems(QMenu* menu);
-MenuItems AddBaudRateItems(QMenu* menu);  // tags already set
-PortMenuItems AddPortMenus(QMenu* typeMenu, QMenu* numberMenu, QMenu* baudMenu, int piPortIndex);
 }  // namespace modPortMenus

@@ -1,6 +1,6 @@
 #include "scope/clsVexaScopeWindow.h"
 
-#include "charts/widgets/clsCommandSurface.h"
+#include "commands/clsCommandSurface.h"
 
 #include <QPushButton>
 

@@ -1,8 +1,8 @@
 #include "scope/frmScopePlot.h"
 #include "scope/frmScopePlotAcquisition.h"
-#include "charts/widgets/clsCommandSurface.h"
+#include "commands/clsCommandSurface.h"
 #include "common/clsWindowFrame.h"
-#include "charts/widgets/clsPortStatusMirror.h"
+#include "commands/clsPortStatusMirror.h"
 
 #include "charts/widgets/clsPlotCanvas.h"
 #include "common/clsXTimer.h"

@@ -3,7 +3,7 @@
 // state machine to the window.
 #include "scope/frmScopePlotAcquisition.h"
 
-#include "charts/widgets/clsPortStatusMirror.h"
+#include "commands/clsPortStatusMirror.h"
 #include "common/clsXTimer.h"
 #include "common/modDialogs.h"
 #include "common/modProgram.h"

@@ -1,9 +1,9 @@
 // The scope window's command surface: the menus, their shortcuts and the
 // toolbar as one table, and the handlers the table runs that are not the
 // File commands or the relays to the owner.
-#include "charts/widgets/clsCommandSurface.h"
+#include "commands/clsCommandSurface.h"
 #include "charts/widgets/clsPlotCanvas.h"
-#include "charts/widgets/clsPortStatusMirror.h"
+#include "commands/clsPortStatusMirror.h"
 #include "common/about/frmAbout.h"
 #include "common/modLook.h"
 #include "common/modMain.h"
@@ -47,15 +47,9 @@ void frmScopePlot::BuildCommands() {
           .OnToolbar("optionsshow", 13),
       I::Entry("mnuView", HideOptionsItem, "&Hide Options", "Shift+F8", [this] { mnuViewHideOptions_Click(); })
           .OnToolbar("optionshide", 14),
-      I::Menu("mnuWorkStation", "&Work Station"),
-      I::Raise("mnuWorkStation", "mnuWorkStationTerminal", "Show &Terminal", "Ctrl+J", E::ShowTerminal)
-          .OnToolbar("showterminal", 1),
-      I::Raise("mnuWorkStation", "mnuWorkStationPyrance", "Show &RF Work Station", "Ctrl+W", E::ShowPyranceWorkStation)
-          .OnToolbar("showpyranceworkstation", 2),
-      I::Raise("mnuWorkStation", "mnuWorkStationVexa", "Show &VEXA Work Station", "Ctrl+G", E::ShowVexaWorkStation)
-          .OnToolbar("showvexaworkstation", 3),
-      I::ToolbarSeparator(4),
   };
+  using S = clsCommandSurface::Station;
+  t << clsCommandSurface::WorkStationRows({{S::Terminal, S::Pyrance, S::Vexa}, 1}) << I::ToolbarSeparator(4);
   // The chart windows' VEXA keys, but Port Settings on F6.
   clsCommandSurface::PortKeys keys = clsCommandSurface::VexaPortKeys();
   keys.Settings = QStringLiteral("F6");

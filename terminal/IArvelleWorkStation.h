@@ -3,25 +3,16 @@
 // panel that works on the terminal channel while it is connected. The
 // terminal window connects and disconnects it as the port changes hands
 // and carries out its port requests on the terminal port.
-#include "common/clsErrorLog.h"
+#include "terminal/IPortStationWindow.h"
 
-#include <QObject>
-
-class IIOChannel;
-class QWidget;
 class frmDualPortSettings;
 
-class IArvelleWorkStation : public QObject {
+class IArvelleWorkStation : public IPortStationWindow {
   Q_OBJECT
  public:
-  using QObject::QObject;
+  using IPortStationWindow::IPortStationWindow;
   ~IArvelleWorkStation() override = default;
 
-  virtual QWidget* Window() = 0;
-  virtual void Load() = 0;
-  virtual void Unload() = 0;
-  virtual void setErrorLogObj(ErrorLogPtr objNewErrorLog) = 0;
-  virtual void setIOChannelObj(IIOChannel* objNewIOChannel) = 0;
   // The station, its strip chart, data logging or recipe builder is active.
   virtual bool ActiveForm() const = 0;
   // Not connected: sends ESC, clears the receive buffers, starts its poll.
@@ -32,16 +23,8 @@ class IArvelleWorkStation : public QObject {
 
  signals:
   void Activated();
-  void OpenPort();
-  void ClosePort();
-  void ShowPortSettings();
-  void CyclePortType();
-  void SetPortType(int ptPortType);
-  void SetPortNumber(int lngPortNumber);
-  void SetBaudRate(int lngBaudRate);
   // The handler fills in the terminal port's flow control (1 = XOn/XOff).
   void GetFlowControl(int& cfcFlowControl);
   void SetFlowControlXOnXOff();
-  void ShowTerminal();
   void ShowArvelleWorkStation();
 };

@@ -3,27 +3,21 @@
 // sends recipe steps over, the Halt that lends the shared port to a work
 // station while a recipe waits, its Run and Stop buttons, the enabled
 // states its menus copy, and the macro buttons it adds and replaces.
-#include "common/clsErrorLog.h"
+#include "terminal/IStationWindow.h"
 
-#include <QObject>
 #include <QString>
 #include <memory>
 
 class IIOChannel;
 class IMacroButtons;
-class QWidget;
 
-class IRecipeBuilder : public QObject {
+class IRecipeBuilder : public IStationWindow {
   Q_OBJECT
  public:
-  using QObject::QObject;
+  using IStationWindow::IStationWindow;
   ~IRecipeBuilder() override = default;
 
-  virtual QWidget* Window() = 0;
-  virtual void Load() = 0;
-  virtual void Unload() = 0;
   virtual void setMacroButtonsObj(std::shared_ptr<IMacroButtons> objMacroButtons) = 0;
-  virtual void setErrorLogObj(ErrorLogPtr objNewErrorLog) = 0;
   virtual void setIOChannelObj(IIOChannel* objNewIOChannel) = 0;
   virtual bool Halt() const = 0;
   virtual void setHalt(bool boolHalt) = 0;

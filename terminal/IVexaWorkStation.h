@@ -6,28 +6,21 @@
 //
 // The station object owns its top-level window (Window()); closing that
 // window only hides it.
-#include "common/clsErrorLog.h"
+#include "terminal/IPortStationWindow.h"
 
-#include <QObject>
 #include <QString>
 
-class IIOChannel;
-class QWidget;
 class frmDualPortSettings;
 
-class IVexaWorkStation : public QObject {
+// Load creates the station's protocol objects and child windows; its
+// channel is the VEXA port's (the terminal channel while the port is
+// shared).
+class IVexaWorkStation : public IPortStationWindow {
   Q_OBJECT
  public:
-  using QObject::QObject;
+  using IPortStationWindow::IPortStationWindow;
   ~IVexaWorkStation() override = default;
 
-  virtual QWidget* Window() = 0;
-  // Creates the station's protocol objects and child windows.
-  virtual void Load() = 0;
-  virtual void Unload() = 0;
-  virtual void setErrorLogObj(ErrorLogPtr objNewErrorLog) = 0;
-  // The VEXA port's channel (the terminal channel while the port is shared).
-  virtual void setIOChannelObj(IIOChannel* objNewIOChannel) = 0;
   virtual void setVexaProtocolTimeout(float sngTimeout) = 0;
   // A window's items join the get list only while it is visible.
   virtual void setProgramPyranceWorkStationOnVisible(bool boolValue) = 0;
@@ -56,16 +49,8 @@ class IVexaWorkStation : public QObject {
   void Activated();
   void Closing();
   void ShowAdvancedOptions(bool boolShowAdvanced);
-  void OpenPort();
-  void ClosePort();
-  void ShowPortSettings();
-  void CyclePortType();
-  void SetPortType(int ptPortType);
-  void SetPortNumber(int lngPortNumber);
-  void SetBaudRate(int lngBaudRate);
   void UpdateConnectionStatus(const QString& strConnectionStatus);
   void ShowVexaWorkStation();
-  void ShowTerminal();
   void ShowTerminalOptions();
   void SetRetryTimeout();
 };

@@ -1,24 +1,49 @@
 #include "terminal/clsTerminalToolbar.h"
 
+#include "commands/clsCommandSurface.h"
 #include "common/modLook.h"
 #include "common/modToolbarPictures.h"
 
 #include <QAction>
+#include <algorithm>
+
+namespace {
+using ButtonDef = clsTerminalToolbar::ButtonDef;
+using Surface = clsCommandSurface;
+
+// The buttons rows place, in their order, with the rows' tooltips.
+QList<ButtonDef> ButtonsOf(const QList<Surface::Item>& rows) {
+  QList<std::pair<int, ButtonDef>> placed;
+  for (const Surface::Item& row : rows)
+    if (row.ToolbarPosition > 0 && !row.ToolbarKey.isEmpty())
+      placed.append({row.ToolbarPosition,
+                     {row.ToolbarKey, row.ToolTip.isEmpty() ? Surface::ToolTipOf(row.Caption, row.Shortcut) : row.ToolTip}});
+  std::stable_sort(placed.begin(), placed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  QList<ButtonDef> defs;
+  for (const auto& p : placed) defs << p.second;
+  return defs;
+}
+
+// The Work Station menu's buttons and a port menu's Open, Close and Port
+// Settings buttons, as the menus' own rows make them.
+QList<ButtonDef> WorkStationButtons() {
+  using S = Surface::Station;
+  Surface::WorkStationMenuShape shape({S::Arvelle, S::Pyrance, S::Vexa, S::Zephrel}, 1);
+  shape.ButtonPrefix.clear();
+  return ButtonsOf(Surface::WorkStationRows(shape));
+}
+
+QList<ButtonDef> PortButtons(Surface::Port which) {
+  const bool terminal = which == Surface::Port::Terminal;
+  return ButtonsOf(Surface::PortMenu({which, terminal ? Surface::TerminalPortKeys() : Surface::VexaPortKeys(),
+                                      terminal ? QStringLiteral("terminalport") : QStringLiteral("vexaport"), 1, 2, 3}));
+}
+}  // namespace
 
 const QList<clsTerminalToolbar::ButtonDef>& clsTerminalToolbar::Layout() {
-  static const QList<ButtonDef> defs{
-      {QStringLiteral("arvelleworkstation"), QStringLiteral("Show Arvelle Work Station    Ctrl+I")},
-      {QStringLiteral("pyranceworkstation"), QStringLiteral("Show RF Work Station    Ctrl+W")},
-      {QStringLiteral("vexaworkstation"), QStringLiteral("Show VEXA Work Station    Ctrl+G")},
-      {QStringLiteral("zephrelworkstation"), QStringLiteral("Show Zephrel Work Station    Ctrl+U")},
-      {},
-      {QStringLiteral("terminalportopen"), QStringLiteral("Open Terminal Port    F5")},
-      {QStringLiteral("terminalportclose"), QStringLiteral("Close Terminal Port    Shift+F5")},
-      {QStringLiteral("terminalportsettings"), QStringLiteral("Terminal Port Settings...    F6")},
-      {},
-      {QStringLiteral("vexaportopen"), QStringLiteral("Open VEXA Port    F7")},
-      {QStringLiteral("vexaportclose"), QStringLiteral("Close VEXA Port    Shift+F7")},
-      {QStringLiteral("vexaportsettings"), QStringLiteral("VEXA Port Settings...    Shift+F6")},
+  static const QList<ButtonDef> defs = WorkStationButtons() + QList<ButtonDef>{ButtonDef{}} +
+                                       PortButtons(Surface::Port::Terminal) + QList<ButtonDef>{ButtonDef{}} +
+                                       PortButtons(Surface::Port::Vexa) + QList<ButtonDef>{
       {},
       {QStringLiteral("terminalportclear"), QStringLiteral("Clear Terminal Receive Buffer    Ctrl+Y")},
       {QStringLiteral("options"), QStringLiteral("Options...    Ctrl+O")},

@@ -1,5 +1,6 @@
 #include "terminal/clsTerminalUi.h"
 
+#include "commands/clsPortStatusMirror.h"
 #include "common/modColor.h"
 #include "common/modLook.h"
 #include "io/IIOChannel.h"
@@ -11,7 +12,6 @@
 #include "terminal/clsTerminalInput.h"
 #include "terminal/clsTerminalLayouter.h"
 #include "terminal/clsTerminalPopupMenus.h"
-#include "terminal/clsTerminalPortMenus.h"
 #include "terminal/clsTerminalToolbar.h"
 #include "terminal/clsTerminalViewMenu.h"
 #include "terminal/IRecipeBuilder.h"
@@ -163,6 +163,7 @@ clsTerminalUi::clsTerminalUi(ITerminalUiHost* frm) : QObject(frm->TerminalWindow
 }
 
 clsTerminalUi::~clsTerminalUi() {
+  m_portMenus.reset();
   // The widgets outlive this object while the window is torn down.
   txtHistory->setCommands(nullptr);
   txtHistory->setScreenEngine(nullptr);
@@ -174,7 +175,7 @@ void clsTerminalUi::setMacroBar(QWidget* bar) {
   m_layouter->setMacroBar(bar);
 }
 
-void clsTerminalUi::BuildMenus(QMenu* mnuView, QMenu* mnuTerminalPort, QMenu* mnuVexaPort) {
+void clsTerminalUi::BuildMenus(QMenu* mnuView, clsCommandSurface* objCommands) {
   m_view = new clsTerminalViewMenu(mnuView, this);
   using V = clsTerminalViewMenu;
   connect(m_view, &V::ShowHistory, this, [this] { SetHistoryVisible(true); });
@@ -206,25 +207,55 @@ void clsTerminalUi::BuildMenus(QMenu* mnuView, QMenu* mnuTerminalPort, QMenu* mn
     });
   });
 
-  m_ports = new clsTerminalPortMenus(mnuTerminalPort, mnuVexaPort, this);
-  using T = clsTerminalPortMenus;
-  connect(m_ports, &T::OpenPort, this, [this](int p) { m_frm->PortOpenCommand(p); });
-  connect(m_ports, &T::ClosePort, this, [this](int p) { m_frm->PortCloseCommand(p); });
-  connect(m_ports, &T::SetPortType, this, [this](int p, int t) { m_frm->PortTypeCommand(p, t); });
-  connect(m_ports, &T::CyclePortType, this, [this](int p) { m_frm->PortCycleTypeCommand(p); });
-  connect(m_ports, &T::SetPortNumber, this, [this](int p, int n) {
-    Step([&] {
-      if (m_frm->PortSettings()) m_frm->PortSettings()->setSerialPortNumber(p, n);
-    });
-  });
-  connect(m_ports, &T::SetBaudRate, this, [this](int p, int b) {
-    Step([&] {
-      if (m_frm->PortSettings()) m_frm->PortSettings()->setBaudRate(p, b);
-    });
-  });
-  connect(m_ports, &T::PortSettings, this, [this](int p) { m_frm->PortSettingsCommand(p); });
-  connect(m_ports, &T::ClearReceiveBuffer, this, &clsTerminalUi::ClearReceiveBuffer);
-  connect(m_ports, &T::ChoiceHandled, this, &clsTerminalUi::PortDisplay);
+  m_commands = objCommands;
+  m_portMenus = std::make_unique<clsPortStatusMirror>(objCommands, nullptr);
+}
+
+QList<clsCommandSurface::Item> clsTerminalUi::PortRows(int p) {
+  using I = clsCommandSurface::Item;
+  using P = clsCommandSurface::Port;
+  QList<I> rows = p == M::TerminalPortIndex
+                      ? clsCommandSurface::PortMenu({P::Terminal, clsCommandSurface::TerminalPortKeys()})
+                      : clsCommandSurface::PortMenu({P::Vexa, clsCommandSurface::VexaPortKeys()});
+  // The rows' events name the request; the port is the menu's.
+  const QPointer<clsTerminalUi> ui(this);
+  for (I& row : rows) {
+    if (!row.Event) continue;
+    const ChildWindowEvent event = *row.Event;
+    const int argument = row.ArgumentFromTag ? row.Tag.toString().toInt() : row.EventArgument;
+    row.Command = [ui, p, event, argument] {
+      if (ui) ui->PortRequest(p, event, argument);
+    };
+  }
+  if (p == M::TerminalPortIndex)
+    rows << I::Separator("mnuTerminalPort")
+         << I::Entry("mnuTerminalPort", "mnuTerminalPortClearReceiveBuffer", "Clear Receive B&uffer", "Ctrl+Y", [ui] {
+              if (ui) ui->ClearReceiveBuffer();
+            });
+  return rows;
+}
+
+void clsTerminalUi::PortRequest(int p, ChildWindowEvent event, int argument) {
+  using E = ChildWindowEvent;
+  switch (event) {
+    case E::OpenPort: m_frm->PortOpenCommand(p); break;
+    case E::ClosePort: m_frm->PortCloseCommand(p); break;
+    case E::SetPortType: m_frm->PortTypeCommand(p, argument); break;
+    case E::CyclePortType: m_frm->PortCycleTypeCommand(p); break;
+    case E::SetPortNumber:
+      Step([&] {
+        if (m_frm->PortSettings()) m_frm->PortSettings()->setSerialPortNumber(p, argument);
+      });
+      break;
+    case E::SetBaudRate:
+      Step([&] {
+        if (m_frm->PortSettings()) m_frm->PortSettings()->setBaudRate(p, argument);
+      });
+      break;
+    case E::ShowPortSettings: m_frm->PortSettingsCommand(p); return;
+    default: return;
+  }
+  PortDisplay(p);
 }
 
 // ---- layout and history ------------------------------------------------------
@@ -360,7 +391,8 @@ void clsTerminalUi::PortDisplay(int p) {
     const bool open = TerminalChannelOpen();
     Step([&] { m_frm->TerminalWindow()->setWindowTitle(modTerminalView::TerminalCaption(open, ps->ShortPortStatusString(0))); });
     Step([&] {
-      if (m_ports) m_ports->UpdateTerminalPort(*ps, open);
+      if (m_portMenus) m_portMenus->SetPortMenus(M::TerminalPortIndex, *ps, open);
+      if (m_commands) m_commands->setEnabled(QStringLiteral("mnuTerminalPortClearReceiveBuffer"), open);
     });
     Step([&] {
       tbrTerminal->setButtonEnabled(QStringLiteral("terminalportopen"), !open);
@@ -373,7 +405,7 @@ void clsTerminalUi::PortDisplay(int p) {
   } else {
     const bool open = VexaChannelOpen();
     Step([&] {
-      if (m_ports) m_ports->UpdateVexaPort(*ps, open);
+      if (m_portMenus) m_portMenus->SetPortMenus(M::VexaPortIndex, *ps, open);
     });
     Step([&] {
       tbrTerminal->setButtonEnabled(QStringLiteral("vexaportopen"), !open);

@@ -5,6 +5,7 @@
 // bars, the View menu, the port menus and the panes' pop-up menus. It
 // keeps the caption, menus, buttons and panels in step with both ports
 // whenever the window reports a port display, and lays the window out.
+#include "commands/clsCommandSurface.h"
 #include "common/modSteps.h"
 #include "io/frmDualPortSettingsDialog.h"
 #include "terminal/IMacroButtonPresser.h"
@@ -13,6 +14,7 @@
 
 #include <QObject>
 #include <QPointer>
+#include <memory>
 
 class QAction;
 class QLabel;
@@ -24,8 +26,8 @@ class clsHistoryPane;
 class clsPanelStatusBar;
 class clsTerminalInput;
 class clsTerminalLayouter;
+class clsPortStatusMirror;
 class clsTerminalPopupMenus;
-class clsTerminalPortMenus;
 class clsTerminalToolbar;
 class clsTerminalViewMenu;
 
@@ -47,15 +49,22 @@ class clsTerminalUi : public QObject, public ITerminalInputCommands, public IMac
   clsPanelStatusBar* TerminalStatusBar() const { return sbrTerminalStatus; }
   clsPanelStatusBar* VexaStatusBar() const { return sbrVexaStatus; }
   clsTerminalViewMenu* ViewMenu() const { return m_view; }
-  clsTerminalPortMenus* PortMenus() const { return m_ports; }
+  // The menu bar's rows (after BuildMenus).
+  clsCommandSurface* Commands() const { return m_commands; }
   clsTerminalPopupMenus* PopupMenus() const { return m_popups; }
   clsTerminalInput* Input() const { return m_input; }
   clsTerminalLayouter* Layouter() const { return m_layouter; }
 
   // The macro bar (buttons and labels side by side), placed by the layout.
   void setMacroBar(QWidget* fraMacro);
-  // Fills the View and port menus (after the window made them).
-  void BuildMenus(QMenu* mnuView, QMenu* mnuTerminalPort, QMenu* mnuVexaPort);
+  // The rows of a port menu (p = 0 "Te&rminal Port" with Clear Receive
+  // Buffer, 1 "&VEXA Port"): a choice is carried out on the two-port model,
+  // then the port's display is refreshed, so a choice that changed nothing
+  // leaves no wrong tick behind.
+  QList<clsCommandSurface::Item> PortRows(int p);
+  // Fills the View menu and takes the menu bar's rows (after the window
+  // built them).
+  void BuildMenus(QMenu* mnuView, clsCommandSurface* objCommands);
 
   // ---- What the window's handlers call ----
   void Layout();
@@ -121,6 +130,7 @@ class clsTerminalUi : public QObject, public ITerminalInputCommands, public IMac
     modSteps::Run(StepLog(), QStringLiteral("frmTerminal"), std::forward<F>(f), where);
   }
   clsErrorLog& StepLog();
+  void PortRequest(int p, ChildWindowEvent event, int argument);
   void TriggerAction(const char* name);
   void FollowAction(const char* actionName, const QString& strKey);
   void UpdateMacroButtons(bool boolPortOpen);
@@ -140,7 +150,8 @@ class clsTerminalUi : public QObject, public ITerminalInputCommands, public IMac
   QPointer<QWidget> fraMacro;
   QPointer<frmDualPortSettingsDialog> m_portDialog;
   clsTerminalViewMenu* m_view = nullptr;
-  clsTerminalPortMenus* m_ports = nullptr;
+  QPointer<clsCommandSurface> m_commands;
+  std::unique_ptr<clsPortStatusMirror> m_portMenus;
   clsTerminalPopupMenus* m_popups = nullptr;
   clsTerminalInput* m_input = nullptr;
   clsTerminalLayouter* m_layouter = nullptr;

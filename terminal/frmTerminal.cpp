@@ -11,6 +11,7 @@
 #include "common/modProgram.h"
 #include "common/modSettings.h"
 #include "common/modToolbarPictures.h"
+#include "commands/clsCommandSurface.h"
 #include "io/IIOChannel.h"
 #include "io/frmDualPortSettings.h"
 #include "terminal/clsTerminalFileMenu.h"
@@ -155,88 +156,84 @@ void frmTerminal::BuildMenus() {
     if (!key.isEmpty()) a->setShortcut(key);
     return a;
   };
-  QMenuBar* bar = menuBar();
-  mnuFile = bar->addMenu(QStringLiteral("&File"));
-  mnuFile->setObjectName(QStringLiteral("mnuFile"));
-  mnuEdit = bar->addMenu(QStringLiteral("&Edit"));
-  mnuEdit->setObjectName(QStringLiteral("mnuEdit"));
-  mnuView = bar->addMenu(QStringLiteral("&View"));
-  mnuView->setObjectName(QStringLiteral("mnuView"));
-  mnuTerminalPort = bar->addMenu(QStringLiteral("Te&rminal Port"));
-  mnuTerminalPort->setObjectName(QStringLiteral("mnuTerminalPort"));
-  mnuVexaPort = bar->addMenu(QStringLiteral("&VEXA Port"));
-  mnuVexaPort->setObjectName(QStringLiteral("mnuVexaPort"));
-  mnuTools = bar->addMenu(QStringLiteral("&Tools"));
-  mnuTools->setObjectName(QStringLiteral("mnuTools"));
-  mnuWorkStation = bar->addMenu(QStringLiteral("W&ork Station"));
-  mnuWorkStation->setObjectName(QStringLiteral("mnuWorkStation"));
-  mnuHelp = bar->addMenu(QStringLiteral("&Help"));
-  mnuHelp->setObjectName(QStringLiteral("mnuHelp"));
+  using I = clsCommandSurface::Item;
+  using S = clsCommandSurface::Station;
+  const auto run = [this](void (frmTerminal::*f)()) { return [this, f] { (this->*f)(); }; };
+  m_commands = new clsCommandSurface(this);
+  m_commands->setErrorLog(QStringLiteral("frmTerminal"), [this]() -> clsErrorLog& { return *ErrorLogObj(); });
+  // The File menu's other items go in front of Exit; the Edit and View
+  // menus are filled by their owners.
+  QList<I> rows{I::Menu("mnuFile", "&File"),
+                I::Entry("mnuFile", "mnuFileExit", "E&xit", {}, run(&frmTerminal::mnuFileExit_Click)),
+                I::Menu("mnuEdit", "&Edit"), I::Menu("mnuView", "&View")};
+  rows << m_ui->PortRows(M::TerminalPortIndex) << m_ui->PortRows(M::VexaPortIndex);
+  rows << I::Menu("mnuTools", "&Tools")
+       << I::Entry("mnuTools", "mnuToolsAddMacroButton", "Add Macro &Button...", "Ctrl+B",
+                   run(&frmTerminal::mnuToolsAddMacroButton_Click))
+       << I::Entry("mnuTools", "mnuToolsDeleteAllMacroButtons", "De&lete All Macro Buttons...", {},
+                   run(&frmTerminal::mnuToolsDeleteAllMacroButtons_Click))
+       << I::Separator("mnuTools")
+       << I::Entry("mnuTools", "mnuToolsRecipeRun", "Run Reci&pe", "F11", run(&frmTerminal::mnuToolsRecipeRun_Click))
+       << I::Entry("mnuTools", "mnuToolsRecipeStop", "&Stop Recipe", "Shift+F11",
+                   run(&frmTerminal::mnuToolsRecipeStop_Click))
+       << I::Entry("mnuTools", "mnuToolsRecipeBuilder", "Show &Recipe Builder", "Ctrl+R",
+                   run(&frmTerminal::mnuToolsRecipeBuilder_Click))
+       << I::Separator("mnuTools")
+       << I::Entry("mnuTools", "mnuToolsResetTimerTick", "Reset Ti&mer Tick to 0", "Ctrl+M",
+                   run(&frmTerminal::mnuToolsResetTimerTick_Click))
+       << I::Entry("mnuTools", "mnuToolsOptions", "&Options...", "Ctrl+O", run(&frmTerminal::mnuToolsOptions_Click))
+       << I::Entry("mnuTools", "mnuToolsShowAdvancedOptions", "Show &Advanced Options...", "F8",
+                   run(&frmTerminal::mnuToolsShowAdvancedOptions_Click))
+       << I::Entry("mnuTools", "mnuToolsHideAdvancedOptions", "&Hide Advanced Options", "Shift+F8",
+                   run(&frmTerminal::mnuToolsHideAdvancedOptions_Click))
+       << I::Entry("mnuTools", "mnuToolsChangeServicePassword", "Change Service &Password...", {},
+                   run(&frmTerminal::mnuToolsChangeServicePassword_Click));
+  I dash4 = I::Separator("mnuTools");
+  dash4.Name = QStringLiteral("mnuToolsDash4");
+  rows << dash4
+       << I::Entry("mnuTools", "mnuToolsDownloadDeRUroDspSoftware",
+                   "Do&wnload Arvelle or Pyrance DE/RUro DSP Software...", "Ctrl+Z",
+                   run(&frmTerminal::mnuToolsDownloadDeRUroDspSoftware_Click));
+  // The work stations' buttons are the terminal toolbar's own.
+  clsCommandSurface::WorkStationMenuShape stations({S::Arvelle, S::Pyrance, S::Vexa, S::Zephrel});
+  stations.MenuCaption = QStringLiteral("W&ork Station");
+  stations.Commands.insert(S::Arvelle, run(&frmTerminal::mnuWorkStationArvelle_Click));
+  stations.Commands.insert(S::Pyrance, run(&frmTerminal::mnuWorkStationPyrance_Click));
+  stations.Commands.insert(S::Vexa, run(&frmTerminal::mnuWorkStationVexa_Click));
+  stations.Commands.insert(S::Zephrel, run(&frmTerminal::mnuWorkStationZephrel_Click));
+  rows << clsCommandSurface::WorkStationRows(stations);
+  I dash1 = I::Separator("mnuHelp");
+  dash1.Name = QStringLiteral("mnuHelpDash1");
+  rows << I::Menu("mnuHelp", "&Help")
+       << I::Entry("mnuHelp", "mnuHelpDebugLog", "Show &Debug Log", "F9", run(&frmTerminal::mnuHelpDebugLog_Click))
+       << I::Entry("mnuHelp", "mnuHelpClearDebugLog", "&Clear Debug Log", "Shift+F9",
+                   run(&frmTerminal::mnuHelpClearDebugLog_Click))
+       << dash1
+       << I::Entry("mnuHelp", "mnuHelpCommandLineArguments", "C&ommand Line Arguments Help", {},
+                   run(&frmTerminal::mnuHelpCommandLineArguments_Click))
+       << I::Entry("mnuHelp", "mnuHelpAbout", "&About Tessaline", {}, run(&frmTerminal::mnuHelpAbout_Click));
+  m_commands->Build(this, rows);
+  setMenuBar(m_commands->MenuBar());
 
-  // The File menu's other items go in front of Exit.
-  mnuFileExit = add(mnuFile, "mnuFileExit", QStringLiteral("E&xit"));
-  connect(mnuFileExit, &QAction::triggered, this, &frmTerminal::mnuFileExit_Click);
-  m_fileMenu = new clsTerminalFileMenu(this, mnuFile, mnuFileExit, mnuEdit);
-
-  connect(add(mnuTools, "mnuToolsAddMacroButton", QStringLiteral("Add Macro &Button..."), QKeySequence(Qt::CTRL | Qt::Key_B)),
-          &QAction::triggered, this, &frmTerminal::mnuToolsAddMacroButton_Click);
-  connect(add(mnuTools, "mnuToolsDeleteAllMacroButtons", QStringLiteral("De&lete All Macro Buttons...")),
-          &QAction::triggered, this, &frmTerminal::mnuToolsDeleteAllMacroButtons_Click);
-  mnuTools->addSeparator();
-  connect(add(mnuTools, "mnuToolsRecipeRun", QStringLiteral("Run Reci&pe"), QKeySequence(Qt::Key_F11)),
-          &QAction::triggered, this, &frmTerminal::mnuToolsRecipeRun_Click);
-  connect(add(mnuTools, "mnuToolsRecipeStop", QStringLiteral("&Stop Recipe"), QKeySequence(Qt::SHIFT | Qt::Key_F11)),
-          &QAction::triggered, this, &frmTerminal::mnuToolsRecipeStop_Click);
-  connect(add(mnuTools, "mnuToolsRecipeBuilder", QStringLiteral("Show &Recipe Builder"), QKeySequence(Qt::CTRL | Qt::Key_R)),
-          &QAction::triggered, this, &frmTerminal::mnuToolsRecipeBuilder_Click);
-  mnuTools->addSeparator();
-  connect(add(mnuTools, "mnuToolsResetTimerTick", QStringLiteral("Reset Ti&mer Tick to 0"), QKeySequence(Qt::CTRL | Qt::Key_M)),
-          &QAction::triggered, this, &frmTerminal::mnuToolsResetTimerTick_Click);
-  connect(add(mnuTools, "mnuToolsOptions", QStringLiteral("&Options..."), QKeySequence(Qt::CTRL | Qt::Key_O)),
-          &QAction::triggered, this, &frmTerminal::mnuToolsOptions_Click);
-  mnuToolsShowAdvancedOptions =
-      add(mnuTools, "mnuToolsShowAdvancedOptions", QStringLiteral("Show &Advanced Options..."), QKeySequence(Qt::Key_F8));
-  connect(mnuToolsShowAdvancedOptions, &QAction::triggered, this, &frmTerminal::mnuToolsShowAdvancedOptions_Click);
-  mnuToolsHideAdvancedOptions = add(mnuTools, "mnuToolsHideAdvancedOptions", QStringLiteral("&Hide Advanced Options"),
-                                    QKeySequence(Qt::SHIFT | Qt::Key_F8));
+  mnuFile = m_commands->Menu(QStringLiteral("mnuFile"));
+  mnuEdit = m_commands->Menu(QStringLiteral("mnuEdit"));
+  mnuView = m_commands->Menu(QStringLiteral("mnuView"));
+  mnuTerminalPort = m_commands->Menu(QStringLiteral("mnuTerminalPort"));
+  mnuVexaPort = m_commands->Menu(QStringLiteral("mnuVexaPort"));
+  mnuTools = m_commands->Menu(QStringLiteral("mnuTools"));
+  mnuWorkStation = m_commands->Menu(QStringLiteral("mnuWorkStation"));
+  mnuHelp = m_commands->Menu(QStringLiteral("mnuHelp"));
+  mnuFileExit = m_commands->Action(QStringLiteral("mnuFileExit"));
+  mnuToolsShowAdvancedOptions = m_commands->Action(QStringLiteral("mnuToolsShowAdvancedOptions"));
+  mnuToolsHideAdvancedOptions = m_commands->Action(QStringLiteral("mnuToolsHideAdvancedOptions"));
   mnuToolsHideAdvancedOptions->setEnabled(false);
-  connect(mnuToolsHideAdvancedOptions, &QAction::triggered, this, &frmTerminal::mnuToolsHideAdvancedOptions_Click);
-  connect(add(mnuTools, "mnuToolsChangeServicePassword", QStringLiteral("Change Service &Password..."), QKeySequence()),
-          &QAction::triggered, this, &frmTerminal::mnuToolsChangeServicePassword_Click);
-  mnuToolsDash4 = mnuTools->addSeparator();
-  mnuToolsDash4->setObjectName(QStringLiteral("mnuToolsDash4"));
+  mnuToolsDash4 = m_commands->Action(QStringLiteral("mnuToolsDash4"));
   mnuToolsDash4->setVisible(false);
-  mnuToolsDownloadDeRUroDspSoftware =
-      add(mnuTools, "mnuToolsDownloadDeRUroDspSoftware",
-          QStringLiteral("Do&wnload Arvelle or Pyrance DE/RUro DSP Software..."), QKeySequence(Qt::CTRL | Qt::Key_Z));
+  mnuToolsDownloadDeRUroDspSoftware = m_commands->Action(QStringLiteral("mnuToolsDownloadDeRUroDspSoftware"));
   mnuToolsDownloadDeRUroDspSoftware->setVisible(false);
-  connect(mnuToolsDownloadDeRUroDspSoftware, &QAction::triggered, this,
-          &frmTerminal::mnuToolsDownloadDeRUroDspSoftware_Click);
 
-  connect(add(mnuWorkStation, "mnuWorkStationArvelle", QStringLiteral("Show Arv&elle Work Station"),
-              QKeySequence(Qt::CTRL | Qt::Key_I)),
-          &QAction::triggered, this, &frmTerminal::mnuWorkStationArvelle_Click);
-  connect(add(mnuWorkStation, "mnuWorkStationPyrance", QStringLiteral("Show &RF Work Station"),
-              QKeySequence(Qt::CTRL | Qt::Key_W)),
-          &QAction::triggered, this, &frmTerminal::mnuWorkStationPyrance_Click);
-  connect(add(mnuWorkStation, "mnuWorkStationVexa", QStringLiteral("Show &VEXA Work Station"),
-              QKeySequence(Qt::CTRL | Qt::Key_G)),
-          &QAction::triggered, this, &frmTerminal::mnuWorkStationVexa_Click);
-  connect(add(mnuWorkStation, "mnuWorkStationZephrel", QStringLiteral("Show &Zephrel Work Station"),
-              QKeySequence(Qt::CTRL | Qt::Key_U)),
-          &QAction::triggered, this, &frmTerminal::mnuWorkStationZephrel_Click);
-
-  connect(add(mnuHelp, "mnuHelpDebugLog", QStringLiteral("Show &Debug Log"), QKeySequence(Qt::Key_F9)),
-          &QAction::triggered, this, &frmTerminal::mnuHelpDebugLog_Click);
-  connect(add(mnuHelp, "mnuHelpClearDebugLog", QStringLiteral("&Clear Debug Log"), QKeySequence(Qt::SHIFT | Qt::Key_F9)),
-          &QAction::triggered, this, &frmTerminal::mnuHelpClearDebugLog_Click);
-  mnuHelp->addSeparator()->setObjectName(QStringLiteral("mnuHelpDash1"));
-  connect(add(mnuHelp, "mnuHelpCommandLineArguments", QStringLiteral("C&ommand Line Arguments Help")),
-          &QAction::triggered, this, &frmTerminal::mnuHelpCommandLineArguments_Click);
-  connect(add(mnuHelp, "mnuHelpAbout", QStringLiteral("&About Tessaline")), &QAction::triggered, this,
-          &frmTerminal::mnuHelpAbout_Click);
-
-  m_ui->BuildMenus(mnuView, mnuTerminalPort, mnuVexaPort);
+  m_fileMenu = new clsTerminalFileMenu(this, mnuFile, mnuFileExit, mnuEdit);
+  m_ui->BuildMenus(mnuView, m_commands);
 
   mnuPopupFormMacro = new QMenu(this);
   mnuPopupFormMacro->setObjectName(QStringLiteral("mnuPopupFormMacro"));

@@ -25,6 +25,7 @@
 #include <QPointer>
 #include <memory>
 
+class clsCommandSurface;
 class clsTerminalFileMenu;
 class QAction;
 class QHBoxLayout;
@@ -121,6 +122,8 @@ class frmTerminal : public QMainWindow,
   void hsbScrollMacroButtons_Change();
   // The panes, bars, View and port menus (toolbar, status bars, layout).
   clsTerminalUi* Ui() const { return m_ui; }
+  // The menu bar's rows.
+  clsCommandSurface* Commands() const { return m_commands; }
 
   // ---- History pane (shown, height in twips) ----
   void SetHistoryVisible(bool boolVisible);
@@ -295,6 +298,7 @@ class frmTerminal : public QMainWindow,
 
   // Panes and bars.
   clsTerminalUi* m_ui = nullptr;
+  clsCommandSurface* m_commands = nullptr;
   QPlainTextEdit* txtTerminal = nullptr;
   QWidget* fraHistory = nullptr;
   QLabel* lblHistoryCaption = nullptr;

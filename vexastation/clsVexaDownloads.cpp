@@ -1,6 +1,6 @@
 #include "vexastation/clsVexaDownloads.h"
 
-#include "charts/widgets/clsCommandSurface.h"
+#include "commands/clsCommandSurface.h"
 #include "common/modSteps.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #include "vexastation/clsVexaStationRelays.h"
 
-#include "charts/widgets/clsCommandSurface.h"
+#include "commands/clsCommandSurface.h"
 #include "common/clsChildWindowNotices.h"
 #include "common/modMain.h"
 #include "protocols/clsVexaCommandTable.h"

@@ -1,8 +1,8 @@
 #include "vexastation/frmVexaWorkStation.h"
 
 #include "common/clsChildWindowEvents.h"
-#include "charts/widgets/clsCommandSurface.h"
-#include "charts/widgets/clsPortStatusMirror.h"
+#include "commands/clsCommandSurface.h"
+#include "commands/clsPortStatusMirror.h"
 #include "common/clsXTimer.h"
 #include "common/frmWaitCancel.h"
 #include "common/modColor.h"
@@ -80,16 +80,7 @@ frmVexaWorkStation::frmVexaWorkStation(clsVexaStationChildren children)
   // The station's own requests (its menus, toolbar and the children's
   // re-raised ones) reach the terminal as its events.
   using E = ChildWindowEvent;
-  RelayChildWindowEvents(&m_stationEvents, this,
-                         {{E::OpenPort, [this](int) { emit OpenPort(); }},
-                          {E::ClosePort, [this](int) { emit ClosePort(); }},
-                          {E::ShowPortSettings, [this](int) { emit ShowPortSettings(); }},
-                          {E::SetPortType, [this](int a) { emit SetPortType(a); }},
-                          {E::CyclePortType, [this](int) { emit CyclePortType(); }},
-                          {E::SetPortNumber, [this](int a) { emit SetPortNumber(a); }},
-                          {E::SetBaudRate, [this](int a) { emit SetBaudRate(a); }},
-                          {E::ShowTerminal, [this](int) { emit ShowTerminal(); }},
-                          {E::ShowVexaWorkStation, [this](int) { emit ShowVexaWorkStation(); }}});
+  RelayPortRequests(&m_stationEvents, {{E::ShowVexaWorkStation, [this](int) { emit ShowVexaWorkStation(); }}});
   BuildWindow();
   m_relays = std::make_unique<clsVexaStationRelays>(clsVexaStationRelays::Station{
       *this, m_children, *m_commands, m_stationEvents, ListModel, *m_engineSite, *m_panel, m_c.sbrStatus, m_log,

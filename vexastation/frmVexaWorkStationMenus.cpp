@@ -2,8 +2,8 @@
 // of the shared command surface, and the station's own commands behind
 // them. Most entries run a child window's own command, a control panel
 // button, or raise one of the station's requests to the terminal window.
-#include "charts/widgets/clsCommandSurface.h"
-#include "charts/widgets/clsPortStatusMirror.h"
+#include "commands/clsCommandSurface.h"
+#include "commands/clsPortStatusMirror.h"
 #include "common/about/frmAbout.h"
 #include "common/modDialogs.h"
 #include "common/modMain.h"
@@ -158,12 +158,11 @@ void frmVexaWorkStation::BuildMenus() {
                 call(&S::mnuControlAutoInterfaceEnable_Click))
            .TickedByOwner();
 
-  t << I::Menu("mnuWorkStation", "W&ork Station")
-    << I::Raise("mnuWorkStation", "mnuWorkStationTerminal", "Show &Terminal", "Ctrl+J", E::ShowTerminal)
-           .OnToolbar("showterminal", 1)
-    << I::Entry("mnuWorkStation", "mnuWorkStationPyrance", "Show &RF Work Station", "Ctrl+W",
-                call(&S::mnuWorkStationPyrance_Click))
-           .OnToolbar("showpyranceworkstation", 2);
+  clsCommandSurface::WorkStationMenuShape stations(
+      {clsCommandSurface::Station::Terminal, clsCommandSurface::Station::Pyrance}, 1);
+  stations.MenuCaption = QStringLiteral("W&ork Station");
+  stations.Commands.insert(clsCommandSurface::Station::Pyrance, call(&S::mnuWorkStationPyrance_Click));
+  t << clsCommandSurface::WorkStationRows(stations);
 
   t << I::Menu("mnuTools", "&Tools")
     << I::Entry("mnuTools", "mnuToolsDataLogging", "Show &Data Logging", "Ctrl+D", call(&S::mnuToolsDataLogging_Click))

@@ -251,10 +251,11 @@ void frmZephrelWorkStation::BuildCommands() {
        I::Separator("mnuView"),
        I::Entry("mnuView", "mnuViewStripChartClearAllAxes", "Strip Chart - &Clear All Axes", "F4",
                 run(&F::mnuViewStripChartClearAllAxes_Click)),
-       I::Menu("mnuWorkStation", "W&ork Station"),
-       I::Entry("mnuWorkStation", "mnuWorkStationTerminal", "Show Terminal", "Ctrl+J", [this] { emit ShowTerminal(); })
-           .OnToolbar("terminal", 1, "Show Terminal    Ctrl+J"),
-       I::ToolbarSeparator(2),
+  };
+  clsCommandSurface::WorkStationMenuShape stations = clsCommandSurface::TerminalOnlyWorkStationMenu();
+  stations.Commands.insert(clsCommandSurface::Station::Terminal, [this] { emit ShowTerminal(); });
+  rows << clsCommandSurface::WorkStationRows(stations) << I::ToolbarSeparator(2);
+  rows << QList<I>{
        I::Menu("mnuTools", "&Tools"),
        I::Entry("mnuTools", "mnuToolsDataLogging", "Show &Data Logging", "Ctrl+D", run(&F::mnuToolsDataLogging_Click))
            .OnToolbar("datalogging", 8, "Show Data Logging    Ctrl+D"),

@@ -6,8 +6,8 @@
 // toolbar, status bars and captions, and the relays of the children's
 // events. The terminal window creates and loads it once; a user's close
 // (close box, File > Close, Esc) only hides it and decoding goes on.
-#include "charts/widgets/clsCommandSurface.h"
-#include "charts/widgets/clsPortStatusMirror.h"
+#include "commands/clsCommandSurface.h"
+#include "commands/clsPortStatusMirror.h"
 #include "common/clsErrorLog.h"
 #include "terminal/IZephrelWorkStation.h"
 #include "zephrel/clsZephrelDataPath.h"

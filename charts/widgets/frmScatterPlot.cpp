@@ -366,19 +366,8 @@ QList<clsCommandSurface::Item> frmScatterPlot::CommandTable() {
              .Indexed(n);
   t << I::Entry("mnuView", "mnuViewClearAllAxes", "&Clear All Axes", "F4", [this] { mnuViewClearAllAxes_Click(); })
            .OnToolbar("clearallaxes", 15);
-  t << I::Menu("mnuWorkStation", "&Work Station")
-    << I::Raise("mnuWorkStation", "mnuWorkStationTerminal", "Show &Terminal", "Ctrl+J", E::ShowTerminal)
-           .OnToolbar("showterminal", 1)
-    << I::Raise("mnuWorkStation", "mnuWorkStationArvelle", "Show Arv&elle Work Station", "Ctrl+I",
-                E::ShowArvelleWorkStation)
-    << I::Raise("mnuWorkStation", "mnuWorkStationPyrance", "Show &RF Work Station", "Ctrl+W",
-                E::ShowPyranceWorkStation)
-           .OnToolbar("showpyranceworkstation", 2)
-    << I::Raise("mnuWorkStation", "mnuWorkStationVexa", "Show &VEXA Work Station", "Ctrl+G", E::ShowVexaWorkStation)
-           .OnToolbar("showvexaworkstation", 3)
-    << I::Raise("mnuWorkStation", "mnuWorkStationZephrel", "Show &Zephrel Work Station", "Ctrl+U",
-                E::ShowZephrelWorkStation)
-           .OnToolbar("showzephrelworkstation", 4)
+  t << clsCommandSurface::WorkStationRows(
+           {clsCommandSurface::AllStations(), 1, {clsCommandSurface::Station::Arvelle}})
     << I::ToolbarSeparator(5);
   using P = clsCommandSurface::Port;
   t << clsCommandSurface::PortMenu({P::Terminal, clsCommandSurface::TerminalPortKeys()})

@@ -338,22 +338,10 @@ void frmStripChart::BuildCommands() {
       I::Entry("mnuView", "mnuViewAutoFitAll", "&Auto-Fit All Axes", "Ctrl+A", [this] { m_model.AutoFitAll(); }),
       I::Entry("mnuView", "mnuViewResetYAxisAutoFitRanges", "&Reset Y-Axis Auto-Fit Ranges", "Ctrl+R",
                run(&frmStripChart::mnuViewResetYAxisAutoFitRanges_Click)),
-      I::Menu("mnuWorkStation", "&Work Station"),
-      I::Raise("mnuWorkStation", "mnuWorkStationTerminal", "Show &Terminal", "Ctrl+J", E::ShowTerminal)
-          .OnToolbar("showterminal", 1, "Show Terminal    Ctrl+J"),
-      I::Raise("mnuWorkStation", "mnuWorkStationArvelle", "Show Ar&velle Work Station", "Ctrl+I",
-               E::ShowArvelleWorkStation)
-          .OnToolbar("showarvelleworkstation", 2, "Show Arvelle Work Station    Ctrl+I"),
-      I::Raise("mnuWorkStation", "mnuWorkStationPyrance", "Show &RF Work Station", "Ctrl+W",
-               E::ShowPyranceWorkStation)
-          .OnToolbar("showpyranceworkstation", 3, "Show RF Work Station    Ctrl+W"),
-      I::Raise("mnuWorkStation", "mnuWorkStationVexa", "Show &VEXA Work Station", "Ctrl+G", E::ShowVexaWorkStation)
-          .OnToolbar("showvexaworkstation", 4, "Show VEXA Work Station    Ctrl+G"),
-      I::Raise("mnuWorkStation", "mnuWorkStationZephrel", "Show &Zephrel Work Station", "Ctrl+U",
-               E::ShowZephrelWorkStation)
-          .OnToolbar("showzephrelworkstation", 5, "Show Zephrel Work Station    Ctrl+U"),
-      I::ToolbarSeparator(6),
   };
+  clsCommandSurface::WorkStationMenuShape stations(clsCommandSurface::AllStations(), 1);
+  stations.Captions.insert(clsCommandSurface::Station::Arvelle, QStringLiteral("Show Ar&velle Work Station"));
+  rows << clsCommandSurface::WorkStationRows(stations) << I::ToolbarSeparator(6);
   rows << clsCommandSurface::PortMenu({P::Terminal, clsCommandSurface::TerminalPortKeys(), "terminalport", 7, 8, 9})
        << I::ToolbarSeparator(10)
        << clsCommandSurface::PortMenu({P::Vexa, clsCommandSurface::VexaPortKeys(), "vexaport", 11, 12, 13})

@@ -11,8 +11,8 @@
 // serve, LoadList and hand it port status; Unload() when the owner unloads.
 // Closing it (File > Close, Esc, the close box) only hides it.
 #include "charts/clsStripChartModel.h"
-#include "charts/widgets/clsCommandSurface.h"
-#include "charts/widgets/clsPortStatusMirror.h"
+#include "commands/clsCommandSurface.h"
+#include "commands/clsPortStatusMirror.h"
 #include "common/clsChildWindowEvents.h"
 #include "common/clsErrorLog.h"
 #include "common/clsSettingsTable.h"

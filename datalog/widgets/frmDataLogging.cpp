@@ -168,7 +168,6 @@ void frmDataLogging::BuildControls() {
 
 void frmDataLogging::BuildMenus() {
   using I = clsCommandSurface::Item;
-  using E = ChildWindowEvent;
   QList<I> rows;
   rows << I::Menu("mnuFile", "&File")
        << I::Entry("mnuFile", "mnuFileStartDataLogging", "&Start Data Logging", "Ctrl+S",
@@ -186,16 +185,7 @@ void frmDataLogging::BuildMenus() {
        << I::Entry("mnuTriggerType", "mnuTriggerTypeThreshold", "&Threshold Trigger", "Ctrl+T",
                    [this] { mnuTriggerTypeThreshold_Click(); })
               .TickedByOwner()
-       << I::Menu("mnuWorkStation", "&Work Station")
-       << I::Raise("mnuWorkStation", "mnuWorkStationTerminal", "Show &Terminal", "Ctrl+J", E::ShowTerminal)
-       << I::Raise("mnuWorkStation", "mnuWorkStationArvelle", "Show Arv&elle Work Station", "Ctrl+I",
-                   E::ShowArvelleWorkStation)
-       << I::Raise("mnuWorkStation", "mnuWorkStationPyrance", "Show &RF Work Station", "Ctrl+W",
-                   E::ShowPyranceWorkStation)
-       << I::Raise("mnuWorkStation", "mnuWorkStationVexa", "Show &VEXA Work Station", "Ctrl+G",
-                   E::ShowVexaWorkStation)
-       << I::Raise("mnuWorkStation", "mnuWorkStationZephrel", "Show &Zephrel Work Station", "Ctrl+U",
-                   E::ShowZephrelWorkStation)
+       << clsCommandSurface::WorkStationRows({clsCommandSurface::AllStations()})
        << I::Menu("mnuTools", "&Tools")
        << I::Entry("mnuTools", "mnuToolsOptions", "&Options...", "Ctrl+O", [this] { mnuToolsOptions_Click(); });
   using P = clsCommandSurface::Port;

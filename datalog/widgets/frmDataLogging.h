@@ -13,8 +13,8 @@
 // log file closed and no event. The window talks back through its
 // child-window events (Activated and the port and show requests; it never
 // raises Closing) and its own LoggingStateChanged and OptionsChanged.
-#include "charts/widgets/clsCommandSurface.h"
-#include "charts/widgets/clsPortStatusMirror.h"
+#include "commands/clsCommandSurface.h"
+#include "commands/clsPortStatusMirror.h"
 #include "common/clsChildWindowEvents.h"
 #include "common/clsErrorLog.h"
 #include "datalog/clsDataLogEngine.h"

@@ -9,8 +9,8 @@
 // the four channel rows, the background switch and Hide Mouse Hover
 // Locations, the square chart with the grid over its tails, and the hover
 // readouts with the "Replaying" label.
-#include "charts/widgets/clsCommandSurface.h"
-#include "charts/widgets/clsPortStatusMirror.h"
+#include "commands/clsCommandSurface.h"
+#include "commands/clsPortStatusMirror.h"
 #include "common/clsChildWindowEvents.h"
 #include "pulsesmith/clsSmithChartSettings.h"
 #include "pulsesmith/clsSmithChartStore.h"

@@ -1,5 +1,5 @@
 // The Smith chart window's menus, toolbar, port mirrors and Help commands.
-#include "charts/widgets/clsCommandSurface.h"
+#include "commands/clsCommandSurface.h"
 #include "common/about/frmAbout.h"
 #include "common/clsErrorLog.h"
 #include "common/modMain.h"
@@ -11,7 +11,6 @@
 
 void frmSmithChartMulti::BuildCommands() {
   using I = clsCommandSurface::Item;
-  using E = ChildWindowEvent;
   // The Smith chart's own port-button keys: one pair serves the VEXA port.
   clsPortStatusMirror::PortControls vexa = clsPortStatusMirror::VexaPortControls();
   vexa.OpenButton = QStringLiteral("portopen");
@@ -38,18 +37,10 @@ void frmSmithChartMulti::BuildCommands() {
       I::Entry("mnuView", "mnuViewClearAllChannels", "&Clear All Channels", "F4",
                [this] { mnuViewClearAllChannels_Click(); })
           .OnToolbar("clearallchannels", 18, "Clear All Channels    F4"),
-      I::Menu("mnuWorkStation", "&Work Station"),
-      I::Raise("mnuWorkStation", "mnuWorkStationTerminal", "Show &Terminal", "Ctrl+J", E::ShowTerminal)
-          .OnToolbar("showterminal", 1, "Show Terminal    Ctrl+J"),
-      I::Raise("mnuWorkStation", "mnuWorkStationPyrance", "Show &RF Work Station", "Ctrl+W", E::ShowPyranceWorkStation)
-          .OnToolbar("showpyranceworkstation", 2, "Show RF Work Station    Ctrl+W"),
-      I::Raise("mnuWorkStation", "mnuWorkStationVexa", "Show &VEXA Work Station", "Ctrl+G", E::ShowVexaWorkStation)
-          .OnToolbar("showvexaworkstation", 3, "Show VEXA Work Station    Ctrl+G"),
-      I::Raise("mnuWorkStation", "mnuWorkStationZephrel", "Show &Zephrel Work Station", "Ctrl+U",
-               E::ShowZephrelWorkStation)
-          .OnToolbar("showzephrelworkstation", 4, "Show Zephrel Work Station    Ctrl+U"),
-      I::ToolbarSeparator(5),
   };
+  using S = clsCommandSurface::Station;
+  rows << clsCommandSurface::WorkStationRows({{S::Terminal, S::Pyrance, S::Vexa, S::Zephrel}, 1})
+       << I::ToolbarSeparator(5);
   using P = clsCommandSurface::Port;
   rows << clsCommandSurface::PortMenu({P::Terminal, clsCommandSurface::TerminalPortKeys()})
        << clsCommandSurface::PortMenu({P::Vexa, clsCommandSurface::VexaPortKeys(), "port", 6, 7, 8})

@@ -8,8 +8,8 @@
 //
 // The VEXA work station creates and loads it once, hides it on File >
 // Close, Esc and the title-bar close, and unloads it at program exit.
-#include "charts/widgets/clsCommandSurface.h"
-#include "charts/widgets/clsPortStatusMirror.h"
+#include "commands/clsCommandSurface.h"
+#include "commands/clsPortStatusMirror.h"
 #include "common/clsChildWindowEvents.h"
 #include "common/clsErrorLog.h"
 #include "pyrance/clsPyranceBinding.h"

@@ -125,11 +125,12 @@ void frmPyranceWorkStation::BuildCommands() {
               .Indexed(6)
               .TickedByOwner();
 
-  rows << I::Menu("mnuWorkStation", "W&ork Station")
-       << ask("mnuWorkStation", "mnuWorkStationTerminal", "Show &Terminal", "Ctrl+J", R::ShowTerminal)
-              .OnToolbar("showterminal", 1)
-       << ask("mnuWorkStation", "mnuWorkStationVexa", "Show &VEXA Work Station", "Ctrl+G", R::ShowVexaWorkStation)
-              .OnToolbar("showvexaworkstation", 2);
+  using S = clsCommandSurface::Station;
+  clsCommandSurface::WorkStationMenuShape stations({S::Terminal, S::Vexa}, 1);
+  stations.MenuCaption = QStringLiteral("W&ork Station");
+  stations.Commands.insert(S::Terminal, [this] { Request(R::ShowTerminal); });
+  stations.Commands.insert(S::Vexa, [this] { Request(R::ShowVexaWorkStation); });
+  rows << clsCommandSurface::WorkStationRows(stations);
 
   rows << I::Menu("mnuTools", "&Tools")
        << ask("mnuTools", "mnuToolsDataLogging", "Show &Data Logging", "Ctrl+D", R::ShowDataLogging)

@@ -4,7 +4,7 @@
 // Xvfb each toolbar is kept as a screenshot in the test output folder.
 #include "arvelle/clsArvelleStationWindow.h"
 #include "arvelle/frmArvelleWorkStation.h"
-#include "charts/widgets/clsCommandSurface.h"
+#include "commands/clsCommandSurface.h"
 #include "charts/widgets/frmScatterPlot.h"
 #include "charts/widgets/frmStripChart.h"
 #include "common/modToolbarPictures.h"

@@ -2,7 +2,7 @@
 // nested menus, a pop-up menu and the toolbar; entries are found by name,
 // toolbar buttons by key and by position, and every row runs its command or
 // raises its child-window event.
-#include "charts/widgets/clsCommandSurface.h"
+#include "commands/clsCommandSurface.h"
 #include "charts/widgets/frmScatterPlot.h"
 #include "charts/widgets/frmStripChart.h"
 #include "common/clsChildWindowEvents.h"

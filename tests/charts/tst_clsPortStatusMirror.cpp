@@ -1,8 +1,8 @@
 // The port-status mirrors of the chart windows over a real two-port model:
 // the serial terminal port on a pty, a TCP/IP client port, the VEXA port
 // sharing the terminal port, and a real UDP channel for the Zephrel mirror.
-#include "charts/widgets/clsCommandSurface.h"
-#include "charts/widgets/clsPortStatusMirror.h"
+#include "commands/clsCommandSurface.h"
+#include "commands/clsPortStatusMirror.h"
 #include "common/modDialogs.h"
 #include "common/modProgram.h"
 #include "io/clsUdpClientPort.h"

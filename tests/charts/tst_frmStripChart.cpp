@@ -3,7 +3,7 @@
 // mouse on the graph, the menus and toolbar, and activation.
 #include "ChartTestSupport.h"
 #include "charts/widgets/clsChartFileCommands.h"
-#include "charts/widgets/clsCommandSurface.h"
+#include "commands/clsCommandSurface.h"
 #include "charts/widgets/clsPlotCanvas.h"
 #include "charts/widgets/frmAxisRange.h"
 #include "charts/widgets/frmStripChart.h"

@@ -5,8 +5,9 @@
 #include "io/modPortMenus.h"
 
 #include <QAction>
-#include <QMenu>
 #include <QtTest>
+#include <memory>
+#include <vector>
 
 using M = frmDualPortSettings;
 using modPortMenus::MenuItems;
@@ -27,10 +28,23 @@ void TickAll(const MenuItems& items) {
     if (a) a->setChecked(true);
 }
 
+// A window's port-menu items as the command surface makes them: the types,
+// the port numbers by number (index 0 none) and the rates, tagged.
 struct Menus {
-  QMenu type, number, baud;
+  std::vector<std::unique_ptr<QAction>> owned;
   modPortMenus::PortMenuItems items;
-  explicit Menus(int port) { items = modPortMenus::AddPortMenus(&type, &number, &baud, port); }
+  QAction* Add() {
+    owned.push_back(std::make_unique<QAction>());
+    owned.back()->setCheckable(true);
+    return owned.back().get();
+  }
+  explicit Menus(int port) {
+    for (int t = 0; t < (port == 1 ? 3 : 2); ++t) items.PortType << Add();
+    items.PortNumber << nullptr;
+    for (int n = M::FirstSerialPortNumber; n <= M::LastSerialPortNumber; ++n) items.PortNumber << Add();
+    for (int i = 0; i < M::BaudRates().size(); ++i) items.BaudRate << Add();
+    modPortMenus::SetBaudRateMenuTags(items.BaudRate);
+  }
 };
 }  // namespace
 
@@ -39,22 +53,12 @@ class tst_modPortMenus : public QObject {
  private slots:
   void init() { modSettings::DeleteSetting(S); }
 
-  void itemsCaptionsAndTags() {
-    Menus t(0), v(1);
-    QCOMPARE(t.items.PortType.size(), 2);
-    QCOMPARE(v.items.PortType.size(), 3);
-    QCOMPARE(t.items.PortType[0]->text(), QString("&Serial Port (RS-232)"));
-    QCOMPARE(t.items.PortType[1]->text(), QString("&TCP/IP Client"));
-    QCOMPARE(v.items.PortType[2]->text(), QString("&Use the Terminal Port for VEXA Communications"));
-    QCOMPARE(t.items.PortNumber.size(), 17);
-    QVERIFY(!t.items.PortNumber[0]);
-    QCOMPARE(t.items.PortNumber[1]->text(), QString("Port 1"));
-    QCOMPARE(t.items.PortNumber[16]->text(), QString("Port 16"));
+  void baudIndexesAndTags() {
+    Menus t(0);
     const QStringList rates{"300",   "600",   "1200",  "2400",   "4800",  "9600",
                             "19200", "38400", "57600", "76800", "115200", "230400"};
     QCOMPARE(t.items.BaudRate.size(), 12);
     for (int i = 0; i < 12; ++i) {
-      QCOMPARE(t.items.BaudRate[i]->text(), "Baud " + rates[i]);
       QCOMPARE(t.items.BaudRate[i]->data().toString(), rates[i]);
       QCOMPARE(modPortMenus::BaudRateMenuIndex(rates[i].toInt()), i);
     }
@@ -168,7 +172,6 @@ class tst_modPortMenus : public QObject {
     modPortMenus::MarkVexaPortTypeMenu(model, MenuItems{nullptr});
     QVERIFY(only.isCheckable());
     QVERIFY(!only.isChecked());
-    QVERIFY(modPortMenus::AddPortTypeItems(nullptr, 0).isEmpty());
   }
 };
 

@@ -1,6 +1,6 @@
 // The one X-Y plot window over both of its rows, the scatter plot and the
 // pulse-edge plot: what both must do alike, row by row.
-#include "charts/widgets/clsCommandSurface.h"
+#include "commands/clsCommandSurface.h"
 #include "charts/widgets/clsPlotCanvas.h"
 #include "charts/widgets/frmScatterPlot.h"
 #include "common/clsChildWindowEvents.h"

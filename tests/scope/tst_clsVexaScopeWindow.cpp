@@ -2,7 +2,7 @@
 // notices (the station reads the item back when one arrives), the four File
 // commands run by command, their items' enabled states, Restore, and the
 // VEXA port mirrored in the scope's port menus.
-#include "charts/widgets/clsCommandSurface.h"
+#include "commands/clsCommandSurface.h"
 #include "common/clsChildWindowNotices.h"
 #include "common/modDialogs.h"
 #include "common/modSettings.h"

@@ -4,7 +4,7 @@
 // dialog, a box, the print dialog, the options panel, the debug log), the
 // enable pairs of Show and Hide Options, Save As following the loads, and
 // the closes.
-#include "charts/widgets/clsCommandSurface.h"
+#include "commands/clsCommandSurface.h"
 #include "charts/widgets/clsPlotCanvas.h"
 #include "common/frmErrorLog.h"
 #include "common/modDialogs.h"

@@ -9,7 +9,7 @@
 #include "terminal/clsHistoryPane.h"
 #include "terminal/clsPanelStatusBar.h"
 #include "terminal/clsScreenEngine.h"
-#include "terminal/clsTerminalPortMenus.h"
+#include "commands/clsCommandSurface.h"
 #include "terminal/clsTerminalToolbar.h"
 #include "terminal/clsTerminalUi.h"
 #include "terminal/clsTerminalViewMenu.h"
@@ -48,6 +48,10 @@ class tst_frmTerminalView : public QObject {
   static QString Panel(TerminalFixture& f, int n) { return Ui(f)->TerminalStatusBar()->PanelText(n); }
   static QString VexaPanel(TerminalFixture& f, int n) { return Ui(f)->VexaStatusBar()->PanelText(n); }
   static QAction* Act(TerminalFixture& f, const char* name) { return f.w->Action(QString::fromLatin1(name)); }
+  // A row of the menu bar; an entry of a control array by its index.
+  static QAction* Row(TerminalFixture& f, const char* name, int index = -1) {
+    return f.w->Commands()->Action(QString::fromLatin1(name), index);
+  }
 
   // A loaded, shown window whose terminal port number 3 is the pty.
   static bool LoadOnPty(TerminalFixture& f, PtyPair& pty, int number = 3) {
@@ -88,20 +92,19 @@ class tst_frmTerminalView : public QObject {
     QVERIFY(tb->ButtonEnabled("vexaportopen"));
     QVERIFY(!tb->ButtonEnabled("vexaportclose"));
     // Serial port 1 at 115200, the stored defaults, are ticked.
-    auto& items = Ui(f)->PortMenus()->Terminal.Items;
-    QVERIFY(items.PortType.at(0)->isChecked());
-    QVERIFY(items.PortNumber.at(1)->isChecked());
-    QVERIFY(items.BaudRate.at(10)->isChecked());
+    QVERIFY(Row(f, "mnuTerminalPortTypeValue", 0)->isChecked());
+    QVERIFY(Row(f, "mnuTerminalPortNumberValue", 1)->isChecked());
+    QVERIFY(Row(f, "mnuTerminalPortBaudRateValue", 10)->isChecked());
   }
 
   void ptyOpenedFromThePortMenuShowsAndSends() {
     PtyPair pty;
     TerminalFixture f;
     QVERIFY(LoadOnPty(f, pty));
-    Ui(f)->PortMenus()->Terminal.Items.PortNumber.at(3)->trigger();
+    Row(f, "mnuTerminalPortNumberValue", 3)->trigger();
     QCOMPARE(f.Ports()->SerialPortNumber(M::TerminalPortIndex), 3);
-    QVERIFY(Ui(f)->PortMenus()->Terminal.Items.PortNumber.at(3)->isChecked());
-    QVERIFY(!Ui(f)->PortMenus()->Terminal.Items.PortNumber.at(1)->isChecked());
+    QVERIFY(Row(f, "mnuTerminalPortNumberValue", 3)->isChecked());
+    QVERIFY(!Row(f, "mnuTerminalPortNumberValue", 1)->isChecked());
     Act(f, "mnuViewShowHistory")->trigger();
     QVERIFY(!Ui(f)->HistoryPane()->isHidden());
     Act(f, "mnuTerminalPortOpen")->trigger();
@@ -277,13 +280,12 @@ class tst_frmTerminalView : public QObject {
     QVERIFY(server.listen(QHostAddress::LocalHost));
     TerminalFixture f;
     f.Load();
-    clsTerminalPortMenus* pm = Ui(f)->PortMenus();
-    pm->Terminal.Items.PortType.at(1)->trigger();
+    Row(f, "mnuTerminalPortTypeValue", 1)->trigger();
     QCOMPARE(f.Ports()->PortType(M::TerminalPortIndex), int(M::TcpIpClientType));
-    QVERIFY(pm->Terminal.Items.PortType.at(1)->isChecked());
-    QVERIFY(!pm->Terminal.Items.PortType.at(0)->isChecked());
-    QVERIFY(!pm->Terminal.Number->menuAction()->isEnabled());
-    QVERIFY(!pm->Terminal.BaudRate->menuAction()->isEnabled());
+    QVERIFY(Row(f, "mnuTerminalPortTypeValue", 1)->isChecked());
+    QVERIFY(!Row(f, "mnuTerminalPortTypeValue", 0)->isChecked());
+    QVERIFY(!Row(f, "mnuTerminalPortNumber")->isEnabled());
+    QVERIFY(!Row(f, "mnuTerminalPortBaudRate")->isEnabled());
     QVERIFY(!Act(f, "mnuTerminalPortClearReceiveBuffer")->isEnabled());
     // The channel was handed over with the type.
     QCOMPARE(f.w->TerminalIOChannel(), f.Ports()->TerminalIOChannelObj());
@@ -294,30 +296,29 @@ class tst_frmTerminalView : public QObject {
     QCOMPARE(f.w->windowTitle(), status + QStringLiteral(" - ") + kTail);
     QCOMPARE(Panel(f, 1), QStringLiteral("Terminal Port Opened on %1 at 127.0.0.1").arg(server.serverPort()));
     QVERIFY(Act(f, "mnuTerminalPortClearReceiveBuffer")->isEnabled());
-    QVERIFY(!pm->Terminal.Number->menuAction()->isEnabled());
+    QVERIFY(!Row(f, "mnuTerminalPortNumber")->isEnabled());
     // The cycle goes back to serial, which closes the port.
     Act(f, "mnuTerminalPortTypeCycleNext")->trigger();
     QCOMPARE(f.Ports()->PortType(M::TerminalPortIndex), int(M::SerialPortType));
     QVERIFY(!f.Ports()->PortOpen(M::TerminalPortIndex));
-    QVERIFY(pm->Terminal.Number->menuAction()->isEnabled());
+    QVERIFY(Row(f, "mnuTerminalPortNumber")->isEnabled());
     QCOMPARE(f.w->windowTitle(), kTail);
   }
 
   void vexaPortCycleAndSharedMenus() {
     TerminalFixture f;
     f.Load();
-    clsTerminalPortMenus* pm = Ui(f)->PortMenus();
     QList<int> types;
     for (int i = 0; i < 3; ++i) {
       Act(f, "mnuVexaPortTypeCycleNext")->trigger();
       types << f.Ports()->VexaPortType();
     }
     QCOMPARE(types, (QList<int>{1, 2, 0}));
-    pm->Vexa.Items.PortType.at(2)->trigger();
-    QVERIFY(pm->Vexa.Items.PortType.at(2)->isChecked());
+    Row(f, "mnuVexaPortTypeValue", 2)->trigger();
+    QVERIFY(Row(f, "mnuVexaPortTypeValue", 2)->isChecked());
     // Shared: the VEXA menu follows the terminal port's serial type.
-    QVERIFY(pm->Vexa.Number->menuAction()->isEnabled());
-    QVERIFY(pm->Vexa.Open->isEnabled());
+    QVERIFY(Row(f, "mnuVexaPortNumber")->isEnabled());
+    QVERIFY(Row(f, "mnuVexaPortOpen")->isEnabled());
   }
 
   void portSettingsShowsTheWindowOnThePortsTab_data() {

@@ -11,7 +11,7 @@
 // doubled or changed. With the unit's bad values (NaN or huge gamma, an
 // infinite scatter value) the charts drop them and polling goes on.
 #include "VexaChartsFixture.h"
-#include "charts/widgets/clsCommandSurface.h"
+#include "commands/clsCommandSurface.h"
 #include "charts/clsXYPlotModel.h"
 #include "VexaStationFixture.h"
 

@@ -3,7 +3,7 @@
 // dispatch, the Show commands, the advanced options, the port status with
 // its fan-out, the file commands' boxes, About, Connect's flow-control
 // question and the automatic enable against the fake unit.
-#include "charts/widgets/clsCommandSurface.h"
+#include "commands/clsCommandSurface.h"
 #include "common/clsXTimer.h"
 #include "common/modClock.h"
 #include "common/modDialogs.h"

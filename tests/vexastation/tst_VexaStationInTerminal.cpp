@@ -4,7 +4,7 @@
 // its "VexaWorkStation" section written by the terminal's exit.
 #include "VexaStationFixture.h"
 
-#include "charts/widgets/clsCommandSurface.h"
+#include "commands/clsCommandSurface.h"
 #include "common/modDialogs.h"
 #include "io/frmDualPortSettings.h"
 #include "io/modSerialDevices.h"

@@ -2,7 +2,7 @@
 // the read-back loop: Connect, each read-back, the plot mirrors and the
 // fault and warning tabs; and its system-controller download item, which
 // the Pyrance station runs.
-#include "charts/widgets/clsCommandSurface.h"
+#include "commands/clsCommandSurface.h"
 #include "protocols/clsVexaCommandTable.h"
 #include "tests/protocols/VexaImages.h"
 #include "tests/vexastation/VexaStationFixture.h"

@@ -3,7 +3,7 @@
 // mirrors into the menus, toolbar and Pyrance station, what Closing turns
 // off, the axis and list-file relays, the logging-state mirror, every one
 // of the Pyrance station's menu requests and its put relay on the fake unit.
-#include "charts/widgets/clsCommandSurface.h"
+#include "commands/clsCommandSurface.h"
 #include "common/clsChildWindowNotices.h"
 #include "common/modClock.h"
 #include "common/modDialogs.h"

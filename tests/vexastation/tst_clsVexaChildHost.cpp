@@ -6,7 +6,7 @@
 // and a failing step that costs only itself.
 #include "VexaStationFixture.h"
 
-#include "charts/widgets/clsCommandSurface.h"
+#include "commands/clsCommandSurface.h"
 #include "common/clsErrorLog.h"
 #include "common/modNumeric.h"
 #include "common/modSettings.h"

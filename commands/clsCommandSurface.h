@@ -7,14 +7,14 @@
 //
 // Typical use in a window:
 //   using I = clsCommandSurface::Item;
-//   m_commands.Build(this, {
+//   QList<I> rows{
 //       I::Menu("mnuFile", "&File"),
 //       I::Entry("mnuFile", "mnuFileSaveGraphAs", "&Save Strip Chart As...", "Ctrl+H",
 //                [this] { mnuFileSaveGraphAs_Click(); }).OnToolbar("savegraphas", 18),
-//       I::Separator("mnuFile"),
-//       I::Raise("mnuWorkStation", "mnuWorkStationTerminal", "Show &Terminal", "Ctrl+J",
-//                ChildWindowEvent::ShowTerminal).OnToolbar("showterminal", 1),
-//       I::ToolbarSeparator(6), ...});
+//       I::Separator("mnuFile"), ...};
+//   rows << clsCommandSurface::WorkStationRows({clsCommandSurface::AllStations(), 1})
+//        << I::ToolbarSeparator(6) << clsCommandSurface::PortMenu(...) ...;
+//   m_commands.Build(this, rows);
 //   setMenuBar(m_commands.MenuBar());   // the toolbar: m_commands.ToolBar()
 //
 // Entries are found by name (the object name of the entry's QAction; an
@@ -30,6 +30,7 @@
 #include "common/clsErrorLog.h"
 
 #include <QHash>
+#include <QMap>
 #include <QList>
 #include <QObject>
 #include <QPointer>
@@ -102,8 +103,10 @@ class clsCommandSurface : public QObject {
   // "&Port Number", "&Baud Rate"), named after `prefix` ("mnuTerminalPort"
   // gives mnuTerminalPortType with mnuTerminalPortTypeValue(0..), ...
   // mnuTerminalPortTypeCycleNext, mnuTerminalPortNumber with
-  // mnuTerminalPortNumberValue(1..16) and mnuTerminalPortBaudRate with
-  // mnuTerminalPortBaudRateValue(0..11), their tags the rates). Port 1 adds
+  // mnuTerminalPortNumberValue(n) for each serial port number and
+  // mnuTerminalPortBaudRate with mnuTerminalPortBaudRateValue(0..), their
+  // tags the rates: the numbers and rates of the Port Settings window,
+  // frmDualPortSettings's, in its order). Port 1 adds
   // the third type, "use the terminal port". The number items 1..9 take
   // `numberModifier` + "F1".."F9" as shortcuts when it is not empty.
   static QList<Item> PortSubmenus(const QString& parent, const QString& prefix, int piPortIndex,
@@ -181,6 +184,34 @@ class clsCommandSurface : public QObject {
   // Chart As..." and Print on Ctrl+P.
   static QList<Item> StripChartFileRows(int savePosition, std::function<void()> save, std::function<void()> print,
                                         const QString& saveToolTip = {}, bool chartCaptions = false);
+
+  // The Work Station menu (mnuWorkStation): "Show &Terminal" (Ctrl+J),
+  // "Show Arv&elle Work Station" (Ctrl+I), "Show &RF Work Station"
+  // (Ctrl+W), "Show &VEXA Work Station" (Ctrl+G) and "Show &Zephrel Work
+  // Station" (Ctrl+U), entries mnuWorkStationTerminal, ...Arvelle,
+  // ...Pyrance, ...Vexa and ...Zephrel. An entry raises its child-window
+  // event, or runs the shape's command for its station. Its button, keyed
+  // ButtonPrefix + "terminal", "arvelleworkstation", "pyranceworkstation",
+  // "vexaworkstation" or "zephrelworkstation", stands at the next place
+  // from FirstSlot on; a station of OffToolbar has none.
+  enum class Station { Terminal, Arvelle, Pyrance, Vexa, Zephrel };
+  struct WorkStationMenuShape {
+    WorkStationMenuShape(QList<Station> entries, int firstSlot = 0, QList<Station> offToolbar = {})
+        : Entries(std::move(entries)), FirstSlot(firstSlot), OffToolbar(std::move(offToolbar)) {}
+    QList<Station> Entries;  // in menu order
+    int FirstSlot = 0;       // toolbar place of the first button; 0 for none
+    QList<Station> OffToolbar;
+    QString ButtonPrefix = QStringLiteral("show");
+    QString MenuCaption = QStringLiteral("&Work Station");
+    QMap<Station, QString> Captions;                   // a window's own captions
+    QMap<Station, std::function<void()>> Commands;     // run instead of raising the event
+  };
+  static QList<Item> WorkStationRows(const WorkStationMenuShape& shape);
+  // Every station of the menu, in its order.
+  static QList<Station> AllStations();
+  // A work station window's menu: "W&ork Station" with "Show Terminal"
+  // alone, its button "terminal" at place 1.
+  static WorkStationMenuShape TerminalOnlyWorkStationMenu();
 
   // "&Save Strip Chart As..." with "Ctrl+H" gives "Save Strip Chart As...    Ctrl+H".
   static QString ToolTipOf(const QString& caption, const QString& shortcut);

@@ -1,5 +1,6 @@
-#include "charts/widgets/clsCommandSurface.h"
+#include "commands/clsCommandSurface.h"
 #include "common/modSteps.h"
+#include "io/frmDualPortSettings.h"
 
 #include "common/modLook.h"
 #include "common/modMain.h"
@@ -123,7 +124,8 @@ Item& Item::TagIsArgument() {
 
 QList<Item> clsCommandSurface::PortSubmenus(const QString& parent, const QString& prefix, int piPortIndex,
                                             const QString& cycleShortcut, const QString& numberModifier) {
-  static const QList<int> rates{300, 600, 1200, 2400, 4800, 9600, 19200, 38400, 57600, 76800, 115200, 230400};
+  // The Port Settings window's own rates and port numbers.
+  const QList<int>& rates = frmDualPortSettings::BaudRates();
   QList<Item> rows;
   const QString type = prefix + QStringLiteral("Type");
   const QString number = prefix + QStringLiteral("Number");
@@ -140,7 +142,7 @@ QList<Item> clsCommandSurface::PortSubmenus(const QString& parent, const QString
   rows << Item::Raise(type, type + QStringLiteral("CycleNext"), QStringLiteral("&Cycle to Next Port Type"),
                       cycleShortcut, ChildWindowEvent::CyclePortType);
   rows << Item::Menu(number, QStringLiteral("&Port Number"), parent);
-  for (int n = 1; n <= 16; ++n) {
+  for (int n = frmDualPortSettings::FirstSerialPortNumber; n <= frmDualPortSettings::LastSerialPortNumber; ++n) {
     const QString key = (n <= 9 && !numberModifier.isEmpty()) ? numberModifier + QStringLiteral("F") + QString::number(n)
                                                               : QString();
     rows << Item::Raise(number, number + QStringLiteral("Value"), QStringLiteral("Port ") + QString::number(n), key,
@@ -226,6 +228,61 @@ QList<Item> clsCommandSurface::PortMenu(const PortMenuShape& shape) {
                               ChildWindowEvent::ShowPortSettings);
   place(settings, QStringLiteral("settings"), shape.SettingsAt, noun + QStringLiteral(" Settings..."));
   rows << settings;
+  return rows;
+}
+
+QList<clsCommandSurface::Station> clsCommandSurface::AllStations() {
+  return {Station::Terminal, Station::Arvelle, Station::Pyrance, Station::Vexa, Station::Zephrel};
+}
+
+clsCommandSurface::WorkStationMenuShape clsCommandSurface::TerminalOnlyWorkStationMenu() {
+  WorkStationMenuShape shape({Station::Terminal}, 1);
+  shape.ButtonPrefix.clear();
+  shape.MenuCaption = QStringLiteral("W&ork Station");
+  shape.Captions.insert(Station::Terminal, QStringLiteral("Show Terminal"));
+  return shape;
+}
+
+QList<Item> clsCommandSurface::WorkStationRows(const WorkStationMenuShape& shape) {
+  struct Row {
+    const char* name;
+    const char* caption;
+    const char* shortcut;
+    ChildWindowEvent event;
+    const char* button;
+  };
+  const auto row = [](Station s) -> Row {
+    switch (s) {
+      case Station::Terminal:
+        return {"mnuWorkStationTerminal", "Show &Terminal", "Ctrl+J", ChildWindowEvent::ShowTerminal, "terminal"};
+      case Station::Arvelle:
+        return {"mnuWorkStationArvelle", "Show Arv&elle Work Station", "Ctrl+I",
+                ChildWindowEvent::ShowArvelleWorkStation, "arvelleworkstation"};
+      case Station::Pyrance:
+        return {"mnuWorkStationPyrance", "Show &RF Work Station", "Ctrl+W", ChildWindowEvent::ShowPyranceWorkStation,
+                "pyranceworkstation"};
+      case Station::Vexa:
+        return {"mnuWorkStationVexa", "Show &VEXA Work Station", "Ctrl+G", ChildWindowEvent::ShowVexaWorkStation,
+                "vexaworkstation"};
+      case Station::Zephrel:
+        break;
+    }
+    return {"mnuWorkStationZephrel", "Show &Zephrel Work Station", "Ctrl+U", ChildWindowEvent::ShowZephrelWorkStation,
+            "zephrelworkstation"};
+  };
+  const QString menu = QStringLiteral("mnuWorkStation");
+  QList<Item> rows{Item::Menu(menu, shape.MenuCaption)};
+  int slot = shape.FirstSlot;
+  for (Station s : shape.Entries) {
+    const Row r = row(s);
+    const QString caption = shape.Captions.value(s, QString::fromLatin1(r.caption));
+    const QString name = QString::fromLatin1(r.name);
+    const QString key = QString::fromLatin1(r.shortcut);
+    Item item = shape.Commands.contains(s) ? Item::Entry(menu, name, caption, key, shape.Commands.value(s))
+                                           : Item::Raise(menu, name, caption, key, r.event);
+    if (slot > 0 && !shape.OffToolbar.contains(s)) item.OnToolbar(shape.ButtonPrefix + QString::fromLatin1(r.button), slot++);
+    rows << item;
+  }
   return rows;
 }
 
@@ -384,6 +441,7 @@ void clsCommandSurface::Build(QWidget* window, const QList<Item>& items) {
           continue;
         }
         row.action = parentMenu->addSeparator();
+        if (!it.Name.isEmpty()) row.action->setObjectName(full);
         break;
       case Kind::Entry: {
         if (!parentMenu) {

@@ -1,6 +1,6 @@
-#include "charts/widgets/clsPortStatusMirror.h"
+#include "commands/clsPortStatusMirror.h"
 
-#include "charts/widgets/clsCommandSurface.h"
+#include "commands/clsCommandSurface.h"
 #include "common/modProgram.h"
 #include "io/IIOChannel.h"
 #include "io/frmDualPortSettings.h"
@@ -75,20 +75,29 @@ void clsPortStatusMirror::SetCaption(const QString& caption) {
 void clsPortStatusMirror::MirrorDualPort(int piPortIndex, const PortControls& c, const frmDualPortSettings& ports,
                                          const QString& strWindowCaption) {
   const bool open = ports.PortOpen(piPortIndex);
+  MirrorMenus(piPortIndex, c, ports, open);
+  SetCaption(PortCaption(open, ports.ShortPortStatusString(piPortIndex), strWindowCaption));
+}
+
+void clsPortStatusMirror::SetPortMenus(int piPortIndex, const frmDualPortSettings& frmPortSettings, bool boolOpen) {
+  MirrorMenus(piPortIndex, piPortIndex == 1 ? m_vexa : m_terminal, frmPortSettings, boolOpen);
+}
+
+void clsPortStatusMirror::MirrorMenus(int piPortIndex, const PortControls& c, const frmDualPortSettings& ports,
+                                      bool open) {
   SetOpenClose(c, open);
   if (m_commands) {
     const bool serial = ports.PortType(piPortIndex) == frmDualPortSettings::SerialPortType;
     if (!c.Number.isEmpty()) m_commands->setEnabled(c.Number, serial);
     if (!c.BaudRate.isEmpty()) m_commands->setEnabled(c.BaudRate, serial);
     const modPortMenus::MenuItems types = m_commands->ArrayItems(c.TypeItems, piPortIndex == 1 ? 3 : 2);
-    const modPortMenus::MenuItems numbers = m_commands->ArrayItems(c.NumberItems, 17);
-    const modPortMenus::MenuItems rates = m_commands->ArrayItems(c.BaudRateItems, 12);
+    const modPortMenus::MenuItems numbers = m_commands->ArrayItems(c.NumberItems, frmDualPortSettings::LastSerialPortNumber + 1);
+    const modPortMenus::MenuItems rates = m_commands->ArrayItems(c.BaudRateItems, int(frmDualPortSettings::BaudRates().size()));
     if (piPortIndex == 1)
       modPortMenus::UpdateVexaPortMenus(ports, types, numbers, rates);
     else
       modPortMenus::UpdateTerminalPortMenus(ports, types, numbers, rates);
   }
-  SetCaption(PortCaption(open, ports.ShortPortStatusString(piPortIndex), strWindowCaption));
 }
 
 void clsPortStatusMirror::SetTerminalPortStatus(const frmDualPortSettings& frmPortSettings,

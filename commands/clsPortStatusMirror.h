@@ -58,10 +58,14 @@ class clsPortStatusMirror {
   void SetTerminalPortStatus(const frmDualPortSettings& frmPortSettings, const QString& strWindowCaption);
   void SetVexaPortStatus(const frmDualPortSettings& frmPortSettings, const QString& strWindowCaption);
   void SetZephrelPortStatus(const IIOChannel& objIOChannel, const QString& strWindowCaption);
+  // The port's menus and buttons alone, for a window that makes its own
+  // caption (the terminal): open as `boolOpen` says.
+  void SetPortMenus(int piPortIndex, const frmDualPortSettings& frmPortSettings, bool boolOpen);
 
  private:
   void MirrorDualPort(int piPortIndex, const PortControls& c, const frmDualPortSettings& ports,
                       const QString& strWindowCaption);
+  void MirrorMenus(int piPortIndex, const PortControls& c, const frmDualPortSettings& ports, bool open);
   void SetOpenClose(const PortControls& c, bool boolOpen);
   void SetCaption(const QString& caption);
 
