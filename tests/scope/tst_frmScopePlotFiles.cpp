@@ -3,7 +3,7 @@
 // nor taking a second slot, a bad header, a cancel), Save All (oldest
 // first, replacing, its failures), the copy that keeps the old target on
 // any failure, and the add that cannot delete.
-#include "charts/widgets/clsCommandSurface.h"
+#include "commands/clsCommandSurface.h"
 #include "common/clsPrinter.h"
 #include "common/clsXTimer.h"
 #include "common/modDialogs.h"
