@@ -24,6 +24,13 @@ QUrl StartUnit(PeerProcess& unit, const QStringList& faults = {}) {
   if (!first.startsWith(QLatin1String("HTTP "))) return {};
   return QUrl(QStringLiteral("http://127.0.0.1:%1/scope.xml").arg(first.mid(5).toInt()));
 }
+
+// What the reply itself may hold beside the downloader's block. Qt's
+// read-buffer size is a soft limit: the piece it is reading from the
+// socket when the buffer fills still goes in (a few KiB over, more on a
+// busy machine whose reads come late), so the bound is the buffer and one
+// more of its size, far below a second copy of any body.
+constexpr qint64 ReplyBufferWithSlack = 2 * netDownload::ReplyBufferBytes;
 }  // namespace
 
 class tst_netDownload : public QObject {
@@ -124,7 +131,7 @@ class tst_netDownload : public QObject {
     QVERIFY2(text.startsWith(QStringLiteral("netDownload: AsyncReadComplete - %1: ").arg(netDownload::TooLargeErrorNumber)),
              qPrintable(text));
     QVERIFY2(text.contains(QString::number(cap)), qPrintable(text));
-    QVERIFY(net.PeakBytesHeld() <= cap + netDownload::ReplyBufferBytes);
+    QVERIFY2(net.PeakBytesHeld() <= cap + ReplyBufferWithSlack, qPrintable(QString::number(net.PeakBytesHeld())));
     QVERIFY(net.PendingReadName().isEmpty());
     QVERIFY(net.ReceivedBytes().isEmpty());
     // The aborted reply raises nothing more.
@@ -164,7 +171,8 @@ class tst_netDownload : public QObject {
     QCOMPARE(got.constData(), net.ReceivedBytes().constData());
     qInfo("peak held for a %lld-byte capture: %lld bytes (body and reply buffer)", qint64(body.size()),
           net.PeakBytesHeld());
-    QVERIFY(net.PeakBytesHeld() <= body.size() + netDownload::ReplyBufferBytes);
+    // The body once and the reply's buffer: a second copy would be 8 MiB more.
+    QVERIFY2(net.PeakBytesHeld() <= body.size() + ReplyBufferWithSlack, qPrintable(QString::number(net.PeakBytesHeld())));
     net.DownloadStart(QUrl(QStringLiteral("http://127.0.0.1:%1/cap002.sbf").arg(server.serverPort())));
     QVERIFY(net.ReceivedBytes().isEmpty());
     net.DownloadCancel();
