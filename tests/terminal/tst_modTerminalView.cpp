@@ -147,6 +147,30 @@ class tst_modTerminalView : public QObject {
     QCOMPARE(r.MacroScrollTop, 500 - 56);
   }
 
+  // A terminal row on two lines: the rows stack by their heights and the
+  // macro bar moves up by the extra line, with and without macro buttons.
+  void layoutWithATwoLineRow() {
+    modTerminalLayout::Input in;
+    in.ScaleWidth = 600;
+    in.ScaleHeight = 500;
+    in.ToolbarHeight = 30;
+    in.HistoryVisible = false;
+    in.StatusBarHeight = 34;
+    in.VexaStatusBarHeight = 20;
+    in.StatusExtraHeight = 14;
+    in.LineHeight = 10;
+    auto r = modTerminalLayout::Compute(in);
+    QCOMPARE(r.VexaStatus, QRect(0, 480, 600, 20));
+    QCOMPARE(r.TerminalStatus, QRect(0, 446, 601, 34));
+    QCOMPARE(r.Terminal, QRect(0, 30, 600, 446 - 30));
+    QCOMPARE(r.MacroButtonTop, 500 - 80 - 14);
+    QCOMPARE(r.MacroLabelTop, 500 - 96 - 14);
+    QCOMPARE(r.MacroScrollTop, 500 - 56 - 14);
+    in.MacroButtonsShown = true;
+    r = modTerminalLayout::Compute(in);
+    QCOMPARE(r.Terminal, QRect(0, 30, 600, 500 - 30 - 103 - 14));
+  }
+
   void layoutHiddenHistoryAndMacroBar() {
     modTerminalLayout::Input in;
     in.ScaleWidth = 600;
