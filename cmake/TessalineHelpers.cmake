@@ -184,21 +184,26 @@ function(tessaline_test_command test out)
   set(${out} $<TARGET_FILE:${exe}> ${cls} PARENT_SCOPE)
 endfunction()
 
-# tessaline_xvfb_test(<test name> <registered test> <test function>...)
+# tessaline_xvfb_test(<test name> <registered test> [SCREEN <w>x<h>] <test function>...)
 # Runs test functions of a registered test once more on a real X server
 # (Xvfb), where fonts and widgets are drawn by the xcb platform as on a
-# desktop; pictures go to test-output/xvfb. Nothing when xvfb-run is missing.
+# desktop; pictures go to test-output/xvfb. The screen is 1280x1024 unless
+# SCREEN gives another. Nothing when xvfb-run is missing.
 function(tessaline_xvfb_test name test)
   find_program(XVFB_RUN xvfb-run)
   if(NOT XVFB_RUN)
     return()
+  endif()
+  cmake_parse_arguments(X "" "SCREEN" "" ${ARGN})
+  if(NOT X_SCREEN)
+    set(X_SCREEN 1280x1024)
   endif()
   set(xhome ${CMAKE_BINARY_DIR}/testhome/${name})
   file(MAKE_DIRECTORY ${xhome} ${xhome}/config ${xhome}/data ${xhome}/runtime)
   file(CHMOD ${xhome}/runtime DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE)
   tessaline_test_command(${test} cmd)
   add_test(NAME ${name}
-           COMMAND ${XVFB_RUN} -a -s "-screen 0 1280x1024x24" ${cmd} ${ARGN})
+           COMMAND ${XVFB_RUN} -a -s "-screen 0 ${X_SCREEN}x24" ${cmd} ${X_UNPARSED_ARGUMENTS})
   set_tests_properties(${name} PROPERTIES
     TIMEOUT 120
     ENVIRONMENT "QT_QPA_PLATFORM=xcb;DBUS_SESSION_BUS_ADDRESS=disabled:;HOME=${xhome};XDG_CONFIG_HOME=${xhome}/config;XDG_DATA_HOME=${xhome}/data;XDG_RUNTIME_DIR=${xhome}/runtime;TESSALINE_SOURCE_DIR=${PROJECT_SOURCE_DIR};TESSALINE_PEERS=${PROJECT_SOURCE_DIR}/tests/peers;TESSALINE_BUILD_DIR=${CMAKE_BINARY_DIR};TESSALINE_TEST_OUTPUT=${CMAKE_BINARY_DIR}/test-output/xvfb")

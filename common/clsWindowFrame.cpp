@@ -42,6 +42,56 @@ QScreen* ScreenOf(const QRect& frame) {
   return best ? best : QGuiApplication::primaryScreen();
 }
 
+// Fits `window`, whose frame stands at `framePos` with the decoration `m`.
+void Fit(QWidget* window, const QPoint& framePos, const QMargins& m) {
+  const QSize around(m.left() + m.right(), m.top() + m.bottom());
+  const QRect frame(framePos, window->size() + around);
+  QScreen* screen = ScreenOf(frame);
+  if (!screen) return;
+  const QRect fit = clsWindowFrame::FitFrame(frame, screen->availableGeometry(), window->minimumSize() + around);
+  if (fit.size() != frame.size()) window->resize(fit.size() - around);
+  if (fit.topLeft() != window->pos()) window->move(fit.topLeft());
+}
+
+// A window shown before the window manager has framed any of the
+// program's windows was fitted without its decoration: once it is on the
+// screen, framed, it is fitted again with it. The place it asked for is
+// where the window manager put its frame; the window's own idea of its
+// place may still be the one from before the frame. One pass, then it goes.
+class FitWhenFramed : public QObject {
+ public:
+  explicit FitWhenFramed(QWidget* window) : QObject(window), m_window(window), m_asked(window->pos()) {
+    setObjectName(QString::fromLatin1(Name));
+    window->installEventFilter(this);
+    window->windowHandle()->installEventFilter(this);
+  }
+  static constexpr const char* Name = "clsWindowFrame.FitWhenFramed";
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (!m_window) return false;
+    // A move by the program (the docking, a stored place) is a new place
+    // asked for; one from the window system is not.
+    if (watched == m_window && event->type() == QEvent::Move && !event->spontaneous()) m_asked = m_window->pos();
+    if (event->type() != QEvent::Expose || watched != m_window->windowHandle()) return false;
+    QWindow* w = m_window->windowHandle();
+    if (!w->isExposed()) return false;
+    // Without a window manager the frame stays empty, and the first fit
+    // was the right one.
+    const QMargins m = w->frameMargins();
+    m_window->removeEventFilter(this);
+    w->removeEventFilter(this);
+    deleteLater();
+    if (!m.isNull() && !(m_window->windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen)))
+      Fit(m_window, m_asked, m);
+    return false;
+  }
+
+ private:
+  QPointer<QWidget> m_window;
+  QPoint m_asked;
+};
+
 // Places every window and dialog at each show the program makes.
 class ScreenPlacement : public QObject {
  public:
@@ -171,15 +221,11 @@ void clsWindowFrame::PlaceOnScreen(QWidget* window) {
   if (!window || !window->isWindow()) return;
   if (window->windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen)) return;
   const QMargins m = Decoration(window);
-  const QSize around(m.left() + m.right(), m.top() + m.bottom());
   // A window's position is its frame's.
-  const QRect frame(window->pos(), window->size() + around);
-  QScreen* screen = ScreenOf(frame);
-  if (!screen) return;
-  const QRect fit = FitFrame(frame, screen->availableGeometry(), window->minimumSize() + around);
-  if (fit == frame) return;
-  if (fit.size() != frame.size()) window->resize(fit.size() - around);
-  if (fit.topLeft() != frame.topLeft()) window->move(fit.topLeft());
+  Fit(window, window->pos(), m);
+  if (m.isNull() && !(window->windowFlags() & Qt::FramelessWindowHint) && window->windowHandle() &&
+      !window->findChild<QObject*>(QString::fromLatin1(FitWhenFramed::Name), Qt::FindDirectChildrenOnly))
+    new FitWhenFramed(window);
 }
 
 void clsWindowFrame::PlaceEveryWindow() {

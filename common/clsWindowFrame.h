@@ -68,7 +68,9 @@ class clsWindowFrame : public QObject {
   static QRect FitFrame(const QRect& frame, const QRect& available, const QSize& minimum);
   // `window` (not minimised, maximised or full screen) by FitFrame on the
   // screen it mostly lies on, or on the primary screen when it lies on
-  // none. The frame runs this as its window is shown.
+  // none. The frame runs this as its window is shown. While no window of
+  // the program has been framed yet (at start-up) the decoration is not
+  // known: the window is fitted once more at its first expose, framed.
   static void PlaceOnScreen(QWidget* window);
   // From now on every window and dialog of the program, framed or not, is
   // placed so at each show (not menus, tool tips or other popups).

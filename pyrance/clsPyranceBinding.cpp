@@ -223,12 +223,14 @@ void clsPyranceBinding::AddItem(const Context& ctx, const QString& strDescriptio
     }
     return false;
   };
-  const auto unbind = [&](const QString& valueText) {
+  // A value label carries a tool tip only while it says why it is not read.
+  const auto unbind = [&](const QString& valueText, const QString& toolTip = QString()) {
     step([&] { r.SetEnabled(caption, false); });
     step([&] { r.SetTag(caption, QStringLiteral("-1")); });
     if (value >= 0) {
       step([&] { r.SetEnabled(value, false); });
       step([&] { r.SetText(value, valueText); });
+      step([&] { r.SetToolTip(value, toolTip); });
       step([&] { r.SetTag(value, QStringLiteral("-1")); });
     }
   };
@@ -239,6 +241,7 @@ void clsPyranceBinding::AddItem(const Context& ctx, const QString& strDescriptio
     if (value >= 0) {
       step([&] { r.SetEnabled(value, true); });
       step([&] { r.SetText(value, QString()); });
+      step([&] { r.SetToolTip(value, QString()); });
       step([&] { r.SetTag(value, tag); });
     }
   };
@@ -277,7 +280,10 @@ void clsPyranceBinding::AddItem(const Context& ctx, const QString& strDescriptio
           const int l = ctx.intGetListIndex;
           full = l >= 0 && l < clsVexaParser::GetListCount && ctx.parser.GetListSize(l) >= ctx.parser.MaxGetListSize();
         });
-        unbind(full ? NotReadText : QStringLiteral("?"));
+        if (full)
+          unbind(NotReadText, NotReadToolTip(strDescription, ctx.parser.MaxGetListSize()));
+        else
+          unbind(QStringLiteral("?"));
         if (full && !m_leftOut.contains(strDescription)) m_leftOut << strDescription;
       }
     } else {
@@ -287,6 +293,12 @@ void clsPyranceBinding::AddItem(const Context& ctx, const QString& strDescriptio
     }
   }
   if (lamp >= 0) step([&] { r.SetFillColor(lamp, modPyranceColors::LampOff); });
+}
+
+QString clsPyranceBinding::NotReadToolTip(const QString& strDescription, int intMaxGetListSize) {
+  return QStringLiteral("Not read: the unit's get list is full (Max Get List Size: %1). Its Collection List item is \"%2\".")
+      .arg(intMaxGetListSize)
+      .arg(strDescription);
 }
 
 void clsPyranceBinding::BindPutButton(const Context& ctx, const QString& strDescription, int button) {
@@ -835,6 +847,7 @@ void clsPyranceBinding::Disconnect() {
     switch (r.At(id).kind) {
       case Kind::ValueLabel:
         r.SetText(id, QString());
+        r.SetToolTip(id, QString());  // a "Not Read" reason ends with the connection
         [[fallthrough]];
       case Kind::Label:
       case Kind::TextBox:

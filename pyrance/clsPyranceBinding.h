@@ -24,6 +24,9 @@ class clsPyranceBinding {
  public:
   // The value label of a read-back the full get list left out.
   static inline const QString NotReadText = QStringLiteral("Not Read");
+  // Its tool tip: why, and the unit's name for the value, as the station's
+  // Collection List shows it.
+  static QString NotReadToolTip(const QString& strDescription, int intMaxGetListSize);
 
   // What a binding step could not do; its text is the log line's detail.
   struct Failure : std::runtime_error {

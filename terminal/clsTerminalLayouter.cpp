@@ -1,10 +1,24 @@
 #include "terminal/clsTerminalLayouter.h"
 
+#include "terminal/clsPanelStatusBar.h"
+
 #include <QEvent>
+
+namespace {
+int ExtraHeight(QWidget* bar) {
+  auto* b = qobject_cast<clsPanelStatusBar*>(bar);
+  return b && !b->isHidden() ? b->ExtraHeight() : 0;
+}
+}  // namespace
 
 clsTerminalLayouter::clsTerminalLayouter(const Parts& parts, QObject* parent) : QObject(parent), m_parts(parts) {
   if (m_parts.Client) m_parts.Client->installEventFilter(this);
   if (m_parts.History) m_parts.History->installEventFilter(this);
+  // A status bar that takes or gives up its second line moves what lies
+  // above it.
+  for (QWidget* bar : {m_parts.TerminalStatus, m_parts.VexaStatus})
+    if (auto* b = qobject_cast<clsPanelStatusBar*>(bar))
+      connect(b, &clsPanelStatusBar::TextLinesChanged, this, [this] { Layout(); }, Qt::QueuedConnection);
 }
 
 bool clsTerminalLayouter::eventFilter(QObject* watched, QEvent* event) {
@@ -39,6 +53,7 @@ void clsTerminalLayouter::Layout() {
   in.CloseButtonWidth = p.CloseButton ? p.CloseButton->sizeHint().width() : 0;
   in.StatusBarHeight = p.TerminalStatus ? p.TerminalStatus->sizeHint().height() : 0;
   in.VexaStatusBarHeight = p.VexaStatus ? p.VexaStatus->sizeHint().height() : 0;
+  in.StatusExtraHeight = ExtraHeight(p.TerminalStatus) + ExtraHeight(p.VexaStatus);
   in.MacroButtonsShown = m_macroShown ? m_macroShown() : false;
   in.LineHeight = m_lineHeight ? m_lineHeight() : 0;
   const modTerminalLayout::Result r = modTerminalLayout::Compute(in);

@@ -113,6 +113,10 @@ clsTerminalUi::clsTerminalUi(ITerminalUiHost* frm) : QObject(frm->TerminalWindow
   sbrTerminalStatus->setObjectName(QStringLiteral("sbrTerminalStatus"));
   sbrVexaStatus = new clsPanelStatusBar({2, 3}, m_client);
   sbrVexaStatus->setObjectName(QStringLiteral("sbrVexaStatus"));
+  // The layout stacks the rows by their heights: a row short of width at
+  // the window's size takes a second line rather than cut its texts.
+  sbrTerminalStatus->setSecondLineAllowed(true);
+  sbrVexaStatus->setSecondLineAllowed(true);
   sbrTerminalStatus->setPanelText(2, QStringLiteral("Logging Stopped"));
   UpdateReceiveBufferPanel(0);
 

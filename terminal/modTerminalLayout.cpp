@@ -18,16 +18,18 @@ Result Compute(const Input& in) {
   const int w = qMax(0, in.ScaleWidth);
   const int h = in.ScaleHeight;
 
-  r.MacroButtonTop = h - TwipsToPixels(MacroButtonTopFromBottomTwips);
-  r.MacroLabelTop = h - TwipsToPixels(MacroLabelTopFromBottomTwips);
-  r.MacroScrollTop = h - TwipsToPixels(MacroScrollTopFromBottomTwips);
+  const int extra = qMax(0, in.StatusExtraHeight);
+  r.MacroButtonTop = h - TwipsToPixels(MacroButtonTopFromBottomTwips) - extra;
+  r.MacroLabelTop = h - TwipsToPixels(MacroLabelTopFromBottomTwips) - extra;
+  r.MacroScrollTop = h - TwipsToPixels(MacroScrollTopFromBottomTwips) - extra;
   r.MacroScrollWidth = w;
 
-  // The terminal bar sits two bar heights up, 10 twips wider than the
-  // window (a pixel: more would cut its last panel's text); the VEXA bar
-  // below it.
-  r.TerminalStatus = QRect(0, h - 2 * in.StatusBarHeight, w + TwipsToPixels(StatusBarOverhangTwips), in.StatusBarHeight);
+  // The VEXA bar along the bottom edge, the terminal bar right above it
+  // (two bar heights up while both are as high), 10 twips wider than the
+  // window (a pixel: more would cut its last panel's text).
   const int vexaHeight = in.VexaStatusBarHeight > 0 ? in.VexaStatusBarHeight : in.StatusBarHeight;
+  const int bars = in.StatusBarHeight + vexaHeight;
+  r.TerminalStatus = QRect(0, h - bars, w + TwipsToPixels(StatusBarOverhangTwips), in.StatusBarHeight);
   r.VexaStatus = QRect(0, h - vexaHeight, w, vexaHeight);
 
   int terminalTop = in.ToolbarHeight;
@@ -41,8 +43,8 @@ Result Compute(const Input& in) {
     r.CloseButton = QRect(labelWidth, in.ToolbarHeight, in.CloseButtonWidth, in.LabelHeight);
   }
 
-  int terminalHeight = in.MacroButtonsShown ? h - terminalTop - TwipsToPixels(MacroBarReserveTwips)
-                                            : h - 2 * in.StatusBarHeight - terminalTop;
+  int terminalHeight = in.MacroButtonsShown ? h - terminalTop - TwipsToPixels(MacroBarReserveTwips) - extra
+                                            : h - bars - terminalTop;
   // A window too small for the pane gives it no height rather than a
   // negative one.
   terminalHeight = qMax(0, terminalHeight);

@@ -33,6 +33,9 @@ struct Input {
   int CloseButtonWidth = 0;
   int StatusBarHeight = 0;  // of the terminal status bar
   int VexaStatusBarHeight = 0;
+  // How much higher the two bars stand than at one line of text each (a
+  // bar whose panels need a second line): the macro bar moves up by it.
+  int StatusExtraHeight = 0;
   bool MacroButtonsShown = false;  // the bar holds buttons
   double LineHeight = 0;           // of one line in the terminal font
 };

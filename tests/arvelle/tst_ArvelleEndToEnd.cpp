@@ -44,6 +44,7 @@
 #include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <algorithm>
 
 using modArvelleStatus::Lamp;
 using modArvelleStatus::Value;
@@ -78,6 +79,8 @@ struct Unit {
     return QString::fromLatin1(control.readLine()).trimmed();
   }
   int Count(const QString& command) { return Ask("count " + command).toInt(); }
+  // Every command received so far, in the order received.
+  QStringList Commands() { return Ask("commands").split('|', Qt::SkipEmptyParts); }
 };
 
 // Dummy service keys of the simulated unit: the first is also the report
@@ -469,22 +472,32 @@ class tst_ArvelleEndToEnd : public QObject {
     QTRY_VERIFY_WITH_TIMEOUT(st->AdvancedOptionsShown(), Ms);
     QVERIFY(w->Commands().isButtonVisible(frmArvelleWorkStation::GenRepButtonPosition));
 
-    // The report tool, with no poll while it is open.
+    // The report tool, with no poll while it is open. The unit's log of
+    // what it received shows the order on the link: a poll the station
+    // sent just before the tool opened may still be on its way then (on a
+    // busy machine it arrives late), but it arrives before the tool's
+    // first command; none may follow that command.
     m_boxes->fileAnswers << image;
     QString report;
-    int pollsWhileOpen = -1;
+    QStringList whileOpen;
     QTimer::singleShot(0, st, [&] {
       frmArvelleGenRep* g = st->GenRep();
-      const int before = u.Count("T");
+      const qsizetype before = u.Commands().size();
       g->txtUnitSerialNumber->setText("SN 0007");
       g->cmdRunGenRep_Click();
       report = g->txtGenRepReport->toPlainText();
-      pollsWhileOpen = u.Count("T") - before;
+      whileOpen = u.Commands().mid(before);
       g->cmdClose_Click();
     });
     QVERIFY(w->Commands().ButtonClick("genrep"));
     QVERIFY2(report.contains("Gen Rep Result: "), qPrintable(report + st->ErrorLog().GetErrorLog().right(2000)));
-    QCOMPARE(pollsWhileOpen, 0);
+    const qsizetype firstOwn =
+        std::find_if(whileOpen.cbegin(), whileOpen.cend(), [](const QString& c) { return c != QLatin1String("T"); }) -
+        whileOpen.cbegin();
+    QVERIFY2(firstOwn < whileOpen.size(), qPrintable(whileOpen.join('|')));
+    QVERIFY2(firstOwn <= 1, qPrintable(QStringLiteral("more than the one poll on its way: ") + whileOpen.join('|')));
+    QVERIFY2(!whileOpen.mid(firstOwn).contains(QStringLiteral("T")),
+             qPrintable(QStringLiteral("a poll while the tool was open: ") + whileOpen.join('|')));
     QCOMPARE(u.Count("K" + FirstKey.toUpper()), 1);
     QCOMPARE(u.Count("R"), 1);
     const int afterReport = u.Count("T");

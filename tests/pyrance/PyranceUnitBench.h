@@ -237,6 +237,7 @@ inline void Check(Bench& b, const QString& e) {
     if (field == QLatin1String("tag")) actual = c.tag;
     else if (field == QLatin1String("enabled")) actual = QString::number(int(c.enabled));
     else if (field == QLatin1String("text")) actual = c.text;
+    else if (field == QLatin1String("toolTip")) actual = c.toolTip;
     else if (field == QLatin1String("visible")) actual = QString::number(int(c.visible));
     else if (field == QLatin1String("fill")) actual = Hex(c.fillColor);
     else QFAIL(qPrintable(QStringLiteral("unknown field in ") + e));

@@ -298,6 +298,8 @@ class tst_clsPyranceBinding : public QObject {
     QTest::newRow("a full get list shows the value is not read")
         << S << QStringList() << QStringList{"maxList=1"} << "101"
         << QStringList{"lblStatusValue(29).text=Not Read", "lblStatusValue(29).tag=-1",
+                       "lblStatusValue(29).toolTip=Not read: the unit's get list is full (Max Get List Size: 1). Its Collection "
+                       "List item is \"Normal Setpoint\".",
                        "lblStatus(29).enabled=0",
                        // The first form refused ("?"), the second absent: its "N/A" stands.
                        "log~Max Get List Size Reached: 1 - Command: AFT Frequency Upper Limit",
@@ -305,6 +307,8 @@ class tst_clsPyranceBinding : public QObject {
                        // The first form absent, the second refused.
                        "log~Max Get List Size Reached: 1 - Command: AFT Lower Limit Frequency",
                        "lblStatusFrequencyValue(2).text=Not Read", "lblStatusFrequency(2).tag=-1",
+                       "lblStatusFrequencyValue(2).toolTip=Not read: the unit's get list is full (Max Get List "
+                       "Size: 1). Its Collection List item is \"AFT Lower Limit Frequency\".",
                        "lblStatusValue(7).text=N/A", "listed.Unit Status=0",
                        "txtControl(7).tag=<put:RT Ramp Up>",
                        "log~frmPyranceWorkStation: AddItems - Get List Full, Max Get List Size: 1 - Not Read: ",
@@ -330,11 +334,23 @@ class tst_clsPyranceBinding : public QObject {
                  ", frmPyranceWorkStation: AddItems - Get List Full, Max Get List Size: 40 - Not Read: Actual Input "
                  "Setpoint, Forward Pwr, Reverse Pwr, AFT Mode Str, Delivered Pwr")),
              qPrintable(summary.first()));
-    for (const char* v : {"lblStatusActiveSetpointValue(0)", "lblStatusForwardValue(0)", "lblStatusReflectedValue(0)",
-                          "lblStatusDeliveredValue(0)"}) {
+    // Each value's tool tip says why, by the unit's own name for it.
+    const std::pair<const char*, const char*> values[] = {{"lblStatusActiveSetpointValue(0)", "Actual Input Setpoint"},
+                                                          {"lblStatusForwardValue(0)", "Forward Pwr"},
+                                                          {"lblStatusReflectedValue(0)", "Reverse Pwr"},
+                                                          {"lblStatusDeliveredValue(0)", "Delivered Pwr"}};
+    for (const auto& [v, item] : values) {
       QCOMPARE(b.c(QLatin1String(v)).text, clsPyranceBinding::NotReadText);
       QCOMPARE(b.c(QLatin1String(v)).tag, QStringLiteral("-1"));
+      QCOMPARE(b.c(QLatin1String(v)).toolTip,
+               QStringLiteral("Not read: the unit's get list is full (Max Get List Size: 40). Its Collection List item is \"%1\".")
+                   .arg(QLatin1String(item)));
     }
+    // The next connection with room reads them, and the reason goes.
+    b.parser.setMaxGetListSize(120);
+    b.bind(true, false, true);
+    QCOMPARE(b.c(QStringLiteral("lblStatusReflectedValue(0)")).text, QString());
+    QCOMPARE(b.c(QStringLiteral("lblStatusReflectedValue(0)")).toolTip, QString());
   }
 
   void edgeCases() {

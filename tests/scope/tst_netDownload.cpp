@@ -65,6 +65,13 @@ class ScriptedPeer : public QObject {
  private:
   QTcpServer m_server;
 };
+
+// What the reply itself may hold beside the downloader's block. Qt's
+// read-buffer size is a soft limit: the piece it is reading from the
+// socket when the buffer fills still goes in (a few KiB over, more on a
+// busy machine whose reads come late), so the bound is the buffer and one
+// more of its size, far below a second copy of any body.
+constexpr qint64 ReplyBufferWithSlack = 2 * netDownload::ReplyBufferBytes;
 }  // namespace
 
 class tst_netDownload : public QObject {
@@ -165,7 +172,7 @@ class tst_netDownload : public QObject {
     QVERIFY2(text.startsWith(QStringLiteral("netDownload: AsyncReadComplete - %1: ").arg(netDownload::TooLargeErrorNumber)),
              qPrintable(text));
     QVERIFY2(text.contains(QString::number(cap)), qPrintable(text));
-    QVERIFY(net.PeakBytesHeld() <= cap + netDownload::ReplyBufferBytes);
+    QVERIFY2(net.PeakBytesHeld() <= cap + ReplyBufferWithSlack, qPrintable(QString::number(net.PeakBytesHeld())));
     QVERIFY(net.PendingReadName().isEmpty());
     QVERIFY(net.ReceivedBytes().isEmpty());
     // The aborted reply raises nothing more.
@@ -205,7 +212,8 @@ class tst_netDownload : public QObject {
     QCOMPARE(got.constData(), net.ReceivedBytes().constData());
     qInfo("peak held for a %lld-byte capture: %lld bytes (body and reply buffer)", qint64(body.size()),
           net.PeakBytesHeld());
-    QVERIFY(net.PeakBytesHeld() <= body.size() + netDownload::ReplyBufferBytes);
+    // The body once and the reply's buffer: a second copy would be 8 MiB more.
+    QVERIFY2(net.PeakBytesHeld() <= body.size() + ReplyBufferWithSlack, qPrintable(QString::number(net.PeakBytesHeld())));
     net.DownloadStart(QUrl(QStringLiteral("http://127.0.0.1:%1/cap002.sbf").arg(server.serverPort())));
     QVERIFY(net.ReceivedBytes().isEmpty());
     net.DownloadCancel();

@@ -38,6 +38,37 @@ QString PaneText(const QString& engineText) {
   QString s = engineText;
   return s.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
 }
+
+// Each panel of the bar whose text the user cannot read whole in it: the
+// text's lines, wrapped where the panel wraps, must fit the panel's text
+// area, and the panel must lie inside the window.
+QStringList CutPanels(const QWidget* window, const clsPanelStatusBar* bar) {
+  QStringList cut;
+  for (int i = 1; i <= bar->PanelCount(); ++i) {
+    const QLabel* l = bar->Panel(i);
+    QRect area = l->contentsRect().marginsRemoved(QMargins(l->margin(), l->margin(), l->margin(), l->margin()));
+    // A framed label with no indent of its own indents by half an "x".
+    const int indent =
+        l->indent() >= 0 ? l->indent() : (l->frameWidth() > 0 ? l->fontMetrics().horizontalAdvance(QLatin1Char('x')) / 2 : 0);
+    area.setLeft(area.left() + indent);
+    const int flags = Qt::AlignLeft | Qt::AlignTop | (l->wordWrap() ? Qt::TextWordWrap : 0);
+    const QRect need = l->fontMetrics().boundingRect(QRect(0, 0, area.width(), 100000), flags, l->text());
+    const QRect onWindow(l->mapTo(window, area.topLeft()), area.size());
+    if (need.width() > area.width() || need.height() > area.height() || !window->rect().contains(onWindow) ||
+        !l->isVisible())
+      cut << QStringLiteral("%1 panel %2 \"%3\": %4x%5 in %6x%7 at %8,%9")
+                 .arg(bar->objectName())
+                 .arg(i)
+                 .arg(l->text())
+                 .arg(need.width())
+                 .arg(need.height())
+                 .arg(area.width())
+                 .arg(area.height())
+                 .arg(onWindow.x())
+                 .arg(onWindow.y());
+  }
+  return cut;
+}
 }  // namespace
 
 class tst_frmTerminalView : public QObject {
@@ -439,6 +470,50 @@ class tst_frmTerminalView : public QObject {
 
   // Runs on the offscreen platform and, registered a second time, under
   // Xvfb; writes the picture into the build folder's test output.
+  // Both ports open on TCP (the longest port texts), at the window's first
+  // size: every panel of both status rows shows its whole text, whatever
+  // the recipe, the station and the receive buffer write into them; the
+  // rows stay stacked under the pane.
+  void statusRowsShowTheirWholeTextAtTheFirstSize_data() {
+    QTest::addColumn<QString>("recipe");
+    QTest::addColumn<QString>("station");
+    QTest::addColumn<int>("pending");
+    QTest::newRow("the station reading") << QString() << "VEXA: Connected - Lists Per Second: 50, Items Per List: 37" << 0;
+    QTest::newRow("during a recipe") << "Running Recipe Step 12: Delay = 10.0 (sec)"
+                                     << "VEXA: Connected - Programming The Collection List" << 4321;
+    QTest::newRow("after a recipe") << "Recipe Stopped" << "VEXA: Connected - Lists Per Second: 9, Items Per List: 120"
+                                    << 123456;
+  }
+  void statusRowsShowTheirWholeTextAtTheFirstSize() {
+    QFETCH(QString, recipe);
+    QFETCH(QString, station);
+    QFETCH(int, pending);
+    QTcpServer terminalUnit, vexaUnit;
+    QVERIFY(terminalUnit.listen(QHostAddress::LocalHost) && vexaUnit.listen(QHostAddress::LocalHost));
+    TerminalFixture f;
+    f.Load(QStringLiteral("/TERMHOST=127.0.0.1:%1 /VEXAHOST=127.0.0.1:%2")
+               .arg(terminalUnit.serverPort())
+               .arg(vexaUnit.serverPort()));
+    QVERIFY(f.Ports()->PortOpen(M::TerminalPortIndex) && f.Ports()->PortOpen(M::VexaPortIndex));
+    f.w->show();
+    QVERIFY(QTest::qWaitForWindowExposed(f.w.get()));
+    const QSize first = f.w->size();
+    if (!recipe.isEmpty()) emit f.Recipe()->RecipeStatusUpdated(recipe);
+    emit f.Vexa()->UpdateConnectionStatus(station);
+    Ui(f)->UpdateReceiveBufferPanel(pending);
+    QCOMPARE(Panel(f, 1), QStringLiteral("Terminal Port Opened on %1 at 127.0.0.1").arg(terminalUnit.serverPort()));
+    QCOMPARE(VexaPanel(f, 1), QStringLiteral("VEXA Port Opened on %1 at 127.0.0.1").arg(vexaUnit.serverPort()));
+    QCOMPARE(Panel(f, 4), QStringLiteral("Receive Buffer Size: %1").arg(pending));
+    clsPanelStatusBar* terminalRow = Ui(f)->TerminalStatusBar();
+    clsPanelStatusBar* vexaRow = Ui(f)->VexaStatusBar();
+    QTRY_VERIFY2((CutPanels(f.w.get(), terminalRow) + CutPanels(f.w.get(), vexaRow)).isEmpty(),
+                 qPrintable((CutPanels(f.w.get(), terminalRow) + CutPanels(f.w.get(), vexaRow)).join("; ")));
+    QCOMPARE(f.w->size(), first);
+    QCOMPARE(Ui(f)->TerminalPane()->geometry().bottom() + 1, terminalRow->y());
+    QCOMPARE(terminalRow->geometry().bottom() + 1, vexaRow->y());
+    QCOMPARE(vexaRow->geometry().bottom() + 1, Ui(f)->Client()->height());
+  }
+
   void screenshotOfASession() {
     PtyPair pty;
     TerminalFixture f;

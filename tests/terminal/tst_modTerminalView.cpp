@@ -147,6 +147,30 @@ class tst_modTerminalView : public QObject {
     QCOMPARE(r.MacroScrollTop, 500 - 56);
   }
 
+  // A terminal row on two lines: the rows stack by their heights and the
+  // macro bar moves up by the extra line, with and without macro buttons.
+  void layoutWithATwoLineRow() {
+    modTerminalLayout::Input in;
+    in.ScaleWidth = 600;
+    in.ScaleHeight = 500;
+    in.ToolbarHeight = 30;
+    in.HistoryVisible = false;
+    in.StatusBarHeight = 34;
+    in.VexaStatusBarHeight = 20;
+    in.StatusExtraHeight = 14;
+    in.LineHeight = 10;
+    auto r = modTerminalLayout::Compute(in);
+    QCOMPARE(r.VexaStatus, QRect(0, 480, 600, 20));
+    QCOMPARE(r.TerminalStatus, QRect(0, 446, 601, 34));
+    QCOMPARE(r.Terminal, QRect(0, 30, 600, 446 - 30));
+    QCOMPARE(r.MacroButtonTop, 500 - 80 - 14);
+    QCOMPARE(r.MacroLabelTop, 500 - 96 - 14);
+    QCOMPARE(r.MacroScrollTop, 500 - 56 - 14);
+    in.MacroButtonsShown = true;
+    r = modTerminalLayout::Compute(in);
+    QCOMPARE(r.Terminal, QRect(0, 30, 600, 500 - 30 - 103 - 14));
+  }
+
   void layoutHiddenHistoryAndMacroBar() {
     modTerminalLayout::Input in;
     in.ScaleWidth = 600;
@@ -199,6 +223,43 @@ class tst_modTerminalView : public QObject {
     bar.Button(QStringLiteral("options"))->trigger();
     QCOMPARE(clicks.size(), 1);
     bar.setButtonEnabled(QStringLiteral("no such key"), false);  // ignored
+  }
+
+  // A bar short of width takes a second line (only when its owner allows
+  // it), says so, and gives it up when widened again.
+  void statusPanelsTakeASecondLineWhenShort_data() {
+    QTest::addColumn<bool>("allowed");
+    QTest::newRow("the terminal's rows") << true;
+    QTest::newRow("a bar placed in a fixed box") << false;
+  }
+  void statusPanelsTakeASecondLineWhenShort() {
+    QFETCH(bool, allowed);
+    QWidget host;
+    host.resize(900, 100);
+    auto* bar = new clsPanelStatusBar({3, 3, 3, 2}, &host);
+    bar->setSecondLineAllowed(allowed);
+    bar->setPanelText(1, QStringLiteral("Terminal Port Opened on 15002 at 127.0.0.1"));
+    bar->setPanelText(2, QStringLiteral("Logging Stopped"));
+    bar->setPanelText(3, QStringLiteral("Running Recipe Step 12: Delay = 10.0 (sec)"));
+    bar->setPanelText(4, QStringLiteral("Receive Buffer Size: 123456"));
+    bar->setGeometry(0, 0, 900, bar->sizeHint().height());
+    host.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&host));
+    QCOMPARE(bar->TextLines(), 1);
+    QCOMPARE(bar->ExtraHeight(), 0);
+    const int one = bar->sizeHint().height();
+    QSignalSpy lines(bar, &clsPanelStatusBar::TextLinesChanged);
+    bar->resize(560, one);
+    QCOMPARE(bar->TextLines(), allowed ? 2 : 1);
+    QCOMPARE(lines.count(), allowed ? 1 : 0);
+    if (allowed) {
+      QVERIFY(bar->ExtraHeight() >= bar->fontMetrics().lineSpacing());
+      QCOMPARE(bar->sizeHint().height(), one + bar->ExtraHeight());
+      for (int i = 1; i <= 4; ++i) QVERIFY(bar->Panel(i)->wordWrap());
+    }
+    bar->resize(900, bar->sizeHint().height());
+    QCOMPARE(bar->TextLines(), 1);
+    QCOMPARE(bar->ExtraHeight(), 0);
   }
 
   void statusPanels() {

@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QImage>
 #include <QJsonArray>
+#include <QLabel>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTemporaryDir>
@@ -62,7 +63,7 @@ struct Live {
   }
   // The fixture unit, its RF and interface linked to the read-backs the
   // panel checks.
-  QString WriteTable(const QString& unit) {
+  QString WriteTable(const QString& unit, bool roomForAll) {
     QJsonObject t = QJsonDocument::fromJson(ReadFile(qEnvironmentVariable("TESSALINE_SOURCE_DIR") +
                                                      QStringLiteral("/tests/pyrance/fixtures/pyrance_%1.json").arg(unit)))
                         .object();
@@ -71,11 +72,12 @@ struct Live {
     };
     t["links"] = QJsonArray{link("Gen On|Off", "Forward1", 250.0, 0.0), link("Gen On|Off", "Forward2", 120.0, 0.0),
                             link("Ifc Enable", "Ifc Priority Flag", 165, 90)};
-    // Room in get list 0 for every read-back the panel shows.
+    // Room in get list 0 for every read-back the panel shows (else the
+    // unit's own size).
     QJsonArray gets = t["gets"].toArray();
     for (int i = 0; i < gets.size(); ++i) {
       QJsonObject g = gets[i].toObject();
-      if (g["description"].toString() == QLatin1String("Vexa Max List Size")) g["value"] = 200;
+      if (roomForAll && g["description"].toString() == QLatin1String("Vexa Max List Size")) g["value"] = 200;
       gets[i] = g;
     }
     t["gets"] = gets;
@@ -85,8 +87,8 @@ struct Live {
     out.write(QJsonDocument(t).toJson());
     return path;
   }
-  QString Start(const QString& transport, const QString& unit = QStringLiteral("multistate")) {
-    const QString table = WriteTable(unit);
+  QString Start(const QString& transport, const QString& unit = QStringLiteral("multistate"), bool roomForAll = true) {
+    const QString table = WriteTable(unit, roomForAll);
     if (table.isEmpty()) return QStringLiteral("table not written");
     transcript = dir.filePath(QStringLiteral("unit.txt"));
     peer = std::make_unique<PeerProcess>();
@@ -290,6 +292,30 @@ class tst_PyranceEndToEnd : public QObject {
     QVERIFY(!u.P().boolMultiStatePulsing);
     // The single-state pulsing page's own setpoint box is the bound one.
     QVERIFY(QTest::qWaitFor([&] { return u.C("txtControl", 101).tag == u.PutIndex("Normal Setpoint"); }, WaitMs));
+  }
+
+  // A unit whose get list the station's own items nearly fill: the panel's
+  // status values show "Not Read", and the value itself tells the user why
+  // and which Collection List item it is.
+  void aFullGetListSaysWhyOnTheValue() {
+    clsScriptedDialogService boxes;
+    Live u;
+    const QString started = u.Start(QStringLiteral("tcp"), QStringLiteral("singlestate"), false);
+    QVERIFY2(started.isEmpty(), qPrintable(started));
+    QVERIFY(QTest::qWaitFor([&] { return u.C("txtControl", 99).tag == u.PutIndex("Normal Setpoint"); }, WaitMs));
+    frmPyranceWorkStation* w = u.pyrance->Form();
+    w->show();
+    QVERIFY(QTest::qWaitForWindowExposed(w));
+    auto* value = qobject_cast<QLabel*>(w->Widget(QStringLiteral("lblStatusReflectedValue"), 0));
+    QVERIFY(value);
+    QTRY_COMPARE_WITH_TIMEOUT(value->text(), QStringLiteral("Not Read"), WaitMs);
+    QVERIFY2(value->toolTip().contains(QLatin1String("get list is full")), qPrintable(value->toolTip()));
+    QVERIFY2(value->toolTip().contains(QLatin1String("Collection List item is \"Reverse Pwr\"")),
+             qPrintable(value->toolTip()));
+    // The connection ends: the value blank, and no reason left behind.
+    u.S().AsWorkStation().Disconnect();
+    QTRY_COMPARE_WITH_TIMEOUT(value->text(), QString(), WaitMs);
+    QCOMPARE(value->toolTip(), QString());
   }
 
   // The connected panel on the Power tab, the interface in control and one
