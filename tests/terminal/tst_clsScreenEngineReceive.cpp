@@ -165,6 +165,38 @@ class tst_clsScreenEngineReceive : public QObject {
     QCOMPARE(r.wire.holds.size(), 5);
   }
 
+  // A hold costs wake-ups of its own, so pieces that come too far apart for
+  // it to gather two are read as they come; and the read that ends a hold
+  // tells nothing of the pace (it comes when the hold ends), so the piece
+  // after it does not hold again.
+  void onlyClosePiecesAreHeld_data() {
+    QTest::addColumn<QList<int>>("gapsMs");  // before each arrival after the first
+    QTest::addColumn<int>("holds");
+    const int gap = clsScreenEngine::StreamGapMs;
+    const int hold = clsScreenEngine::StreamHoldMs;
+    QTest::newRow("pieces 5 ms apart") << QList<int>{5, 5, 5, 5} << 0;
+    QTest::newRow("pieces at the longest gap") << QList<int>{gap, gap} << 2;
+    QTest::newRow("just over it") << QList<int>{gap + 1, gap + 1, gap + 1} << 0;
+    // 1 ms after the hold's end: the hold's read, then a piece 1 ms later,
+    // then pieces 5 ms apart; old reads would have held after every one.
+    QTest::newRow("after a hold's read") << QList<int>{1, hold, 1, 5, 5} << 1;
+    QTest::newRow("a stream on after the hold") << QList<int>{1, hold, 1, 1} << 2;
+  }
+  void onlyClosePiecesAreHeld() {
+    QFETCH(QList<int>, gapsMs);
+    QFETCH(int, holds);
+    WakeRig r;
+    r.engine.StartReceive();
+    r.clock.Advance(1);
+    r.wire.Arrive("a");
+    for (int g : gapsMs) {
+      r.clock.Advance(g);
+      r.wire.Arrive("b");
+    }
+    QCOMPARE(r.wire.holds.size(), holds);
+    QCOMPARE(r.engine.PendingLength(), 0);
+  }
+
   // A hold the channel turns down is not ended later; a hold whose bytes
   // were read is over already.
   void onlyAHoldStillOnIsEnded() {
