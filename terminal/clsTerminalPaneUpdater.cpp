@@ -200,6 +200,9 @@ void clsTerminalPaneUpdater::ApplyDifference(QTextDocument* doc, const QString& 
   // lays out only the lines at the end, the ones it shows.
   const int cutLength = PaneLength(sd, cut);
   if (common != s.size() - cut || common != t.size()) {
+    // With a trim to follow, the trim's last step tells the pane the size
+    // and the repaint for both edits.
+    const QSignalBlocker quiet(cut > 0 ? doc->documentLayout() : nullptr);
     edit.beginEditBlock();
     edit.setPosition(cutLength + PaneLength(td, common));
     edit.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
