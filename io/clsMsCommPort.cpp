@@ -394,8 +394,8 @@ void clsMsCommPort::EndHold() {
   m_held = 0;
   if (m_reader) m_reader->setEnabled(true);
   // What came is read and reported now rather than on the next pass of the
-  // loop.
-  if (BytesWaiting() > 0) ReadDevice();
+  // loop (a hold usually ends with bytes waiting: no count is asked first).
+  ReadDevice();
 }
 
 void clsMsCommPort::tmrOpenPortAfterError_Tick() {
