@@ -69,6 +69,7 @@ void clsScreenEngine::setIOChannelObj(IIOChannel* objChannel) {
   m_channel = objChannel;
   m_lastArrivalNs = -1;
   m_afterHold = false;
+  m_lastFreeRead = 0;
   if (objChannel)
     m_dataConnection = connect(objChannel, &IIOChannel::DataAvailable, this, &clsScreenEngine::DataArrived);
   Wake();  // the new channel may hold bytes already
@@ -233,12 +234,17 @@ void clsScreenEngine::ReadChannel() {
     const qint64 now = modClock::Clock().MonotonicNs();
     // A read at the end of a hold comes when the hold ends, not when its
     // bytes came: the gap to the next read says nothing of the line's pace
-    // (pieces 5 ms apart would seem 1 ms apart after every hold).
+    // (pieces 5 ms apart would seem 1 ms apart after every hold). What the
+    // hold gathered does: three pieces' worth or more (as the last read
+    // outside a hold brought) came closer than the longest gap of a stream,
+    // and the next hold follows at once.
     const bool endedHold = m_streamHeld && now - m_holdAskedNs >= qint64(StreamHoldMs) * 1000000;
+    const bool gatheredStream = endedHold && m_lastFreeRead > 0 && received.size() >= 3 * m_lastFreeRead;
     m_streamHeld = false;  // a hold ends before what it gathered is read
-    m_streaming =
-        !m_afterHold && m_lastArrivalNs >= 0 && now - m_lastArrivalNs <= qint64(StreamGapMs) * 1000000;
-    m_afterHold = endedHold;
+    m_streaming = gatheredStream || (!m_afterHold && m_lastArrivalNs >= 0 &&
+                                     now - m_lastArrivalNs <= qint64(StreamGapMs) * 1000000);
+    m_afterHold = endedHold && !gatheredStream;
+    if (!endedHold) m_lastFreeRead = received.size();
     m_lastArrivalNs = now;
   }
   if (m_pending.isEmpty())

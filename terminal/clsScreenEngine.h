@@ -54,7 +54,7 @@ class clsScreenEngine : public QObject {
   // after 16 ms without any, so neither sees the difference. A hold costs
   // wake-ups of its own (the pause, its end): it is asked only of pieces
   // that come close enough for it to gather at least two.
-  static constexpr qint32 StreamHoldMs = 8;
+  static constexpr qint32 StreamHoldMs = 4;
   static constexpr qint32 StreamGapMs = StreamHoldMs / 2;
 
   explicit clsScreenEngine(QObject* parent = nullptr);
@@ -213,6 +213,7 @@ class clsScreenEngine : public QObject {
   bool m_streamHeld = false;    // a hold was asked of the channel
   qint64 m_holdAskedNs = -1;    // when
   bool m_afterHold = false;     // the last read ended a hold
+  qsizetype m_lastFreeRead = 0;  // characters of the last read that ended no hold
   QMetaObject::Connection m_dataConnection;
 
   TerminalBuffer m_term;

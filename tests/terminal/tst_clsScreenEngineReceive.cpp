@@ -197,6 +197,31 @@ class tst_clsScreenEngineReceive : public QObject {
     QCOMPARE(r.engine.PendingLength(), 0);
   }
 
+  // A hold that gathered three pieces' worth or more shows a fast stream:
+  // the next hold follows at once. One that gathered less does not.
+  void aHoldThatGatheredAStreamIsFollowedByTheNext_data() {
+    QTest::addColumn<int>("piecesGathered");
+    QTest::addColumn<int>("holds");
+    QTest::newRow("eight pieces") << 8 << 2;
+    QTest::newRow("three") << 3 << 2;
+    QTest::newRow("two") << 2 << 1;
+  }
+  void aHoldThatGatheredAStreamIsFollowedByTheNext() {
+    QFETCH(int, piecesGathered);
+    QFETCH(int, holds);
+    WakeRig r;
+    r.engine.StartReceive();
+    r.clock.Advance(1);
+    r.wire.Arrive("ab");
+    r.clock.Advance(1);
+    r.wire.Arrive("cd");  // a stream: held
+    QCOMPARE(r.wire.holds.size(), 1);
+    r.clock.Advance(clsScreenEngine::StreamHoldMs);
+    r.wire.Arrive(QByteArray(2 * piecesGathered, 'x'));  // what the hold gathered
+    QCOMPARE(r.wire.holds.size(), holds);
+    QCOMPARE(r.engine.PendingLength(), 0);
+  }
+
   // A hold the channel turns down is not ended later; a hold whose bytes
   // were read is over already.
   void onlyAHoldStillOnIsEnded() {
