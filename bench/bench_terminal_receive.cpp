@@ -28,6 +28,26 @@
 // the ticks keep up with now lets the port gather up to 4 ms of it. What is
 // left is mostly the pane: its updates (about 23 % of the samples at 921600)
 // and its repaints (about 19 %), both at most 20 a second.
+// Then, the serial channel reading its own descriptor, holds only for pieces
+// that come close together, the pane woken once a frame and the log's
+// writes held (at most 200 ms or 16 KiB), 60-character lines, 10 s a case,
+// pinned to three cores beside Xvfb, three alternate rounds with CuteCom
+// 0.51, medians, on a machine shared with other builds (load 3-23, the
+// figures move 10-20 % from run to run):
+//   pieces  baud     before  after  CuteCom
+//   5 ms    9600     3.3 %   2.8 %  2.9 %
+//   5 ms    115200   4.3 %   3.8 %  4.0 %
+//   5 ms    230400   4.7 %   4.3 %  4.6 %
+//   5 ms    921600   5.0 %   4.9 %  5.5 %
+//   1 ms    9600     3.1 %   2.7 %  4.6 %
+//   1 ms    115200   3.7 %   3.5 %  5.0 %
+//   1 ms    230400   4.2 %   4.0 %  6.1 %
+//   1 ms    921600   6.1 %   4.6 %  7.8 %
+// Nothing was dropped and the log held every byte in every run. At 9600
+// baud in 5 ms pieces the window now makes no byte-count ioctls and one log
+// write in 200 ms instead of one a piece; what is left is mostly the pane's
+// repaints and relayouts (40-45 % of the samples, at most 20 a second) and
+// the event loop's wake for each piece.
 #include "common/modDialogs.h"
 #include "io/frmDualPortSettings.h"
 #include "io/modSerialDevices.h"
