@@ -48,6 +48,14 @@
 // Again later, the rings' blocks shared as well, alternate runs, median of
 // three (minimal host 4.9-6.0 %): hidden 5.4 %, now 5.2 % (4.5-5.3) at
 // 99.7 lists/s; all four shown 11.9 %, now 8.0 % at 98.0 lists/s.
+// Then, the serial channel reading through a notifier of its own and the
+// Pyrance slots looked up rather than searched, three alternate rounds on a
+// shared machine (load 10-14), medians: hidden 3.4 % before (2.5-3.6, 100.1
+// lists/s), 2.7 % after (2.1-3.0, 100.6 lists/s, 0.96 of the line's 104.9)
+// where the minimal host took 2.4 % (1.7-2.9) in the same rounds; all four
+// shown 5.6 % before, 5.8 % after (5.4-6.0 both: their repaints). Hidden,
+// 11-12 system calls a list (the minimal host 24); what is left is the event
+// loop, the rows' repaints (the station is shown) and the charts' stores.
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>

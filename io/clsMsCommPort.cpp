@@ -5,13 +5,17 @@
 #include "common/modSettings.h"
 #include "io/modSerialDevices.h"
 
+#include <QFile>
 #include <QSerialPort>
 #include <QSocketNotifier>
 #include <QStringList>
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
+#include <fcntl.h>
 #include <limits>
 #include <sys/ioctl.h>
+#include <termios.h>
 #include <unistd.h>
 
 namespace {
@@ -29,8 +33,6 @@ bool ToInt(const QString& s, qint64 lo, qint64 hi, qint64& out) {
 
 clsMsCommPort::clsMsCommPort(QObject* parent) : clsChannelBase(QStringLiteral("clsMsCommPort: "), parent) {
   m_port = new QSerialPort(this);
-  m_port->setReadBufferSize(ReceiveBufferSize);
-  connect(m_port, &QSerialPort::readyRead, this, [this] { comPort_OnComm(2); });
   connect(m_port, &QSerialPort::errorOccurred, this,
           [this](QSerialPort::SerialPortError e) { comPort_ErrorOccurred(int(e)); });
   tmrOpenPortAfterError = new clsXTimer(this);
@@ -48,12 +50,15 @@ clsMsCommPort::~clsMsCommPort() {
   tmrHold->setEnabled(false);
   m_port->blockSignals(true);
   if (m_port->isOpen()) m_port->close();
+  CloseDescriptor();
   modSettings::SaveSetting(kSection, kHandleKey, QStringLiteral("-1"));
 }
 
 QString clsMsCommPort::DevicePath() const { return modSerialDevices::DevicePath(m_portNumber); }
 
 bool clsMsCommPort::PortOpen() const { return m_port->isOpen(); }
+
+QString clsMsCommPort::SystemError(int lngErrno) { return QString::fromLocal8Bit(std::strerror(lngErrno)); }
 
 bool clsMsCommPort::ReopenPending() const { return tmrOpenPortAfterError->Enabled(); }
 
@@ -144,6 +149,13 @@ void clsMsCommPort::SetSettings() {
   emit PortSettingsChanged();
 }
 
+// The channel reads the device and sends to it through a descriptor of its
+// own, so that it decides when the device is read (a hold) and a send to an
+// idle device is written at once. It opens it before the port, which makes
+// the device exclusive once it has it. The port opens the device for
+// writing only: it sets the line up, locks the device and keeps what the
+// device cannot take at once. Opened for writing only it leaves the
+// receiver off, which the channel turns on.
 void clsMsCommPort::OpenPort() {
   if (m_port->isOpen()) return;
   const QString path = DevicePath();
@@ -151,15 +163,33 @@ void clsMsCommPort::OpenPort() {
     LogLine(QStringLiteral("OpenPort - No device is assigned to port number ") + QString::number(m_portNumber));
     return;
   }
+  const int fd = ::open(QFile::encodeName(path).constData(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) {
+    LogLine(QStringLiteral("OpenPort - ") + path + QStringLiteral(": ") + SystemError(errno));
+    return;
+  }
   m_port->setPortName(path);
-  if (!m_port->open(QIODevice::ReadWrite)) {
+  if (!m_port->open(QIODevice::WriteOnly)) {
+    ::close(fd);
     LogLine(QStringLiteral("OpenPort - ") + m_port->errorString());
     return;
   }
   if (!m_port->isOpen()) {
+    ::close(fd);
     LogLine(QStringLiteral("Open Port - Port Didn't Open!"));
     return;
   }
+  termios line{};
+  if (::tcgetattr(fd, &line) != 0 || ((line.c_cflag |= CREAD), ::tcsetattr(fd, TCSANOW, &line)) != 0) {
+    const int err = errno;
+    m_port->close();
+    ::close(fd);
+    LogLine(QStringLiteral("OpenPort - the receiver could not be turned on: ") + SystemError(err));
+    return;
+  }
+  m_fd = fd;
+  m_reader = new QSocketNotifier(qintptr(fd), QSocketNotifier::Read, this);
+  connect(m_reader, &QSocketNotifier::activated, this, [this] { comPort_OnComm(2); });
   // What the device queued while no one had it open, and what the last
   // session left unread, belong to no new session.
   m_port->clear(QSerialPort::Input);
@@ -170,16 +200,27 @@ void clsMsCommPort::OpenPort() {
   emit PortOpened();
 }
 
+void clsMsCommPort::CloseDescriptor() {
+  if (m_reader) {
+    m_reader->setEnabled(false);
+    delete m_reader;
+    m_reader = nullptr;
+  }
+  if (m_fd >= 0) ::close(m_fd);
+  m_fd = -1;
+}
+
 void clsMsCommPort::ClosePort() {
   // Any close ends a pending reopen: only a line error's own close may be
   // followed by one (LineError enables the timer after this).
   tmrOpenPortAfterError->setEnabled(false);
   tmrHold->setEnabled(false);
-  m_held = 0;  // the port's read notifier goes with the close
+  m_held = 0;  // the read notifier goes with the close
   if (m_port->isOpen() && !m_closing) {
     m_closing = true;
     emit PortClosing();
     m_port->close();
+    CloseDescriptor();
     m_closing = false;
     emit PortClosed();
   }
@@ -189,18 +230,19 @@ void clsMsCommPort::ClosePort() {
 void clsMsCommPort::CloseForOverflow() { ClosePort(); }
 
 bool clsMsCommPort::WriteToPort(const QByteArray& bytBytes, const QString& strOperation) {
-  // With nothing queued in the port the bytes go to the device directly:
-  // the port's own write arms a write notifier for every send, and arming
-  // and disarming it wake the event loop twice more. What the full device
-  // does not take is queued in the port, and so is all that follows until
-  // the queue is empty, for the port to write when the device has room (a
-  // write the full device refused would count as a failure); a failing
-  // device is left to the port, which reports it.
-  if (!m_port->isOpen() || bytBytes.size() > SendQueueLimit()) return WriteToDevice(m_port, bytBytes, strOperation);
+  // With nothing queued in the port the bytes go to the device directly,
+  // on the channel's own descriptor: the port's own write arms a write
+  // notifier for every send, and arming and disarming it wake the event
+  // loop twice more. What the full device does not take is queued in the
+  // port, and so is all that follows until the queue is empty, for the port
+  // to write when the device has room (a write the full device refused
+  // would count as a failure); a failing device is left to the port, which
+  // reports it.
+  if (m_fd < 0 || bytBytes.size() > SendQueueLimit()) return WriteToDevice(m_port, bytBytes, strOperation);
   if (m_port->bytesToWrite() > 0) return WriteToDevice(m_port, bytBytes, strOperation, false);
   qsizetype done = 0;
   while (done < bytBytes.size()) {
-    const ssize_t n = ::write(int(m_port->handle()), bytBytes.constData() + done, size_t(bytBytes.size() - done));
+    const ssize_t n = ::write(m_fd, bytBytes.constData() + done, size_t(bytBytes.size() - done));
     if (n > 0)
       done += n;
     else if (n < 0 && errno == EINTR)
@@ -225,13 +267,7 @@ void clsMsCommPort::HandlerFailed(const QString& strDescription) {
 
 void clsMsCommPort::comPort_OnComm(int lngEventCode) {
   switch (lngEventCode) {
-    case 2: {
-      if (!m_port->isOpen()) return;
-      const QByteArray bytes = m_port->readAll();
-      if (bytes.isEmpty()) return;
-      if (AppendReceived(bytes)) emit DataAvailable();
-      return;
-    }
+    case 2: ReadDevice(); return;
     case 1001: LineError(lngEventCode, "Break signal received"); return;
     case 1004: LineError(lngEventCode, "Framing error"); return;
     case 1006:
@@ -265,19 +301,40 @@ void clsMsCommPort::comPort_ErrorOccurred(int lngError) {
   }
 }
 
-QSocketNotifier* clsMsCommPort::ReadNotifier() const {
-  // The port reads the device when its read notifier fires; it has no call
-  // to pause that, so a hold pauses the notifier itself. The port makes it
-  // anew for another session, which the guard sees.
-  if (m_readNotifier && m_readNotifier->parent() == m_port) return m_readNotifier;
-  for (QSocketNotifier* n : m_port->findChildren<QSocketNotifier*>(Qt::FindDirectChildrenOnly))
-    if (n->type() == QSocketNotifier::Read) return m_readNotifier = n;
-  return nullptr;
+// Reads what the device holds, in one piece for the buffer. A device that
+// was hung up (a USB adapter pulled, the other end of a pty closed) reads
+// as empty or fails, and no longer answers for its byte count: the port
+// closes without a reopen.
+void clsMsCommPort::ReadDevice() {
+  if (m_fd < 0) return;
+  QByteArray bytes;
+  int failure = 0;
+  for (int round = 0; round < MaxReadRounds; ++round) {
+    const qsizetype at = bytes.size();
+    bytes.resize(at + ReceiveBufferSize);
+    const ssize_t n = ::read(m_fd, bytes.data() + at, size_t(ReceiveBufferSize));
+    bytes.resize(at + std::max<qsizetype>(0, qsizetype(n)));
+    if (n == ReceiveBufferSize) continue;  // there may be more
+    if (n < 0 && errno == EINTR) {
+      --round;
+      continue;
+    }
+    if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK) failure = errno;
+    break;
+  }
+  if (bytes.isEmpty()) {
+    int waiting = 0;
+    if (failure == 0 && ::ioctl(m_fd, FIONREAD, &waiting) == 0) return;  // nothing came after all
+    if (failure == 0) failure = errno;
+    if (!m_closing) HandlerFailed(QStringLiteral("the device can not be read: ") + SystemError(failure));
+    return;
+  }
+  if (AppendReceived(bytes)) emit DataAvailable();
 }
 
 int clsMsCommPort::BytesWaiting() const {
   int n = 0;
-  return m_port->isOpen() && ::ioctl(int(m_port->handle()), FIONREAD, &n) == 0 ? n : -1;
+  return m_fd >= 0 && ::ioctl(m_fd, FIONREAD, &n) == 0 ? n : -1;
 }
 
 bool clsMsCommPort::HoldArrivals(int bytes, int maxMs) {
@@ -292,9 +349,8 @@ bool clsMsCommPort::HoldArrivals(int bytes, int maxMs) {
   // 2 ms there is no room to look half way.
   const int ms = int(std::min<double>(double(maxMs), lineMs));
   if (ms < 2) return false;
-  QSocketNotifier* notifier = ReadNotifier();
-  if (!notifier || !notifier->isEnabled() || BytesWaiting() != 0) return false;
-  notifier->setEnabled(false);
+  if (!m_reader || !m_reader->isEnabled() || BytesWaiting() != 0) return false;
+  m_reader->setEnabled(false);
   m_held = bytes;
   m_holdMs = ms;
   m_holdLineMs = lineMs;
@@ -336,11 +392,10 @@ void clsMsCommPort::EndHold() {
   if (m_held <= 0) return;
   tmrHold->setEnabled(false);
   m_held = 0;
-  if (QSocketNotifier* notifier = ReadNotifier()) notifier->setEnabled(true);
+  if (m_reader) m_reader->setEnabled(true);
   // What came is read and reported now rather than on the next pass of the
-  // loop; with nothing waiting the port is not asked (it would report a
-  // time-out).
-  if (BytesWaiting() > 0) m_port->waitForReadyRead(0);
+  // loop (a hold usually ends with bytes waiting: no count is asked first).
+  ReadDevice();
 }
 
 void clsMsCommPort::tmrOpenPortAfterError_Tick() {

@@ -1,5 +1,8 @@
 #pragma once
-// The serial channel over one QSerialPort that it creates and owns.
+// The serial channel over one QSerialPort that it creates and owns, and a
+// descriptor of its own for the same device: the port sets the line up and
+// queues what the device cannot take at once; the channel reads the device
+// through its own notifier and writes sends to an idle device directly.
 //
 // Port is the serial port number (COM1 = 1), turned into a device by
 // modSerialDevices; Settings is "baud,parity,databits,stopbits,flow" with
@@ -18,17 +21,15 @@
 // (a USB adapter pulled) closes the port without a reopen.
 #include "io/clsChannelBase.h"
 
-#include <QPointer>
-#include <QSocketNotifier>
-
 class QSerialPort;
+class QSocketNotifier;
 class clsXTimer;
 
 class clsMsCommPort : public clsChannelBase {
   Q_OBJECT
  public:
   static constexpr int ReopenDelayMs = 500;
-  static constexpr int ReceiveBufferSize = 16384;
+  static constexpr int ReceiveBufferSize = 16384;  // read from the device at a time
 
   explicit clsMsCommPort(QObject* parent = nullptr);
   ~clsMsCommPort() override;
@@ -78,10 +79,15 @@ class clsMsCommPort : public clsChannelBase {
   void comPort_ErrorOccurred(int lngError);
   void EndHold();
   void tmrHold_Tick();
-  QSocketNotifier* ReadNotifier() const;
+  void ReadDevice();
+  void CloseDescriptor();
   int BytesWaiting() const;  // in the device, not yet read; -1 unknown
+  static QString SystemError(int lngErrno);
 
-  QSerialPort* m_port = nullptr;
+  QSerialPort* m_port = nullptr;      // opened for writing only: sets the line up, queues sends
+  int m_fd = -1;                      // the channel's own descriptor of the device, while open
+  QSocketNotifier* m_reader = nullptr;  // reads m_fd; paused by a hold
+  static constexpr int MaxReadRounds = 16;
   clsXTimer* tmrOpenPortAfterError = nullptr;
   qint32 m_portNumber = 1;
   qint32 m_baudRate = 115200;
@@ -94,7 +100,6 @@ class clsMsCommPort : public clsChannelBase {
   bool m_closing = false;
   clsXTimer* tmrHold = nullptr;
   int m_held = 0;           // the bytes a hold waits for; 0 none
-  mutable QPointer<QSocketNotifier> m_readNotifier;  // found once a session
   int m_holdMs = 0;
   double m_holdLineMs = 0;  // the time the line takes to carry them
   int64_t m_holdStartNs = 0;

@@ -12,6 +12,7 @@ int clsPyranceControls::Add(const PyranceControl& c) {
   if (m_byKey.contains(key)) return -1;
   m_controls.push_back(c);
   m_tagNumbers.push_back(ParseTag(c.tag));
+  ++m_tagRevision;
   const int id = int(m_controls.size()) - 1;
   m_byKey.insert(key, id);
   return id;
@@ -53,6 +54,7 @@ void clsPyranceControls::SetTag(int id, const QString& v) {
   if (c.tag == v) return;
   c.tag = v;
   m_tagNumbers[size_t(id)] = ParseTag(v);
+  ++m_tagRevision;
   emit Changed(id);
 }
 void clsPyranceControls::SetEnabled(int id, bool v) { PYRANCE_SET(enabled, v); }

@@ -47,6 +47,9 @@ class clsPyranceControls : public QObject {
   bool TagNumber(int id, int& value) const;
   // The Tag read as a number is 0 or above.
   bool IsBound(int id) const;
+  // Counts the changes of any Tag (and the controls added): what was worked
+  // out from the Tags holds while it stays the same.
+  quint64 TagRevision() const { return m_tagRevision; }
 
  signals:
   void Changed(int id);
@@ -60,4 +63,5 @@ class clsPyranceControls : public QObject {
   // read-back display looks every slot's up for every item.
   std::vector<std::optional<int>> m_tagNumbers;
   QHash<QString, int> m_byKey;
+  quint64 m_tagRevision = 0;
 };

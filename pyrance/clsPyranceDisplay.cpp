@@ -225,21 +225,38 @@ void clsPyranceDisplay::DisplayData(qint16 intVexaCommandIndex, const QVariant& 
   // may light the first unbound slot.
   if (intVexaCommandIndex < 0) return;
   try {
-    for (size_t i = 0; i < m_slots.size(); ++i) {
-      int tag = 0;
-      if (!r.TagNumber(m_resolved[i].key, tag)) throw Failure("Type mismatch");
-      if (tag < std::numeric_limits<qint16>::min() || tag > std::numeric_limits<qint16>::max())
-        throw Failure("Overflow");
-      if (tag != intVexaCommandIndex) continue;
-      Show(m_slots[i], m_resolved[i], vntData);
+    if (m_indexedRevision != r.TagRevision()) IndexSlots();
+    const int i = m_slotOfTag.value(intVexaCommandIndex, -1);
+    if (i >= 0) {
+      Show(m_slots[size_t(i)], m_resolved[size_t(i)], vntData);
       return;
     }
+    if (m_unreadableTag) throw Failure(m_unreadableTag);
   } catch (const std::exception& e) {
     m_panel.LogError(QStringLiteral("DisplayData"),
                      QStringLiteral("Command Index: ") + QString::number(intVexaCommandIndex) + QStringLiteral(", Data: ") +
                          (IsNull(vntData) ? QString() : clsPyranceDefaults::ValueText(vntData)) + QStringLiteral(" - ") +
                          QString::fromStdString(e.what()));
   }
+}
+
+void clsPyranceDisplay::IndexSlots() {
+  const clsPyranceControls& r = m_panel.Controls();
+  m_slotOfTag.clear();
+  m_unreadableTag = nullptr;
+  for (size_t i = 0; i < m_slots.size(); ++i) {
+    int tag = 0;
+    if (!r.TagNumber(m_resolved[i].key, tag)) {
+      m_unreadableTag = "Type mismatch";
+      break;
+    }
+    if (tag < std::numeric_limits<qint16>::min() || tag > std::numeric_limits<qint16>::max()) {
+      m_unreadableTag = "Overflow";
+      break;
+    }
+    if (!m_slotOfTag.contains(tag)) m_slotOfTag.insert(tag, int(i));
+  }
+  m_indexedRevision = r.TagRevision();
 }
 
 void clsPyranceDisplay::Show(const Slot& s, const Resolved& r, const QVariant& v) {

@@ -5,6 +5,7 @@
 // to the get index it shows, its targets and its display rule. The first
 // slot whose Tag equals the index is written and no later one is looked
 // at: the order is behaviour. Nothing is sent and nothing is kept.
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -69,10 +70,18 @@ class clsPyranceDisplay {
     int copy = -1;
   };
   void Show(const Slot& s, const Resolved& r, const QVariant& v);
+  void IndexSlots();
   void LevelingModeToString(qint32 mode, int label);
   void SetStateCount();
 
   clsPyrancePanel& m_panel;
   std::vector<Slot> m_slots;
   std::vector<Resolved> m_resolved;
+  // The slot each read-back index lights, worked out from the Tags once for
+  // every change of them: the first slot in order whose Tag is the index,
+  // among those before the first Tag that is no 16-bit number (which every
+  // index not lit before it reaches, and fails on, for the reason kept).
+  QHash<int, int> m_slotOfTag;
+  const char* m_unreadableTag = nullptr;
+  quint64 m_indexedRevision = ~quint64(0);
 };

@@ -68,6 +68,8 @@ void clsScreenEngine::setIOChannelObj(IIOChannel* objChannel) {
   disconnect(m_dataConnection);
   m_channel = objChannel;
   m_lastArrivalNs = -1;
+  m_afterHold = false;
+  m_lastFreeRead = 0;
   if (objChannel)
     m_dataConnection = connect(objChannel, &IIOChannel::DataAvailable, this, &clsScreenEngine::DataArrived);
   Wake();  // the new channel may hold bytes already
@@ -229,9 +231,20 @@ void clsScreenEngine::ReadChannel() {
   }
   m_readInTick += received.size();
   if (!received.isEmpty()) {
-    m_streamHeld = false;  // a hold ends before what it gathered is read
     const qint64 now = modClock::Clock().MonotonicNs();
-    m_streaming = m_lastArrivalNs >= 0 && now - m_lastArrivalNs <= qint64(StreamGapMs) * 1000000;
+    // A read at the end of a hold comes when the hold ends, not when its
+    // bytes came: the gap to the next read says nothing of the line's pace
+    // (pieces 5 ms apart would seem 1 ms apart after every hold). What the
+    // hold gathered does: three pieces' worth or more (as the last read
+    // outside a hold brought) came closer than the longest gap of a stream,
+    // and the next hold follows at once.
+    const bool endedHold = m_streamHeld && now - m_holdAskedNs >= qint64(StreamHoldMs) * 1000000;
+    const bool gatheredStream = endedHold && m_lastFreeRead > 0 && received.size() >= 3 * m_lastFreeRead;
+    m_streamHeld = false;  // a hold ends before what it gathered is read
+    m_streaming = gatheredStream || (!m_afterHold && m_lastArrivalNs >= 0 &&
+                                     now - m_lastArrivalNs <= qint64(StreamGapMs) * 1000000);
+    m_afterHold = endedHold && !gatheredStream;
+    if (!endedHold) m_lastFreeRead = received.size();
     m_lastArrivalNs = now;
   }
   if (m_pending.isEmpty())
@@ -249,7 +262,10 @@ void clsScreenEngine::HoldStream() {
   if (!m_streaming) return;
   m_streaming = false;  // one hold for each read of the stream
   IIOChannel* channel = m_channel.data();
-  if (channel && channel->HoldArrivals(CharactersPerBatch, StreamHoldMs)) m_streamHeld = true;
+  if (channel && channel->HoldArrivals(CharactersPerBatch, StreamHoldMs)) {
+    m_streamHeld = true;
+    m_holdAskedNs = modClock::Clock().MonotonicNs();
+  }
 }
 
 void clsScreenEngine::EndStreamHold() {

@@ -51,9 +51,11 @@ class clsScreenEngine : public QObject {
   // StreamHoldMs (IIOChannel::HoldArrivals), so a paced line wakes the
   // window once for several of its pieces rather than for each. The pane
   // shows at most one frame every 50 ms, and input counts as paused only
-  // after 16 ms without any, so neither sees the difference.
+  // after 16 ms without any, so neither sees the difference. A hold costs
+  // wake-ups of its own (the pause, its end): it is asked only of pieces
+  // that come close enough for it to gather at least two.
   static constexpr qint32 StreamHoldMs = 4;
-  static constexpr qint32 StreamGapMs = 2 * StreamHoldMs;
+  static constexpr qint32 StreamGapMs = StreamHoldMs / 2;
 
   explicit clsScreenEngine(QObject* parent = nullptr);
   ~clsScreenEngine() override;
@@ -209,6 +211,9 @@ class clsScreenEngine : public QObject {
   qint64 m_lastArrivalNs = -1;  // when the last read brought characters
   bool m_streaming = false;     // the last read was part of a stream
   bool m_streamHeld = false;    // a hold was asked of the channel
+  qint64 m_holdAskedNs = -1;    // when
+  bool m_afterHold = false;     // the last read ended a hold
+  qsizetype m_lastFreeRead = 0;  // characters of the last read that ended no hold
   QMetaObject::Connection m_dataConnection;
 
   TerminalBuffer m_term;

@@ -72,6 +72,14 @@ void clsTerminalFileCommands::EndLog() {
   if (m_engine) m_engine->StopLog();
   if (!m_logFile) return;
   QString error;
+  if (m_logFile->Replaced() && !m_logFile->WriteHeld()) {
+    // The last of the log, held back, found no room.
+    const QString why = QStringLiteral("Terminal log write failed, logging stopped: ") + m_logFile->errorString();
+    LogLine(QStringLiteral("mnuFileStopLogging"), why);
+    Warn(QStringLiteral("Terminal Logging Error"),
+         why + QStringLiteral("\r\n\r\nThe log file keeps what was written before the error:\r\n\r\n") +
+             m_logFile->TargetPath());
+  }
   if (!m_logFile->Finish(&error)) {
     LogLine(QStringLiteral("mnuFileStopLogging"), error);
     Warn(QStringLiteral("Error Stopping Terminal Logging"),
@@ -99,6 +107,15 @@ void clsTerminalFileCommands::StartLogging() {
       file->Discard();
       LogLine(QStringLiteral("mnuFileStartLogging"), QStringLiteral("the log could not be started"));
     } else {
+      // Queued: the file reports from its own timer, and the clean-up
+      // destroys it.
+      clsTerminalLogFile* failing = file.get();
+      connect(failing, &clsTerminalLogFile::WriteFailed, this,
+              [this, failing](const QString& strError) {
+                LogLine(QStringLiteral("WriteLog"), strError);
+                if (m_logFile.get() == failing) objScreenEngine_TerminalLogFailed(strError);
+              },
+              Qt::QueuedConnection);
       m_logFile = std::move(file);
       m_logTitle = cdlFiles->FileTitle;
       m_logging = true;

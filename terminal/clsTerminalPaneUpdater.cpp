@@ -100,34 +100,31 @@ void clsTerminalPaneUpdater::Show(const QString& strText, qint32 lngCaret) {
   m_caret = lngCaret;
   m_pending = true;
   m_quietSinceNs = -1;  // more input: not quiet yet
+  tmrQuiet->setEnabled(false);
   if (!tmrFrame->Enabled()) Apply();
 }
 
-// A stream goes quiet and starts again about every millisecond; the wait
-// is not restarted each time (a timer's stop and start cost more than a
-// small batch), its end looks at when input last went quiet instead.
+// Each time input goes quiet the wait starts again, so it ends only once
+// QuietMs have passed without input; while input comes the wait is off. A
+// wait that the running frame's end comes before is not armed at all: the
+// frame shows the update no later. A steady stream so wakes the window
+// about once a frame, not several times.
 void clsTerminalPaneUpdater::InputQuiet() {
   if (!m_pending) return;
   m_quietSinceNs = modClock::Clock().MonotonicNs();
-  if (tmrQuiet->Enabled()) return;
+  tmrQuiet->setEnabled(false);
+  if (FrameComesFirst()) return;
   tmrQuiet->setInterval(QuietMs);
   tmrQuiet->setEnabled(true);
 }
 
+bool clsTerminalPaneUpdater::FrameComesFirst() const {
+  return tmrFrame->Enabled() && m_quietSinceNs >= 0 && m_frameDueNs - m_quietSinceNs <= qint64(QuietMs) * 1000000;
+}
+
 void clsTerminalPaneUpdater::tmrQuiet_Timer() {
-  if (!m_pending || m_quietSinceNs < 0) {
-    tmrQuiet->setEnabled(false);  // input came after it went quiet
-    return;
-  }
-  const qint64 leftNs = qint64(QuietMs) * 1000000 - (modClock::Clock().MonotonicNs() - m_quietSinceNs);
-  if (leftNs > 0) {
-    // The rest of the wait (a new interval restarts the period; the same
-    // one runs on by itself).
-    tmrQuiet->setInterval(int((leftNs + 999999) / 1000000));
-    return;
-  }
   tmrQuiet->setEnabled(false);
-  Flush();
+  if (m_pending && m_quietSinceNs >= 0) Flush();
 }
 
 void clsTerminalPaneUpdater::Flush() {
@@ -165,6 +162,7 @@ void clsTerminalPaneUpdater::Apply() {
   QTextCursor c = pane->textCursor();
   c.setPosition(qBound(0, int(modTerminalView::PanePosition(m_text, m_caret)), doc->characterCount() - 1));
   pane->setTextCursor(c);
+  m_frameDueNs = modClock::Clock().MonotonicNs() + qint64(FrameIntervalMs) * 1000000;
   tmrFrame->setEnabled(true);
 }
 
@@ -202,6 +200,9 @@ void clsTerminalPaneUpdater::ApplyDifference(QTextDocument* doc, const QString& 
   // lays out only the lines at the end, the ones it shows.
   const int cutLength = PaneLength(sd, cut);
   if (common != s.size() - cut || common != t.size()) {
+    // With a trim to follow, the trim's last step tells the pane the size
+    // and the repaint for both edits.
+    const QSignalBlocker quiet(cut > 0 ? doc->documentLayout() : nullptr);
     edit.beginEditBlock();
     edit.setPosition(cutLength + PaneLength(td, common));
     edit.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);

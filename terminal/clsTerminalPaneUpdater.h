@@ -4,7 +4,8 @@
 //
 // Updates coalesce: the first after a pause is shown at once, later ones at
 // most once every FrameIntervalMs, and the last one as soon as input has gone
-// quiet (InputQuiet() and no update for QuietMs) or Flush() is called. Each update changes only
+// quiet (InputQuiet() and no update for QuietMs; or at the frame's end when
+// that comes sooner) or Flush() is called. Each update changes only
 // what changed: text appended at the end is appended, a changed tail is
 // replaced from its first changed character, lines trimmed off the top are
 // removed there; the whole text is set again only when the pane's text was
@@ -50,6 +51,7 @@ class clsTerminalPaneUpdater : public QObject {
  private:
   void tmrFrame_Timer();
   void tmrQuiet_Timer();
+  bool FrameComesFirst() const;  // the running frame ends before the quiet wait
   void Apply();
   void ApplyDifference(QTextDocument* doc, const QString& strNew);
 
@@ -60,6 +62,7 @@ class clsTerminalPaneUpdater : public QObject {
   qint32 m_caret = 0;
   bool m_pending = false;
   qint64 m_quietSinceNs = -1;     // when input last went quiet; -1 if not since the last input
+  qint64 m_frameDueNs = 0;        // when the running frame ends
   QString m_shown;                // what the pane holds, as the engine wrote it
   QPointer<QTextDocument> m_doc;  // the document m_shown describes
   int m_revision = -1;

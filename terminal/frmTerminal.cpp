@@ -1068,6 +1068,11 @@ void frmTerminal::UpdateReceiveBufferPanel(qint32 n) {
   // pane does; a tick's passing values are not drawn.
   m_pendingDue = n;
   if (m_engine->InReceiveTick()) {
+    // A stream read as it comes leaves nothing pending at every tick: a
+    // value that is shown already needs no timer.
+    if (n == m_pendingShown && m_engine->DroppedCharacters() == m_droppedShown &&
+        !(tmrReceivePanel && tmrReceivePanel->isActive()))
+      return;
     if (!tmrReceivePanel) {
       tmrReceivePanel = new QTimer(this);
       tmrReceivePanel->setSingleShot(true);

@@ -538,6 +538,36 @@ class tst_clsMsCommPort : public QObject {
     QTRY_COMPARE(f.ch.MsCommObject()->bytesToWrite(), 0);
   }
 
+  // The channel reads the device itself: more than a read's worth arrives
+  // whole and in order, and a hold pauses
+  // only the channel's own reading (the port has no reader of its own that
+  // could take the bytes meanwhile).
+  void aBurstOfSeveralReadsArrivesWholeAndInOrder() {
+    clsTestClock clock;
+    Fixture f;
+    f.ch.setSettings("1200,0,8,0,0");
+    f.ch.setPortOpen(true);
+    QVERIFY2(f.ch.PortOpen(), qPrintable(f.log->GetErrorLog()));
+    QCOMPARE(f.ch.MsCommObject()->openMode(), QIODevice::WriteOnly);
+    QByteArray burst;
+    for (int i = 0; i < 2 * clsMsCommPort::ReceiveBufferSize + 100; ++i) burst.append(char('a' + i % 23));
+    QVERIFY(f.ch.HoldArrivals(48, 1000));
+    QVERIFY(f.pty.write(burst.left(40)));
+    QVERIFY(AwaitWaiting(f.ch, 40));
+    QCoreApplication::processEvents();
+    QCOMPARE(f.ch.BytesBuffered(), 0);  // held
+    QVERIFY(!f.ch.HoldArrivals(0, 0));
+    QCOMPARE(f.ch.BytesBuffered(), 40);
+    // A pty takes a few kilobytes ahead of its reader.
+    for (qsizetype at = 40; at < burst.size(); at += 2000) {
+      QVERIFY(f.pty.write(burst.mid(at, 2000)));
+      QTRY_COMPARE(f.ch.BytesBuffered(), std::min(at + 2000, burst.size()));
+    }
+    QByteArray got;
+    QVERIFY(f.ch.ReadBytes(got));
+    QVERIFY(got == burst);
+  }
+
   void sendsFailWhenClosed() {
     clsMsCommPort ch;
     QVERIFY(!ch.SendByte(1));

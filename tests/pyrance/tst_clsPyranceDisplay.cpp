@@ -4,6 +4,8 @@
 #include "PyranceUnitBench.h"
 #include "pyrance/clsPyranceDisplay.h"
 
+#include <QRegularExpression>
+
 using namespace PyranceUnitBench;
 using namespace modPyranceColors;
 
@@ -239,6 +241,41 @@ class tst_clsPyranceDisplay : public QObject {
     m.bind();
     for (int i = 0; i < 200; ++i) m.panel().DisplayData(qint16(i), QVariant(1));
     QCOMPARE(m.c(QStringLiteral("lblStatusValue(42)")).text, QStringLiteral("N/A"));
+  }
+
+  // The slot an index lights follows the Tags as they are now, also when a
+  // Tag changes after read-backs were shown: the new index lights the slot,
+  // the old one no longer does, and a Tag that is no number fails every
+  // index that no slot before it is bound to.
+  void aTagChangedAfterReadBacksIsFollowed() {
+    Bench b;
+    b.bind();
+    // The first bound slot: its index lights it and no slot before it.
+    int id = -1;
+    int tag = -1;
+    for (const clsPyranceDisplay::Slot& s : b.panel().Display().Slots()) {
+      id = b.r().FindKey(s.key);
+      if (b.r().TagNumber(id, tag) && tag >= 0) break;
+    }
+    QVERIFY(tag >= 0);
+    // What the panel shows, the Tags left out.
+    auto shown = [&b] { return Dump(b).remove(QRegularExpression(QStringLiteral(" tag=\\S*"))); };
+    b.panel().DisplayData(qint16(tag), QVariant(1));
+    const QString one = shown();
+    b.panel().DisplayData(qint16(tag), QVariant(0));
+    const QString zero = shown();
+    QVERIFY(zero != one);
+    b.r().SetTag(id, QStringLiteral("900"));
+    b.panel().DisplayData(qint16(tag), QVariant(1));
+    QCOMPARE(shown(), zero);
+    b.panel().DisplayData(900, QVariant(1));
+    QCOMPARE(shown(), one);
+    QVERIFY(b.lines.isEmpty());
+    b.r().SetTag(id, QStringLiteral("x"));
+    b.panel().DisplayData(900, QVariant(0));
+    QCOMPARE(shown(), one);
+    QCOMPARE(b.lines.size(), 1);
+    QVERIFY2(b.lines[0].endsWith(QLatin1String("Type mismatch")), qPrintable(b.lines[0]));
   }
 
   // Before the first Disconnect the Tags are empty: the call fails at the

@@ -165,6 +165,63 @@ class tst_clsScreenEngineReceive : public QObject {
     QCOMPARE(r.wire.holds.size(), 5);
   }
 
+  // A hold costs wake-ups of its own, so pieces that come too far apart for
+  // it to gather two are read as they come; and the read that ends a hold
+  // tells nothing of the pace (it comes when the hold ends), so the piece
+  // after it does not hold again.
+  void onlyClosePiecesAreHeld_data() {
+    QTest::addColumn<QList<int>>("gapsMs");  // before each arrival after the first
+    QTest::addColumn<int>("holds");
+    const int gap = clsScreenEngine::StreamGapMs;
+    const int hold = clsScreenEngine::StreamHoldMs;
+    QTest::newRow("pieces 5 ms apart") << QList<int>{5, 5, 5, 5} << 0;
+    QTest::newRow("pieces at the longest gap") << QList<int>{gap, gap} << 2;
+    QTest::newRow("just over it") << QList<int>{gap + 1, gap + 1, gap + 1} << 0;
+    // 1 ms after the hold's end: the hold's read, then a piece 1 ms later,
+    // then pieces 5 ms apart; old reads would have held after every one.
+    QTest::newRow("after a hold's read") << QList<int>{1, hold, 1, 5, 5} << 1;
+    QTest::newRow("a stream on after the hold") << QList<int>{1, hold, 1, 1} << 2;
+  }
+  void onlyClosePiecesAreHeld() {
+    QFETCH(QList<int>, gapsMs);
+    QFETCH(int, holds);
+    WakeRig r;
+    r.engine.StartReceive();
+    r.clock.Advance(1);
+    r.wire.Arrive("a");
+    for (int g : gapsMs) {
+      r.clock.Advance(g);
+      r.wire.Arrive("b");
+    }
+    QCOMPARE(r.wire.holds.size(), holds);
+    QCOMPARE(r.engine.PendingLength(), 0);
+  }
+
+  // A hold that gathered three pieces' worth or more shows a fast stream:
+  // the next hold follows at once. One that gathered less does not.
+  void aHoldThatGatheredAStreamIsFollowedByTheNext_data() {
+    QTest::addColumn<int>("piecesGathered");
+    QTest::addColumn<int>("holds");
+    QTest::newRow("eight pieces") << 8 << 2;
+    QTest::newRow("three") << 3 << 2;
+    QTest::newRow("two") << 2 << 1;
+  }
+  void aHoldThatGatheredAStreamIsFollowedByTheNext() {
+    QFETCH(int, piecesGathered);
+    QFETCH(int, holds);
+    WakeRig r;
+    r.engine.StartReceive();
+    r.clock.Advance(1);
+    r.wire.Arrive("ab");
+    r.clock.Advance(1);
+    r.wire.Arrive("cd");  // a stream: held
+    QCOMPARE(r.wire.holds.size(), 1);
+    r.clock.Advance(clsScreenEngine::StreamHoldMs);
+    r.wire.Arrive(QByteArray(2 * piecesGathered, 'x'));  // what the hold gathered
+    QCOMPARE(r.wire.holds.size(), holds);
+    QCOMPARE(r.engine.PendingLength(), 0);
+  }
+
   // A hold the channel turns down is not ended later; a hold whose bytes
   // were read is over already.
   void onlyAHoldStillOnIsEnded() {

@@ -2,12 +2,14 @@
 // three save commands (byte-exact files, old files kept when a write
 // fails), the two print commands printed to PDF and read back with
 // pdftotext, and the hex-to-binary command with its dialogs and boxes.
+#include "common/modClock.h"
 #include "common/modDialogs.h"
 #include "io/clsMsCommPort.h"
 #include "io/modSerialDevices.h"
 #include "terminal/IPrintDialogService.h"
 #include "terminal/clsScreenEngine.h"
 #include "terminal/clsTerminalFileCommands.h"
+#include "terminal/clsTerminalLogFile.h"
 #include "tests/support/PtyPair.h"
 
 #include <QDir>
@@ -93,6 +95,23 @@ class PdfPrintDialogs : public IPrintDialogService {
   }
 };
 }  // namespace
+
+// An engine and the file commands over it, their boxes scripted and their
+// debug log kept.
+struct CommandsRig {
+  clsScreenEngine engine;
+  ErrorLogPtr debugLog = std::make_shared<clsErrorLog>();
+  clsScriptedDialogService dialogs;
+  clsTerminalFileCommands cmds{nullptr};
+  CommandsRig() {
+    cmds.setErrorLogObj(debugLog);
+    cmds.setScreenEngine(&engine);
+  }
+  void Feed(const QString& text) {
+    QString pending = text;
+    engine.ProcessData(pending);
+  }
+};
 
 class tst_clsTerminalFileCommands : public QObject {
   Q_OBJECT
@@ -222,13 +241,71 @@ class tst_clsTerminalFileCommands : public QObject {
     QCOMPARE(cmds.LoggingStatusText(), QString("Logging Stopped"));
   }
 
+  // After the first write the log holds what comes for a moment and writes
+  // it in one go: at the latest FlushDelayMs after its first byte, at once
+  // when HeldLimit bytes wait, before the log reads the file back, and at
+  // the stop. What the file ends with is what the screen showed.
+  void heldWritesReachTheFileInTime() {
+    clsTestClock clock;
+    CommandsRig r;
+    const QString log = Path("held.txt");
+    r.dialogs.fileAnswers << log;
+    r.cmds.StartLogging();
+    QVERIFY(r.cmds.Logging());
+    r.Feed("first\r\n");
+    QCOMPARE(ReadAll(log), QByteArray("first\r\n"));  // the first write takes the name at once
+    r.Feed("second");
+    QCOMPARE(ReadAll(log), QByteArray("first\r\n"));
+    clock.Advance(clsTerminalLogFile::FlushDelayMs - 1);
+    QCOMPARE(ReadAll(log), QByteArray("first\r\n"));
+    clock.Advance(1);
+    QCOMPARE(ReadAll(log), QByteArray("first\r\nsecond"));
+    QCOMPARE(clock.RunningTimers(), 0);  // nothing held: nothing to wake for
+    const QString big(int(clsTerminalLogFile::HeldLimit), u'x');
+    r.Feed(big.left(700));
+    QCOMPARE(ReadAll(log).size(), 13);
+    for (int at = 700; at < big.size(); at += 700) r.Feed(big.mid(at, 700));
+    QVERIFY(ReadAll(log).size() >= 13 + clsTerminalLogFile::HeldLimit - 700);
+    // A line feed inside the file reads it back: what was held is in it.
+    r.Feed("\x0b" "FIRST\nSECOND");
+    QVERIFY(ReadAll(log).startsWith("FIRST\r\nsecondx"));
+    r.Feed("\rthird");
+    r.cmds.StopLogging();
+    const QByteArray all = ReadAll(log);
+    QVERIFY2(all.startsWith("FIRST\r\nthirdDx"), all.left(20).constData());
+    QCOMPARE(all.size(), 13 + clsTerminalLogFile::HeldLimit);
+  }
+
+  // Held bytes that find no room when their time comes stop the log with
+  // a box and a debug-log line; the file keeps what was written before.
+  void aHeldWriteThatFailsStopsTheLog() {
+    clsTestClock clock;
+    CommandsRig r;
+    const QString log = Path("full.txt");
+    r.dialogs.fileAnswers << log;
+    r.cmds.StartLogging();
+    r.Feed("kept\r\n");
+    r.Feed("lost");
+    {
+      FileSizeLimit full(6);
+      clock.Advance(clsTerminalLogFile::FlushDelayMs);
+    }
+    QTRY_VERIFY(!r.cmds.Logging());
+    QVERIFY(!r.engine.Logging());
+    QCOMPARE(ReadAll(log), QByteArray("kept\r\n"));
+    QCOMPARE(r.dialogs.boxes.size(), 1);
+    QCOMPARE(r.dialogs.boxes[0].title, QString("Terminal Logging Error - Tessaline"));
+    QVERIFY2(r.dialogs.boxes[0].text.contains("keeps what was written before the error"),
+             qPrintable(r.dialogs.boxes[0].text));
+    QVERIFY2(r.debugLog->GetErrorLog().contains("frmTerminal: WriteLog - Terminal log write failed, logging stopped: "),
+             qPrintable(r.debugLog->GetErrorLog()));
+    QCOMPARE(r.cmds.LoggingStatusText(), QString("Logging Stopped"));
+    QVERIFY(PartFiles().isEmpty());
+  }
+
   void aLogThatCannotBeCreatedIsReported() {
-    clsScreenEngine engine;
-    auto debugLog = std::make_shared<clsErrorLog>();
-    clsScriptedDialogService dialogs;
-    clsTerminalFileCommands cmds(nullptr);
-    cmds.setErrorLogObj(debugLog);
-    cmds.setScreenEngine(&engine);
+    CommandsRig r;
+    auto& [engine, debugLog, dialogs, cmds] = r;
     dialogs.fileAnswers << Path("no-such-folder/log.txt");
     cmds.StartLogging();
     QVERIFY(!cmds.Logging());

@@ -203,6 +203,49 @@ class tst_clsTerminalPaneUpdater : public QObject {
     QCOMPARE(pane->textCursor().position(), 4);
   }
 
+  // Pieces every 5 ms, the receive tick asleep between them: the pane is
+  // woken once a frame, not for quiet waits that the frame's end comes
+  // before; and the last piece still shows QuietMs after input stops.
+  void aSteadyStreamWakesThePaneOnceAFrame() {
+    clsTestClock clock;
+    std::unique_ptr<QPlainTextEdit> pane(MakePane());
+    clsTerminalPaneUpdater updater(pane.get());
+    QString text;
+    int quietWaits = 0;  // pieces after which a quiet wait was armed
+    for (int piece = 0; piece < 40; ++piece) {
+      text += QStringLiteral("line %1\r\n").arg(piece);
+      updater.Show(text, qint32(text.size()));
+      updater.InputQuiet();
+      if (clock.RunningTimers() > 1) ++quietWaits;
+      clock.Advance(5);
+    }
+    // 200 ms: four frames; a wait only in the first 34 ms of each.
+    QCOMPARE(updater.Updates(), 1 + 4);
+    QVERIFY2(quietWaits <= 4 * 7, qPrintable(QString::number(quietWaits)));
+    // t = 200: a frame has just shown the stream. A piece early in the
+    // frame shows QuietMs after input stops...
+    clock.Advance(5);
+    text += QStringLiteral("early");
+    updater.Show(text, qint32(text.size()));
+    updater.InputQuiet();
+    clock.Advance(clsTerminalPaneUpdater::QuietMs - 1);
+    QCOMPARE(updater.Updates(), 5);
+    clock.Advance(1);
+    QCOMPARE(updater.Updates(), 6);
+    QVERIFY(pane->toPlainText().endsWith(QStringLiteral("early")));
+    // ... and one late in the frame at the frame's end, which comes sooner.
+    clock.Advance(clsTerminalPaneUpdater::FrameIntervalMs - 10);
+    text += QStringLiteral("late");
+    updater.Show(text, qint32(text.size()));
+    updater.InputQuiet();
+    QCOMPARE(clock.RunningTimers(), 1);
+    clock.Advance(10);
+    QCOMPARE(updater.Updates(), 7);
+    QVERIFY(pane->toPlainText().endsWith(QStringLiteral("late")));
+    clock.Advance(clsTerminalPaneUpdater::FrameIntervalMs);
+    QCOMPARE(clock.RunningTimers(), 0);
+  }
+
   void editsOnlyWhatChanged_data() {
     QTest::addColumn<QString>("before");
     QTest::addColumn<QString>("after");
