@@ -611,7 +611,10 @@ void frmVexaWorkStation::Connect(frmDualPortSettings* ps) {
         m_window.get(), IDialogService::Icon::Question,
         modProgram::BoxTitle(QStringLiteral("Invalid Terminal Port Flow Control Setting For VEXA")), text,
         IDialogService::Buttons::OkCancel);
-    if (r != IDialogService::Result::Ok) return;
+    if (r != IDialogService::Result::Ok) {
+      if (Connection()) Step([&] { Connection()->DropInterfaceDisableRequest(); });
+      return;
+    }
     Step([&] { ps->setFlowControl(vexa, frmDualPortSettings::FlowControlNone); });
     Step([&] { mnuVexaPortOpen_Click(); });
   }
