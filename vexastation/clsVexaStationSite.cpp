@@ -9,11 +9,35 @@
 #include "vexastation/core/clsVexaReadBackLoop.h"
 
 #include <QApplication>
+#include <QEvent>
+#include <QEventLoop>
 #include <QPointer>
 #include <QWidget>
 
 namespace {
 const QString kOwner = QStringLiteral("frmVexaWorkStation");
+
+// Calls back once the watched window hides (or goes).
+class clsHideWatch : public QObject {
+ public:
+  clsHideWatch(QWidget* w, std::function<void()> hidden) : m_w(w), m_hidden(std::move(hidden)) {
+    if (w) {
+      w->installEventFilter(this);
+      connect(w, &QObject::destroyed, this, [this] { m_hidden(); });
+    }
+  }
+  ~clsHideWatch() override {
+    if (m_w) m_w->removeEventFilter(this);
+  }
+  bool eventFilter(QObject* o, QEvent* e) override {
+    if (o == m_w && e->type() == QEvent::Hide) m_hidden();
+    return false;
+  }
+
+ private:
+  QPointer<QWidget> m_w;
+  std::function<void()> m_hidden;
+};
 }  // namespace
 
 clsVexaStationSite::clsVexaStationSite(IVexaStationView& view, clsVexaStationChildSet& children, clsErrorLogRef& log)
@@ -115,36 +139,51 @@ void clsVexaStationSite::ShowWarningBox(const QString& title, const QString& tex
 
 // ---------------------------------------------------------------- the disconnect wait
 
-// A modal window whose own loop keeps serving the engine's timer and the
+// A window whose own loop keeps serving the engine's timer and the
 // channel's events until the engine closes it. A disconnect the user asked
-// for in the station holds the whole program; one the program starts by
-// itself (the terminal taking the port back, a reconnect) holds only the
-// shown station, leaves the keyboard in the window that has it and gives
-// the activation back there when it closes. A station not shown has no
-// window for its wait to stand over: that wait holds the program, as the
-// user's own does.
+// for in the active station holds the whole program, as does the wait of a
+// station not shown (it has no window to stand over). One the program
+// starts by itself (the terminal taking the port back, a reconnect) holds
+// nothing: the wait stands beside the station without taking the keyboard
+// or raising anything over the window the user works in, and every window,
+// the station's own included, keeps its clicks and keys.
 void clsVexaStationSite::ShowDisconnectWait(const QString& caption, const QString& status) {
   QPointer<frmWaitCancel> w = m_view.DisconnectWait();
   if (!w) return;  // without its window the disconnect runs on its own timer
   const bool shown = m_view.StationShown();
   const bool stationActive = m_view.StationActive();
   const bool holdsAll = !shown || (stationActive && !(m_connection && m_connection->ReconnectFlag()));
-  const bool takesFocus = stationActive || !shown;
-  const QPointer<QWidget> active = QApplication::activeWindow();
-  // Not even the window manager gives it the focus (so none falls back to
-  // the station when it closes); its Cancel still takes a click.
-  w->setWindowFlag(Qt::WindowDoesNotAcceptFocus, !takesFocus);
-  w->setAttribute(Qt::WA_ShowWithoutActivating, !takesFocus);
-  w->setWindowModality(holdsAll ? Qt::ApplicationModal : Qt::WindowModal);
   w->setWindowTitle(caption);
   w->setShowStatusEllipsis(true);
   w->setStatus(status);
   ++m_waitDepth;
-  Step([&] { w->Show(true); });
+  if (holdsAll) {
+    w->setAttribute(Qt::WA_ShowWithoutActivating, false);
+    w->setWindowModality(Qt::ApplicationModal);
+    Step([&] { w->Show(true); });
+  } else {
+    Step([&] { ShowBesideTheStation(*w); });
+  }
   --m_waitDepth;
   if (w) w->setShowStatusEllipsis(false);
-  if (!takesFocus && active && active->isVisible() && QApplication::activeWindow() != active)
-    active->activateWindow();
+}
+
+void clsVexaStationSite::ShowBesideTheStation(frmWaitCancel& wait) {
+  QPointer<frmWaitCancel> w(&wait);
+  const QPointer<QWidget> active = QApplication::activeWindow();
+  w->setWindowModality(Qt::NonModal);
+  w->setAttribute(Qt::WA_ShowWithoutActivating, true);
+  QEventLoop loop;
+  clsHideWatch watch(w, [&loop] { loop.quit(); });
+  w->Show(false);
+  // Shown without activation the window manager may still stack it (and
+  // with it the station it belongs to) on top: the user's window goes back
+  // over both.
+  if (active && active != w && active->isVisible()) active->raise();
+  if (w && w->isVisible()) loop.exec();
+  // A click on Cancel gave the wait the activation: it goes back.
+  QWidget* now = QApplication::activeWindow();
+  if (active && active->isVisible() && (!now || now == w)) active->activateWindow();
 }
 
 void clsVexaStationSite::CloseDisconnectWait() {

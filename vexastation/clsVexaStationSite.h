@@ -24,6 +24,8 @@ class clsVexaListModel;
 class clsVexaReadBackLoop;
 class clsVexaStationChildSet;
 
+class frmWaitCancel;
+
 class clsVexaStationSite final : public IVexaConnectionSite, public IVexaReadBackSite, public IVexaScopeOwner {
  public:
   clsVexaStationSite(IVexaStationView& view, clsVexaStationChildSet& children, clsErrorLogRef& log);
@@ -46,6 +48,9 @@ class clsVexaStationSite final : public IVexaConnectionSite, public IVexaReadBac
   void SetUnitStatusText(int intPanel, const QString& strText) override;
   void ShowDisconnectWait(const QString& strCaption, const QString& strStatus) override;
   void CloseDisconnectWait() override;
+  // The wait of a disconnect the program started itself: shown without
+  // activation beside the station, modal for nothing; returns once closed.
+  void ShowBesideTheStation(frmWaitCancel& wait);
   void SetControlEnabled(VexaControl c, bool boolEnabled) override;
   bool ControlEnabled(VexaControl c) const override;
   void SetControlTag(VexaControl c, const QString& strTag) override;

@@ -3,10 +3,19 @@
 // back from the server (xwininfo), stand in their columns beside it.
 // Runs only on the xcb platform with openbox, xdotool and xwininfo at hand.
 #include "VexaStationFixture.h"
+#include "ConnectedStationRig.h"
+
+#include "common/frmWaitCancel.h"
+#include "vexastation/clsVexaPutPanel.h"
 
 #include "common/modMain.h"
 
 #include <QDir>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QTimer>
+#include <QVBoxLayout>
 #include <QGuiApplication>
 #include <QProcess>
 #include <QRegularExpression>
@@ -39,6 +48,27 @@ bool Run(const QString& program, const QStringList& args) {
   QProcess p;
   p.start(program, args);
   return p.waitForFinished(10000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+}
+
+// The window manager's stacking order, bottom to top.
+QList<WId> Stacking() {
+  QProcess p;
+  p.start(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_CLIENT_LIST_STACKING")});
+  if (!p.waitForFinished(10000)) return {};
+  QList<WId> out;
+  const QString text = QString::fromLatin1(p.readAllStandardOutput());
+  for (const QRegularExpressionMatch& m : QRegularExpression(QStringLiteral("0x[0-9a-f]+")).globalMatch(text))
+    out.append(WId(m.captured(0).toULongLong(nullptr, 16)));
+  return out;
+}
+
+// xdotool run while the event loop goes on serving the windows.
+bool RunServed(const QStringList& args) {
+  QProcess p;
+  p.start(QStringLiteral("xdotool"), args);
+  if (!p.waitForStarted(10000)) return false;
+  if (!QTest::qWaitFor([&] { return p.state() == QProcess::NotRunning; }, 60000)) return false;
+  return p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
 }
 
 // What the terminal window does for the station: every move of its window
@@ -82,6 +112,87 @@ class tst_VexaStationDesktop : public QObject {
       m_wm.terminate();
       m_wm.waitForFinished(5000);
     }
+  }
+
+  // A reconnect the station starts by itself while the user works in
+  // another window: its wait raises neither itself nor the station over
+  // that window, every line typed there arrives, and a click into the
+  // station's put box during the wait takes the value typed next.
+  void programsOwnWaitLeavesTheKeyboardAlone() {
+    clsScriptedDialogService boxes;
+    ConnectedStationRig<> r({"Setup Get List", "Ifc Enable", "Gen On|Off", "Setpoint"});
+    QVERIFY(r.Connect());
+    frmVexaWorkStation& s = r.r.S();
+    QWidget* station = s.AsWorkStation().Window();
+    station->move(20, 20);
+    station->show();
+    QVERIFY(QTest::qWaitForWindowExposed(station));
+    // The put box of "Setpoint".
+    const QList<QListWidgetItem*> setpoint = s.PutPanel().lstPutList->findItems(QStringLiteral("Setpoint"), Qt::MatchExactly);
+    QVERIFY(!setpoint.isEmpty());
+    s.PutPanel().lstPutList->setCurrentItem(setpoint.first());
+    QLineEdit* box = s.PutPanel().txtControl.at(0);
+    QTRY_VERIFY(box->isVisible() && box->isEnabled());
+    // The window the user works in, over part of the station, the put box
+    // left free.
+    QWidget user;
+    user.setWindowTitle(QStringLiteral("Typing Here"));
+    auto* pane = new QPlainTextEdit(&user);
+    (new QVBoxLayout(&user))->addWidget(pane);
+    user.resize(420, 300);
+    user.move(station->frameGeometry().right() - 100, station->y() + 40);
+    user.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&user));
+    QVERIFY(Run(QStringLiteral("xdotool"), {QStringLiteral("windowactivate"), QStringLiteral("--sync"), QString::number(user.winId())}));
+    QTRY_VERIFY(user.isActiveWindow());
+    pane->setFocus();
+    QVERIFY(s.Connection()->ReconnectFlag());
+    box->clear();
+    box->setFocus();  // the station's keyboard is in its put box when it is next active
+    QVERIFY(!box->hasFocus());
+
+    frmWaitCancel* wait = s.frmDisconnectCancel();
+    bool ran = false;
+    QStringList typed;
+    QTimer::singleShot(0, this, [&] {
+      auto finish = qScopeGuard([&] { r.pump.start(); });
+      QVERIFY(wait->isVisible());
+      QVERIFY(QTest::qWaitForWindowExposed(wait));
+      QVERIFY(QApplication::activeModalWidget() != wait);
+      const QList<WId> order = Stacking();
+      QVERIFY(order.contains(user.winId()) && order.contains(station->winId()) && order.contains(wait->winId()));
+      QVERIFY2(order.indexOf(user.winId()) > order.indexOf(station->winId()), "the station came over the user's window");
+      QVERIFY2(order.indexOf(user.winId()) > order.indexOf(wait->winId()), "the wait came over the user's window");
+      QVERIFY(user.isActiveWindow());
+      for (int i = 1; i <= 30; ++i) {
+        typed << QStringLiteral("WHO %1").arg(i);
+        QVERIFY(RunServed({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("5"), typed.last()}));
+        QVERIFY(RunServed({QStringLiteral("key"), QStringLiteral("Return")}));
+      }
+      QTRY_VERIFY2(pane->toPlainText().split(QLatin1Char(10), Qt::SkipEmptyParts) == typed, qPrintable(pane->toPlainText().left(300)));
+      // Into the station while the wait still stands: a click on its
+      // caption, and the keys go to its put box.
+      QVERIFY(wait->isVisible());
+      const QPoint at(station->frameGeometry().left() + 120, station->frameGeometry().top() + 8);
+      const QString dir = qEnvironmentVariable("TESSALINE_TEST_OUTPUT", QDir::tempPath()) + QStringLiteral("/vexastation");
+      QDir().mkpath(dir);
+      QGuiApplication::primaryScreen()->grabWindow(0).save(dir + QStringLiteral("/VexaWorkStation_ReconnectWait.png"));
+      QVERIFY(RunServed({QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(at.x()), QString::number(at.y()),
+                         QStringLiteral("click"), QStringLiteral("1")}));
+      QTRY_VERIFY(station->isActiveWindow());
+      QTRY_VERIFY(box->hasFocus());
+      QVERIFY(RunServed({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("20"), QStringLiteral("404")}));
+      QTRY_COMPARE(box->text(), QStringLiteral("404"));
+      QCOMPARE(pane->toPlainText().split('\n', Qt::SkipEmptyParts), typed);
+      QVERIFY(wait->isVisible());
+      ran = true;
+    });
+    r.pump.stop();  // the wait stands until the checks above let the clock go on
+    s.Connection()->StartDisconnect();
+    QVERIFY(ran);
+    QVERIFY(!wait->isVisible());
+    QVERIFY(r.Until([&] { return s.ConnectState() == clsVexaConnection::csConnected; }));
+    QCOMPARE(box->text(), QStringLiteral("404"));
   }
 
   void stuckChildrenFollowAMoveFromOutside() {
