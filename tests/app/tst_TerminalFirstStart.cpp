@@ -10,6 +10,7 @@
 
 #include "common/modSettings.h"
 #include "tests/support/PeerProcess.h"
+#include "tests/support/WindowManager.h"
 
 namespace {
 QString Program() { return QDir(qEnvironmentVariable("TESSALINE_BUILD_DIR")).filePath(QStringLiteral("app/tessaline")); }
@@ -40,21 +41,9 @@ class tst_TerminalFirstStart : public QObject {
     for (const char* tool : {"openbox", "xdotool", "xprop"})
       if (QStandardPaths::findExecutable(QLatin1String(tool)).isEmpty()) QSKIP(qPrintable(QStringLiteral("needs ") + tool));
     QVERIFY2(QFileInfo::exists(Program()), qPrintable(Program()));
-    m_wm.start(QStringLiteral("openbox"), {});
-    QVERIFY(m_wm.waitForStarted());
-    auto managed = [] {
-      QProcess p;
-      p.start(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")});
-      return p.waitForFinished(5000) && p.readAllStandardOutput().contains("window id");
-    };
-    QTRY_VERIFY_WITH_TIMEOUT(managed(), 20000);
+    QVERIFY(StartWindowManager(m_wm));
   }
-  void cleanupTestCase() {
-    if (m_wm.state() != QProcess::NotRunning) {
-      m_wm.terminate();
-      m_wm.waitForFinished(5000);
-    }
-  }
+  void cleanupTestCase() { StopWindowManager(m_wm); }
 
   // Several starts: the keyboard must be in the pane every time, not most.
   void typingReachesTheUnitAfterF6AndF5_data() {

@@ -4,6 +4,7 @@
 // Runs only on the xcb platform with openbox, xdotool and xwininfo at hand.
 #include "VexaStationFixture.h"
 #include "ConnectedStationRig.h"
+#include "tests/support/WindowManager.h"
 
 #include "common/frmWaitCancel.h"
 #include "vexastation/clsVexaPutPanel.h"
@@ -96,23 +97,10 @@ class tst_VexaStationDesktop : public QObject {
     if (QGuiApplication::platformName() != QLatin1String("xcb")) QSKIP("needs a real X server (xcb)");
     for (const char* tool : {"openbox", "xdotool", "xwininfo", "xprop"})
       if (QStandardPaths::findExecutable(QLatin1String(tool)).isEmpty()) QSKIP(qPrintable(QStringLiteral("needs ") + tool));
-    m_wm.start(QStringLiteral("openbox"), {});
-    QVERIFY(m_wm.waitForStarted());
-    // Ready once it has announced itself on the root window.
-    auto managed = [] {
-      QProcess p;
-      p.start(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")});
-      return p.waitForFinished(5000) && p.readAllStandardOutput().contains("window id");
-    };
-    QTRY_VERIFY_WITH_TIMEOUT(managed(), 20000);
+    QVERIFY(StartWindowManager(m_wm));
     VexaStationFixture::ClearSection();
   }
-  void cleanupTestCase() {
-    if (m_wm.state() != QProcess::NotRunning) {
-      m_wm.terminate();
-      m_wm.waitForFinished(5000);
-    }
-  }
+  void cleanupTestCase() { StopWindowManager(m_wm); }
 
   // A reconnect the station starts by itself while the user works in
   // another window: its wait raises neither itself nor the station over
