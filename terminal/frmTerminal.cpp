@@ -1165,6 +1165,12 @@ void frmTerminal::tmrExit_Timer() {
   tmrExit->setEnabled(false);
   if (boolUnloading) return;
   QPointer<frmTerminal> self(this);
+  // A session manager kills a program that takes more than a few seconds:
+  // a unit that does not answer the station's disconnect in time is not
+  // waited for.
+  Step([&] {
+    if (frmVexaStation) frmVexaStation->setDisconnectAnswerLimitMs(ExitAnswerLimitMs);
+  });
   Step([&] {
     if (!frmPortSettings || !frmPortSettings->PortOpen(M::VexaPortIndex)) return;
     PortCloseCommand(M::VexaPortIndex);

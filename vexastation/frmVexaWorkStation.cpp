@@ -640,6 +640,10 @@ void frmVexaWorkStation::Disconnect() {
   if (Connection()) Step([&] { Connection()->Disconnect(); });
 }
 
+void frmVexaWorkStation::setDisconnectAnswerLimitMs(int intLimitMs) {
+  if (Connection()) Connection()->setDisconnectAnswerLimitMs(intLimitMs);
+}
+
 void frmVexaWorkStation::ReprogramGetList() {
   if (Connection()) Step([&] { Connection()->ReprogramGetList(); });
 }

@@ -53,6 +53,14 @@ clsVexaConnection::clsVexaConnection(IVexaConnectionSite& site, QObject* parent)
   connect(m_tmrReadBacks, &clsXTimer::Tick, this, [this] { m_site.tmrReadBacks_Timer(); });
   connect(m_tmrListsPerSecond, &clsXTimer::Tick, this, [this] { m_site.tmrListsPerSecond_Timer(); });
   connect(m_tmrControlColorChange, &clsXTimer::Tick, this, &clsVexaConnection::tmrControlColorChange_Timer);
+  m_tmrDisconnectAnswerLimit = new clsXTimer(this);
+  connect(m_tmrDisconnectAnswerLimit, &clsXTimer::Tick, this, [this] {
+    m_tmrDisconnectAnswerLimit->setEnabled(false);
+    if (m_connectState != 23) return;
+    Log(QStringLiteral("tmrConnect_Timer - No Answer To The Interface Disable Within ") +
+        QString::number(m_disconnectAnswerLimitMs) + QStringLiteral(" ms, Going On Without It"));
+    SetConnectState(24, 1, true);
+  });
   connect(m_host.get(), &clsVexaHost::GetSingleFinished, this, &clsVexaConnection::objVexaHost_GetSingleFinished);
   connect(m_host.get(), &clsVexaHost::PutSingleFinished, this, &clsVexaConnection::objVexaHost_PutSingleFinished);
   connect(m_loader.get(), &clsVexaHostLoader::UploadFinished, this,
@@ -64,6 +72,7 @@ clsVexaConnection::~clsVexaConnection() {
   m_tmrReadBacks->setEnabled(false);
   m_tmrListsPerSecond->setEnabled(false);
   m_tmrControlColorChange->setEnabled(false);
+  m_tmrDisconnectAnswerLimit->setEnabled(false);
 }
 
 void clsVexaConnection::setIOChannelObj(IIOChannel* objNewIOChannel) {
@@ -425,8 +434,10 @@ void clsVexaConnection::RunState() {
       // long get list on a slow line): read as the put's answer it would
       // fail every try of the put.
       ClearChannelReceiveBuffers();
-      if (m_parser->PutSingleByIndex(*m_host, m_interfaceEnablePutIndex, Variant(false)) == clsVexaHost::Queued)
+      if (m_parser->PutSingleByIndex(*m_host, m_interfaceEnablePutIndex, Variant(false)) == clsVexaHost::Queued) {
+        if (m_disconnectAnswerLimitMs > 0) StartTimer(*m_tmrDisconnectAnswerLimit, m_disconnectAnswerLimitMs);
         break;  // the put's completion moves to 24
+      }
       Log(QStringLiteral("tmrConnect_Timer - PutSingle Interface Disable Error"));
       SetConnectState(24, 1, true);
       break;

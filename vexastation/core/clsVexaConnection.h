@@ -168,6 +168,11 @@ class clsVexaConnection : public QObject {
   // flow-control question): an interface disable kept for the connection
   // is dropped.
   void DropInterfaceDisableRequest();
+  // While above 0 (the program's exit), a disconnect waits at most that
+  // long for the unit's answer to its interface disable, then goes on as
+  // Cancel does, with a log line. 0: the host's resends decide.
+  void setDisconnectAnswerLimitMs(int intLimitMs) { m_disconnectAnswerLimitMs = intLimitMs; }
+  clsXTimer& tmrDisconnectAnswerLimit() { return *m_tmrDisconnectAnswerLimit; }
   // The read-back loop parsed a get list: the tables fit the unit.
   void NoteListRead() { m_tablesProven = true; }
   void setAutoEnableLatch(bool b) { m_autoEnableLatch = b; }
@@ -229,6 +234,8 @@ class clsVexaConnection : public QObject {
   clsXTimer* m_tmrReadBacks = nullptr;
   clsXTimer* m_tmrListsPerSecond = nullptr;
   clsXTimer* m_tmrControlColorChange = nullptr;
+  clsXTimer* m_tmrDisconnectAnswerLimit = nullptr;
+  int m_disconnectAnswerLimitMs = 0;
 
   int m_connectState = csDisconnected;
   bool m_connectEnabled = true;

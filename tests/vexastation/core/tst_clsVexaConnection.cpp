@@ -2,6 +2,7 @@
 // the real command host, block loader, tables and parser: uploads and the
 // identity check, product information, disconnects under the modal wait,
 // the closed port, Cancel, reconnects and the unit's announced byte counts.
+#include <QRegularExpression>
 #include <QtTest>
 
 #include "tests/vexastation/core/StationRig.h"
@@ -631,6 +632,35 @@ class tst_clsVexaConnection : public QObject {
     QCOMPARE(r.engine.ConnectState(), clsVexaConnection::csDisconnected);
     QVERIFY(r.Logged("frmVexaWorkStation: StartDisconnect - Unit Not In VEXA Mode Yet"));
     QCOMPARE(r.site.vexaStatus.last(), QStringLiteral("VEXA: Disconnected"));
+  }
+
+  // The exit's limit: a unit that leaves the interface disable unanswered
+  // is not waited for beyond it; the disconnect goes on to ESC with a line
+  // in the log. Without a limit the host's resends decide.
+  void disconnectAnswerLimit_data() {
+    QTest::addColumn<int>("limitMs");
+    QTest::newRow("no limit") << 0;
+    QTest::newRow("exit limit") << 1000;
+  }
+  void disconnectAnswerLimit() {
+    QFETCH(int, limitMs);
+    StationRig r;
+    QVERIFY(r.ConnectFully());
+    r.unit.silentPuts.insert("Ifc Enable");
+    r.engine.setDisconnectAnswerLimitMs(limitMs);
+    const int before = int(r.unit.transcript.size());
+    QVERIFY(r.DisconnectFully());
+    const QStringList exchange = r.unit.transcript.mid(before);
+    const int puts = int(exchange.filter(QRegularExpression("^PUT \\d+ Ifc Enable 5a$")).size());
+    QCOMPARE(exchange.last(), QStringLiteral("ESC"));
+    const QString line = QStringLiteral("frmVexaWorkStation: tmrConnect_Timer - No Answer To The Interface Disable Within 1000 ms, Going On Without It");
+    if (limitMs > 0) {
+      QCOMPARE(puts, 1);
+      QVERIFY(r.Logged(line));
+    } else {
+      QVERIFY(puts > 1);
+      QVERIFY(!r.Logged(QStringLiteral("No Answer To The Interface Disable")));
+    }
   }
 
   void productInformationGetNotQueued() {
