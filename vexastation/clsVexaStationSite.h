@@ -48,9 +48,6 @@ class clsVexaStationSite final : public IVexaConnectionSite, public IVexaReadBac
   void SetUnitStatusText(int intPanel, const QString& strText) override;
   void ShowDisconnectWait(const QString& strCaption, const QString& strStatus) override;
   void CloseDisconnectWait() override;
-  // The wait of a disconnect the program started itself: shown without
-  // activation beside the station, modal for nothing; returns once closed.
-  void ShowBesideTheStation(frmWaitCancel& wait);
   void SetControlEnabled(VexaControl c, bool boolEnabled) override;
   bool ControlEnabled(VexaControl c) const override;
   void SetControlTag(VexaControl c, const QString& strTag) override;
@@ -126,6 +123,9 @@ class clsVexaStationSite final : public IVexaConnectionSite, public IVexaReadBac
   void SmithChartAppendGammaPointDegrees(int intChannel, double dblMagnitude, double dblDegrees) override;
 
  private:
+  // The wait of a disconnect the program started itself: shown without
+  // activation beside the station, modal for nothing; returns once closed.
+  void ShowBesideTheStation(frmWaitCancel& wait);
   bool Step(const std::function<void()>& step, const std::source_location& where = std::source_location::current());
   clsErrorLog& Log() const { return m_log.Get(); }
   // Each of the Pyrance station's mirrors of the plots' commands and tabs.
