@@ -9,7 +9,6 @@
 #include "vexastation/core/clsVexaReadBackLoop.h"
 
 #include <QApplication>
-#include <QEvent>
 #include <QEventLoop>
 #include <QPointer>
 #include <QWidget>
@@ -17,27 +16,6 @@
 namespace {
 const QString kOwner = QStringLiteral("frmVexaWorkStation");
 
-// Calls back once the watched window hides (or goes).
-class clsHideWatch : public QObject {
- public:
-  clsHideWatch(QWidget* w, std::function<void()> hidden) : m_w(w), m_hidden(std::move(hidden)) {
-    if (w) {
-      w->installEventFilter(this);
-      connect(w, &QObject::destroyed, this, [this] { m_hidden(); });
-    }
-  }
-  ~clsHideWatch() override {
-    if (m_w) m_w->removeEventFilter(this);
-  }
-  bool eventFilter(QObject* o, QEvent* e) override {
-    if (o == m_w && e->type() == QEvent::Hide) m_hidden();
-    return false;
-  }
-
- private:
-  QPointer<QWidget> m_w;
-  std::function<void()> m_hidden;
-};
 }  // namespace
 
 clsVexaStationSite::clsVexaStationSite(IVexaStationView& view, clsVexaStationChildSet& children, clsErrorLogRef& log)
@@ -141,53 +119,68 @@ void clsVexaStationSite::ShowWarningBox(const QString& title, const QString& tex
 
 // A window whose own loop keeps serving the engine's timer and the
 // channel's events until the engine closes it. A disconnect the user asked
-// for in the active station holds the whole program, as does the wait of a
-// station not shown (it has no window to stand over). One the program
-// starts by itself (the terminal taking the port back, a reconnect) holds
-// nothing: the wait stands beside the station without taking the keyboard
-// or raising anything over the window the user works in, and every window,
-// the station's own included, keeps its clicks and keys.
+// for (in the active station, or of a station not shown: closing the VEXA
+// port, the exit) holds the whole program. One the program starts by itself
+// (the terminal taking the port back, a reconnect) holds nothing: the wait
+// stands beside a shown station without taking the keyboard or raising
+// anything over the window the user works in, and every window, the
+// station's own included, keeps its clicks and keys. A reconnect of a
+// station not shown shows no window at all (its status goes on in the
+// terminal's status bar).
 void clsVexaStationSite::ShowDisconnectWait(const QString& caption, const QString& status) {
   QPointer<frmWaitCancel> w = m_view.DisconnectWait();
   if (!w) return;  // without its window the disconnect runs on its own timer
   const bool shown = m_view.StationShown();
-  const bool stationActive = m_view.StationActive();
-  const bool holdsAll = !shown || (stationActive && !(m_connection && m_connection->ReconnectFlag()));
+  const bool ownStart = m_connection && m_connection->ReconnectFlag();
+  const bool holdsAll = !ownStart && (!shown || m_view.StationActive());
   w->setWindowTitle(caption);
   w->setShowStatusEllipsis(true);
   w->setStatus(status);
+  // The program's exit can unload the station (and this site with it)
+  // while the wait's loop runs: nothing of it is touched after that.
+  const std::weak_ptr<int> alive = m_alive;
   ++m_waitDepth;
   if (holdsAll) {
     w->setAttribute(Qt::WA_ShowWithoutActivating, false);
     w->setWindowModality(Qt::ApplicationModal);
     Step([&] { w->Show(true); });
   } else {
-    Step([&] { ShowBesideTheStation(*w); });
+    Step([&] { RunOwnWait(*w, shown); });
   }
+  if (alive.expired()) return;
   --m_waitDepth;
   if (w) w->setShowStatusEllipsis(false);
 }
 
-void clsVexaStationSite::ShowBesideTheStation(frmWaitCancel& wait) {
+void clsVexaStationSite::RunOwnWait(frmWaitCancel& wait, bool boolShow) {
   QPointer<frmWaitCancel> w(&wait);
   const QPointer<QWidget> active = QApplication::activeWindow();
-  w->setWindowModality(Qt::NonModal);
-  w->setAttribute(Qt::WA_ShowWithoutActivating, true);
   QEventLoop loop;
-  clsHideWatch watch(w, [&loop] { loop.quit(); });
-  w->Show(false);
-  // Shown without activation the window manager may still stack it (and
-  // with it the station it belongs to) on top: the user's window goes back
-  // over both.
-  if (active && active != w && active->isVisible()) active->raise();
-  if (w && w->isVisible()) loop.exec();
+  m_ownWaitLoops.append(&loop);
+  QObject::connect(w, &QObject::destroyed, &loop, &QEventLoop::quit);
+  if (boolShow) {
+    w->setWindowModality(Qt::NonModal);
+    w->setAttribute(Qt::WA_ShowWithoutActivating, true);
+    w->Show(false);
+    // Shown without activation the window manager may still stack it (and
+    // with it the station it belongs to) on top: the user's window goes
+    // back over both.
+    if (active && active != w && active->isVisible()) active->raise();
+  }
+  const std::weak_ptr<int> alive = m_alive;
+  if (w) loop.exec();
+  if (alive.expired()) return;
+  m_ownWaitLoops.removeAll(&loop);
   // A click on Cancel gave the wait the activation: it goes back.
   QWidget* now = QApplication::activeWindow();
-  if (active && active->isVisible() && (!now || now == w)) active->activateWindow();
+  if (boolShow && active && active->isVisible() && (!now || now == w)) active->activateWindow();
 }
 
 void clsVexaStationSite::CloseDisconnectWait() {
   if (frmWaitCancel* w = m_view.DisconnectWait()) w->CloseWindow();
+  // Each wait the engine stood (one may stand inside another) ends.
+  for (const QPointer<QEventLoop>& loop : m_ownWaitLoops)
+    if (loop) loop->quit();
 }
 
 // ---------------------------------------------------------------- controls

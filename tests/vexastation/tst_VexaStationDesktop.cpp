@@ -24,6 +24,7 @@
 #include <QStandardPaths>
 #include <QTest>
 #include <QTabBar>
+#include <functional>
 #include <optional>
 
 namespace {
@@ -86,6 +87,57 @@ class clsMoveHook : public QObject {
   frmVexaWorkStation* m_station;
 };
 
+// The window the user works in: a text pane that takes the lines typed.
+class clsUserWindow : public QWidget {
+ public:
+  clsUserWindow() : pane(new QPlainTextEdit(this)) {
+    setWindowTitle(QStringLiteral("Typing Here"));
+    (new QVBoxLayout(this))->addWidget(pane);
+    resize(420, 300);
+  }
+  // Shown at the place, given the keyboard through the window manager.
+  void ShowActive(const QPoint& at) {
+    move(at);
+    show();
+    QVERIFY(QTest::qWaitForWindowExposed(this));
+    QVERIFY(Run(QStringLiteral("xdotool"), {QStringLiteral("windowactivate"), QStringLiteral("--sync"), QString::number(winId())}));
+    QTRY_VERIFY(isActiveWindow());
+    pane->setFocus();
+  }
+  // Lines typed by xdotool, each with Return, all of them arriving.
+  void TypeLines(int count) {
+    for (int i = 1; i <= count; ++i) {
+      typed << QStringLiteral("WHO %1").arg(i);
+      QVERIFY(RunServed({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("5"), typed.last()}));
+      QVERIFY(RunServed({QStringLiteral("key"), QStringLiteral("Return")}));
+    }
+    QTRY_VERIFY2(pane->toPlainText().split(QLatin1Char(10), Qt::SkipEmptyParts) == typed, qPrintable(pane->toPlainText().left(300)));
+  }
+  QPlainTextEdit* pane;
+  QStringList typed;
+};
+
+// A reconnect the station starts by itself, with the checks run while its
+// wait stands (the engine's clock held until they are done); the station
+// is connected again afterwards.
+template <class Rig>
+void ReconnectWhile(Rig& r, const std::function<void()>& during) {
+  frmVexaWorkStation& s = r.r.S();
+  QVERIFY(s.Connection()->ReconnectFlag());
+  frmWaitCancel* wait = s.frmDisconnectCancel();
+  bool ran = false;
+  QTimer::singleShot(0, wait, [&] {
+    auto finish = qScopeGuard([&] { r.pump.start(); });
+    during();
+    ran = !QTest::currentTestFailed();
+  });
+  r.pump.stop();
+  s.Connection()->StartDisconnect();
+  QVERIFY(ran);
+  QVERIFY(!wait->isVisible());
+  QVERIFY(r.Until([&] { return s.ConnectState() == clsVexaConnection::csConnected; }));
+}
+
 }  // namespace
 
 class tst_VexaStationDesktop : public QObject {
@@ -123,27 +175,15 @@ class tst_VexaStationDesktop : public QObject {
     QTRY_VERIFY(box->isVisible() && box->isEnabled());
     // The window the user works in, over part of the station, the put box
     // left free.
-    QWidget user;
-    user.setWindowTitle(QStringLiteral("Typing Here"));
-    auto* pane = new QPlainTextEdit(&user);
-    (new QVBoxLayout(&user))->addWidget(pane);
-    user.resize(420, 300);
-    user.move(station->frameGeometry().right() - 100, station->y() + 40);
-    user.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&user));
-    QVERIFY(Run(QStringLiteral("xdotool"), {QStringLiteral("windowactivate"), QStringLiteral("--sync"), QString::number(user.winId())}));
-    QTRY_VERIFY(user.isActiveWindow());
-    pane->setFocus();
-    QVERIFY(s.Connection()->ReconnectFlag());
+    clsUserWindow user;
+    user.ShowActive(QPoint(station->frameGeometry().right() - 100, station->y() + 40));
+    if (QTest::currentTestFailed()) return;
     box->clear();
     box->setFocus();  // the station's keyboard is in its put box when it is next active
     QVERIFY(!box->hasFocus());
 
     frmWaitCancel* wait = s.frmDisconnectCancel();
-    bool ran = false;
-    QStringList typed;
-    QTimer::singleShot(0, this, [&] {
-      auto finish = qScopeGuard([&] { r.pump.start(); });
+    ReconnectWhile(r, [&] {
       QVERIFY(wait->isVisible());
       QVERIFY(QTest::qWaitForWindowExposed(wait));
       QVERIFY(QApplication::activeModalWidget() != wait);
@@ -152,12 +192,8 @@ class tst_VexaStationDesktop : public QObject {
       QVERIFY2(order.indexOf(user.winId()) > order.indexOf(station->winId()), "the station came over the user's window");
       QVERIFY2(order.indexOf(user.winId()) > order.indexOf(wait->winId()), "the wait came over the user's window");
       QVERIFY(user.isActiveWindow());
-      for (int i = 1; i <= 30; ++i) {
-        typed << QStringLiteral("WHO %1").arg(i);
-        QVERIFY(RunServed({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("5"), typed.last()}));
-        QVERIFY(RunServed({QStringLiteral("key"), QStringLiteral("Return")}));
-      }
-      QTRY_VERIFY2(pane->toPlainText().split(QLatin1Char(10), Qt::SkipEmptyParts) == typed, qPrintable(pane->toPlainText().left(300)));
+      user.TypeLines(30);
+      if (QTest::currentTestFailed()) return;
       // Into the station while the wait still stands: a click on its
       // caption, and the keys go to its put box.
       QVERIFY(wait->isVisible());
@@ -171,16 +207,38 @@ class tst_VexaStationDesktop : public QObject {
       QTRY_VERIFY(box->hasFocus());
       QVERIFY(RunServed({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("20"), QStringLiteral("404")}));
       QTRY_COMPARE(box->text(), QStringLiteral("404"));
-      QCOMPARE(pane->toPlainText().split('\n', Qt::SkipEmptyParts), typed);
+      QCOMPARE(user.pane->toPlainText().split('\n', Qt::SkipEmptyParts), user.typed);
       QVERIFY(wait->isVisible());
-      ran = true;
     });
-    r.pump.stop();  // the wait stands until the checks above let the clock go on
-    s.Connection()->StartDisconnect();
-    QVERIFY(ran);
-    QVERIFY(!wait->isVisible());
-    QVERIFY(r.Until([&] { return s.ConnectState() == clsVexaConnection::csConnected; }));
+    if (QTest::currentTestFailed()) return;
     QCOMPARE(box->text(), QStringLiteral("404"));
+  }
+
+  // The same reconnect with the station not shown: no wait comes up at
+  // all, nothing is modal, and the lines typed in the user's window arrive.
+  void hiddenStationsReconnectShowsNoWindow() {
+    clsScriptedDialogService boxes;
+    ConnectedStationRig<> r({"Setup Get List", "Ifc Enable", "Gen On|Off", "Setpoint"});
+    QVERIFY(r.Connect());
+    frmVexaWorkStation& s = r.r.S();
+    QVERIFY(!s.AsWorkStation().Window()->isVisible());
+    clsUserWindow user;
+    user.ShowActive(QPoint(200, 200));
+    if (QTest::currentTestFailed()) return;
+
+    frmWaitCancel* wait = s.frmDisconnectCancel();
+    ReconnectWhile(r, [&] {
+      QVERIFY(s.Connection()->ConnectState() != clsVexaConnection::csConnected);
+      QVERIFY(!wait->isVisible());
+      QVERIFY(QApplication::activeModalWidget() == nullptr);
+      QVERIFY(user.isActiveWindow());
+      user.TypeLines(10);
+      if (QTest::currentTestFailed()) return;
+      QVERIFY(!wait->isVisible());
+    });
+    if (QTest::currentTestFailed()) return;
+    QVERIFY(!s.AsWorkStation().Window()->isVisible());
+    QVERIFY(user.isActiveWindow());
   }
 
   void stuckChildrenFollowAMoveFromOutside() {
