@@ -4,12 +4,17 @@
 #include "io/IConnectWait.h"
 
 #include <QPointer>
+#include <QWidget>
 
 #include "common/frmWaitCancel.h"
+
+class QEventLoop;
 
 class clsConnectWaitWindow : public IConnectWait {
   Q_OBJECT
  public:
+  // The window shows only once the connect has taken this long.
+  static constexpr int ShowAfterMs = 250;
   clsConnectWaitWindow();
   ~clsConnectWaitWindow() override;
   void Run(const QString& strStatus, const QString& strCaption) override;
@@ -18,6 +23,13 @@ class clsConnectWaitWindow : public IConnectWait {
   frmWaitCancel* Window() const { return m_window; }
 
  private:
+  // The activation goes back to the window that asked for the wait when
+  // the wait leaves it with no shown window.
+  void GiveBackActivation();
+
   QPointer<frmWaitCancel> m_window;
+  QPointer<QWidget> m_asker;
+  QEventLoop* m_grace = nullptr;
+  bool m_closed = false;
   bool m_waiting = false;
 };

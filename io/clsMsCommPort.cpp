@@ -214,8 +214,9 @@ void clsMsCommPort::ClosePort() {
   // Any close ends a pending reopen: only a line error's own close may be
   // followed by one (LineError enables the timer after this).
   tmrOpenPortAfterError->setEnabled(false);
-  tmrHold->setEnabled(false);
-  m_held = 0;  // the read notifier goes with the close
+  // A hold ends here, its notifier back on: the closing event's handlers
+  // (the VEXA station's disconnect) still wait for answers on this port.
+  EndHold();
   if (m_port->isOpen() && !m_closing) {
     m_closing = true;
     emit PortClosing();

@@ -112,7 +112,12 @@ void clsVexaHost::EmptyCommandQueue(bool boolAbortProcessingCommand, bool boolFi
   LogJunkCount(aborted.index);
   m_head = m_tail = m_count = 0;
   m_headFinishing = false;
-  if (m_channel) m_channel->ClearReceiveBuffers();
+  if (m_channel) {
+    // A hold for the rest of the aborted reply would keep the next
+    // command's answer back until it ran out.
+    m_channel->HoldArrivals(0, 0);
+    m_channel->ClearReceiveBuffers();
+  }
   // The queue is already empty here, so a command queued by the handler is
   // kept and started, never dropped behind the caller's back.
   if (boolFireFinishedEvent) {

@@ -34,6 +34,9 @@ class IVexaWorkStation : public IPortStationWindow {
   virtual bool ActiveForm() const = 0;
   virtual void Connect(frmDualPortSettings* objPortSettings) = 0;
   virtual void Disconnect() = 0;
+  // The program's exit: a disconnect waits at most this long for each
+  // answer of the unit (0: as long as the protocol's resends take).
+  virtual void setDisconnectAnswerLimitMs(int intLimitMs) { Q_UNUSED(intLimitMs); }
   virtual void InterfaceDisable() = 0;
   virtual void RunVexaHost() = 0;
   virtual void SetVexaPortStatus(frmDualPortSettings* objPortSettings) = 0;

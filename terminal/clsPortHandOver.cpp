@@ -7,6 +7,9 @@
 #include "terminal/IVexaWorkStation.h"
 #include "terminal/clsScreenEngine.h"
 
+#include <algorithm>
+#include <utility>
+
 clsPortHandOver::clsPortHandOver(QObject* parent) : QObject(parent), tmrActivate(new clsXTimer(this)) {
   tmrActivate->setInterval(ActivateDelayMs);
   connect(tmrActivate, &clsXTimer::Tick, this, &clsPortHandOver::tmrActivate_Timer);
@@ -34,11 +37,37 @@ void clsPortHandOver::tmrActivate_Timer() {
   if (!shared && m_vexa) m_vexa->InterfaceDisable();
   if (m_engine) m_engine->StartReceive();
   if (m_recipe) m_recipe->setHalt(false);
+  GiveBackToTerminal();
 }
 
 void clsPortHandOver::TakeFromTerminal() {
   if (m_engine) m_engine->StopReceive();
   if (m_recipe) m_recipe->setHalt(true);
+  if (!m_held.isEmpty() && LogLine)
+    LogLine(QStringLiteral("TakeFromTerminal - Held Terminal Text Dropped, The Port Went To A Station Again: %1 Characters")
+                .arg(m_held.size()));
+  m_held.clear();
+  m_lent = true;
+  m_overflowLogged = false;
+}
+
+void clsPortHandOver::GiveBackToTerminal() {
+  if (!m_lent) return;
+  m_lent = false;
+  const QString held = std::exchange(m_held, QString());
+  if (!held.isEmpty() && SendHeld) SendHeld(held);
+}
+
+bool clsPortHandOver::HoldSend(const QString& strText) {
+  if (!m_lent) return false;
+  const qsizetype room = MaxHeldCharacters - m_held.size();
+  if (strText.size() > room && !m_overflowLogged) {
+    m_overflowLogged = true;
+    if (LogLine)
+      LogLine(QStringLiteral("HoldSend - Held Terminal Text Full, Dropped: %1 Characters").arg(strText.size() - room));
+  }
+  m_held += strText.left(std::max<qsizetype>(0, room));
+  return true;
 }
 
 void clsPortHandOver::frmVexaStation_Activated() {

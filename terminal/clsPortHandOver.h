@@ -21,6 +21,7 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QString>
 #include <functional>
 
 class clsXTimer;
@@ -52,6 +53,20 @@ class clsPortHandOver : public QObject {
   clsXTimer* ActivateTimer() const { return tmrActivate; }
   bool VexaSharesTerminalPort() const;
 
+  // From a station's taking of the terminal port to its hand-back, what the
+  // user sends from the terminal (typed keys, text macro buttons) would
+  // reach the unit while the station still talks to it: it is held here
+  // and goes out through SendHeld, in order, once the port is back. True
+  // when held; false when the port is the terminal's (send it yourself).
+  // At most MaxHeldCharacters are held; more are dropped with a log line.
+  static constexpr int MaxHeldCharacters = 65536;
+  bool HoldSend(const QString& strText);
+  bool PortLent() const { return m_lent; }
+  QString HeldText() const { return m_held; }
+  std::function<void(const QString&)> SendHeld;
+  // Where the log lines of the held text go.
+  std::function<void(const QString&)> LogLine;
+
  public slots:
   // The terminal window or its recipe builder became active.
   void Form_Activate();
@@ -61,6 +76,11 @@ class clsPortHandOver : public QObject {
 
  private:
   void TakeFromTerminal();
+  void GiveBackToTerminal();
+
+  bool m_lent = false;
+  bool m_overflowLogged = false;
+  QString m_held;
 
   clsXTimer* tmrActivate = nullptr;
   QPointer<IVexaWorkStation> m_vexa;

@@ -104,6 +104,7 @@ void clsTerminalInput::TypeBytes(const QByteArray& bytBytes) {
     const quint8 b = quint8(ch);
     Step([&] { PinCaret(); });
     if (m_channel && m_channel->PortOpen()) {
+      if (HoldSend && HoldSend(QString(QChar(b)))) continue;
       Step([&] { m_channel->SendByte(b); });
     } else if (b == 13) {
       if (m_commands) Step([&] { m_commands->OpenTerminalPort(); });

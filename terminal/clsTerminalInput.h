@@ -14,6 +14,7 @@
 #include <QByteArray>
 #include <QObject>
 #include <QPointer>
+#include <functional>
 
 class IMacroButtonPresser;
 class ITerminalInputCommands;
@@ -32,6 +33,9 @@ class clsTerminalInput : public QObject {
   // Not owned.
   void setCommands(ITerminalInputCommands* objCommands) { m_commands = objCommands; }
   void setMacroButtons(IMacroButtonPresser* objMacros) { m_macros = objMacros; }
+  // Asked before each typed byte goes out on an open port: true when it was
+  // held for later (a station holds the port), so it is not sent now.
+  std::function<bool(const QString&)> HoldSend;
 
   // Takes over the keys, clicks and focus of the terminal pane (a
   // QPlainTextEdit or QTextEdit): it becomes read-only with a visible

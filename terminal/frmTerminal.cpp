@@ -69,9 +69,15 @@ frmTerminal::frmTerminal(clsTerminalNeighbours objNeighbours, QWidget* parent)
   m_handOver->SendTerminalToBack = [this] { lower(); };
   m_handOver->BringTerminalToFront = [this] { BringToFrontForTyping(); };
   m_handOver->setScreenEngine(m_engine);
+  m_handOver->SendHeld = [this](const QString& text) {
+    if (!m_terminalChannel || !m_terminalChannel->SendString(text))
+      LogError(QStringLiteral("SendHeld"), QStringLiteral("Port Not Open, Held Text Dropped: %1 Characters").arg(text.size()));
+  };
+  m_handOver->LogLine = [this](const QString& line) { ErrorLogObj()->LogError(QStringLiteral("frmTerminal: ") + line); };
 
   BuildWindow();
   BuildMenus();
+  m_ui->Input()->HoldSend = [this](const QString& text) { return m_handOver->HoldSend(text); };
   m_paneUpdater = new clsTerminalPaneUpdater(txtTerminal, this);
   // The terminal port's channels raise DataAvailable: the receive timer
   // sleeps while nothing arrives, and the pane catches up when it goes quiet.
@@ -967,7 +973,9 @@ void frmTerminal::cmdMacro_Click(int index) {
   const QString type = m_macroButtons->ButtonType(index);
   if (type == QLatin1String("text")) {
     Step([&] {
-      if (m_terminalChannel) m_terminalChannel->SendString(m_macroButtons->ButtonTextData(index));
+      const QString text = m_macroButtons->ButtonTextData(index);
+      if (m_terminalChannel && m_terminalChannel->PortOpen() && m_handOver->HoldSend(text)) return;
+      if (m_terminalChannel) m_terminalChannel->SendString(text);
     });
   } else if (type == QLatin1String("recipe")) {
     Step([&] {
@@ -1159,6 +1167,12 @@ void frmTerminal::tmrExit_Timer() {
   tmrExit->setEnabled(false);
   if (boolUnloading) return;
   QPointer<frmTerminal> self(this);
+  // A session manager kills a program that takes more than a few seconds:
+  // a unit that does not answer the station's disconnect in time is not
+  // waited for.
+  Step([&] {
+    if (frmVexaStation) frmVexaStation->setDisconnectAnswerLimitMs(ExitAnswerLimitMs);
+  });
   Step([&] {
     if (!frmPortSettings || !frmPortSettings->PortOpen(M::VexaPortIndex)) return;
     PortCloseCommand(M::VexaPortIndex);

@@ -54,6 +54,8 @@ class frmTerminal : public QMainWindow,
   static constexpr int OpenDefaultMacroButtonsIntervalMs = 1;
   // How long the exit waits for each port to report closed.
   static constexpr int DefaultExitWaitLimitMs = 5000;
+  // How long the exit lets the VEXA station wait for an answer of its unit.
+  static constexpr int ExitAnswerLimitMs = 1000;
 
   explicit frmTerminal(clsTerminalNeighbours objNeighbours, QWidget* parent = nullptr);
   ~frmTerminal() override;

@@ -9,11 +9,13 @@
 #include "vexastation/core/clsVexaReadBackLoop.h"
 
 #include <QApplication>
+#include <QEventLoop>
 #include <QPointer>
 #include <QWidget>
 
 namespace {
 const QString kOwner = QStringLiteral("frmVexaWorkStation");
+
 }  // namespace
 
 clsVexaStationSite::clsVexaStationSite(IVexaStationView& view, clsVexaStationChildSet& children, clsErrorLogRef& log)
@@ -115,40 +117,70 @@ void clsVexaStationSite::ShowWarningBox(const QString& title, const QString& tex
 
 // ---------------------------------------------------------------- the disconnect wait
 
-// A modal window whose own loop keeps serving the engine's timer and the
+// A window whose own loop keeps serving the engine's timer and the
 // channel's events until the engine closes it. A disconnect the user asked
-// for in the station holds the whole program; one the program starts by
-// itself (the terminal taking the port back, a reconnect) holds only the
-// shown station, leaves the keyboard in the window that has it and gives
-// the activation back there when it closes. A station not shown has no
-// window for its wait to stand over: that wait holds the program, as the
-// user's own does.
+// for (in the active station, or of a station not shown: closing the VEXA
+// port, the exit) holds the whole program. One the program starts by itself
+// (the terminal taking the port back, a reconnect) holds nothing: the wait
+// stands beside a shown station without taking the keyboard or raising
+// anything over the window the user works in, and every window, the
+// station's own included, keeps its clicks and keys. A reconnect of a
+// station not shown shows no window at all (its status goes on in the
+// terminal's status bar).
 void clsVexaStationSite::ShowDisconnectWait(const QString& caption, const QString& status) {
   QPointer<frmWaitCancel> w = m_view.DisconnectWait();
   if (!w) return;  // without its window the disconnect runs on its own timer
   const bool shown = m_view.StationShown();
-  const bool stationActive = m_view.StationActive();
-  const bool holdsAll = !shown || (stationActive && !(m_connection && m_connection->ReconnectFlag()));
-  const bool takesFocus = stationActive || !shown;
-  const QPointer<QWidget> active = QApplication::activeWindow();
-  // Not even the window manager gives it the focus (so none falls back to
-  // the station when it closes); its Cancel still takes a click.
-  w->setWindowFlag(Qt::WindowDoesNotAcceptFocus, !takesFocus);
-  w->setAttribute(Qt::WA_ShowWithoutActivating, !takesFocus);
-  w->setWindowModality(holdsAll ? Qt::ApplicationModal : Qt::WindowModal);
+  const bool ownStart = m_connection && m_connection->ReconnectFlag();
+  const bool holdsAll = !ownStart && (!shown || m_view.StationActive());
   w->setWindowTitle(caption);
   w->setShowStatusEllipsis(true);
   w->setStatus(status);
+  // The program's exit can unload the station (and this site with it)
+  // while the wait's loop runs: nothing of it is touched after that.
+  const std::weak_ptr<int> alive = m_alive;
   ++m_waitDepth;
-  Step([&] { w->Show(true); });
+  if (holdsAll) {
+    w->setAttribute(Qt::WA_ShowWithoutActivating, false);
+    w->setWindowModality(Qt::ApplicationModal);
+    Step([&] { w->Show(true); });
+  } else {
+    Step([&] { RunOwnWait(*w, shown); });
+  }
+  if (alive.expired()) return;
   --m_waitDepth;
   if (w) w->setShowStatusEllipsis(false);
-  if (!takesFocus && active && active->isVisible() && QApplication::activeWindow() != active)
-    active->activateWindow();
+}
+
+void clsVexaStationSite::RunOwnWait(frmWaitCancel& wait, bool boolShow) {
+  QPointer<frmWaitCancel> w(&wait);
+  const QPointer<QWidget> active = QApplication::activeWindow();
+  QEventLoop loop;
+  m_ownWaitLoops.append(&loop);
+  QObject::connect(w, &QObject::destroyed, &loop, &QEventLoop::quit);
+  if (boolShow) {
+    w->setWindowModality(Qt::NonModal);
+    w->setAttribute(Qt::WA_ShowWithoutActivating, true);
+    w->Show(false);
+    // Shown without activation the window manager may still stack it (and
+    // with it the station it belongs to) on top: the user's window goes
+    // back over both.
+    if (active && active != w && active->isVisible()) active->raise();
+  }
+  const std::weak_ptr<int> alive = m_alive;
+  if (w) loop.exec();
+  if (alive.expired()) return;
+  m_ownWaitLoops.removeAll(&loop);
+  // A click on Cancel gave the wait the activation: it goes back.
+  QWidget* now = QApplication::activeWindow();
+  if (boolShow && active && active->isVisible() && (!now || now == w)) active->activateWindow();
 }
 
 void clsVexaStationSite::CloseDisconnectWait() {
   if (frmWaitCancel* w = m_view.DisconnectWait()) w->CloseWindow();
+  // Each wait the engine stood (one may stand inside another) ends.
+  for (const QPointer<QEventLoop>& loop : m_ownWaitLoops)
+    if (loop) loop->quit();
 }
 
 // ---------------------------------------------------------------- controls

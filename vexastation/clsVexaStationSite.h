@@ -13,6 +13,10 @@
 #include "vexastation/core/IVexaConnectionSite.h"
 #include "vexastation/core/IVexaReadBackSite.h"
 
+#include <QEventLoop>
+#include <QList>
+#include <QPointer>
+
 #include <array>
 #include <functional>
 #include <memory>
@@ -23,6 +27,9 @@ class clsVexaConnection;
 class clsVexaListModel;
 class clsVexaReadBackLoop;
 class clsVexaStationChildSet;
+
+class frmWaitCancel;
+class QEventLoop;
 
 class clsVexaStationSite final : public IVexaConnectionSite, public IVexaReadBackSite, public IVexaScopeOwner {
  public:
@@ -121,6 +128,10 @@ class clsVexaStationSite final : public IVexaConnectionSite, public IVexaReadBac
   void SmithChartAppendGammaPointDegrees(int intChannel, double dblMagnitude, double dblDegrees) override;
 
  private:
+  // The wait of a disconnect the program started itself, modal for
+  // nothing: shown without activation beside a shown station, not shown at
+  // all for a hidden one; returns once closed.
+  void RunOwnWait(frmWaitCancel& wait, bool boolShow);
   bool Step(const std::function<void()>& step, const std::source_location& where = std::source_location::current());
   clsErrorLog& Log() const { return m_log.Get(); }
   // Each of the Pyrance station's mirrors of the plots' commands and tabs.
@@ -142,5 +153,9 @@ class clsVexaStationSite final : public IVexaConnectionSite, public IVexaReadBac
   std::unique_ptr<clsVexaReadBackLoop> m_readBacks;
   std::array<quint32, 4> m_lampColors{};
   int m_waitDepth = 0;
+  // The loops of the program's own waits, ended by CloseDisconnectWait.
+  QList<QPointer<QEventLoop>> m_ownWaitLoops;
+  // Expires with the site: a wait's loop that outlives it touches nothing.
+  std::shared_ptr<int> m_alive = std::make_shared<int>(0);
   bool m_pulseEdgeCommandsEnabled = false;
 };

@@ -602,7 +602,10 @@ void frmVexaWorkStation::Connect(frmDualPortSettings* ps) {
         m_window.get(), IDialogService::Icon::Question,
         modProgram::BoxTitle(QStringLiteral("Invalid Terminal Port Flow Control Setting For VEXA")), text,
         IDialogService::Buttons::OkCancel);
-    if (r != IDialogService::Result::Ok) return;
+    if (r != IDialogService::Result::Ok) {
+      if (Connection()) Step([&] { Connection()->DropInterfaceDisableRequest(); });
+      return;
+    }
     Step([&] { ps->setFlowControl(vexa, frmDualPortSettings::FlowControlNone); });
     Step([&] { mnuVexaPortOpen_Click(); });
   }
@@ -626,6 +629,10 @@ bool frmVexaWorkStation::InStationFamily(const QWindow* w) const {
 // Returns once the disconnect wait has closed (at once when nothing runs).
 void frmVexaWorkStation::Disconnect() {
   if (Connection()) Step([&] { Connection()->Disconnect(); });
+}
+
+void frmVexaWorkStation::setDisconnectAnswerLimitMs(int intLimitMs) {
+  if (Connection()) Connection()->setDisconnectAnswerLimitMs(intLimitMs);
 }
 
 void frmVexaWorkStation::ReprogramGetList() {

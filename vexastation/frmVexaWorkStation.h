@@ -209,6 +209,7 @@ class frmVexaWorkStation : public IVexaWorkStation,
   bool ActiveForm() const override;
   void Connect(frmDualPortSettings* objPortSettings) override;
   void Disconnect() override;
+  void setDisconnectAnswerLimitMs(int intLimitMs) override;
   void InterfaceDisable() override;
   void RunVexaHost() override;
   void SetVexaPortStatus(frmDualPortSettings* objPortSettings) override;

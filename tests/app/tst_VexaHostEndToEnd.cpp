@@ -11,7 +11,9 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "common/modMain.h"
 #include "common/modSettings.h"
+#include "io/modSerialDevices.h"
 #include "protocols/clsVexaCommandTable.h"
 #include "tests/support/PeerProcess.h"
 
@@ -129,6 +131,56 @@ class tst_VexaHostEndToEnd : public QObject {
     QCOMPARE(again.mid(again.size() - 3),
              QStringList({QStringLiteral("PUT %1 Ifc Enable 5a").arg(m_table.SearchPutTableForIndex("Ifc Enable")),
                           "ESC", "CLOSED"}));
+  }
+
+  // A termination request while the station polls a long get list over a
+  // serial line paced at 115200 baud: the request often comes while a
+  // reply is on its way. The interface disable goes out once and is
+  // answered, ESC follows, and the program ends with its settings saved.
+  // Several runs: the request must find the line free every time.
+  void terminationOverAPacedSerialLine_data() {
+    QTest::addColumn<int>("run");
+    for (int i = 1; i <= 3; ++i) QTest::newRow(qPrintable(QStringLiteral("run %1").arg(i))) << i;
+  }
+  void terminationOverAPacedSerialLine() {
+    modSettings::DeleteSetting("DualPortSettings");
+    modSettings::DeleteSetting("TerminalStartup");
+    const QString transcript = m_dir.filePath(QStringLiteral("paced-%1.txt").arg(QString::fromLatin1(QTest::currentDataTag()).remove(QLatin1Char(' '))));
+    const QStringList args{"--pty", "--baud", "115200", "--transcript", transcript};
+    PeerProcess unit;
+    const QString first = unit.startPython(QStringLiteral("vexa_unit.py"), args);
+    QVERIFY2(first.startsWith("PTY "), qPrintable(first));
+    modSerialDevices::SetDeviceOverride(2, first.mid(4));
+    // Every item of the unit ticked: a long reply for each list.
+    const QString folder = modMain::GetDataFolder();
+    QVERIFY(!folder.isEmpty() && QDir().mkpath(folder));
+    QFile list(folder + QStringLiteral("CollectionList.txt"));
+    QVERIFY(list.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    for (int i = 0; i < m_table.GetTableSize(); ++i) list.write(m_table.GetTableEntryDescription(qint16(i)).toLatin1() + "\r\n");
+    list.close();
+    modSettings::Sync();
+
+    QProcess program;
+    program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    program.start(Program(), {QStringLiteral("/VEXAPORT=2")});
+    QVERIFY(program.waitForStarted(10000));
+    const bool polling = QTest::qWaitFor(
+        [&] { return ReadLines(transcript).count("GETLIST 0") >= 5 || program.state() == QProcess::NotRunning; }, ConnectMs);
+    const int before = int(ReadLines(transcript).size());
+    program.terminate();
+    const bool ended = program.waitForFinished(60000);
+    if (!ended) program.kill();
+    modSerialDevices::SetDeviceOverride(2, QString());
+    QVERIFY(polling);
+    QVERIFY(ended);
+    QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(program.exitCode(), 0);
+    QStringList exitPart = ReadLines(transcript).mid(before);
+    exitPart.removeAll(QStringLiteral("GETLIST 0"));
+    const QString disable = QStringLiteral("PUT %1 Ifc Enable 5a").arg(m_table.SearchPutTableForIndex("Ifc Enable"));
+    QCOMPARE(exitPart, QStringList({disable, QStringLiteral("ESC")}));
+    modSettings::Sync();
+    QVERIFY(!modSettings::GetSetting("TerminalStartup", "WindowState").isEmpty());
   }
 };
 

@@ -135,6 +135,30 @@ class tst_clsMsCommPort : public QObject {
     QVERIFY(f.ch.HoldArrivals(bytes, maxMs));
   }
 
+  // A close that comes during a hold (the program's exit while a reply
+  // trickles in): the closing event's handlers still read what arrives, as
+  // the VEXA station's disconnect waits there for the unit's answer.
+  void aCloseDuringAHoldStillReadsWhileClosing() {
+    clsTestClock clock;
+    Fixture f;
+    f.ch.setSettings("1200,0,8,0,0");
+    f.ch.setPortOpen(true);
+    QVERIFY2(f.ch.PortOpen(), qPrintable(f.log->GetErrorLog()));
+    QVERIFY(f.ch.HoldArrivals(48, 1000));
+    QByteArray readWhileClosing;
+    connect(&f.ch, &IIOChannel::PortClosing, this, [&] {
+      QVERIFY(!f.ch.Holding());
+      QVERIFY(f.pty.write("answer"));
+      QTRY_VERIFY(f.ch.BytesBuffered() >= 6);
+      QString text;
+      QVERIFY(f.ch.ReadString(text));
+      readWhileClosing = text.toLatin1();
+    });
+    f.ch.setPortOpen(false);
+    QCOMPARE(readWhileClosing, QByteArray("answer"));
+    QVERIFY(!f.ch.PortOpen());
+  }
+
   // All the bytes in before the line could have carried them: the device
   // does not run at its baud rate (a pty, a USB device), so it is read as
   // bytes come until the port is opened again.

@@ -5,6 +5,7 @@
 #include "common/modSettings.h"
 #include "io/clsMsCommPort.h"
 #include "io/modSerialDevices.h"
+#include "terminal/clsPortHandOver.h"
 #include "terminal/clsScreenEngine.h"
 #include "tests/support/PtyPair.h"
 #include "tests/terminal/TerminalWindowSupport.h"
@@ -13,6 +14,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QtTest>
 
 using M = frmDualPortSettings;
@@ -92,6 +94,60 @@ class tst_frmTerminal : public QObject {
     QVERIFY(pty.write("hello\r\nunit"));
     QTRY_COMPARE(f.w->TerminalPane()->toPlainText(), QString("hello\nunit"));
     QCOMPARE(f.w->TerminalPane()->textCursor().position(), 10);
+  }
+
+  // Back from the VEXA station on the shared port: what the user sends from
+  // the terminal before the station has let go of the unit waits for the
+  // hand-back and then goes out whole, in order; none of it reaches the
+  // unit while the station still holds the port.
+  void sendsDuringTheHandBackWaitForThePort_data() {
+    QTest::addColumn<bool>("macro");
+    QTest::newRow("typed keys") << false;
+    QTest::newRow("text macro button (Ctrl+1)") << true;
+  }
+  void sendsDuringTheHandBackWaitForThePort() {
+    QFETCH(bool, macro);
+    PtyPair pty;
+    QVERIFY(pty.isValid());
+    pty.holdSlaveOpen();
+    modSerialDevices::SetDeviceOverride(1, pty.slavePath());
+    TerminalFixture f;
+    f.macroCaptions = {QStringLiteral("SER\r")};
+    f.Load(QStringLiteral("/TERMPORT=1"));
+    QVERIFY(f.Ports()->PortOpen(M::TerminalPortIndex));
+    f.Ports()->setPortType(M::VexaPortIndex, M::UseTerminalPortType);
+    QVERIFY(f.Ports()->VexaIOIsTerminalIO());
+    f.Ports()->setPortOpen(M::TerminalPortIndex, true);  // the type change closed it
+    QVERIFY(f.Ports()->PortOpen(M::TerminalPortIndex));
+    QTRY_VERIFY(f.w->findChild<QPushButton*>(QStringLiteral("cmdMacro0")));
+    pty.read(64, 20);
+    clsVexaWorkStationFake* v = f.Vexa();
+    QWidget* station = v->Window();
+    station->show();
+    station->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(station));
+    QTRY_VERIFY(v->Connected());
+    // What the unit had when the station let go of it.
+    QByteArray atDisconnect = "<none>";
+    connect(v, &IVexaWorkStation::UpdateConnectionStatus, this, [&](const QString& s) {
+      if (s == QLatin1String("Disconnected")) atDisconnect = pty.read(64, 50);
+    });
+    f.w->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(f.w.get()));
+    QWidget* pane = f.w->TerminalPane();
+    if (macro) {
+      QTest::keyClick(pane, Qt::Key_1, Qt::ControlModifier);
+    } else {
+      QTest::keyClicks(pane, QStringLiteral("WHO"));
+      QTest::keyClick(pane, Qt::Key_Return);
+    }
+    QTRY_VERIFY(!v->Connected());
+    QCOMPARE(atDisconnect, QByteArray());
+    const QByteArray want = macro ? QByteArray("SER\r") : QByteArray("WHO\r");
+    QByteArray got;
+    QTRY_VERIFY((got += pty.read(64, 20)).size() >= want.size());
+    QCOMPARE(got, want);
+    QVERIFY(!f.w->HandOver()->PortLent());
   }
 
   void exitClosesTheVexaPortFirstThenTheTerminalPort() {

@@ -655,6 +655,33 @@ class tst_VexaStationCommands : public QObject {
     QCOMPARE(activated.size(), 0);
   }
 
+  // The terminal took the port back while the station connected, then the
+  // user came back to the station and declined the flow-control question:
+  // the interface disable kept for the connection is dropped.
+  void declinedFlowControlQuestionDropsTheKeptDisable() {
+    Connected c;
+    frmVexaWorkStation& s = c.r.S();
+    s.AsWorkStation().Load();
+    s.AsWorkStation().setIOChannelObj(&c.ch);
+    c.pump.start();
+    s.AsWorkStation().Connect(nullptr);
+    QVERIFY(c.Until([&] { return s.ConnectState() >= 2; }));
+    QVERIFY(s.ConnectState() < int(clsVexaConnection::csConnected));
+    s.AsWorkStation().InterfaceDisable();
+    QVERIFY(s.Connection()->InterfaceDisableAsked());
+    M ports;
+    ports.Load();
+    ports.setPortType(0, M::SerialPortType);
+    ports.setPortType(1, M::SerialPortType);
+    ports.setFlowControl(1, M::FlowControlXOnXOff);
+    c.boxes.boxAnswers = {IDialogService::Result::Cancel};
+    s.AsWorkStation().Connect(&ports);
+    QCOMPARE(c.boxes.boxes.size(), 1);
+    QVERIFY(!s.Connection()->InterfaceDisableAsked());
+    QVERIFY(c.Until([&] { return s.ConnectState() == clsVexaConnection::csConnected; }) && c.ListsLoaded());
+    QCOMPARE(c.IfcPuts("5a"), 0);
+  }
+
   void noQuestionWithoutFlowControlOrOverTcp() {
     clsScriptedDialogService boxes;
     M ports;

@@ -54,6 +54,14 @@ clsVexaConnection::clsVexaConnection(IVexaConnectionSite& site, QObject* parent)
   connect(m_tmrReadBacks, &clsXTimer::Tick, this, [this] { m_site.tmrReadBacks_Timer(); });
   connect(m_tmrListsPerSecond, &clsXTimer::Tick, this, [this] { m_site.tmrListsPerSecond_Timer(); });
   connect(m_tmrControlColorChange, &clsXTimer::Tick, this, &clsVexaConnection::tmrControlColorChange_Timer);
+  m_tmrDisconnectAnswerLimit = new clsXTimer(this);
+  connect(m_tmrDisconnectAnswerLimit, &clsXTimer::Tick, this, [this] {
+    m_tmrDisconnectAnswerLimit->setEnabled(false);
+    if (m_connectState != 23) return;
+    Log(QStringLiteral("tmrConnect_Timer - No Answer To The Interface Disable Within ") +
+        QString::number(m_disconnectAnswerLimitMs) + QStringLiteral(" ms, Going On Without It"));
+    SetConnectState(24, 1, true);
+  });
   connect(m_host.get(), &clsVexaHost::GetSingleFinished, this, &clsVexaConnection::objVexaHost_GetSingleFinished);
   connect(m_host.get(), &clsVexaHost::PutSingleFinished, this, &clsVexaConnection::objVexaHost_PutSingleFinished);
   connect(m_loader.get(), &clsVexaHostLoader::UploadFinished, this,
@@ -65,6 +73,7 @@ clsVexaConnection::~clsVexaConnection() {
   m_tmrReadBacks->setEnabled(false);
   m_tmrListsPerSecond->setEnabled(false);
   m_tmrControlColorChange->setEnabled(false);
+  m_tmrDisconnectAnswerLimit->setEnabled(false);
 }
 
 void clsVexaConnection::setIOChannelObj(IIOChannel* objNewIOChannel) {
@@ -99,6 +108,8 @@ void clsVexaConnection::Load() {
   m_interfaceEnablePutIndex = -1;
   setLastControlPutIndex(-1);
   m_productInfoIndex = -1;
+  m_tablesKept = false;
+  m_reconnectNoted = false;
 }
 
 void clsVexaConnection::setVexaProtocolTimeout(float sngSeconds) {
@@ -156,6 +167,7 @@ void clsVexaConnection::SetConnectState(int lngNewState, int lngInterval, bool b
 void clsVexaConnection::Connect() {
   if (m_connectState == csDisconnected && m_connectEnabled) {
     m_reconnect = true;
+    m_reconnectNoted = false;
     SetConnectState(0, 1, true);
   } else if (m_connectState == csConnected && m_site.StationActive()) {
     m_site.AutomaticInterfaceEnable();
@@ -168,13 +180,50 @@ void clsVexaConnection::Connect() {
 
 void clsVexaConnection::Disconnect() {
   m_reconnect = false;
+  m_reconnectNoted = false;
   StartDisconnect();
 }
 
 void clsVexaConnection::StartDisconnect() {
   if (Disconnecting()) return;
   m_site.ScopeStop();
+  // States 0 and 1 come before the 0x9F: a put would reach the unit in text
+  // mode and wait out every retry.
+  if (m_connectState == 0 || m_connectState == 1) {
+    EndBeforeVexaMode();
+    return;
+  }
   SetConnectState(22, 1, true);
+}
+
+void clsVexaConnection::EndBeforeVexaMode() {
+  Log(QStringLiteral("StartDisconnect - Unit Not In VEXA Mode Yet, Connect State: ") + QString::number(m_connectState) +
+      QStringLiteral(": No Interface Disable Sent"));
+  SetConnectState(25, 1, true);
+  tmrConnect_Timer();
+}
+
+void clsVexaConnection::PrepareReconnect() {
+  if (m_tablesKept && !m_tablesProven) {
+    // Same serial number, revision and version, yet the kept tables did not
+    // fit: the next try uploads the unit's own.
+    m_lastTableRevision = -1;
+    m_lastSerialNumber.clear();
+    m_lastSoftwareVersion = 0;
+    Log(QStringLiteral("Reconnecting - The Tables Kept For Unit ") + m_serialNumber.trimmed() +
+        QStringLiteral(" Did Not Fit It, Uploading Its Tables"));
+    m_reconnectNoted = true;
+  } else if (!m_reconnectNoted) {
+    Log(QStringLiteral("Reconnecting - The Connection Ended On An Error"));
+    m_reconnectNoted = true;
+  }
+  m_tablesKept = false;
+}
+
+void clsVexaConnection::DropInterfaceDisableRequest() {
+  if (!m_disableAsked) return;
+  m_disableAsked = false;
+  Log(QStringLiteral("DropInterfaceDisableRequest - The User Is Back In The Station"));
 }
 
 void clsVexaConnection::RunVexaHost() {
@@ -382,8 +431,14 @@ void clsVexaConnection::RunState() {
         SetConnectState(24, 1, true);
         break;
       }
-      if (m_parser->PutSingleByIndex(*m_host, m_interfaceEnablePutIndex, Variant(false)) == clsVexaHost::Queued)
+      // What is left of the reply state 22 aborted has come in by now (a
+      // long get list on a slow line): read as the put's answer it would
+      // fail every try of the put.
+      ClearChannelReceiveBuffers();
+      if (m_parser->PutSingleByIndex(*m_host, m_interfaceEnablePutIndex, Variant(false)) == clsVexaHost::Queued) {
+        if (m_disconnectAnswerLimitMs > 0) StartTimer(*m_tmrDisconnectAnswerLimit, m_disconnectAnswerLimitMs);
         break;  // the put's completion moves to 24
+      }
       Log(QStringLiteral("tmrConnect_Timer - PutSingle Interface Disable Error"));
       SetConnectState(24, 1, true);
       break;
@@ -414,6 +469,7 @@ void clsVexaConnection::RunState() {
       // reconnect that follows.
       setLastControlPutIndex(-1);
       if (m_reconnect && m_connectEnabled) {
+        PrepareReconnect();
         SetConnectState(0, 500, true);
       } else {
         m_disableAsked = false;
@@ -454,8 +510,14 @@ void clsVexaConnection::StateConnected() {
   m_site.SetControlEnabled(VexaControl::mnuControlAutoInterfaceEnable, enable);
   if (m_disableAsked) {
     m_disableAsked = false;
-    Log(QStringLiteral("StateConnected - Interface Disable Asked For While Connecting"));
-    if (disable) m_site.PressInterfaceDisable();
+    // Only while the user is still elsewhere: back in the station, the
+    // interface is his.
+    if (m_site.StationActive()) {
+      Log(QStringLiteral("StateConnected - Interface Disable Asked For While Connecting Dropped: Station Active"));
+    } else {
+      Log(QStringLiteral("StateConnected - Interface Disable Asked For While Connecting"));
+      if (disable) m_site.PressInterfaceDisable();
+    }
   }
   m_site.ScopeProgramGetList();
   m_readBackState = 0;
@@ -525,7 +587,9 @@ void clsVexaConnection::TakeGetSingle(bool boolSuccess, qint16 intCommandIndex, 
   } else if (intCommandIndex == 9) {
     m_softwareVersion = modVexa::BytesToLong(bytRxData);
     m_site.SetUnitStatusText(2, QStringLiteral("Unit Software: V") + modVexa::VersionToString(m_softwareVersion));
-    if (UnitIsLastConnected()) {
+    m_tablesKept = UnitIsLastConnected();
+    m_tablesProven = false;
+    if (m_tablesKept) {
       SetConnectState(9, 1, true);
     } else {
       ForgetUnitTables();

@@ -162,6 +162,17 @@ class clsVexaConnection : public QObject {
   void setStatusLampItemIndex(LampItem l, qint16 i) { m_lampItemIndex[l] = i; }
   bool AutoEnableLatch() const { return m_autoEnableLatch; }
   bool InterfaceDisableAsked() const { return m_disableAsked; }
+  // The user is back in the station without it connecting (he declined the
+  // flow-control question): an interface disable kept for the connection
+  // is dropped.
+  void DropInterfaceDisableRequest();
+  // While above 0 (the program's exit), a disconnect waits at most that
+  // long for the unit's answer to its interface disable, then goes on as
+  // Cancel does, with a log line. 0: the host's resends decide.
+  void setDisconnectAnswerLimitMs(int intLimitMs) { m_disconnectAnswerLimitMs = intLimitMs; }
+  clsXTimer& tmrDisconnectAnswerLimit() { return *m_tmrDisconnectAnswerLimit; }
+  // The read-back loop parsed a get list: the tables fit the unit.
+  void NoteListRead() { m_tablesProven = true; }
   void setAutoEnableLatch(bool b) { m_autoEnableLatch = b; }
   qint32 ReadBackState() const { return m_readBackState; }
   void setReadBackState(qint32 s) { m_readBackState = s; }
@@ -201,6 +212,12 @@ class clsVexaConnection : public QObject {
   bool PortOpen() const;
   void ClearChannelReceiveBuffers();
   void StartTimer(clsXTimer& t, int lngInterval);
+  // State 25 on the spot: a sequence that never put the unit in VEXA mode
+  // has nothing to undo at the unit.
+  void EndBeforeVexaMode();
+  // State 25's reconnect: kept tables that never read a list are dropped,
+  // and the loop's reason is logged once.
+  void PrepareReconnect();
   void Log(const QString& strText);
 
   IVexaConnectionSite& m_site;
@@ -215,6 +232,8 @@ class clsVexaConnection : public QObject {
   clsXTimer* m_tmrReadBacks = nullptr;
   clsXTimer* m_tmrListsPerSecond = nullptr;
   clsXTimer* m_tmrControlColorChange = nullptr;
+  clsXTimer* m_tmrDisconnectAnswerLimit = nullptr;
+  int m_disconnectAnswerLimitMs = 0;
 
   int m_connectState = csDisconnected;
   bool m_connectEnabled = true;
@@ -248,6 +267,13 @@ class clsVexaConnection : public QObject {
   // The interface disable asked for while the sequence connects, pressed
   // once it has connected.
   bool m_disableAsked = false;
+  // This connection skipped the uploads (the unit looked like the last
+  // one), and whether a get list has been parsed with those tables since.
+  bool m_tablesKept = false;
+  bool m_tablesProven = false;
+  // A reconnect loop logs its reason once; the user's Connect or
+  // Disconnect starts a new account.
+  bool m_reconnectNoted = false;
   qint32 m_readBackState = 0;
 
   bool m_programPyranceOnVisible = false;

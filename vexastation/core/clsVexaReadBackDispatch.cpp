@@ -191,6 +191,7 @@ void clsVexaReadBackDispatch::objVexaHost_GetListFinished(bool boolSuccess, qint
     m_loop.DisconnectOnError();
     return;
   }
+  m_engine.NoteListRead();
   for (Gamma& g : m_gamma) g = Gamma{};
   const clsVexaCommandTable& table = *m_engine.CommandTable();
   for (int i = 0; i < records.size(); ++i) {

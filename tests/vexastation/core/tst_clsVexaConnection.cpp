@@ -2,6 +2,7 @@
 // the real command host, block loader, tables and parser: uploads and the
 // identity check, product information, disconnects under the modal wait,
 // the closed port, Cancel, reconnects and the unit's announced byte counts.
+#include <QRegularExpression>
 #include <QtTest>
 
 #include "tests/vexastation/core/StationRig.h"
@@ -595,6 +596,7 @@ class tst_clsVexaConnection : public QObject {
     QTest::addColumn<int>("how");
     QTest::newRow("station activated while connecting") << 0;
     QTest::newRow("disconnected while connecting") << 1;
+    QTest::newRow("station active when connected") << 2;
   }
   void interfaceDisableRequestOvertaken() {
     QFETCH(int, how);
@@ -607,14 +609,87 @@ class tst_clsVexaConnection : public QObject {
     if (how == 0) {
       r.site.active = true;
       r.engine.Connect();
-    } else {
+    } else if (how == 1) {
       r.engine.Disconnect();
       QVERIFY(r.RunUntil([&] { return r.engine.ConnectState() == clsVexaConnection::csDisconnected; }));
       r.engine.Connect();
+    } else {
+      // The user came back without a Connect (a declined question).
+      r.site.active = true;
+    }
+    if (how != 2) {
+      QVERIFY(!r.engine.InterfaceDisableAsked());
+      QVERIFY(r.ConnectFully());
+    } else {
+      QVERIFY(r.RunUntil([&] { return r.engine.ConnectState() == clsVexaConnection::csConnected; }));
     }
     QVERIFY(!r.engine.InterfaceDisableAsked());
-    QVERIFY(r.ConnectFully());
     QCOMPARE(r.site.calls.value("PressInterfaceDisable"), 0);
+  }
+
+  // Before its 0x9F the unit is in text mode: a disconnect then (the
+  // terminal taking its shared port back) sends no put, shows no wait and
+  // has ended when it returns.
+  void disconnectBeforeVexaMode_data() {
+    QTest::addColumn<int>("ticks");
+    QTest::newRow("before the ESC") << 0;
+    QTest::newRow("after the ESC") << 1;
+    QTest::newRow("reconnect pending") << -1;
+  }
+  void disconnectBeforeVexaMode() {
+    QFETCH(int, ticks);
+    StationRig r;
+    if (ticks < 0) {
+      // A failed read ends the connection; the reconnect waits in state 0.
+      r.unit.failGets["Software Version"] = 1;
+      r.engine.Connect();
+      QVERIFY(r.RunUntil([&] { return r.Visited(25) && r.engine.ConnectState() == 0; }));
+    } else {
+      r.engine.Connect();
+      QVERIFY(r.RunUntil([&] { return r.engine.ConnectState() == ticks; }));
+      QCOMPARE(r.unit.Count("ESC"), ticks);
+      QCOMPARE(r.engine.ConnectState(), ticks);
+    }
+    const int waits = r.site.waitsShown;
+    r.ch.ClearSent();
+    r.engine.Disconnect();
+    QCOMPARE(r.engine.ConnectState(), clsVexaConnection::csDisconnected);
+    QCOMPARE(r.site.waitsShown, waits);
+    r.RunFor(30000);
+    // Not a byte more: no frame, no 0x9F, no ESC.
+    QCOMPARE(r.ch.sent.toHex(), QByteArray());
+    QCOMPARE(r.engine.ConnectState(), clsVexaConnection::csDisconnected);
+    QVERIFY(r.Logged("frmVexaWorkStation: StartDisconnect - Unit Not In VEXA Mode Yet"));
+    QCOMPARE(r.site.vexaStatus.last(), QStringLiteral("VEXA: Disconnected"));
+  }
+
+  // The exit's limit: a unit that leaves the interface disable unanswered
+  // is not waited for beyond it; the disconnect goes on to ESC with a line
+  // in the log. Without a limit the host's resends decide.
+  void disconnectAnswerLimit_data() {
+    QTest::addColumn<int>("limitMs");
+    QTest::newRow("no limit") << 0;
+    QTest::newRow("exit limit") << 1000;
+  }
+  void disconnectAnswerLimit() {
+    QFETCH(int, limitMs);
+    StationRig r;
+    QVERIFY(r.ConnectFully());
+    r.unit.silentPuts.insert("Ifc Enable");
+    r.engine.setDisconnectAnswerLimitMs(limitMs);
+    const int before = int(r.unit.transcript.size());
+    QVERIFY(r.DisconnectFully());
+    const QStringList exchange = r.unit.transcript.mid(before);
+    const int puts = int(exchange.filter(QRegularExpression("^PUT \\d+ Ifc Enable 5a$")).size());
+    QCOMPARE(exchange.last(), QStringLiteral("ESC"));
+    const QString line = QStringLiteral("frmVexaWorkStation: tmrConnect_Timer - No Answer To The Interface Disable Within 1000 ms, Going On Without It");
+    if (limitMs > 0) {
+      QCOMPARE(puts, 1);
+      QVERIFY(r.Logged(line));
+    } else {
+      QVERIFY(puts > 1);
+      QVERIFY(!r.Logged(QStringLiteral("No Answer To The Interface Disable")));
+    }
   }
 
   void productInformationGetNotQueued() {

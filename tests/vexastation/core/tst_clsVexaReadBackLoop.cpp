@@ -312,6 +312,59 @@ class tst_clsVexaReadBackLoop : public QObject {
     QVERIFY(!r.loop.DisconnectPending());
   }
 
+  // A second unit with the identity of the first but a table of its own:
+  // the kept tables fail its lists, the next try uploads its tables and
+  // connects, and the loop says once why it reconnected.
+  void keptTablesThatDoNotFitAreUploadedAgain() {
+    ReadBackRig r;
+    r.UseFixture();
+    QVERIFY(r.ConnectFully());
+    QVERIFY(r.RunToState(2));
+    QVERIFY(r.RunUntil([&] { return r.unit.Count("GETLIST 0") >= 2; }));
+    QVERIFY(r.DisconnectFully());
+    QCOMPARE(r.unit.Count("UPLOAD DONE"), 2);
+    // Same serial number, revision and version; "Gen On|Off" is a Long.
+    FakeVexaUnit::Item& e = r.unit.gets[r.unit.GetIndex("Gen On|Off")];
+    e.type = 2;
+    e.width = 4;
+    e.value = FakeVexaUnit::Long(1);
+    r.unit.transcript.clear();
+    r.engine.Connect();
+    auto listsAfterUpload = [&] {
+      const qsizetype from = r.unit.transcript.lastIndexOf("UPLOAD DONE");
+      return from < 0 ? 0 : int(r.unit.transcript.mid(from).count("GETLIST 0"));
+    };
+    QVERIFY(r.RunUntil(
+        [&] {
+          QCoreApplication::processEvents();
+          return r.unit.Count("UPLOAD DONE") == 2 && listsAfterUpload() >= 3;
+        },
+        120000));
+    // One failed try on the kept tables, then one with the uploads.
+    QVERIFY(r.Log().contains(QRegularExpression("frmVexaWorkStation: objVexaHost_GetListFinished - (Parse )?Get List Error")));
+    QCOMPARE(r.unit.Count("GET 15 Upload Get/Put Table"), 1);
+    const QString why = QStringLiteral("frmVexaWorkStation: Reconnecting - The Tables Kept For Unit ");
+    QCOMPARE(r.Log().count(why), 1);
+    QCOMPARE(r.Log().count(QStringLiteral("Reconnecting - ")), 1);
+    // It holds: lists keep coming, no more reconnects.
+    const int lists = r.unit.Count("GETLIST 0");
+    QVERIFY(r.RunUntil([&] { QCoreApplication::processEvents(); return r.unit.Count("GETLIST 0") >= lists + 20; }));
+    QCOMPARE(r.engine.ConnectState(), clsVexaConnection::csConnected);
+    QCOMPARE(r.unit.Count("VEXA"), 2);
+  }
+
+  // A unit that keeps failing after its tables were uploaded: the loop
+  // reconnects, and says so once.
+  void reconnectLoopSaysOnce() {
+    ReadBackRig r;
+    r.UseFixture();
+    r.unit.failGets["Software Compile Date"] = 3;
+    r.engine.Connect();
+    QVERIFY(r.RunUntil([&] { QCoreApplication::processEvents(); return r.unit.Count("VEXA") == 4; }, 120000));
+    QCOMPARE(r.Log().count(QStringLiteral("frmVexaWorkStation: Reconnecting - The Connection Ended On An Error")), 1);
+    QVERIFY(r.DisconnectFully());
+  }
+
   // The reprogramming a tick asks for drops only the list's own commands:
   // a put queued just before reaches the unit and reports its result.
   void putQueuedBeforeATickSurvives() {
