@@ -120,6 +120,11 @@ Item& Item::TagIsArgument() {
   return *this;
 }
 
+Item& Item::ShareName() {
+  SharedName = true;
+  return *this;
+}
+
 // ---- Table helpers ----
 
 QList<Item> clsCommandSurface::PortSubmenus(const QString& parent, const QString& prefix, int piPortIndex,
@@ -449,7 +454,7 @@ void clsCommandSurface::Build(QWidget* window, const QList<Item>& items) {
           continue;
         }
         row.action = new QAction(it.Caption, parentMenu);
-        row.action->setObjectName(full);
+        row.action->setObjectName(it.SharedName ? it.Name : full);
         if (!it.Shortcut.isEmpty()) row.action->setShortcut(QKeySequence(it.Shortcut, QKeySequence::PortableText));
         row.action->setCheckable(it.Checkable);
         if (it.Tag.isValid()) row.action->setData(it.Tag);

@@ -78,6 +78,9 @@ class clsCommandSurface : public QObject {
     // A click does not move the tick: the owner ticks the entry (port
     // menus tick what the port really is, after the owner applied it).
     bool OwnerTicks = false;
+    // The entry's object name is the array's own name, one for all its
+    // entries (the surface still finds it by name and index).
+    bool SharedName = false;
 
     static Item Menu(const QString& name, const QString& caption, const QString& parent = {});
     static Item Popup(const QString& name, const QString& caption);
@@ -97,6 +100,7 @@ class clsCommandSurface : public QObject {
     // A tick that a click moves, as a plain on/off entry.
     Item& MakeCheckable();
     Item& TagIsArgument();
+    Item& ShareName();
   };
 
   // The entries of a port menu's three submenus under `parent` ("Port T&ype",

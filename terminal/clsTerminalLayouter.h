@@ -30,6 +30,8 @@ class clsTerminalLayouter : public QObject {
   explicit clsTerminalLayouter(const Parts& parts, QObject* parent = nullptr);
 
   void setMacroBar(QWidget* fraMacro) { m_parts.MacroBar = fraMacro; }
+  // The toolbar, when it is made after the other parts.
+  void setToolbar(QWidget* tbr) { m_parts.Toolbar = tbr; }
   // Whether the bar holds buttons, and the height of one line of the
   // terminal font; asked at each pass.
   void setMacroButtonsShown(std::function<bool()> fn) { m_macroShown = std::move(fn); }

@@ -12,7 +12,6 @@
 #include "terminal/clsTerminalInput.h"
 #include "terminal/clsTerminalLayouter.h"
 #include "terminal/clsTerminalPopupMenus.h"
-#include "terminal/clsTerminalToolbar.h"
 #include "terminal/clsTerminalViewMenu.h"
 #include "terminal/IRecipeBuilder.h"
 #include "terminal/ITerminalOptionsDialog.h"
@@ -28,6 +27,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStyle>
+#include <QToolBar>
 #include <QToolButton>
 
 #include <exception>
@@ -35,6 +35,18 @@
 namespace {
 using M = frmDualPortSettings;
 
+// The toolbar from left to right; an empty key is a separator.
+const char* const ToolbarKeys[] = {
+    "arvelleworkstation", "pyranceworkstation", "vexaworkstation", "zephrelworkstation", "",
+    "terminalportopen", "terminalportclose", "terminalportsettings", "",
+    "vexaportopen", "vexaportclose", "vexaportsettings", "",
+    "terminalportclear", "options", "",
+    "terminalstartlogging", "terminalstoplogging", "",
+    "sendtextfile", "",
+    "showhistory", "hidehistory", "",
+    "addmacro", "",
+    "reciperun", "recipestop", "recipebuilder", "recipeopen",
+};
 }  // namespace
 
 clsErrorLog& clsTerminalUi::StepLog() { return *m_frm->ErrorLogObj(); }
@@ -68,8 +80,36 @@ clsTerminalUi::clsTerminalUi(ITerminalUiHost* frm) : QObject(frm->TerminalWindow
   m_client = new QWidget(frm->TerminalWindow());
   m_client->setObjectName(QStringLiteral("fraClient"));
 
-  tbrTerminal = new clsTerminalToolbar(m_client);
-  connect(tbrTerminal, &clsTerminalToolbar::ButtonClick, this, &clsTerminalUi::tbrTerminal_ButtonClick);
+  m_view = new clsTerminalViewMenu(this);
+  using V = clsTerminalViewMenu;
+  connect(m_view, &V::ShowHistory, this, [this] { SetHistoryVisible(true); });
+  connect(m_view, &V::HideHistory, this, [this] { SetHistoryVisible(false); });
+  connect(m_view, &V::ResetHistorySize, this, &clsTerminalUi::ResetHistorySize);
+  connect(m_view, &V::ClearTerminal, this, &clsTerminalUi::ClearTerminal);
+  connect(m_view, &V::ClearHistory, this, &clsTerminalUi::ClearHistory);
+  connect(m_view, &V::ClearTerminalAndHistory, this, &clsTerminalUi::ClearTerminalAndHistory);
+  connect(m_view, &V::TerminalPrintModeChosen, this, [this](int m) {
+    Step([&] {
+      if (m_frm->Options()) m_frm->Options()->setTerminalCharacterPrintMode(m);
+    });
+  });
+  connect(m_view, &V::HistoryPrintModeChosen, this, [this](int m) {
+    Step([&] {
+      if (m_frm->Options()) m_frm->Options()->setHistoryCharacterPrintMode(m);
+    });
+  });
+  connect(m_view, &V::FontSizeChosen, this, [this](int s) {
+    Step([&] {
+      if (m_frm->Options()) m_frm->Options()->setTerminalFontSize(s);
+    });
+  });
+  connect(m_view, &V::Colors, this, [this] {
+    Step([&] {
+      if (!m_frm->Options()) return;
+      m_frm->Options()->SelectColorsAndSizesTab();
+      m_frm->Options()->ShowModal();
+    });
+  });
 
   lblHistory = new QLabel(QStringLiteral(" History"), m_client);
   lblHistory->setObjectName(QStringLiteral("lblHistory"));
@@ -148,7 +188,6 @@ clsTerminalUi::clsTerminalUi(ITerminalUiHost* frm) : QObject(frm->TerminalWindow
 
   clsTerminalLayouter::Parts parts;
   parts.Client = m_client;
-  parts.Toolbar = tbrTerminal;
   parts.Label = lblHistory;
   parts.CloseButton = cmdHistoryClose;
   parts.History = txtHistory;
@@ -179,48 +218,63 @@ void clsTerminalUi::setMacroBar(QWidget* bar) {
   m_layouter->setMacroBar(bar);
 }
 
-void clsTerminalUi::BuildMenus(QMenu* mnuView, clsCommandSurface* objCommands) {
-  m_view = new clsTerminalViewMenu(mnuView, this);
-  using V = clsTerminalViewMenu;
-  connect(m_view, &V::ShowHistory, this, [this] { SetHistoryVisible(true); });
-  connect(m_view, &V::HideHistory, this, [this] { SetHistoryVisible(false); });
-  connect(m_view, &V::ResetHistorySize, this, &clsTerminalUi::ResetHistorySize);
-  connect(m_view, &V::ClearTerminal, this, &clsTerminalUi::ClearTerminal);
-  connect(m_view, &V::ClearHistory, this, &clsTerminalUi::ClearHistory);
-  connect(m_view, &V::ClearTerminalAndHistory, this, &clsTerminalUi::ClearTerminalAndHistory);
-  connect(m_view, &V::TerminalPrintModeChosen, this, [this](int m) {
-    Step([&] {
-      if (m_frm->Options()) m_frm->Options()->setTerminalCharacterPrintMode(m);
-    });
-  });
-  connect(m_view, &V::HistoryPrintModeChosen, this, [this](int m) {
-    Step([&] {
-      if (m_frm->Options()) m_frm->Options()->setHistoryCharacterPrintMode(m);
-    });
-  });
-  connect(m_view, &V::FontSizeChosen, this, [this](int s) {
-    Step([&] {
-      if (m_frm->Options()) m_frm->Options()->setTerminalFontSize(s);
-    });
-  });
-  connect(m_view, &V::Colors, this, [this] {
-    Step([&] {
-      if (!m_frm->Options()) return;
-      m_frm->Options()->SelectColorsAndSizesTab();
-      m_frm->Options()->ShowModal();
-    });
-  });
+QList<clsCommandSurface::Item> clsTerminalUi::ViewRows() {
+  return m_view->Rows(ToolbarPlace(QStringLiteral("showhistory")), ToolbarPlace(QStringLiteral("hidehistory")));
+}
 
+int clsTerminalUi::ToolbarPlace(const QString& strKey) {
+  int place = 0;
+  for (const char* key : ToolbarKeys) {
+    ++place;
+    if (*key && strKey == QLatin1String(key)) return place;
+  }
+  return 0;
+}
+
+QList<clsCommandSurface::Item> clsTerminalUi::ToolbarRows() {
+  using I = clsCommandSurface::Item;
+  QList<I> rows;
+  int place = 0;
+  for (const char* key : ToolbarKeys) {
+    ++place;
+    if (!*key) rows << I::ToolbarSeparator(place);
+  }
+  // The File menu's items are its owner's: their buttons choose them.
+  const QPointer<clsTerminalUi> ui(this);
+  const auto item = [&](const char* key, const char* toolTip, const char* action) {
+    rows << I::Button(QString::fromLatin1(key), ToolbarPlace(QString::fromLatin1(key)), QString::fromLatin1(toolTip),
+                      [ui, action] {
+                        if (ui) ui->TriggerAction(action);
+                      });
+  };
+  item("terminalstartlogging", "Start Terminal Logging...    Ctrl+S", "mnuFileStartLogging");
+  item("terminalstoplogging", "Stop Terminal Logging    Ctrl+L", "mnuFileStopLogging");
+  item("sendtextfile", "Send Text File...    Ctrl+F", "mnuFileSendTextFile");
+  item("recipeopen", "Open Recipe...    Ctrl+E", "mnuFileOpenRecipe");
+  return rows;
+}
+
+void clsTerminalUi::BuildMenus(clsCommandSurface* objCommands) {
   m_commands = objCommands;
+  m_view->setCommands(objCommands);
   m_portMenus = std::make_unique<clsPortStatusMirror>(objCommands, nullptr);
+  QToolBar* bar = objCommands->ToolBar();
+  bar->setObjectName(QStringLiteral("tbrTerminal"));
+  bar->setParent(m_client);
+  m_layouter->setToolbar(bar);
 }
 
 QList<clsCommandSurface::Item> clsTerminalUi::PortRows(int p) {
   using I = clsCommandSurface::Item;
   using P = clsCommandSurface::Port;
+  const auto menu = [](P which, const clsCommandSurface::PortKeys& keys, const QString& prefix) {
+    return clsCommandSurface::PortMenu({which, keys, prefix, ToolbarPlace(prefix + QStringLiteral("open")),
+                                        ToolbarPlace(prefix + QStringLiteral("close")),
+                                        ToolbarPlace(prefix + QStringLiteral("settings"))});
+  };
   QList<I> rows = p == M::TerminalPortIndex
-                      ? clsCommandSurface::PortMenu({P::Terminal, clsCommandSurface::TerminalPortKeys()})
-                      : clsCommandSurface::PortMenu({P::Vexa, clsCommandSurface::VexaPortKeys()});
+                      ? menu(P::Terminal, clsCommandSurface::TerminalPortKeys(), QStringLiteral("terminalport"))
+                      : menu(P::Vexa, clsCommandSurface::VexaPortKeys(), QStringLiteral("vexaport"));
   // The rows' events name the request; the port is the menu's.
   const QPointer<clsTerminalUi> ui(this);
   for (I& row : rows) {
@@ -235,7 +289,8 @@ QList<clsCommandSurface::Item> clsTerminalUi::PortRows(int p) {
     rows << I::Separator("mnuTerminalPort")
          << I::Entry("mnuTerminalPort", "mnuTerminalPortClearReceiveBuffer", "Clear Receive B&uffer", "Ctrl+Y", [ui] {
               if (ui) ui->ClearReceiveBuffer();
-            });
+            }).OnToolbar(QStringLiteral("terminalportclear"), ToolbarPlace(QStringLiteral("terminalportclear")),
+                         QStringLiteral("Clear Terminal Receive Buffer    Ctrl+Y"));
   return rows;
 }
 
@@ -275,9 +330,7 @@ void clsTerminalUi::SetHistoryVisible(bool boolShow) {
     cmdHistoryClose->setVisible(boolShow);
   });
   Step([&] {
-    if (m_view) m_view->SetHistoryShown(boolShow);
-    tbrTerminal->setButtonEnabled(QStringLiteral("showhistory"), !boolShow);
-    tbrTerminal->setButtonEnabled(QStringLiteral("hidehistory"), boolShow);
+    m_view->SetHistoryShown(boolShow);
   });
   Step([&] {
     const bool on = boolShow && txtHistory->IsActiveControl();
@@ -310,7 +363,7 @@ void clsTerminalUi::UpdateHistoryLabel() {
 
 void clsTerminalUi::OptionsApplied() {
   ITerminalOptionsDialog* o = m_frm->Options();
-  if (o && m_view)
+  if (o)
     Step([&] {
       m_view->ApplyOptions(o->AsciiPrintModesEnabled(), o->TerminalCharacterPrintMode(),
                            o->HistoryCharacterPrintMode(), o->TerminalFontSize());
@@ -399,11 +452,14 @@ void clsTerminalUi::PortDisplay(int p) {
       if (m_commands) m_commands->setEnabled(QStringLiteral("mnuTerminalPortClearReceiveBuffer"), open);
     });
     Step([&] {
-      tbrTerminal->setButtonEnabled(QStringLiteral("terminalportopen"), !open);
-      tbrTerminal->setButtonEnabled(QStringLiteral("terminalportclose"), open);
+      if (!m_commands) return;
+      m_commands->setButtonEnabled(QStringLiteral("terminalportopen"), !open);
+      m_commands->setButtonEnabled(QStringLiteral("terminalportclose"), open);
     });
     Step([&] { sbrTerminalStatus->setPanelText(1, ps->PortStatusString(0)); });
-    Step([&] { tbrTerminal->setButtonEnabled(QStringLiteral("terminalportclear"), open); });
+    Step([&] {
+      if (m_commands) m_commands->setButtonEnabled(QStringLiteral("terminalportclear"), open);
+    });
     Step([&] { UpdatePasteMenu(); });
     Step([&] { UpdateMacroButtons(open); });
   } else {
@@ -412,8 +468,9 @@ void clsTerminalUi::PortDisplay(int p) {
       if (m_portMenus) m_portMenus->SetPortMenus(M::VexaPortIndex, *ps, open);
     });
     Step([&] {
-      tbrTerminal->setButtonEnabled(QStringLiteral("vexaportopen"), !open);
-      tbrTerminal->setButtonEnabled(QStringLiteral("vexaportclose"), open);
+      if (!m_commands) return;
+      m_commands->setButtonEnabled(QStringLiteral("vexaportopen"), !open);
+      m_commands->setButtonEnabled(QStringLiteral("vexaportclose"), open);
     });
     Step([&] { sbrVexaStatus->setPanelText(1, ps->PortStatusString(1)); });
   }
@@ -455,38 +512,11 @@ void clsTerminalUi::TriggerAction(const char* name) {
 
 void clsTerminalUi::FollowAction(const char* actionName, const QString& strKey) {
   QAction* a = m_frm->Action(QString::fromLatin1(actionName));
-  QAction* button = tbrTerminal->Button(strKey);
+  QAction* button = m_commands ? m_commands->Button(strKey) : nullptr;
   if (!a || !button || button->property("follows").toBool()) return;
   button->setProperty("follows", true);
   button->setEnabled(a->isEnabled());
   connect(a, &QAction::changed, button, [a, button] { button->setEnabled(a->isEnabled()); });
-}
-
-void clsTerminalUi::tbrTerminal_ButtonClick(const QString& k) {
-  Step([&] {
-    if (k == QLatin1String("arvelleworkstation")) m_frm->mnuWorkStationArvelle_Click();
-    else if (k == QLatin1String("pyranceworkstation")) m_frm->mnuWorkStationPyrance_Click();
-    else if (k == QLatin1String("vexaworkstation")) m_frm->mnuWorkStationVexa_Click();
-    else if (k == QLatin1String("zephrelworkstation")) m_frm->mnuWorkStationZephrel_Click();
-    else if (k == QLatin1String("terminalportopen")) m_frm->PortOpenCommand(M::TerminalPortIndex);
-    else if (k == QLatin1String("terminalportclose")) m_frm->PortCloseCommand(M::TerminalPortIndex);
-    else if (k == QLatin1String("terminalportsettings")) m_frm->PortSettingsCommand(M::TerminalPortIndex);
-    else if (k == QLatin1String("vexaportopen")) m_frm->PortOpenCommand(M::VexaPortIndex);
-    else if (k == QLatin1String("vexaportclose")) m_frm->PortCloseCommand(M::VexaPortIndex);
-    else if (k == QLatin1String("vexaportsettings")) m_frm->PortSettingsCommand(M::VexaPortIndex);
-    else if (k == QLatin1String("terminalportclear")) ClearReceiveBuffer();
-    else if (k == QLatin1String("options")) m_frm->mnuToolsOptions_Click();
-    else if (k == QLatin1String("terminalstartlogging")) TriggerAction("mnuFileStartLogging");
-    else if (k == QLatin1String("terminalstoplogging")) TriggerAction("mnuFileStopLogging");
-    else if (k == QLatin1String("sendtextfile")) TriggerAction("mnuFileSendTextFile");
-    else if (k == QLatin1String("showhistory")) SetHistoryVisible(true);
-    else if (k == QLatin1String("hidehistory")) SetHistoryVisible(false);
-    else if (k == QLatin1String("addmacro")) TriggerAction("mnuToolsAddMacroButton");
-    else if (k == QLatin1String("reciperun")) TriggerAction("mnuToolsRecipeRun");
-    else if (k == QLatin1String("recipestop")) TriggerAction("mnuToolsRecipeStop");
-    else if (k == QLatin1String("recipebuilder")) TriggerAction("mnuToolsRecipeBuilder");
-    else if (k == QLatin1String("recipeopen")) TriggerAction("mnuFileOpenRecipe");
-  });
 }
 
 // ---- pane commands ---------------------------------------------------------------

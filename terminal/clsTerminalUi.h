@@ -2,9 +2,11 @@
 // The terminal window's panes, bars and view commands, built into the
 // window and wired to it: the toolbar, the history caption bar, close
 // button and pane, the terminal pane with its keyboard, the two status
-// bars, the View menu, the port menus and the panes' pop-up menus. It
-// keeps the caption, menus, buttons and panels in step with both ports
-// whenever the window reports a port display, and lays the window out.
+// bars, the View menu, the port menus and the panes' pop-up menus. The
+// View menu, the port menus and the toolbar are rows of the window's
+// command surface. It keeps the caption, menus, buttons and panels in step
+// with both ports whenever the window reports a port display, and lays the
+// window out.
 #include "commands/clsCommandSurface.h"
 #include "common/modSteps.h"
 #include "io/frmDualPortSettingsDialog.h"
@@ -20,6 +22,7 @@ class QAction;
 class QLabel;
 class QMenu;
 class QPlainTextEdit;
+class QToolBar;
 class QToolButton;
 class QWidget;
 class clsHistoryPane;
@@ -28,7 +31,6 @@ class clsTerminalInput;
 class clsTerminalLayouter;
 class clsPortStatusMirror;
 class clsTerminalPopupMenus;
-class clsTerminalToolbar;
 class clsTerminalViewMenu;
 
 class clsTerminalUi : public QObject, public ITerminalInputCommands, public IMacroButtonPresser {
@@ -45,7 +47,8 @@ class clsTerminalUi : public QObject, public ITerminalInputCommands, public IMac
   clsHistoryPane* HistoryPane() const { return txtHistory; }
   QLabel* HistoryLabel() const { return lblHistory; }
   QToolButton* HistoryCloseButton() const { return cmdHistoryClose; }
-  clsTerminalToolbar* Toolbar() const { return tbrTerminal; }
+  // The command surface's toolbar, in the client area (after BuildMenus).
+  QToolBar* Toolbar() const { return m_commands ? m_commands->ToolBar() : nullptr; }
   clsPanelStatusBar* TerminalStatusBar() const { return sbrTerminalStatus; }
   clsPanelStatusBar* VexaStatusBar() const { return sbrVexaStatus; }
   clsTerminalViewMenu* ViewMenu() const { return m_view; }
@@ -62,9 +65,20 @@ class clsTerminalUi : public QObject, public ITerminalInputCommands, public IMac
   // then the port's display is refreshed, so a choice that changed nothing
   // leaves no wrong tick behind.
   QList<clsCommandSurface::Item> PortRows(int p);
-  // Fills the View menu and takes the menu bar's rows (after the window
-  // built them).
-  void BuildMenus(QMenu* mnuView, clsCommandSurface* objCommands);
+  // The View menu's rows ("&View" and all it holds).
+  QList<clsCommandSurface::Item> ViewRows();
+  // The toolbar's separators and the buttons of the File menu's items;
+  // every other button is its menu entry's own, at ToolbarPlace of its key.
+  QList<clsCommandSurface::Item> ToolbarRows();
+  // The toolbar's place (1-based, separators counted) of a button's key:
+  // the work stations, the terminal port's and the VEXA port's Open, Close
+  // and Settings, Clear Receive Buffer and Options, logging, Send Text
+  // File, the history, Add Macro Button and the recipe buttons, groups
+  // parted by separators. 0 for a key not on the toolbar.
+  static int ToolbarPlace(const QString& strKey);
+  // Takes the surface built from the rows (after the window built them):
+  // the toolbar goes into the client area.
+  void BuildMenus(clsCommandSurface* objCommands);
 
   // ---- What the window's handlers call ----
   void Layout();
@@ -89,9 +103,6 @@ class clsTerminalUi : public QObject, public ITerminalInputCommands, public IMac
   // Destroys that window; before the two-port model goes.
   void ReleasePortSettingsDialog();
   frmDualPortSettingsDialog* PortSettingsDialog() const { return m_portDialog; }
-  // Toolbar clicks by key.
-  void tbrTerminal_ButtonClick(const QString& strKey);
-
   // View commands.
   void ResetHistorySize();
   void ClearTerminal();
@@ -140,7 +151,6 @@ class clsTerminalUi : public QObject, public ITerminalInputCommands, public IMac
 
   ITerminalUiHost* m_frm;  // the terminal window, as far as the parts use it
   QWidget* m_client = nullptr;
-  clsTerminalToolbar* tbrTerminal = nullptr;
   QLabel* lblHistory = nullptr;
   QToolButton* cmdHistoryClose = nullptr;
   clsHistoryPane* txtHistory = nullptr;

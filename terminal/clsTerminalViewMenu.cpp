@@ -2,114 +2,116 @@
 
 #include "terminal/modTerminalView.h"
 
-#include <QAction>
-#include <QKeySequence>
-#include <QMenu>
-
 namespace {
-QAction* Add(QMenu* menu, const char* name, const QString& caption, const QKeySequence& key = {}) {
-  QAction* a = menu->addAction(caption);
-  a->setObjectName(QString::fromLatin1(name));
-  if (!key.isEmpty()) a->setShortcut(key);
-  return a;
-}
+using I = clsCommandSurface::Item;
+
+const QString Menu = QStringLiteral("mnuView");
+const QString TerminalModes = QStringLiteral("mnuViewTermCharPrintModeMode");
+const QString HistoryModes = QStringLiteral("mnuViewHistCharPrintModeMode");
+const QString Sizes = QStringLiteral("mnuViewFontSizeSize");
+constexpr int ModeCount = 3;
 }  // namespace
 
-clsTerminalViewMenu::clsTerminalViewMenu(QMenu* mnuView, QObject* parent) : QObject(parent) {
-  mnuViewShowHistory = Add(mnuView, "mnuViewShowHistory", QStringLiteral("Show &History"), Qt::SHIFT | Qt::Key_F3);
-  mnuViewHideHistory = Add(mnuView, "mnuViewHideHistory", QStringLiteral("H&ide History"), Qt::SHIFT | Qt::Key_F4);
-  mnuViewResetHistorySize = Add(mnuView, "mnuViewResetHistorySize", QStringLiteral("Reset History Size"));
-  mnuView->addSeparator();
-  mnuViewClearTerminal = Add(mnuView, "mnuViewClearTerminal", QStringLiteral("Clear &Terminal"));
-  mnuViewClearHistory = Add(mnuView, "mnuViewClearHistory", QStringLiteral("C&lear History"));
-  mnuViewClearTerminalAndHistory =
-      Add(mnuView, "mnuViewClearTerminalAndHistory", QStringLiteral("&Clear Terminal and History"), Qt::Key_F4);
-  mnuView->addSeparator();
+clsTerminalViewMenu::clsTerminalViewMenu(QObject* parent) : QObject(parent) {}
 
-  auto printModes = [&](const QString& caption, const char* menuName, const char* itemName, const char* cycleName,
-                        const QKeySequence& cycleKey, QList<QAction*>& items, QAction*& cycle, auto chosen) {
-    QMenu* sub = mnuView->addMenu(caption);
-    sub->setObjectName(QString::fromLatin1(menuName));
-    const QStringList captions = modTerminalView::PrintModeItemCaptions();
-    for (int i = 0; i < captions.size(); ++i) {
-      QAction* a = Add(sub, itemName, captions.at(i));
-      a->setCheckable(true);
-      a->setData(i);
-      // The marks are the options' to set (ApplyOptions): undo the click's own toggle.
-      connect(a, &QAction::triggered, this, [this, a, i, chosen](bool checked) {
-        a->setChecked(!checked);
-        emit(this->*chosen)(i);
-      });
-      items << a;
-    }
-    sub->addSeparator();
-    cycle = Add(sub, cycleName, QStringLiteral("&Cycle to Next Print Mode"), cycleKey);
+QList<clsCommandSurface::Item> clsTerminalViewMenu::Rows(int showAt, int hideAt) {
+  const QPointer<clsTerminalViewMenu> self(this);
+  const auto raise = [self](void (clsTerminalViewMenu::*signal)()) {
+    return [self, signal] {
+      if (self) emit(self.data()->*signal)();
+    };
   };
-  printModes(QStringLiteral("Terminal Character Print &Mode"), "mnuViewTermCharPrintMode",
-             "mnuViewTermCharPrintModeMode", "mnuViewTermCharPrintModeCycle", Qt::CTRL | Qt::Key_N,
-             mnuViewTermCharPrintModeMode, mnuViewTermCharPrintModeCycle,
-             &clsTerminalViewMenu::TerminalPrintModeChosen);
-  printModes(QStringLiteral("History Character &Print Mode"), "mnuViewHistCharPrintMode",
-             "mnuViewHistCharPrintModeMode", "mnuViewHistCharPrintModeCycle", Qt::Key_F3,
-             mnuViewHistCharPrintModeMode, mnuViewHistCharPrintModeCycle,
-             &clsTerminalViewMenu::HistoryPrintModeChosen);
-  mnuView->addSeparator();
-  mnuViewColors = Add(mnuView, "mnuViewColors", QStringLiteral("C&olors..."));
-  QMenu* sizes = mnuView->addMenu(QStringLiteral("&Font Size"));
-  sizes->setObjectName(QStringLiteral("mnuViewFontSize"));
-  for (int size : modTerminalView::FontSizes()) {
-    QAction* a = Add(sizes, "mnuViewFontSizeSize", modTerminalView::FontSizeCaption(size));
-    a->setCheckable(true);
-    a->setData(size);
-    connect(a, &QAction::triggered, this, [this, a, size](bool checked) {
-      a->setChecked(!checked);
-      emit FontSizeChosen(size);
-    });
-    mnuViewFontSizeSize << a;
-  }
+  QList<I> rows{I::Menu(Menu, "&View")};
+  I show = I::Entry(Menu, "mnuViewShowHistory", "Show &History", "Shift+F3", raise(&clsTerminalViewMenu::ShowHistory));
+  I hide = I::Entry(Menu, "mnuViewHideHistory", "H&ide History", "Shift+F4", raise(&clsTerminalViewMenu::HideHistory));
+  if (showAt > 0) show.OnToolbar(QStringLiteral("showhistory"), showAt);
+  if (hideAt > 0) hide.OnToolbar(QStringLiteral("hidehistory"), hideAt);
+  rows << show << hide
+       << I::Entry(Menu, "mnuViewResetHistorySize", "Reset History Size", {},
+                   raise(&clsTerminalViewMenu::ResetHistorySize))
+       << I::Separator(Menu)
+       << I::Entry(Menu, "mnuViewClearTerminal", "Clear &Terminal", {}, raise(&clsTerminalViewMenu::ClearTerminal))
+       << I::Entry(Menu, "mnuViewClearHistory", "C&lear History", {}, raise(&clsTerminalViewMenu::ClearHistory))
+       << I::Entry(Menu, "mnuViewClearTerminalAndHistory", "&Clear Terminal and History", "F4",
+                   raise(&clsTerminalViewMenu::ClearTerminalAndHistory))
+       << I::Separator(Menu);
 
-  connect(mnuViewShowHistory, &QAction::triggered, this, &clsTerminalViewMenu::ShowHistory);
-  connect(mnuViewHideHistory, &QAction::triggered, this, &clsTerminalViewMenu::HideHistory);
-  connect(mnuViewResetHistorySize, &QAction::triggered, this, &clsTerminalViewMenu::ResetHistorySize);
-  connect(mnuViewClearTerminal, &QAction::triggered, this, &clsTerminalViewMenu::ClearTerminal);
-  connect(mnuViewClearHistory, &QAction::triggered, this, &clsTerminalViewMenu::ClearHistory);
-  connect(mnuViewClearTerminalAndHistory, &QAction::triggered, this, &clsTerminalViewMenu::ClearTerminalAndHistory);
-  connect(mnuViewTermCharPrintModeCycle, &QAction::triggered, this,
-          [this] { emit TerminalPrintModeChosen(NextTerminalPrintMode()); });
-  connect(mnuViewHistCharPrintModeCycle, &QAction::triggered, this,
-          [this] { emit HistoryPrintModeChosen(NextHistoryPrintMode()); });
-  connect(mnuViewColors, &QAction::triggered, this, &clsTerminalViewMenu::Colors);
+  // The marks are the options' to set (ApplyOptions): a click leaves them.
+  const auto printModes = [&](const QString& caption, const QString& menu, const QString& array,
+                              const QString& cycleKey, void (clsTerminalViewMenu::*chosen)(int),
+                              int (clsTerminalViewMenu::*next)() const) {
+    rows << I::Menu(menu, caption, Menu);
+    const QStringList captions = modTerminalView::PrintModeItemCaptions();
+    for (int i = 0; i < captions.size(); ++i)
+      rows << I::Entry(menu, array, captions.at(i), {},
+                       [self, chosen, i] {
+                         if (self) emit(self.data()->*chosen)(i);
+                       })
+                  .Indexed(i)
+                  .WithTag(i)
+                  .TickedByOwner()
+                  .ShareName();
+    rows << I::Separator(menu)
+         << I::Entry(menu, menu + QStringLiteral("Cycle"), "&Cycle to Next Print Mode", cycleKey,
+                     [self, chosen, next] {
+                       if (self) emit(self.data()->*chosen)((self.data()->*next)());
+                     });
+  };
+  printModes(QStringLiteral("Terminal Character Print &Mode"), QStringLiteral("mnuViewTermCharPrintMode"),
+             TerminalModes, QStringLiteral("Ctrl+N"), &clsTerminalViewMenu::TerminalPrintModeChosen,
+             &clsTerminalViewMenu::NextTerminalPrintMode);
+  printModes(QStringLiteral("History Character &Print Mode"), QStringLiteral("mnuViewHistCharPrintMode"),
+             HistoryModes, QStringLiteral("F3"), &clsTerminalViewMenu::HistoryPrintModeChosen,
+             &clsTerminalViewMenu::NextHistoryPrintMode);
+  rows << I::Separator(Menu) << I::Entry(Menu, "mnuViewColors", "C&olors...", {}, raise(&clsTerminalViewMenu::Colors))
+       << I::Menu("mnuViewFontSize", "&Font Size", Menu);
+  int index = 0;
+  for (int size : modTerminalView::FontSizes())
+    rows << I::Entry("mnuViewFontSize", Sizes, modTerminalView::FontSizeCaption(size), {},
+                     [self, size] {
+                       if (self) emit self->FontSizeChosen(size);
+                     })
+                .Indexed(index++)
+                .WithTag(size)
+                .TickedByOwner()
+                .ShareName();
+  return rows;
 }
 
 void clsTerminalViewMenu::ApplyOptions(bool boolPrintModesEnabled, int lngTerminalMode, int lngHistoryMode,
                                        int lngFontSize) {
-  for (int i = 0; i < 3; ++i) {
-    mnuViewTermCharPrintModeMode.at(i)->setChecked(i == lngTerminalMode);
-    mnuViewHistCharPrintModeMode.at(i)->setChecked(i == lngHistoryMode);
+  if (!m_commands) return;
+  for (int i = 0; i < ModeCount; ++i) {
+    m_commands->setChecked(TerminalModes, i, i == lngTerminalMode);
+    m_commands->setChecked(HistoryModes, i, i == lngHistoryMode);
   }
-  for (int i = 1; i < 3; ++i) {
-    mnuViewTermCharPrintModeMode.at(i)->setEnabled(boolPrintModesEnabled);
-    mnuViewHistCharPrintModeMode.at(i)->setEnabled(boolPrintModesEnabled);
+  for (int i = 1; i < ModeCount; ++i) {
+    m_commands->setEnabled(TerminalModes, i, boolPrintModesEnabled);
+    m_commands->setEnabled(HistoryModes, i, boolPrintModesEnabled);
   }
-  mnuViewTermCharPrintModeCycle->setEnabled(boolPrintModesEnabled);
-  mnuViewHistCharPrintModeCycle->setEnabled(boolPrintModesEnabled);
-  for (QAction* a : mnuViewFontSizeSize) a->setChecked(a->data().toInt() == lngFontSize);
+  m_commands->setEnabled(QStringLiteral("mnuViewTermCharPrintModeCycle"), boolPrintModesEnabled);
+  m_commands->setEnabled(QStringLiteral("mnuViewHistCharPrintModeCycle"), boolPrintModesEnabled);
+  const int count = int(modTerminalView::FontSizes().size());
+  for (int i = 0; i < count; ++i)
+    if (QAction* a = m_commands->Action(Sizes, i)) m_commands->setChecked(Sizes, i, a->data().toInt() == lngFontSize);
 }
 
 void clsTerminalViewMenu::SetHistoryShown(bool boolShown) {
-  mnuViewShowHistory->setEnabled(!boolShown);
-  mnuViewHideHistory->setEnabled(boolShown);
+  if (!m_commands) return;
+  m_commands->setEnabled(QStringLiteral("mnuViewShowHistory"), !boolShown);
+  m_commands->setEnabled(QStringLiteral("mnuViewHideHistory"), boolShown);
 }
 
-int clsTerminalViewMenu::CheckedIndex(const QList<QAction*>& items) {
-  for (int i = 0; i < items.size(); ++i)
-    if (items.at(i)->isChecked()) return i;
-  return 0;
+int clsTerminalViewMenu::NextMode(const QString& strArray) const {
+  if (!m_commands) return 0;
+  int checked = 0;
+  for (int i = 0; i < ModeCount; ++i)
+    if (m_commands->isChecked(strArray, i)) {
+      checked = i;
+      break;
+    }
+  return modTerminalView::NextPrintMode(m_commands->isChecked(strArray, 2), checked);
 }
 
-int clsTerminalViewMenu::NextMode(const QList<QAction*>& items) {
-  return modTerminalView::NextPrintMode(items.at(2)->isChecked(), CheckedIndex(items));
-}
-
-int clsTerminalViewMenu::NextTerminalPrintMode() const { return NextMode(mnuViewTermCharPrintModeMode); }
-int clsTerminalViewMenu::NextHistoryPrintMode() const { return NextMode(mnuViewHistCharPrintModeMode); }
+int clsTerminalViewMenu::NextTerminalPrintMode() const { return NextMode(TerminalModes); }
+int clsTerminalViewMenu::NextHistoryPrintMode() const { return NextMode(HistoryModes); }

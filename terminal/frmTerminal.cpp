@@ -167,27 +167,37 @@ void frmTerminal::BuildMenus() {
   const auto run = [this](void (frmTerminal::*f)()) { return [this, f] { (this->*f)(); }; };
   m_commands = new clsCommandSurface(this);
   m_commands->setErrorLog(QStringLiteral("frmTerminal"), [this]() -> clsErrorLog& { return *ErrorLogObj(); });
-  // The File menu's other items go in front of Exit; the Edit and View
-  // menus are filled by their owners.
+  // An entry's button on the toolbar, at the toolbar's place for its key.
+  const auto button = [](I row, const char* key) {
+    return row.OnToolbar(QString::fromLatin1(key), clsTerminalUi::ToolbarPlace(QString::fromLatin1(key)));
+  };
+  // The File menu's other items go in front of Exit; the Edit menu is
+  // filled by its owner.
   QList<I> rows{I::Menu("mnuFile", "&File"),
                 I::Entry("mnuFile", "mnuFileExit", "E&xit", {}, run(&frmTerminal::mnuFileExit_Click)),
-                I::Menu("mnuEdit", "&Edit"), I::Menu("mnuView", "&View")};
-  rows << m_ui->PortRows(M::TerminalPortIndex) << m_ui->PortRows(M::VexaPortIndex);
+                I::Menu("mnuEdit", "&Edit")};
+  rows << m_ui->ViewRows() << m_ui->PortRows(M::TerminalPortIndex) << m_ui->PortRows(M::VexaPortIndex);
   rows << I::Menu("mnuTools", "&Tools")
-       << I::Entry("mnuTools", "mnuToolsAddMacroButton", "Add Macro &Button...", "Ctrl+B",
-                   run(&frmTerminal::mnuToolsAddMacroButton_Click))
+       << button(I::Entry("mnuTools", "mnuToolsAddMacroButton", "Add Macro &Button...", "Ctrl+B",
+                          run(&frmTerminal::mnuToolsAddMacroButton_Click)),
+                 "addmacro")
        << I::Entry("mnuTools", "mnuToolsDeleteAllMacroButtons", "De&lete All Macro Buttons...", {},
                    run(&frmTerminal::mnuToolsDeleteAllMacroButtons_Click))
        << I::Separator("mnuTools")
-       << I::Entry("mnuTools", "mnuToolsRecipeRun", "Run Reci&pe", "F11", run(&frmTerminal::mnuToolsRecipeRun_Click))
-       << I::Entry("mnuTools", "mnuToolsRecipeStop", "&Stop Recipe", "Shift+F11",
-                   run(&frmTerminal::mnuToolsRecipeStop_Click))
-       << I::Entry("mnuTools", "mnuToolsRecipeBuilder", "Show &Recipe Builder", "Ctrl+R",
-                   run(&frmTerminal::mnuToolsRecipeBuilder_Click))
+       << button(I::Entry("mnuTools", "mnuToolsRecipeRun", "Run Reci&pe", "F11",
+                          run(&frmTerminal::mnuToolsRecipeRun_Click)),
+                 "reciperun")
+       << button(I::Entry("mnuTools", "mnuToolsRecipeStop", "&Stop Recipe", "Shift+F11",
+                          run(&frmTerminal::mnuToolsRecipeStop_Click)),
+                 "recipestop")
+       << button(I::Entry("mnuTools", "mnuToolsRecipeBuilder", "Show &Recipe Builder", "Ctrl+R",
+                          run(&frmTerminal::mnuToolsRecipeBuilder_Click)),
+                 "recipebuilder")
        << I::Separator("mnuTools")
        << I::Entry("mnuTools", "mnuToolsResetTimerTick", "Reset Ti&mer Tick to 0", "Ctrl+M",
                    run(&frmTerminal::mnuToolsResetTimerTick_Click))
-       << I::Entry("mnuTools", "mnuToolsOptions", "&Options...", "Ctrl+O", run(&frmTerminal::mnuToolsOptions_Click))
+       << button(I::Entry("mnuTools", "mnuToolsOptions", "&Options...", "Ctrl+O", run(&frmTerminal::mnuToolsOptions_Click)),
+                 "options")
        << I::Entry("mnuTools", "mnuToolsShowAdvancedOptions", "Show &Advanced Options...", "F8",
                    run(&frmTerminal::mnuToolsShowAdvancedOptions_Click))
        << I::Entry("mnuTools", "mnuToolsHideAdvancedOptions", "&Hide Advanced Options", "Shift+F8",
@@ -201,7 +211,9 @@ void frmTerminal::BuildMenus() {
                    "Do&wnload Arvelle or Pyrance DE/RUro DSP Software...", "Ctrl+Z",
                    run(&frmTerminal::mnuToolsDownloadDeRUroDspSoftware_Click));
   // The work stations' buttons are the terminal toolbar's own.
-  clsCommandSurface::WorkStationMenuShape stations({S::Arvelle, S::Pyrance, S::Vexa, S::Zephrel});
+  clsCommandSurface::WorkStationMenuShape stations({S::Arvelle, S::Pyrance, S::Vexa, S::Zephrel},
+                                                   clsTerminalUi::ToolbarPlace(QStringLiteral("arvelleworkstation")));
+  stations.ButtonPrefix.clear();
   stations.MenuCaption = QStringLiteral("W&ork Station");
   stations.Commands.insert(S::Arvelle, run(&frmTerminal::mnuWorkStationArvelle_Click));
   stations.Commands.insert(S::Pyrance, run(&frmTerminal::mnuWorkStationPyrance_Click));
@@ -218,6 +230,7 @@ void frmTerminal::BuildMenus() {
        << I::Entry("mnuHelp", "mnuHelpCommandLineArguments", "C&ommand Line Arguments Help", {},
                    run(&frmTerminal::mnuHelpCommandLineArguments_Click))
        << I::Entry("mnuHelp", "mnuHelpAbout", "&About Tessaline", {}, run(&frmTerminal::mnuHelpAbout_Click));
+  rows << m_ui->ToolbarRows();
   m_commands->Build(this, rows);
   setMenuBar(m_commands->MenuBar());
 
@@ -239,7 +252,7 @@ void frmTerminal::BuildMenus() {
   mnuToolsDownloadDeRUroDspSoftware->setVisible(false);
 
   m_fileMenu = new clsTerminalFileMenu(this, mnuFile, mnuFileExit, mnuEdit);
-  m_ui->BuildMenus(mnuView, m_commands);
+  m_ui->BuildMenus(m_commands);
 
   mnuPopupFormMacro = new QMenu(this);
   mnuPopupFormMacro->setObjectName(QStringLiteral("mnuPopupFormMacro"));

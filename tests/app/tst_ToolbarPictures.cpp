@@ -12,7 +12,8 @@
 #include "pulsesmith/widgets/frmSmithChartMulti.h"
 #include "pyrance/widgets/frmPyranceWorkStation.h"
 #include "scope/frmScopePlot.h"
-#include "terminal/clsTerminalToolbar.h"
+#include "terminal/clsTerminalUi.h"
+#include "terminal/frmTerminal.h"
 #include "vexastation/frmVexaWorkStation.h"
 #include "zephrel/frmZephrelWorkStation.h"
 
@@ -38,8 +39,8 @@ Opened Surface() {
 }
 
 Opened Terminal() {
-  auto t = std::make_shared<clsTerminalToolbar>();
-  return {t, t.get()};
+  auto t = std::make_shared<frmTerminal>(clsTerminalNeighbours{});
+  return {t, t->Ui()->Toolbar()};
 }
 
 Opened VexaStation() {

@@ -410,6 +410,31 @@ class tst_clsCommandSurface : public QObject {
     QVERIFY(!c.isVisible("arr", 1));
   }
 
+  void arrayEntriesSharingTheirName() {
+    QMainWindow w;
+    clsCommandSurface c;
+    QList<int> chosen;
+    QList<I> rows{I::Menu("m", "M")};
+    for (int i = 0; i < 3; ++i)
+      rows << I::Entry("m", "arr", QStringLiteral("A%1").arg(i), {}, [&chosen, i] { chosen << i; })
+                  .Indexed(i)
+                  .TickedByOwner()
+                  .ShareName();
+    rows << I::Entry("m", "own", "Own", {}, {}).Indexed(0);
+    c.Build(&w, rows);
+    // One object name for the array, in its order; an entry without the
+    // flag keeps "name(index)".
+    const QList<QAction*> found = w.findChildren<QAction*>(QStringLiteral("arr"));
+    QCOMPARE(found.size(), 3);
+    QCOMPARE(found, c.ArrayItems("arr", 3));
+    QVERIFY(w.findChild<QAction*>(QStringLiteral("own(0)")));
+    c.setChecked("arr", 1, true);
+    c.Action("arr", 2)->trigger();
+    QCOMPARE(chosen, QList<int>{2});
+    QVERIFY(c.isChecked("arr", 1));
+    QVERIFY(!c.isChecked("arr", 2));
+  }
+
   void runningAnEntryByName() {
     Rig r;
     QVERIFY(r.commands.Run("mnuFileClose"));

@@ -1,24 +1,40 @@
 // The window layout applied to real widgets, the history pane's minimum
 // height, and the View menu's marks and cycles.
+#include "commands/clsCommandSurface.h"
 #include "terminal/clsHistoryPane.h"
 #include "terminal/clsPanelStatusBar.h"
 #include "terminal/clsTerminalLayouter.h"
 #include "terminal/clsTerminalPopupMenus.h"
-#include "terminal/clsTerminalToolbar.h"
 #include "terminal/clsTerminalViewMenu.h"
+#include "terminal/modTerminalView.h"
 
 #include <QAction>
 #include <QLabel>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QSignalSpy>
+#include <QToolBar>
 #include <QToolButton>
 #include <QtTest>
 
 namespace {
+// The View menu's rows on a surface of their own, the history buttons on
+// its toolbar.
+struct ViewRig {
+  QWidget window;
+  clsTerminalViewMenu m;
+  clsCommandSurface commands;
+  ViewRig() {
+    commands.Build(&window, m.Rows(1, 2));
+    m.setCommands(&commands);
+  }
+  QAction* item(const char* name, int index = -1) const { return commands.Action(QString::fromLatin1(name), index); }
+};
+
 struct Rig {
   QWidget client;
-  clsTerminalToolbar* toolbar = new clsTerminalToolbar(&client);
+  ViewRig view;
+  QToolBar* toolbar = view.commands.ToolBar();
   QLabel* label = new QLabel(QStringLiteral(" History"), &client);
   QToolButton* close = new QToolButton(&client);
   clsHistoryPane* history = new clsHistoryPane(&client);
@@ -29,6 +45,7 @@ struct Rig {
   int lineCount = -1;
 
   Rig() {
+    toolbar->setParent(&client);
     clsTerminalLayouter::Parts p;
     p.Client = &client;
     p.Toolbar = toolbar;
@@ -103,40 +120,40 @@ class tst_clsTerminalLayouter : public QObject {
 
   // ---- View menu -------------------------------------------------------------
   void printModeMarksAndCycle() {
-    QMenu view;
-    clsTerminalViewMenu m(&view);
+    ViewRig r;
+    clsTerminalViewMenu& m = r.m;
     QSignalSpy term(&m, &clsTerminalViewMenu::TerminalPrintModeChosen);
     QSignalSpy hist(&m, &clsTerminalViewMenu::HistoryPrintModeChosen);
     QList<int> cycle;
     int mode = 0;
     for (int i = 0; i < 4; ++i) {
       m.ApplyOptions(true, mode, 0, 8);
-      m.mnuViewTermCharPrintModeCycle->trigger();
+      r.item("mnuViewTermCharPrintModeCycle")->trigger();
       mode = term.takeLast().at(0).toInt();
       cycle << mode;
     }
     QCOMPARE(cycle, (QList<int>{1, 2, 0, 1}));
     m.ApplyOptions(true, 0, 2, 8);
-    m.mnuViewHistCharPrintModeCycle->trigger();
+    r.item("mnuViewHistCharPrintModeCycle")->trigger();
     QCOMPARE(hist.takeLast().at(0).toInt(), 0);
     // Choosing an item asks for the mode; the marks stay the options' own.
-    m.mnuViewHistCharPrintModeMode.at(1)->trigger();
+    r.item("mnuViewHistCharPrintModeMode", 1)->trigger();
     QCOMPARE(hist.takeLast().at(0).toInt(), 1);
-    QVERIFY(m.mnuViewHistCharPrintModeMode.at(2)->isChecked());
-    QVERIFY(!m.mnuViewHistCharPrintModeMode.at(1)->isChecked());
+    QVERIFY(r.item("mnuViewHistCharPrintModeMode", 2)->isChecked());
+    QVERIFY(!r.item("mnuViewHistCharPrintModeMode", 1)->isChecked());
   }
 
   void printModesDisabledGreyTheItems() {
-    QMenu view;
-    clsTerminalViewMenu m(&view);
+    ViewRig r;
+    clsTerminalViewMenu& m = r.m;
     m.ApplyOptions(false, 0, 0, 12);
-    QVERIFY(m.mnuViewTermCharPrintModeMode.at(0)->isEnabled());
-    QVERIFY(!m.mnuViewTermCharPrintModeMode.at(1)->isEnabled());
-    QVERIFY(!m.mnuViewHistCharPrintModeMode.at(2)->isEnabled());
-    QVERIFY(!m.mnuViewTermCharPrintModeCycle->isEnabled());
-    QVERIFY(!m.mnuViewHistCharPrintModeCycle->isEnabled());
+    QVERIFY(r.item("mnuViewTermCharPrintModeMode", 0)->isEnabled());
+    QVERIFY(!r.item("mnuViewTermCharPrintModeMode", 1)->isEnabled());
+    QVERIFY(!r.item("mnuViewHistCharPrintModeMode", 2)->isEnabled());
+    QVERIFY(!r.item("mnuViewTermCharPrintModeCycle")->isEnabled());
+    QVERIFY(!r.item("mnuViewHistCharPrintModeCycle")->isEnabled());
     int checked = 0;
-    for (QAction* a : m.mnuViewFontSizeSize) {
+    for (QAction* a : r.window.findChildren<QAction*>(QStringLiteral("mnuViewFontSizeSize"))) {
       if (a->isChecked()) {
         ++checked;
         QCOMPARE(a->data().toInt(), 12);
@@ -144,18 +161,21 @@ class tst_clsTerminalLayouter : public QObject {
     }
     QCOMPARE(checked, 1);
     QSignalSpy size(&m, &clsTerminalViewMenu::FontSizeChosen);
-    m.mnuViewFontSizeSize.last()->trigger();
+    r.item("mnuViewFontSizeSize", int(modTerminalView::FontSizes().size()) - 1)->trigger();
     QCOMPARE(size.takeLast().at(0).toInt(), 24);
   }
 
   void showAndHideHistoryItems() {
-    QMenu view;
-    clsTerminalViewMenu m(&view);
+    ViewRig r;
+    clsTerminalViewMenu& m = r.m;
     m.SetHistoryShown(true);
-    QVERIFY(!m.mnuViewShowHistory->isEnabled());
-    QVERIFY(m.mnuViewHideHistory->isEnabled());
-    QCOMPARE(m.mnuViewShowHistory->shortcut(), QKeySequence(Qt::SHIFT | Qt::Key_F3));
-    QCOMPARE(m.mnuViewClearTerminalAndHistory->shortcut(), QKeySequence(Qt::Key_F4));
+    QVERIFY(!r.item("mnuViewShowHistory")->isEnabled());
+    QVERIFY(r.item("mnuViewHideHistory")->isEnabled());
+    // The buttons with them.
+    QVERIFY(!r.commands.isButtonEnabled(QStringLiteral("showhistory")));
+    QVERIFY(r.commands.isButtonEnabled(QStringLiteral("hidehistory")));
+    QCOMPARE(r.item("mnuViewShowHistory")->shortcut(), QKeySequence(Qt::SHIFT | Qt::Key_F3));
+    QCOMPARE(r.item("mnuViewClearTerminalAndHistory")->shortcut(), QKeySequence(Qt::Key_F4));
   }
 
   void popupMenus() {

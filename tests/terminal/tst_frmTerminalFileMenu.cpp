@@ -8,7 +8,6 @@
 #include "io/modSerialDevices.h"
 #include "terminal/clsPanelStatusBar.h"
 #include "terminal/clsScreenEngine.h"
-#include "terminal/clsTerminalToolbar.h"
 #include "terminal/clsTerminalUi.h"
 #include "terminal/clsTerminalFileMenu.h"
 #include "terminal/clsTextSendCommands.h"
@@ -134,7 +133,7 @@ class tst_frmTerminalFileMenu : public QObject {
     const QString log = m_dir.filePath("menu-log.txt");
     m_dialogs->fileAnswers << log;
     clsPanelStatusBar* status = f.w->Ui()->TerminalStatusBar();
-    clsTerminalToolbar* bar = f.w->Ui()->Toolbar();
+    clsCommandSurface* bar = f.w->Ui()->Commands();
     QCOMPARE(status->PanelText(2), QString("Logging Stopped"));
     f.w->Action("mnuFileStartLogging")->trigger();
     QVERIFY(!f.w->Action("mnuFileStartLogging")->isEnabled());

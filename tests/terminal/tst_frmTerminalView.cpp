@@ -10,9 +10,7 @@
 #include "terminal/clsPanelStatusBar.h"
 #include "terminal/clsScreenEngine.h"
 #include "commands/clsCommandSurface.h"
-#include "terminal/clsTerminalToolbar.h"
 #include "terminal/clsTerminalUi.h"
-#include "terminal/clsTerminalViewMenu.h"
 #include "tests/support/PtyPair.h"
 #include "tests/terminal/TerminalWindowSupport.h"
 
@@ -116,12 +114,12 @@ class tst_frmTerminalView : public QObject {
     QVERIFY(Act(f, "mnuTerminalPortOpen")->isEnabled());
     QVERIFY(!Act(f, "mnuTerminalPortClose")->isEnabled());
     QVERIFY(!Act(f, "mnuTerminalPortClearReceiveBuffer")->isEnabled());
-    clsTerminalToolbar* tb = Ui(f)->Toolbar();
-    QVERIFY(tb->ButtonEnabled("terminalportopen"));
-    QVERIFY(!tb->ButtonEnabled("terminalportclose"));
-    QVERIFY(!tb->ButtonEnabled("terminalportclear"));
-    QVERIFY(tb->ButtonEnabled("vexaportopen"));
-    QVERIFY(!tb->ButtonEnabled("vexaportclose"));
+    clsCommandSurface* tb = Ui(f)->Commands();
+    QVERIFY(tb->isButtonEnabled("terminalportopen"));
+    QVERIFY(!tb->isButtonEnabled("terminalportclose"));
+    QVERIFY(!tb->isButtonEnabled("terminalportclear"));
+    QVERIFY(tb->isButtonEnabled("vexaportopen"));
+    QVERIFY(!tb->isButtonEnabled("vexaportclose"));
     // Serial port 1 at 115200, the stored defaults, are ticked.
     QVERIFY(Row(f, "mnuTerminalPortTypeValue", 0)->isChecked());
     QVERIFY(Row(f, "mnuTerminalPortNumberValue", 1)->isChecked());
@@ -147,9 +145,9 @@ class tst_frmTerminalView : public QObject {
     QVERIFY(!Act(f, "mnuTerminalPortOpen")->isEnabled());
     QVERIFY(Act(f, "mnuTerminalPortClose")->isEnabled());
     QVERIFY(Act(f, "mnuTerminalPortClearReceiveBuffer")->isEnabled());
-    QVERIFY(Ui(f)->Toolbar()->ButtonEnabled("terminalportclose"));
-    QVERIFY(Ui(f)->Toolbar()->ButtonEnabled("terminalportclear"));
-    QVERIFY(!Ui(f)->Toolbar()->ButtonEnabled("terminalportopen"));
+    QVERIFY(Ui(f)->Commands()->isButtonEnabled("terminalportclose"));
+    QVERIFY(Ui(f)->Commands()->isButtonEnabled("terminalportclear"));
+    QVERIFY(!Ui(f)->Commands()->isButtonEnabled("terminalportopen"));
 
     // Received bytes: the terminal pane at once, the history pane within
     // one refresh.
@@ -216,7 +214,7 @@ class tst_frmTerminalView : public QObject {
     f.Load();
     f.w->SetHistoryVisible(true);
     QVERIFY(!Act(f, "mnuViewShowHistory")->isEnabled());
-    QVERIFY(Ui(f)->Toolbar()->ButtonEnabled("hidehistory"));
+    QVERIFY(Ui(f)->Commands()->isButtonEnabled("hidehistory"));
     const int toolbar = Ui(f)->Toolbar()->height();
     QVERIFY(f.w->TerminalPane()->y() > toolbar);
     Ui(f)->HistoryCloseButton()->click();
@@ -224,7 +222,7 @@ class tst_frmTerminalView : public QObject {
     QVERIFY(Ui(f)->HistoryLabel()->isHidden());
     QCOMPARE(f.w->TerminalPane()->y(), toolbar);
     QVERIFY(Act(f, "mnuViewShowHistory")->isEnabled());
-    QVERIFY(!Ui(f)->Toolbar()->ButtonEnabled("hidehistory"));
+    QVERIFY(!Ui(f)->Commands()->isButtonEnabled("hidehistory"));
   }
 
   // Typed keys go to the terminal pane after Show History and whenever the
@@ -287,23 +285,22 @@ class tst_frmTerminalView : public QObject {
     TerminalFixture f;
     f.options = [](clsTerminalOptionsFake& o) { o.Values.boolAsciiPrintModesEnabled = true; };
     f.Load();
-    clsTerminalViewMenu* v = Ui(f)->ViewMenu();
-    QVERIFY(v->mnuViewHistCharPrintModeMode.at(0)->isChecked());
+    QVERIFY(Row(f, "mnuViewHistCharPrintModeMode", 0)->isChecked());
     QList<int> modes;
     for (int i = 0; i < 3; ++i) {
       Act(f, "mnuViewHistCharPrintModeCycle")->trigger();
       modes << f.Options()->HistoryCharacterPrintMode();
     }
     QCOMPARE(modes, (QList<int>{1, 2, 0}));
-    v->mnuViewTermCharPrintModeMode.at(1)->trigger();
+    Row(f, "mnuViewTermCharPrintModeMode", 1)->trigger();
     QCOMPARE(f.Options()->TerminalCharacterPrintMode(), 1);
-    QVERIFY(v->mnuViewTermCharPrintModeMode.at(1)->isChecked());
+    QVERIFY(Row(f, "mnuViewTermCharPrintModeMode", 1)->isChecked());
     f.w->SetHistoryVisible(true);
-    v->mnuViewHistCharPrintModeMode.at(1)->trigger();
+    Row(f, "mnuViewHistCharPrintModeMode", 1)->trigger();
     QCOMPARE(Ui(f)->HistoryLabel()->text(), QStringLiteral(" History - Character Print Mode: Hexadecimal ASCII"));
-    v->mnuViewFontSizeSize.at(5)->trigger();  // 12 points
+    Row(f, "mnuViewFontSizeSize", 5)->trigger();  // 12 points
     QCOMPARE(f.Options()->TerminalFontSize(), 12);
-    QVERIFY(v->mnuViewFontSizeSize.at(5)->isChecked());
+    QVERIFY(Row(f, "mnuViewFontSizeSize", 5)->isChecked());
   }
 
   void tcpPortTextsAndGreyedMenus() {
@@ -321,7 +318,7 @@ class tst_frmTerminalView : public QObject {
     // The channel was handed over with the type.
     QCOMPARE(f.w->TerminalIOChannel(), f.Ports()->TerminalIOChannelObj());
     f.Ports()->TcpIpHost(M::TerminalPortIndex, QStringLiteral("127.0.0.1"), server.serverPort());
-    Ui(f)->Toolbar()->Button("terminalportopen")->trigger();
+    Ui(f)->Commands()->Button("terminalportopen")->trigger();
     QVERIFY2(f.Ports()->PortOpen(M::TerminalPortIndex), qPrintable(f.w->ErrorLogObj()->GetErrorLog()));
     const QString status = QStringLiteral("Port %1 at 127.0.0.1").arg(server.serverPort());
     QCOMPARE(f.w->windowTitle(), status + QStringLiteral(" - ") + kTail);
@@ -405,7 +402,7 @@ class tst_frmTerminalView : public QObject {
     f.Load(QStringLiteral("/VEXAPORT=2"));
     QVERIFY(f.Ports()->PortOpen(M::VexaPortIndex));
     QCOMPARE(VexaPanel(f, 1), QStringLiteral("VEXA Port Opened on 2 at 115200"));
-    QVERIFY(Ui(f)->Toolbar()->ButtonEnabled("vexaportclose"));
+    QVERIFY(Ui(f)->Commands()->isButtonEnabled("vexaportclose"));
     QVERIFY(f.Vexa()->Connected());  // an own VEXA port connects on open
     const int before = f.Vexa()->HostSteps();
     QVERIFY(vexaPty.write("\x06"));

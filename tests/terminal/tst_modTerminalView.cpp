@@ -1,11 +1,14 @@
 // The terminal window's state texts, cycles and layout arithmetic, and the
 // toolbar's buttons.
+#include "commands/clsCommandSurface.h"
 #include "terminal/clsPanelStatusBar.h"
-#include "terminal/clsTerminalToolbar.h"
 #include "terminal/modTerminalLayout.h"
 #include "terminal/modTerminalView.h"
 
+#include "tests/terminal/TerminalWindowSupport.h"
+
 #include <QAction>
+#include <QToolBar>
 #include <QSignalSpy>
 #include <QTextDocument>
 #include <QtTest>
@@ -204,25 +207,33 @@ class tst_modTerminalView : public QObject {
 
   // ---- toolbar and status bars --------------------------------------------
   void toolbarButtons() {
-    clsTerminalToolbar bar;
-    QCOMPARE(bar.Keys().size(), 22);
-    QCOMPARE(bar.Keys().first(), QStringLiteral("arvelleworkstation"));
-    QCOMPARE(bar.Keys().last(), QStringLiteral("recipeopen"));
-    QCOMPARE(bar.Button(QStringLiteral("terminalportclose"))->toolTip(),
-             QStringLiteral("Close Terminal Port    Shift+F5"));
-    QCOMPARE(bar.Button(QStringLiteral("terminalportclose"))->text(), QStringLiteral("Close Terminal Port"));
+    frmTerminal w(modFakeNeighbours::MakeNeighbours());
+    clsCommandSurface* bar = w.Commands();
+    QStringList keys;
     int separators = 0;
-    for (QAction* a : bar.actions()) separators += a->isSeparator();
+    for (QAction* a : bar->ToolBar()->actions()) {
+      if (a->isSeparator())
+        ++separators;
+      else
+        keys << a->objectName();
+    }
+    QCOMPARE(keys.size(), 22);
+    QCOMPARE(keys.first(), QStringLiteral("arvelleworkstation"));
+    QCOMPARE(keys.last(), QStringLiteral("recipeopen"));
+    QCOMPARE(bar->Button(QStringLiteral("terminalportclose"))->toolTip(),
+             QStringLiteral("Close Terminal Port    Shift+F5"));
+    QCOMPARE(bar->Button(QStringLiteral("terminalportclose"))->text(), QStringLiteral("Close Terminal Port"));
     QCOMPARE(separators, 8);
-    QSignalSpy clicks(&bar, &clsTerminalToolbar::ButtonClick);
-    bar.Button(QStringLiteral("options"))->trigger();
+    // A click runs the command of the button's entry.
+    QSignalSpy clicks(bar, &clsCommandSurface::Ran);
+    bar->Button(QStringLiteral("options"))->trigger();
     QCOMPARE(clicks.size(), 1);
-    QCOMPARE(clicks.at(0).at(0).toString(), QStringLiteral("options"));
-    bar.setButtonEnabled(QStringLiteral("options"), false);
-    QVERIFY(!bar.ButtonEnabled(QStringLiteral("options")));
-    bar.Button(QStringLiteral("options"))->trigger();
+    QCOMPARE(clicks.at(0).at(0).toString(), QStringLiteral("mnuToolsOptions"));
+    bar->setButtonEnabled(QStringLiteral("options"), false);
+    QVERIFY(!bar->isButtonEnabled(QStringLiteral("options")));
+    bar->Button(QStringLiteral("options"))->trigger();
     QCOMPARE(clicks.size(), 1);
-    bar.setButtonEnabled(QStringLiteral("no such key"), false);  // ignored
+    bar->setButtonEnabled(QStringLiteral("no such key"), false);  // ignored
   }
 
   // A bar short of width takes a second line (only when its owner allows
