@@ -1,5 +1,6 @@
 #include "terminaltools/clsTerminalOptions.h"
 
+#include "common/modNumericText.h"
 #include "common/modColorSwatches.h"
 #include "common/modProgram.h"
 
@@ -16,10 +17,9 @@ QString BoolText(bool b) { return b ? Ok1 : Ok0; }
 // The platform's numeric test: C-locale digits with an optional sign,
 // fraction and exponent, blanks around allowed; no infinities.
 std::optional<double> Number(const QString& text) {
-  bool ok = false;
-  const double v = QLocale::c().toDouble(text.trimmed(), &ok);
-  if (!ok || !std::isfinite(v)) return std::nullopt;
-  return v;
+  const auto r = modNumericText::ReadNumber(text.trimmed(), modNumericText::NumberForm::CLocale);
+  if (!r) return std::nullopt;
+  return r.value;
 }
 
 bool IsSwatch(uint32_t c) {
