@@ -1,9 +1,9 @@
 #include "datalog/frmDataLoggingOptions.h"
 
-#include "common/modNumericText.h"
 #include "common/modDialogs.h"
 #include "common/modMain.h"
 #include "common/modNumeric.h"
+#include "common/modNumericText.h"
 #include "common/modProgram.h"
 #include "common/modSettings.h"
 #include "datalog/clsVolumes.h"

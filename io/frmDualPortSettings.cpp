@@ -1,9 +1,9 @@
 #include "io/frmDualPortSettings.h"
 
-#include "common/modNumericText.h"
 #include "common/modDialogs.h"
 #include "common/modMain.h"
 #include "common/modNumeric.h"
+#include "common/modNumericText.h"
 #include "common/modProgram.h"
 #include "io/clsMsCommPort.h"
 #include "io/clsTcpClientPort.h"

@@ -1,7 +1,7 @@
 #include "pulsesmith/modSmithLayout.h"
 
-#include "common/modNumericText.h"
 #include "common/modNumeric.h"
+#include "common/modNumericText.h"
 
 #include <QLocale>
 #include <algorithm>

@@ -1,7 +1,7 @@
 #include "terminal/clsCommandLine.h"
 
-#include "common/modNumericText.h"
 #include "common/modNumeric.h"
+#include "common/modNumericText.h"
 #include "io/frmDualPortSettings.h"
 
 #include <QLocale>

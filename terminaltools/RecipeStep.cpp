@@ -1,6 +1,7 @@
 #include "terminaltools/RecipeStep.h"
 
 #include "common/modNumericText.h"
+
 #include <QLocale>
 #include <cfloat>
 #include <cmath>

@@ -1,7 +1,7 @@
 #include "terminaltools/clsTerminalOptions.h"
 
-#include "common/modNumericText.h"
 #include "common/modColorSwatches.h"
+#include "common/modNumericText.h"
 #include "common/modProgram.h"
 
 #include <QLocale>

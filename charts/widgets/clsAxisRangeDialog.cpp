@@ -1,10 +1,10 @@
 #include "charts/widgets/clsAxisRangeDialog.h"
 
-#include "common/modNumericText.h"
 #include "charts/clsDataFileWriter.h"
 #include "common/modDialogs.h"
 #include "common/modLook.h"
 #include "common/modMain.h"
+#include "common/modNumericText.h"
 #include "common/modProgram.h"
 
 #include <QEvent>

@@ -1,7 +1,7 @@
 #include "scope/core/clsSbfReader.h"
 
-#include "common/modNumericText.h"
 #include "common/clsXTimer.h"
+#include "common/modNumericText.h"
 
 #include <QFile>
 #include <QFileInfo>
