@@ -23,8 +23,8 @@ void Warn(const QString& title, const QString& text) {
   modDialogs::Service().MessageBox(nullptr, IDialogService::Icon::Warning, modProgram::BoxTitle(title), text);
 }
 
-// The text after the last "." of the name part, "" when it has none; and
-// the path without that extension.
+// Where the name part's last "." stands in path (its extension follows
+// it), -1 when the name has none.
 qsizetype ExtensionDot(const QString& path) {
   const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
   const qsizetype dot = path.lastIndexOf(QLatin1Char('.'));
