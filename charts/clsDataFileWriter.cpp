@@ -41,13 +41,12 @@ void clsDataFileWriter::NumberCell(float value) {
 
 clsDataFileWriter::clsDataFileWriter(const QString& path, bool boolCsv, int columnWidth)
     : m_file(path), m_csv(boolCsv), m_width(std::max(1, columnWidth)) {
-  // Never write in place: a failed or cancelled export keeps the old file.
-  m_file.setDirectWriteFallback(false);
+  // Never written in place: a failed or cancelled export keeps the old file.
 }
 
 bool clsDataFileWriter::Open(const QString& header) {
-  if (!m_file.open(QIODevice::WriteOnly)) {
-    m_fault = m_file.errorString();
+  if (!m_file.Open()) {
+    m_fault = m_file.Device().errorString();
     return false;
   }
   Put(header.toLatin1());
@@ -121,28 +120,26 @@ void clsDataFileWriter::FlushBuffer() {
 
 void clsDataFileWriter::Put(const QByteArray& bytes) {
   if (Failed()) return;
-  if (m_file.write(bytes) != bytes.size()) m_fault = m_file.errorString();
+  if (m_file.Device().write(bytes) != bytes.size()) m_fault = m_file.Device().errorString();
 }
 
 bool clsDataFileWriter::Commit() {
-  if (!m_file.isOpen()) return false;
+  if (!m_file.Device().isOpen()) return false;
   FlushBuffer();
   // A buffered write can fail only at the flush; commit would not say so.
-  if (!Failed() && (!m_file.flush() || m_file.error() != QFileDevice::NoError)) m_fault = m_file.errorString();
+  if (!Failed() && !m_file.Flush()) m_fault = m_file.Device().errorString();
   if (Failed()) {
-    m_file.cancelWriting();
-    m_file.commit();
+    m_file.Discard();
     return false;
   }
-  if (!m_file.commit()) {
-    m_fault = m_file.errorString();
+  if (!m_file.Replace()) {
+    m_fault = m_file.Device().errorString();
     return false;
   }
   return true;
 }
 
 void clsDataFileWriter::Discard() {
-  if (!m_file.isOpen()) return;
-  m_file.cancelWriting();
-  m_file.commit();
+  if (!m_file.Device().isOpen()) return;
+  m_file.Discard();
 }

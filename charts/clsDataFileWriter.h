@@ -1,10 +1,11 @@
 #pragma once
 // The data-file writer every chart export shares: the header block, then
 // lines of cells, either comma-separated or aligned text with ";" and
-// column stops. The file is written through QSaveFile, so the chosen file
-// is either replaced by a complete export or left as it was.
+// column stops. The file is written through clsWholeFileTarget, so the
+// chosen file is either replaced by a complete export or left as it was.
+#include "common/clsWholeFileTarget.h"
+
 #include <QByteArray>
-#include <QSaveFile>
 #include <QString>
 #include <QStringList>
 
@@ -47,7 +48,7 @@ class clsDataFileWriter {
   void Put(const QByteArray& bytes);
   void FlushBuffer();
 
-  QSaveFile m_file;
+  clsWholeFileTarget m_file;
   bool m_csv;
   int m_width;
   QByteArray m_line;

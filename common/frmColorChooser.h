@@ -1,8 +1,9 @@
 #pragma once
-// The colour chooser: 48 fixed colours (0x00BBGGRR) as swatches in 6 rows of
-// 8. The owner creates it, connects Apply, then calls Load(), which commits
-// the first swatch (white) and raises Apply once; it then sets Color from
-// its settings and shows the chooser modally (exec()) when asked.
+// The colour chooser: 48 fixed colours (0x00BBGGRR) as swatches in 6 rows,
+// 8 to a row. The owner creates it, connects Apply, then calls Load(),
+// which commits the first swatch (white) and raises Apply once; it then
+// sets Color from its settings and shows the chooser modally (exec()) when
+// asked.
 //
 // Clicking or the arrow keys (and Space, as Right) move the selection, with
 // wrap-around at every edge; OK commits it (Apply when it changed), Cancel,

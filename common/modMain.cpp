@@ -1,5 +1,6 @@
 #include "common/modMain.h"
 
+#include "common/clsWholeFileTarget.h"
 #include "common/modClock.h"
 #include "common/modDialogs.h"
 #include "common/modNumeric.h"
@@ -12,7 +13,6 @@
 #include <QFileInfo>
 #include <QPointer>
 #include <QLocale>
-#include <QSaveFile>
 #include <QStandardPaths>
 #include <QStorageInfo>
 #include <cerrno>
@@ -177,13 +177,11 @@ QString SetAsideOversizedFile(const QString& path, qint64 maxBytes) {
 }
 
 bool SaveBytesAtomically(const QString& path, const QByteArray& bytes, QString* errorText) {
-  QSaveFile f(path);
-  bool ok = f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
-  // QSaveFile::commit() can report success after its own buffered flush
-  // failed (a full disk, a size limit) and then renames a cut-off file over
-  // the old one; flushing first and checking the error keeps the old file.
-  ok = ok && f.flush() && f.error() == QFileDevice::NoError;
-  if (ok && f.commit()) return true;
+  clsWholeFileTarget target(path);
+  QFileDevice& f = target.Device();
+  bool ok = target.Open() && f.write(bytes) == bytes.size();
+  ok = ok && target.Flush();
+  if (ok && target.Replace()) return true;
   if (errorText) {
     // A failure the device did not name is still a failure with a cause.
     *errorText = f.error() == QFileDevice::NoError
@@ -191,7 +189,7 @@ bool SaveBytesAtomically(const QString& path, const QByteArray& bytes, QString* 
                            QString::fromLocal8Bit(std::strerror(errno ? errno : EIO))
                      : ErrorText(f);
   }
-  f.cancelWriting();
+  target.Discard();
   return false;
 }
 

@@ -9,8 +9,12 @@
 #include <QObject>
 #include <QString>
 #include <cstdint>
+#include <functional>
 
 class QWidget;
+class QEvent;
+class QKeyEvent;
+class QLineEdit;
 class QComboBox;
 class QProgressBar;
 
@@ -93,6 +97,12 @@ bool SaveBytesAtomically(const QString& path, const QByteArray& bytes, QString* 
 void SelectAllInTextBox(QWidget* form, QWidget* box);
 // The same for an editable combo box.
 void SelectAllInComboBox(QWidget* form, QComboBox* box);
+// The key filter of a window of text boxes, for its eventFilter: Ctrl+A
+// is claimed from the shortcuts so that it arrives as a key press; a key
+// press goes to handleKey (true: taken); the box boxOf names for a control
+// that gets the focus selects all its text. True when the event is taken.
+bool FilterTextEntryEvent(QEvent* event, const std::function<bool(QKeyEvent*)>& handleKey,
+                          const std::function<QLineEdit*()>& boxOf);
 // Edit actions on the focused control (QApplication::focusWidget): text
 // boxes (QLineEdit, QTextEdit, QPlainTextEdit) and combo boxes; a read-only
 // control is locked: Cut copies only, Paste does nothing.

@@ -9,6 +9,7 @@
 #include <QComboBox>
 #include <QFile>
 #include <QIcon>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QProgressBar>
@@ -77,6 +78,22 @@ void SelectAllInComboBox(QWidget* form, QComboBox* box) {
   if (!box) return;
   if (!form || (form->focusWidget() != box && form->focusWidget() != box->lineEdit())) box->setFocus();
   if (box->lineEdit()) box->lineEdit()->selectAll();
+}
+
+bool FilterTextEntryEvent(QEvent* event, const std::function<bool(QKeyEvent*)>& handleKey,
+                          const std::function<QLineEdit*()>& boxOf) {
+  switch (event->type()) {
+    case QEvent::ShortcutOverride: {
+      auto* k = static_cast<QKeyEvent*>(event);
+      if (k->key() == Qt::Key_A && (k->modifiers() & ~Qt::KeypadModifier) == Qt::ControlModifier) event->accept();
+      return false;
+    }
+    case QEvent::KeyPress: return handleKey(static_cast<QKeyEvent*>(event));
+    case QEvent::FocusIn:
+      if (QLineEdit* box = boxOf()) box->selectAll();
+      return false;
+    default: return false;
+  }
 }
 
 void CutActiveControl() {

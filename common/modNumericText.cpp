@@ -1,5 +1,7 @@
 #include "common/modNumericText.h"
 
+#include "common/modNumeric.h"
+
 #include <QLocale>
 #include <cmath>
 
@@ -32,6 +34,39 @@ bool ParseNumber(const QString& text, double& value) {
   if (!ok || !std::isfinite(v)) return false;
   value = v;
   return true;
+}
+
+NumberReading ReadNumber(const QString& text, NumberForm form, double lo, double hi) {
+  double v = 0;
+  bool ok = false;
+  switch (form) {
+    case NumberForm::Plain: ok = ParseNumber(text, v); break;
+    case NumberForm::CLocale: v = QLocale::c().toDouble(text, &ok); break;
+    case NumberForm::CUngrouped: {
+      QLocale c = QLocale::c();
+      c.setNumberOptions(QLocale::RejectGroupSeparator);
+      v = c.toDouble(text, &ok);
+      break;
+    }
+  }
+  if (!ok || std::isnan(v)) return {};
+  if (!(v >= lo && v <= hi)) return {NumberRefusal::OutOfRange, v};
+  return {NumberRefusal::None, v};
+}
+
+std::optional<qint64> ReadWhole(const QString& text, qint64 lo, qint64 hi, NumberForm form) {
+  const NumberReading r = ReadNumber(text, form);
+  if (!r) return std::nullopt;
+  const auto n = modNumeric::RoundHalfEven(r.value, lo, hi);
+  if (!n) return std::nullopt;
+  return qint64(*n);
+}
+
+std::optional<float> ReadSingle(const QString& text, NumberForm form) {
+  const double most = double(std::numeric_limits<float>::max());
+  const NumberReading r = ReadNumber(text, form, -most, most);
+  if (!r) return std::nullopt;
+  return float(r.value);
 }
 
 namespace {

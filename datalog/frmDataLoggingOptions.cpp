@@ -3,6 +3,7 @@
 #include "common/modDialogs.h"
 #include "common/modMain.h"
 #include "common/modNumeric.h"
+#include "common/modNumericText.h"
 #include "common/modProgram.h"
 #include "common/modSettings.h"
 #include "datalog/clsVolumes.h"
@@ -63,23 +64,18 @@ const QStringList& frmDataLoggingOptions::ColumnSeparatorEntries() {
 }
 
 std::optional<double> frmDataLoggingOptions::ToNumber(const QString& text) {
-  bool ok = false;
-  const double v = NumberLocale().toDouble(text, &ok);
-  if (!ok || !std::isfinite(v)) return std::nullopt;
-  return v;
+  const auto r = modNumericText::ReadNumber(text, modNumericText::NumberForm::CUngrouped);
+  if (!r) return std::nullopt;
+  return r.value;
 }
 
 std::optional<float> frmDataLoggingOptions::ToFloat(const QString& text) {
-  const auto v = ToNumber(text);
-  if (!v || std::fabs(*v) > double(std::numeric_limits<float>::max())) return std::nullopt;
-  return float(*v);
+  return modNumericText::ReadSingle(text, modNumericText::NumberForm::CUngrouped);
 }
 
 std::optional<int32_t> frmDataLoggingOptions::ToInt32(const QString& text) {
-  const auto v = ToNumber(text);
-  if (!v) return std::nullopt;
-  const auto r =
-      modNumeric::RoundHalfEven(*v, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max());
+  const auto r = modNumericText::ReadWhole(text, std::numeric_limits<int32_t>::min(),
+                                           std::numeric_limits<int32_t>::max(), modNumericText::NumberForm::CUngrouped);
   if (!r) return std::nullopt;
   return int32_t(*r);
 }

@@ -1,6 +1,7 @@
 #include "framectl/Panelry.h"
 
 #include "common/modContrast.h"
+#include "common/modLine.h"
 #include "framectl/clsPropertyBag.h"
 
 #include <QApplication>
@@ -343,22 +344,8 @@ void Panelry::pvDrawLine(QPainter& p, uint32_t color, int x1, int y1, int x2, in
                c);
     return;
   }
-  const int dx = std::abs(x2 - x1), dy = -std::abs(y2 - y1);
-  const int sx = x1 < x2 ? 1 : -1, sy = y1 < y2 ? 1 : -1;
-  int err = dx + dy;
-  int x = x1, y = y1;
-  while (x != x2 || y != y2) {
-    p.fillRect(x - 1, y - 1, 3, 3, c);
-    const int e2 = 2 * err;
-    if (e2 >= dy) {
-      err += dy;
-      x += sx;
-    }
-    if (e2 <= dx) {
-      err += dx;
-      y += sy;
-    }
-  }
+  modLine::ForEachPixel(x1, y1, x2, y2, modLine::End::Excluded,
+                        [&](int x, int y) { p.fillRect(x - 1, y - 1, 3, 3, c); });
 }
 
 // The classic 3-D edge on all four sides of r, from the edge bits: up to two

@@ -3,6 +3,7 @@
 #include "common/modDialogs.h"
 #include "common/modMain.h"
 #include "common/modNumeric.h"
+#include "common/modNumericText.h"
 #include "common/modProgram.h"
 #include "io/clsMsCommPort.h"
 #include "io/clsTcpClientPort.h"
@@ -341,7 +342,8 @@ void frmDualPortSettings::CommitPort(int p) {
     m_serial[p]->setSettings(SerialSettingsText(a));
   }
   if (a.PortType == TcpIpClientType) {
-    const int port = int(modNumeric::RoundHalfEven(e.TcpPortText.trimmed().toDouble(), 1, 65535).value_or(a.TcpPortNumber));
+    const int port = int(modNumericText::ReadWhole(e.TcpPortText, 1, 65535, modNumericText::NumberForm::CUngrouped)
+                             .value_or(a.TcpPortNumber));
     if (typeChanged || port != a.TcpPortNumber || e.RemoteHost != a.RemoteHost) {
       a.RemoteHost = e.RemoteHost;
       a.TcpPortNumber = port;

@@ -1,6 +1,7 @@
 #include "pulsesmith/modSmithLayout.h"
 
 #include "common/modNumeric.h"
+#include "common/modNumericText.h"
 
 #include <QLocale>
 #include <algorithm>
@@ -44,10 +45,10 @@ Output Layout(const Input& in) {
 qint32 ClampTailLength(qint64 v) { return qint32(std::clamp<qint64>(v, 0, MaxTailLength)); }
 
 TailLengthEntry ParseTailLength(const QString& text, qint32 current) {
-  bool ok = false;
-  const double v = QLocale::c().toDouble(text.trimmed(), &ok);
-  if (!ok || !std::isfinite(v)) return {};
-  const auto n = modNumeric::RoundHalfEven(v, std::numeric_limits<qint32>::min(), std::numeric_limits<qint32>::max());
+  const auto r = modNumericText::ReadNumber(text.trimmed(), modNumericText::NumberForm::CLocale);
+  if (!r) return {};
+  const auto n =
+      modNumeric::RoundHalfEven(r.value, std::numeric_limits<qint32>::min(), std::numeric_limits<qint32>::max());
   return {true, n ? ClampTailLength(*n) : current};
 }
 

@@ -1,11 +1,11 @@
 #include "scope/clsSbfParser.h"
 
 #include "charts/widgets/clsChartFileCommands.h"
+#include "common/clsWholeFileTarget.h"
 #include "common/frmCapture.h"
 #include "common/frmWaitCancel.h"
 #include "common/modDialogs.h"
 #include "common/modProgram.h"
-#include "scope/core/clsExportTarget.h"
 #include "scope/core/clsScopeCsvExport.h"
 
 #include <QFile>
@@ -23,8 +23,8 @@ void Warn(const QString& title, const QString& text) {
   modDialogs::Service().MessageBox(nullptr, IDialogService::Icon::Warning, modProgram::BoxTitle(title), text);
 }
 
-// The text after the last "." of the name part, "" when it has none; and
-// the path without that extension.
+// Where the name part's last "." stands in path (its extension follows
+// it), -1 when the name has none.
 qsizetype ExtensionDot(const QString& path) {
   const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
   const qsizetype dot = path.lastIndexOf(QLatin1Char('.'));
@@ -117,16 +117,16 @@ void clsSbfParser::SaveToSbf(const QString& target) {
 
   QString fault;
   QFile in(FileName());
-  clsExportTarget out(target);
+  clsWholeFileTarget out(target, clsWholeFileTarget::Devices::WrittenInPlace);
   if (!in.open(QIODevice::ReadOnly)) {
-    fault = clsExportTarget::FaultText(in);
+    fault = clsWholeFileTarget::FaultText(in);
   } else if (!out.Open()) {
     fault = out.Fault();
   } else {
     QByteArray chunk;
     while (fault.isEmpty() && !in.atEnd()) {
       chunk = in.read(1 << 20);
-      if (in.error() != QFileDevice::NoError) fault = clsExportTarget::FaultText(in);
+      if (in.error() != QFileDevice::NoError) fault = clsWholeFileTarget::FaultText(in);
       else if (out.Device().write(chunk) != chunk.size()) fault = out.Fault();
     }
     if (!fault.isEmpty()) out.Discard();
@@ -139,7 +139,7 @@ void clsSbfParser::SaveToSbf(const QString& target) {
 
 void clsSbfParser::SaveToBmp(const QString& target, const QPixmap& picture) {
   QString fault;
-  clsExportTarget out(target);
+  clsWholeFileTarget out(target, clsWholeFileTarget::Devices::WrittenInPlace);
   if (picture.isNull()) {
     fault = QStringLiteral("there is no picture of the window");
   } else if (!out.Open()) {

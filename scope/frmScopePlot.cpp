@@ -1,5 +1,6 @@
 #include "scope/frmScopePlot.h"
-#include "scope/frmScopePlotAcquisition.h"
+#include "scope/frmScopePlot.h"
+#include "scope/clsScopeAcquisitionSite.h"
 #include "commands/clsCommandSurface.h"
 #include "common/clsWindowFrame.h"
 #include "commands/clsPortStatusMirror.h"
@@ -99,7 +100,7 @@ frmScopePlot::frmScopePlot(QWidget* parent)
   m_scrollRepeat = std::make_unique<clsHeldRepeat>(
       *tmrButtonScroll, [] { return QGuiApplication::styleHints()->mouseDoubleClickInterval(); }, FastRepeatMs,
       [this] {
-        if (boolFormUnloaded) return false;
+        if (FormUnloaded()) return false;
         if (cmdScrollRepeatButton == cmdScrollForward) cmdScrollForward_Click();
         if (cmdScrollRepeatButton == cmdScrollBackward) cmdScrollBackward_Click();
         return true;
@@ -125,7 +126,7 @@ frmScopePlot::frmScopePlot(QWidget* parent)
   m_frame = new clsWindowFrame(this);
   m_frame->Close = [this] { mnuFileClose_Click(); };
   m_frame->QueryUnload = [this](bool user) {
-    if (user && !boolFormUnloaded) {
+    if (user && !FormUnloaded()) {
       mnuFileClose_Click();
       return false;
     }
@@ -137,7 +138,7 @@ frmScopePlot::frmScopePlot(QWidget* parent)
 
 frmScopePlot::~frmScopePlot() {
   qApp->removeEventFilter(this);
-  if (m_loaded && !boolFormUnloaded) Form_Unload();
+  if (m_loadState == ScopeLoadState::Loading || m_loadState == ScopeLoadState::Loaded) Form_Unload();
   // The plot surfaces die with the window before the view.
   m_view.SetSurfaces({nullptr, nullptr, nullptr}, nullptr);
   picGraph[0]->AttachPlanner(nullptr);
@@ -372,9 +373,8 @@ void frmScopePlot::LoadStep(F&& step, const std::source_location& where) {
 
 void frmScopePlot::Form_Load() {
   using namespace modScopeSettings;
-  if (boolFormUnloaded || m_loaded) return;
-  m_loaded = true;
-  boolFormLoading = true;
+  if (m_loadState != ScopeLoadState::Created) return;
+  m_loadState = ScopeLoadState::Loading;
   const clsSettingsTable::Values v = Settings(m_section).Read();
   const auto text = [&v](const QString& key) { return Value(v, key).text; };
   const auto whole = [&v](const char* key) { return Value(v, QLatin1String(key)).Int(); };
@@ -478,7 +478,8 @@ void frmScopePlot::Form_Load() {
   LoadStep([&] { cpxReferenceImpedance = {50.0, 0.0}; });
   // The Smith chart's scale (-1.015 .. 1.015) and its 6-pixel points are
   // the plot engine's.
-  boolFormLoading = false;
+  // An unload from inside the load stays.
+  if (m_loadState == ScopeLoadState::Loading) m_loadState = ScopeLoadState::Loaded;
 }
 
 modScopeSettings::KeyValues frmScopePlot::UnloadSettings() const {
@@ -514,8 +515,8 @@ modScopeSettings::KeyValues frmScopePlot::UnloadSettings() const {
 }
 
 void frmScopePlot::Form_Unload() {
-  if (boolFormUnloaded) return;
-  boolFormUnloaded = true;
+  if (FormUnloaded()) return;
+  m_loadState = ScopeLoadState::Unloaded;
   tmrPlotScopeData->setEnabled(false);
   tmrScopeUpdate->setEnabled(false);
   tmrButtonScroll->setEnabled(false);
@@ -734,7 +735,7 @@ void frmScopePlot::Form_Resize() {
   in.optionsShown = OptionsShown();
   in.n = cboNumberOfGraphs->currentIndex();
   // Before the load has run, as during it, the cursors are not placed.
-  in.formLoading = boolFormLoading || !m_loaded;
+  in.formLoading = m_loadState == ScopeLoadState::Created || m_loadState == ScopeLoadState::Loading;
   // The labels' current sizes: they grow with their texts.
   for (int k = 0; k < 4; ++k) m_layout.lblX[size_t(k)].setSize(QSizeF(Tw(lblX[size_t(k)]->width()), Tw(lblX[size_t(k)]->height())));
   m_layout.lblSeconds.setSize(QSizeF(Tw(lblSeconds->width()), Tw(lblSeconds->height())));
@@ -862,7 +863,7 @@ void frmScopePlot::ApplyYLabels() {
 }
 
 void frmScopePlot::PlotScopeData() {
-  if (boolFormUnloaded) return;
+  if (FormUnloaded()) return;
   m_view.SetDrawOptions(cboPointSize->currentText().toInt(), chkDrawLines->isChecked(),
                         cboNumberOfGraphs->currentIndex(), !picSmithChart->isHidden());
   // Clearing the graphs takes any zoom box with it.
@@ -875,11 +876,11 @@ void frmScopePlot::PlotScopeData() {
   // While a file loads the view starts no run and names no file: the panel
   // keeps the file shown.
   if (!status.isEmpty()) SetStatusPanel(3, status);
-  if (run) m_plotPlanner.Run([this] { return !boolFormUnloaded && m_view.PlotTick(); });
+  if (run) m_plotPlanner.Run([this] { return !FormUnloaded() && m_view.PlotTick(); });
 }
 
 void frmScopePlot::tmrPlotScopeData_Timer() {
-  if (boolFormUnloaded) {
+  if (FormUnloaded()) {
     m_plotPlanner.Stop();
     return;
   }
@@ -888,7 +889,7 @@ void frmScopePlot::tmrPlotScopeData_Timer() {
 
 void frmScopePlot::tmrBlinkScopeWorking_Timer() {
   tmrBlinkScopeWorking->setEnabled(false);
-  if (boolFormUnloaded) return;
+  if (FormUnloaded()) return;
   SetLampFill(clsScopeView::LampFill(m_acquisition->State() == 0, objSbfParser->Loading(), StatusPanel(1), m_lampFill,
                                      lngBackgroundColor));
   tmrBlinkScopeWorking->setEnabled(true);
@@ -911,7 +912,7 @@ void frmScopePlot::objSbfParser_StartLoading() {
 }
 
 void frmScopePlot::objSbfParser_DoneLoading() {
-  if (boolFormUnloaded) return;
+  if (FormUnloaded()) return;
   SetOpenFileEnabled(true);
   if (objSbfParser->Success()) {
     SetSaveGraphAsEnabled(true);

@@ -11,9 +11,10 @@
 // toolbar is the client area's top strip. The menus, their shortcuts and
 // the toolbar come from one table of the shared command surface.
 //
-// The active scope is the widget-free clsScopeAcquisition, bound here to
-// the options, the Start, Stop and Force buttons, the tick tmrScopeUpdate,
-// status panel 1 and the downloader netScope. Its HTTP requests go to the
+// The active scope is the widget-free clsScopeAcquisition, run by its site
+// (clsScopeAcquisitionSite) on the tick tmrScopeUpdate and the downloader
+// netScope; the window is the site's view over the options, the Start,
+// Stop and Force buttons and status panel 1. Its HTTP requests go to the
 // VEXA port's host on port 80; the key "HttpPort" of the window's settings
 // section (absent by default) names another port, so that tests can point
 // the scope at a simulated unit on 127.0.0.1.
@@ -26,6 +27,7 @@
 #include "protocols/Variant.h"
 #include "scope/clsSbfParser.h"
 #include "scope/clsScopeClientArea.h"
+#include "scope/IScopeAcquisitionView.h"
 #include "scope/clsScopeGraphMouse.h"
 #include "scope/core/clsScopeAcquisition.h"
 #include "scope/core/clsScopeFileRing.h"
@@ -54,6 +56,7 @@ class QPushButton;
 class QRadioButton;
 class QStatusBar;
 class clsCommandSurface;
+class clsScopeAcquisitionSite;
 class clsPlotCanvas;
 class clsXTimer;
 class clsPortStatusMirror;
@@ -61,7 +64,7 @@ class clsVexaCommandTable;
 class frmDualPortSettings;
 class netDownload;
 
-class frmScopePlot : public QWidget {
+class frmScopePlot : public QWidget, private IScopeAcquisitionView {
   Q_OBJECT
  public:
   static constexpr int Graphs = 3;
@@ -124,7 +127,7 @@ class frmScopePlot : public QWidget {
   void setIpAddress(const QString& strScopeIpAddress);
   QString IpAddress() const;
   int32_t VexaPortType() const { return lngVexaPortType; }
-  clsScopeAcquisition& Acquisition() { return *m_acquisition; }
+  clsScopeAcquisition& Acquisition();
   netDownload* NetScope() const { return netScope; }
   clsXTimer* ScopeUpdateTimer() const { return tmrScopeUpdate; }
   void cmdScopeStart_Click();
@@ -140,8 +143,8 @@ class frmScopePlot : public QWidget {
   static int TriggerKind(int index);
 
   // ---- State shared by the window's parts ----
-  bool FormLoading() const { return boolFormLoading; }
-  bool FormUnloaded() const { return boolFormUnloaded; }
+  bool FormLoading() const { return m_loadState == ScopeLoadState::Loading; }
+  bool FormUnloaded() const { return m_loadState == ScopeLoadState::Unloaded; }
   int LastWindowState() const { return intLastWindowState; }
   int32_t BackgroundColor() const { return lngBackgroundColor; }
   clsSbfParser& Reader() { return *objSbfParser; }
@@ -149,10 +152,8 @@ class frmScopePlot : public QWidget {
   clsScopeFileRing& FileRing() { return m_ring; }
   const modScopeLayout::Layout& CurrentLayout() const { return m_layout; }
   // The active scope's state; 0 is idle.
-  int32_t ScopeState() const { return m_acquisition->State(); }
-  void SetScopeState(int32_t state) {
-    m_acquisition->SetState(state, m_acquisition->NextState(), m_acquisition->Mode());
-  }
+  int32_t ScopeState() const;
+  void SetScopeState(int32_t state);
   QString StatusPanel(int panel) const;
   void SetStatusPanel(int panel, const QString& text);
   uint32_t LampFill() const { return m_lampFill; }
@@ -255,13 +256,23 @@ class frmScopePlot : public QWidget {
   // Stops the plot and a running capture, then reads the slot's file.
   void ShowCachedFile(int32_t slot);
   // The active scope's side of the window.
-  class AcquisitionPorts;
-  friend class AcquisitionPorts;
   void CreateAcquisition();
   void ConnectAcquisitionControls();
   void ReadHttpPort();
-  ScopeSetupValues SetupValues() const;
-  void StoreCapture(const QString& strPath, const QString& strFileName, const QByteArray& bytData);
+  // The window as the active scope's view.
+  void RaisePut(qint16 intVexaCommandIndex, const Variant& vntData) override;
+  void RaisePutByDescription(const QString& strVexaDescription, const Variant& vntData) override;
+  ScopeSetupValues SetupValues() const override;
+  bool StartEnabled() const override;
+  void SetStartEnabled(bool boolEnabled) override;
+  bool StopEnabled() const override;
+  void ShowScopeStatus(const QString& strStatus) override { SetStatusPanel(1, strStatus); }
+  void RefuseSetting(ScopeSettingBox box, const QString& strTitle, const QString& strText) override;
+  void ShowTcpIpRequired() override;
+  ScopeLoadState LoadState() const override { return m_loadState; }
+  bool CsvExportRunning() const override;
+  QString NewestCachedPath() const override;
+  void StoreCapture(const QString& strPath, const QString& strFileName, const QByteArray& bytData) override;
 
   QString m_section = QStringLiteral("Scope");
   modMain::DialogState cdlFiles;
@@ -277,15 +288,13 @@ class frmScopePlot : public QWidget {
   modScopeLayout::Layout m_layout = modScopeLayout::Designed();
   modScopeSettings::KeyValues m_stored;
 
-  bool boolFormLoading = false;
-  bool boolFormUnloaded = false;
-  bool m_loaded = false;
+  ScopeLoadState m_loadState = ScopeLoadState::Created;
   int intLastWindowState = modScopeLayout::Normal;
   clsWindowFrame* m_frame = nullptr;
   int32_t lngBackgroundColor = 0;
   int32_t lngVexaPortType = 0;
-  std::unique_ptr<AcquisitionPorts> m_acquisitionPorts;
-  std::unique_ptr<clsScopeAcquisition> m_acquisition;
+  std::unique_ptr<clsScopeAcquisitionSite> m_acquisitionSite;
+  clsScopeAcquisition* m_acquisition = nullptr;  // the site's
   std::unique_ptr<clsPortStatusMirror> m_portStatus;
   netDownload* netScope = nullptr;
   std::complex<double> cpxReferenceImpedance{50.0, 0.0};

@@ -1,7 +1,8 @@
 // The active scope's share of the scope window: the owner's calls, the
-// buttons and setting handlers, and the ports that bind the widget-free
-// state machine to the window.
-#include "scope/frmScopePlotAcquisition.h"
+// buttons and setting handlers, and the window as the view of the active
+// scope's site.
+#include "scope/clsScopeAcquisitionSite.h"
+#include "scope/frmScopePlot.h"
 
 #include "commands/clsPortStatusMirror.h"
 #include "common/clsXTimer.h"
@@ -27,61 +28,44 @@ qint16 TagOf(const QWidget* w) {
 }
 }  // namespace
 
-// ---------------------------------------------------------------- ports
+// ---------------------------------------------------------------- view
 
-void frmScopePlot::AcquisitionPorts::SendVexaPutCommand(qint16 index, const Variant& v) {
-  emit f.SendVexaPutCommand(index, v);
+void frmScopePlot::RaisePut(qint16 index, const Variant& v) { emit SendVexaPutCommand(index, v); }
+void frmScopePlot::RaisePutByDescription(const QString& d, const Variant& v) {
+  emit SendVexaPutCommandDescription(d, v);
 }
-void frmScopePlot::AcquisitionPorts::SendVexaPutCommandDescription(const QString& d, const Variant& v) {
-  emit f.SendVexaPutCommandDescription(d, v);
-}
-void frmScopePlot::AcquisitionPorts::DownloadStart(const QUrl& url, const netDownload::Limits& limits) {
-  f.netScope->setReadLimits(limits);
-  f.netScope->DownloadStart(url);
-}
-void frmScopePlot::AcquisitionPorts::DownloadCancel() { f.netScope->DownloadCancel(); }
-void frmScopePlot::AcquisitionPorts::SetTimerEnabled(bool b) { f.tmrScopeUpdate->setEnabled(b); }
-bool frmScopePlot::AcquisitionPorts::StartEnabled() const { return f.cmdScopeStart->isEnabled(); }
-void frmScopePlot::AcquisitionPorts::SetStartEnabled(bool b) { f.cmdScopeStart->setEnabled(b); }
-bool frmScopePlot::AcquisitionPorts::StopEnabled() const { return f.cmdScopeStop->isEnabled(); }
+bool frmScopePlot::StartEnabled() const { return cmdScopeStart->isEnabled(); }
+void frmScopePlot::SetStartEnabled(bool b) { cmdScopeStart->setEnabled(b); }
+bool frmScopePlot::StopEnabled() const { return cmdScopeStop->isEnabled(); }
 
-void frmScopePlot::AcquisitionPorts::SetupRefused(ScopeSettingBox box, const QString& title, const QString& text) {
-  modDialogs::Service().MessageBox(&f, IDialogService::Icon::Warning, modProgram::BoxTitle(title), text);
-  QLineEdit* target = box == ScopeSettingBox::NumberOfPoints     ? f.txtScopeNumberOfPoints
-                      : box == ScopeSettingBox::Pretrigger       ? f.txtScopePretrigger
-                      : box == ScopeSettingBox::SamplesPerSecond ? f.txtScopeSamplesPerSecond
-                                                                 : f.txtScopeTriggerValue;
-  modMain::SelectAllInTextBox(&f, target);
+void frmScopePlot::RefuseSetting(ScopeSettingBox box, const QString& title, const QString& text) {
+  modDialogs::Service().MessageBox(this, IDialogService::Icon::Warning, modProgram::BoxTitle(title), text);
+  QLineEdit* target = box == ScopeSettingBox::NumberOfPoints     ? txtScopeNumberOfPoints
+                      : box == ScopeSettingBox::Pretrigger       ? txtScopePretrigger
+                      : box == ScopeSettingBox::SamplesPerSecond ? txtScopeSamplesPerSecond
+                                                                 : txtScopeTriggerValue;
+  modMain::SelectAllInTextBox(this, target);
 }
 
-void frmScopePlot::AcquisitionPorts::ShowTcpIpRequired() {
+void frmScopePlot::ShowTcpIpRequired() {
   // The box has no icon of its own; the service's plainest is information.
   modDialogs::Service().MessageBox(
-      &f, IDialogService::Icon::Information, QStringLiteral("TCP/IP Required for Active Scope"),
+      this, IDialogService::Icon::Information, QStringLiteral("TCP/IP Required for Active Scope"),
       QStringLiteral("The active scope requires that the VEXA connection uses a TCP/IP client connection.  "
                      "It is currently set to use a serial port.  Please change the VEXA Port Settings "
                      "to TCP/IP client and set the IP address to use the active scope."));
 }
 
-void frmScopePlot::AcquisitionPorts::Log(const QString& text) { f.m_log.LogError(QStringLiteral("frmScope: ") + text); }
-bool frmScopePlot::AcquisitionPorts::CsvExportRunning() const { return f.objSbfParser->SavingToCsv(); }
-QString frmScopePlot::AcquisitionPorts::DataFolder() const { return modMain::GetDataFolder(); }
-QString frmScopePlot::AcquisitionPorts::NewestCachedPath() const {
-  return f.m_ring.FileName(f.m_ring.NewestScopeFileIndex());
-}
+bool frmScopePlot::CsvExportRunning() const { return objSbfParser->SavingToCsv(); }
+QString frmScopePlot::NewestCachedPath() const { return m_ring.FileName(m_ring.NewestScopeFileIndex()); }
 
 // ---------------------------------------------------------------- window
 
 void frmScopePlot::CreateAcquisition() {
   netScope = new netDownload(this);
   netScope->setObjectName(QStringLiteral("netScope"));
-  m_acquisitionPorts = std::make_unique<AcquisitionPorts>(*this);
-  m_acquisition = std::make_unique<clsScopeAcquisition>(*m_acquisitionPorts);
-  connect(netScope, &netDownload::DownloadSuccess, this,
-          [this](const QByteArray& b) { m_acquisition->netScope_DownloadSuccess(b); });
-  connect(netScope, &netDownload::DownloadFail, this,
-          [this](const QString& t) { m_acquisition->netScope_DownloadFail(t); });
-  connect(tmrScopeUpdate, &clsXTimer::Tick, this, &frmScopePlot::tmrScopeUpdate_Timer);
+  m_acquisitionSite = std::make_unique<clsScopeAcquisitionSite>(static_cast<IScopeAcquisitionView&>(*this), *netScope, *tmrScopeUpdate, m_log);
+  m_acquisition = &m_acquisitionSite->Acquisition();
 }
 
 void frmScopePlot::ConnectAcquisitionControls() {
@@ -195,6 +179,12 @@ void frmScopePlot::SetVexaPortStatus(const frmDualPortSettings& ports, const QSt
   m_acquisition->setIpAddress(ports.Applied(used).RemoteHost);
   ReadHttpPort();
   m_portStatus->SetVexaPortStatus(ports, strWindowCaption);
+}
+
+clsScopeAcquisition& frmScopePlot::Acquisition() { return *m_acquisition; }
+int32_t frmScopePlot::ScopeState() const { return m_acquisition->State(); }
+void frmScopePlot::SetScopeState(int32_t state) {
+  m_acquisition->SetState(state, m_acquisition->NextState(), m_acquisition->Mode());
 }
 
 void frmScopePlot::setIpAddress(const QString& s) { m_acquisition->setIpAddress(s); }

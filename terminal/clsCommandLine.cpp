@@ -1,6 +1,7 @@
 #include "terminal/clsCommandLine.h"
 
 #include "common/modNumeric.h"
+#include "common/modNumericText.h"
 #include "io/frmDualPortSettings.h"
 
 #include <QLocale>
@@ -11,10 +12,7 @@ namespace {
 constexpr int KeyLength = 9;
 
 std::optional<qint32> Number(const QString& text, qint64 lo, qint64 hi) {
-  bool ok = false;
-  const double v = QLocale::c().toDouble(text.trimmed(), &ok);
-  if (!ok) return std::nullopt;
-  const auto r = modNumeric::RoundHalfEven(v, lo, hi);
+  const auto r = modNumericText::ReadWhole(text.trimmed(), lo, hi, modNumericText::NumberForm::CLocale);
   if (!r) return std::nullopt;
   return static_cast<qint32>(*r);
 }

@@ -1,5 +1,7 @@
 #include "terminaltools/RecipeStep.h"
 
+#include "common/modNumericText.h"
+
 #include <QLocale>
 #include <cfloat>
 #include <cmath>
@@ -30,13 +32,12 @@ RecipeStepRefusal RecipeStep::MakeTextStep(const QString& strText, bool boolAppe
 }
 
 RecipeStepRefusal RecipeStep::MakeDelayStep(const QString& strDelay, RecipeStep& step) {
-  QLocale c = QLocale::c();
-  c.setNumberOptions(QLocale::RejectGroupSeparator);
-  bool ok = false;
-  const double v = c.toDouble(strDelay, &ok);
-  if (!ok || std::isnan(v)) return RecipeStepRefusal::DelayNotANumber;
-  if (!(std::fabs(v) <= double(FLT_MAX))) return RecipeStepRefusal::DelayOutOfRange;
-  const float d = float(v);
+  using modNumericText::NumberRefusal;
+  const auto r = modNumericText::ReadNumber(strDelay, modNumericText::NumberForm::CUngrouped, -double(FLT_MAX),
+                                            double(FLT_MAX));
+  if (r.refusal == NumberRefusal::NotANumber) return RecipeStepRefusal::DelayNotANumber;
+  if (r.refusal == NumberRefusal::OutOfRange) return RecipeStepRefusal::DelayOutOfRange;
+  const float d = float(r.value);
   if (d < MinDelaySeconds || d > MaxDelaySeconds) return RecipeStepRefusal::DelayOutOfRange;
   RecipeStep s;
   s.StepType = RecipeStepType::Delay;

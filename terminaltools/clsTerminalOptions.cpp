@@ -1,6 +1,7 @@
 #include "terminaltools/clsTerminalOptions.h"
 
 #include "common/modColorSwatches.h"
+#include "common/modNumericText.h"
 #include "common/modProgram.h"
 
 #include <QLocale>
@@ -16,10 +17,9 @@ QString BoolText(bool b) { return b ? Ok1 : Ok0; }
 // The platform's numeric test: C-locale digits with an optional sign,
 // fraction and exponent, blanks around allowed; no infinities.
 std::optional<double> Number(const QString& text) {
-  bool ok = false;
-  const double v = QLocale::c().toDouble(text.trimmed(), &ok);
-  if (!ok || !std::isfinite(v)) return std::nullopt;
-  return v;
+  const auto r = modNumericText::ReadNumber(text.trimmed(), modNumericText::NumberForm::CLocale);
+  if (!r) return std::nullopt;
+  return r.value;
 }
 
 bool IsSwatch(uint32_t c) {
@@ -256,7 +256,7 @@ void clsTerminalOptions::ApplyOptions() {
 
 std::optional<clsTerminalOptions::Failure> clsTerminalOptions::ValidateAndSave() {
   Controls& c = m_controls;
-  // 1. The line-feed byte.
+  // The line-feed byte.
   QString lineFeed;
   if (c.printLineFeed) {
     lineFeed = LineFeedCandidate();
@@ -306,7 +306,7 @@ std::optional<clsTerminalOptions::Failure> clsTerminalOptions::ValidateAndSave()
     *w.pending = qint32(t);
     *w.box = QString::number(*w.pending);
   }
-  // 4. The timeout, as a Single.
+  // The timeout, as a Single.
   {
     const char* title = "Invalid VEXA Protocol Timeout Option - ";
     const auto n = Number(c.timeoutText);
@@ -323,7 +323,7 @@ std::optional<clsTerminalOptions::Failure> clsTerminalOptions::ValidateAndSave()
     m_pendingTimeout = f;
     c.timeoutText = SingleText(f);
   }
-  // 5. One of the main windows shows at start-up.
+  // One of the main windows shows at start-up.
   if (!HasMainStartupWindow(c.startup))
     return Failure{2, Icon::Warning, WarnTitle("Invalid Startup Window Option - "),
                    QStringList{QStringLiteral("At least one of the main program windows must be selected to "

@@ -227,18 +227,12 @@ bool frmAddMacroButton::HandleKey(QObject* watched, QKeyEvent* k) {
 }
 
 bool frmAddMacroButton::eventFilter(QObject* watched, QEvent* event) {
-  const auto type = event->type();
-  if (type == QEvent::ShortcutOverride) {
-    // Claimed here, the keys this window takes arrive as key presses.
-    auto* k = static_cast<QKeyEvent*>(event);
-    if (k->key() == Qt::Key_A && (k->modifiers() & ~Qt::KeypadModifier) == Qt::ControlModifier) event->accept();
-    return false;
-  }
-  if (type == QEvent::KeyPress) {
-    if (HandleKey(watched, static_cast<QKeyEvent*>(event))) return true;
-  } else if (type == QEvent::FocusIn) {
-    if (watched == txtAddText || watched == txtAddRecipeCaption || watched == txtAddRecipeFileName)
-      static_cast<QLineEdit*>(watched)->selectAll();
-  }
-  return QWidget::eventFilter(watched, event);
+  const bool taken = modMain::FilterTextEntryEvent(
+      event, [&](QKeyEvent* k) { return HandleKey(watched, k); },
+      [&]() -> QLineEdit* {
+        if (watched == txtAddText || watched == txtAddRecipeCaption || watched == txtAddRecipeFileName)
+          return static_cast<QLineEdit*>(watched);
+        return nullptr;
+      });
+  return taken || QWidget::eventFilter(watched, event);
 }

@@ -704,22 +704,12 @@ bool frmRecipeBuilder::HandleKey(QObject* watched, QKeyEvent* k) {
 }
 
 bool frmRecipeBuilder::eventFilter(QObject* watched, QEvent* event) {
-  const auto type = event->type();
-  if (type == QEvent::ShortcutOverride) {
-    // Claimed here, the keys this window takes arrive as key presses.
-    auto* k = static_cast<QKeyEvent*>(event);
-    if (k->key() == Qt::Key_A && (k->modifiers() & ~Qt::KeypadModifier) == Qt::ControlModifier) event->accept();
-    return false;
-  }
-  if (type == QEvent::KeyPress) {
-    QObject* target = watched;
-    if (watched == lstRecipe->viewport()) target = lstRecipe;
-    if (HandleKey(target, static_cast<QKeyEvent*>(event))) return true;
-  } else if (type == QEvent::FocusIn) {
-    if (watched == txtAddText || watched == txtAddDelay)
-      static_cast<QLineEdit*>(watched)->selectAll();
-    else if (watched == cboAddByte || watched == cboAddByte->lineEdit())
-      cboAddByte->lineEdit()->selectAll();
-  }
-  return QWidget::eventFilter(watched, event);
+  const bool taken = modMain::FilterTextEntryEvent(
+      event, [&](QKeyEvent* k) { return HandleKey(watched == lstRecipe->viewport() ? lstRecipe : watched, k); },
+      [&]() -> QLineEdit* {
+        if (watched == txtAddText || watched == txtAddDelay) return static_cast<QLineEdit*>(watched);
+        if (watched == cboAddByte || watched == cboAddByte->lineEdit()) return cboAddByte->lineEdit();
+        return nullptr;
+      });
+  return taken || QWidget::eventFilter(watched, event);
 }

@@ -33,14 +33,14 @@ void Layout(StationLayout& s) {
   const double H = s.InnerHeight;
   const double h = s.StatusBarHeight;
 
-  // 1. The state to come back to after a minimise.
+  // The state to come back to after a minimise.
   if (!s.Minimized) s.RememberedWindowState = s.WindowState;
 
-  // 2. The tab control leaves room for three status bars and the lamp row.
+  // The tab control leaves room for three status bars and the lamp row.
   SetSize(s, s.Tab.Width, W - s.Tab.Left);
   SetSize(s, s.Tab.Height, H - s.Tab.Top - 3 * h - 610);
 
-  // 3. Pages 0 to 3.
+  // Pages 0 to 3.
   for (int i = 0; i <= WarningPage; ++i) {
     Box& p = s.Pages.at(i);
     p.Left = 120;
@@ -49,14 +49,15 @@ void Layout(StationLayout& s) {
     if (i != ReadBackPage) SetSize(s, p.Width, W - 200);
   }
 
-  // 4.
+  // The control page starts 400 twips down; the Show and Hide Control
+  // buttons are as tall as the read-back page.
   Box& p1 = s.Pages.at(ReadBackPage);
   Box& p4 = s.Pages.at(ControlPage);
   p4.Top = 400;
   SetSize(s, s.ShowControl.Height, p1.Height);
   SetSize(s, s.HideControl.Height, p1.Height);
 
-  // 5. The "Status and Control" split.
+  // The "Status and Control" split.
   const double b = s.ShowControl.Width;
   const double whole = W - 110 - b - 40 - 40;
   if (!s.ControlViewShown) {
@@ -74,7 +75,7 @@ void Layout(StationLayout& s) {
     SetSize(s, s.PutList.Height, InnerHeight(s, ControlPage) - s.PutList.Top - 80);
   }
 
-  // 6. Each scroll bar at the right edge inside its page, as tall as it.
+  // Each scroll bar at the right edge inside its page, as tall as it.
   const int scrollPages[3] = {ReadBackPage, FaultPage, WarningPage};
   for (int i = 0; i < 3; ++i) {
     Box& bar = s.ScrollBars.at(i);
@@ -83,11 +84,11 @@ void Layout(StationLayout& s) {
     SetSize(s, bar.Height, InnerHeight(s, scrollPages[i]));
   }
 
-  // 7. The two collection lists share one place.
+  // The two collection lists share one place.
   SetSize(s, s.CollectionList.Width, InnerWidth(s, CollectionPage) - s.CollectionList.Left - 100);
   SetSize(s, s.CollectionList.Height, InnerHeight(s, CollectionPage) - s.CollectionList.Top - 80);
 
-  // 8. Status bars; the unit status bar stays along the bottom edge.
+  // Status bars; the unit status bar stays along the bottom edge.
   for (Box* bar : {&s.UnitStatus, &s.VexaStatus, &s.Status}) {
     bar->Left = 0;
     SetSize(s, bar->Width, W + 10);
@@ -97,7 +98,7 @@ void Layout(StationLayout& s) {
   s.VexaStatus.Top = H - 2 * h;
   s.Status.Top = H - 3 * h;
 
-  // 9. Read-back value column.
+  // Read-back value column.
   {
     const double P = InnerWidth(s, ReadBackPage);
     if (P < FixedColumnsFrom) {
@@ -111,7 +112,7 @@ void Layout(StationLayout& s) {
     }
   }
 
-  // 10. Control panel columns.
+  // Control panel columns.
   {
     const double P = InnerWidth(s, ControlPage) - s.ControlViewScrollBar;
     if (P < FixedColumnsFrom) {
@@ -133,7 +134,7 @@ void Layout(StationLayout& s) {
     }
   }
 
-  // 11. Beside the values.
+  // Beside the values.
   s.ControlDownLeft = s.ControlText.Left + s.ControlText.Width + 105;
   s.ControlUpLeft = s.ControlDownLeft + s.ControlDownWidth + 105;
   s.Send.Left = s.ControlCombo.Left;
@@ -141,11 +142,11 @@ void Layout(StationLayout& s) {
   SetSize(s, s.Filter.Width, s.PutList.Left + s.PutList.Width - s.Filter.Left);
   s.FrameLeft = s.Send.Left;
 
-  // 12. Lamp row under the tab control.
+  // Lamp row under the tab control.
   s.LampTop = s.Tab.Top + s.Tab.Height + 100;
   s.LampLabelTop = s.Tab.Top + s.Tab.Height + 160;
 
-  // 13.
+  // The filtered collection list ends where the full one ends.
   SetSize(s, s.FilterCollectionList.Width,
           s.CollectionList.Left + s.CollectionList.Width - s.FilterCollectionList.Left);
 }

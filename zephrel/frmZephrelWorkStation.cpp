@@ -292,11 +292,11 @@ void frmZephrelWorkStation::BuildCommands() {
 void frmZephrelWorkStation::Load() {
   if (m_loaded) return;
   m_loaded = true;
-  // 1. to 3.: the section, the icon; the reference impedance is the data
+  // The section and the icon; the reference impedance is the data
   // path's own 50 + 0j.
   m_section = QStringLiteral("ZephrelWorkStation");
   Step([&] { modMain::SetWindowIcon(m_window.get(), QStringLiteral("TS_ZEPHREL"), false, true, false); });
-  // 4. The channel.
+  // The channel.
   Step([&] {
     objUdpClientPort = std::make_unique<clsUdpClientPort>();
     objUdpClientPort->setErrorLogObj(m_log.Shared());
@@ -306,20 +306,20 @@ void frmZephrelWorkStation::Load() {
     m_data.setSource({[port] { return qint64(port->BytesBuffered()); },
                       [port](QByteArray& d) { return port->ReadDatagram(d); }});
   });
-  // 5. to 7.: the children.
+  // The children.
   LoadStripChart();
   LoadDataLogging();
   LoadSmithChart();
   Step([&] { RelayChildren(); });
-  // 8. The port box.
+  // The port box.
   Step([&] {
     txtUdpPort->setText(clsSettingsReader(m_section).Text(UdpPortKey, QString::number(DefaultUdpPortNumber)));
   });
-  // 9. The item list.
+  // The item list.
   LoadItemList();
-  // 10. The closed state, with the port status.
+  // The closed state, with the port status.
   Step([&] { ShowPortClosed(); });
-  // 11. The timers, stopped until the port opens.
+  // The timers, stopped until the port opens.
   Step([&] {
     tmrPacketsPerSecond->setInterval(1000);
     tmrPacketsPerSecond->stop();

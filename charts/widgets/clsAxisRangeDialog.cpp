@@ -4,6 +4,7 @@
 #include "common/modDialogs.h"
 #include "common/modLook.h"
 #include "common/modMain.h"
+#include "common/modNumericText.h"
 #include "common/modProgram.h"
 
 #include <QEvent>
@@ -12,7 +13,6 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <cmath>
 #include <limits>
 
@@ -72,15 +72,8 @@ void clsAxisRangeDialog::EnableApply() { cmdApply->setEnabled(true); }
 
 void clsAxisRangeDialog::Watch(QWidget* control) { control->installEventFilter(this); }
 
-std::optional<float> clsAxisRangeDialog::ParseSingle(const QString& text) {
-  static const QRegularExpression plain(QStringLiteral("^\\s*[+-]?(\\d+\\.?\\d*|\\.\\d+)([eE][+-]?\\d+)?\\s*$"));
-  if (!plain.match(text).hasMatch()) return std::nullopt;
-  bool ok = false;
-  const double d = QLocale::c().toDouble(text.trimmed(), &ok);
-  // Beyond the largest Single the value would become infinite.
-  if (!ok || !std::isfinite(d) || std::fabs(d) > double(std::numeric_limits<float>::max())) return std::nullopt;
-  return float(d);
-}
+// Beyond the largest Single the value would become infinite.
+std::optional<float> clsAxisRangeDialog::ParseSingle(const QString& text) { return modNumericText::ReadSingle(text); }
 
 QString clsAxisRangeDialog::ValueText(float value) { return clsDataFileWriter::NumberText(value); }
 

@@ -4,6 +4,7 @@
 #include "common/clsXTimer.h"
 #include "common/modClock.h"
 #include "common/modColor.h"
+#include "common/modLine.h"
 
 #include <QMouseEvent>
 #include <QPaintEvent>
@@ -154,30 +155,6 @@ const QList<QPoint>& clsPlotCanvas::DotShape(int size) {
   return shape;
 }
 
-namespace {
-// Bresenham from p0 to p1, both ends included, every pixel visited once.
-template <typename Pixel>
-void ForEachLinePixel(QPoint p0, QPoint p1, Pixel&& pixel) {
-  int x = p0.x(), y = p0.y();
-  const int dx = std::abs(p1.x() - x), sx = x < p1.x() ? 1 : -1;
-  const int dy = -std::abs(p1.y() - y), sy = y < p1.y() ? 1 : -1;
-  int err = dx + dy;
-  for (;;) {
-    pixel(x, y);
-    if (x == p1.x() && y == p1.y()) break;
-    const int e2 = 2 * err;
-    if (e2 >= dy) {
-      err += dy;
-      x += sx;
-    }
-    if (e2 <= dx) {
-      err += dx;
-      y += sy;
-    }
-  }
-}
-}  // namespace
-
 template <typename Write>
 void clsPlotCanvas::ForEachDotPixel(QPointF at, int pointSize, Write&& write) {
   const QPoint p = modPlotMath::ToPixel(UnitToPixel(at));
@@ -203,7 +180,7 @@ void clsPlotCanvas::ForEachLinePixelClipped(QPointF from, QPointF to, Write&& wr
   uchar* bits = m_image.bits();
   const qsizetype stride = m_image.bytesPerLine();
   const QPoint pa = modPlotMath::ToPixel(a), pb = modPlotMath::ToPixel(b);
-  ForEachLinePixel(pa, pb, [&](int x, int y) {
+  modLine::ForEachPixel(pa.x(), pa.y(), pb.x(), pb.y(), modLine::End::Included, [&](int x, int y) {
     if (x >= 0 && y >= 0 && x < w && y < h) write(reinterpret_cast<QRgb*>(bits + y * stride)[x]);
   });
   Touch((QRect(pa, QSize(1, 1)) | QRect(pb, QSize(1, 1))) & m_image.rect());

@@ -1,6 +1,7 @@
 #include "charts/widgets/modGraphFiles.h"
 
 #include "common/clsPrinter.h"
+#include "common/clsWholeFileTarget.h"
 #include "common/frmCapture.h"
 #include "common/modDialogs.h"
 #include "common/modProgram.h"
@@ -10,7 +11,6 @@
 #include <QPrintDialog>
 #include <QPointer>
 #include <QPrinter>
-#include <QSaveFile>
 
 namespace modGraphFiles {
 bool ShowPrintDialog(QWidget* parent, QPrinter& printer, const QString& title, int& copies) {
@@ -69,12 +69,12 @@ void PrintWindowPicture(QWidget* window, const PrintRequest& requestIn) {
 QString WriteBitmap(const QString& path, const QPixmap& picture, int* number) {
   int n = 0;
   QString fault;
-  QSaveFile out(path);
-  out.setDirectWriteFallback(false);
+  clsWholeFileTarget file(path);
+  QFileDevice& out = file.Device();
   if (picture.isNull()) {
     n = int(QFileDevice::WriteError);
     fault = QStringLiteral("There is no picture of the window.");
-  } else if (!out.open(QIODevice::WriteOnly)) {
+  } else if (!file.Open()) {
     n = int(out.error());
     fault = out.errorString();
   } else {
@@ -82,9 +82,8 @@ QString WriteBitmap(const QString& path, const QPixmap& picture, int* number) {
     if (!writer.write(picture.toImage())) {
       n = int(writer.error()) + 100;
       fault = writer.errorString();
-      out.cancelWriting();
-      out.commit();
-    } else if (!out.flush() || !out.commit()) {
+      file.Discard();
+    } else if (!out.flush() || !file.Replace()) {
       n = int(out.error());
       fault = out.errorString();
     }

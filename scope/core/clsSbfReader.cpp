@@ -1,6 +1,7 @@
 #include "scope/core/clsSbfReader.h"
 
 #include "common/clsXTimer.h"
+#include "common/modNumericText.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -46,9 +47,9 @@ int32_t FormatCodeOf(const QByteArray& text) {
 
 // Header numbers are read in the C locale whatever the desktop's.
 bool ParseDecimal(const QByteArray& text, double& value) {
-  bool ok = false;
-  value = text.trimmed().toDouble(&ok);
-  return ok && std::isfinite(value);
+  const auto r = modNumericText::ReadNumber(QString::fromLatin1(text), modNumericText::NumberForm::CUngrouped);
+  value = r.value;
+  return bool(r);
 }
 
 }  // namespace

@@ -6,7 +6,7 @@ constexpr qsizetype FlushBytes = 256 * 1024;
 }  // namespace
 
 clsScopeCsvExport::clsScopeCsvExport(const clsSbfReader& reader, const QString& path)
-    : m_table(reader.Table()), m_points(reader.Points()), m_out(path) {
+    : m_table(reader.Table()), m_points(reader.Points()), m_out(path, clsWholeFileTarget::Devices::WrittenInPlace) {
   m_buf.reserve(FlushBytes + 4096);
 }
 

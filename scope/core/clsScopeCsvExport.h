@@ -7,7 +7,7 @@
 // file; the next step first asks whether to stop, and a stop keeps the rows
 // written. A failure leaves an old file of that name as it was.
 #include "charts/IChartExportJob.h"
-#include "scope/core/clsExportTarget.h"
+#include "common/clsWholeFileTarget.h"
 #include "scope/core/clsSbfReader.h"
 
 #include <QByteArray>
@@ -36,7 +36,7 @@ class clsScopeCsvExport : public IChartExportJob {
 
   QVector<ScopeChannel> m_table;
   int32_t m_points = 0;
-  clsExportTarget m_out;
+  clsWholeFileTarget m_out;
   QByteArray m_buf;
   int32_t m_row = 0;
   bool m_open = false;

@@ -1,5 +1,7 @@
 #include "scope/core/modScopeFileCopy.h"
 
+#include "common/clsWholeFileTarget.h"
+
 #include <QFile>
 #include <QSaveFile>
 
@@ -15,10 +17,9 @@ QString ReplaceCopy(const QString& source, const QString& target, int& errorNumb
     errorNumber = int(in.error());
     return QStringLiteral("Cannot copy \"%1\" to \"%2\": %3").arg(source, target, in.errorString());
   }
-  QSaveFile out(target);
-  // Never written in place: the old target stays whole until the move.
-  out.setDirectWriteFallback(false);
-  if (!out.open(QIODevice::WriteOnly)) {
+  clsWholeFileTarget file(target);
+  QFileDevice& out = file.Device();
+  if (!file.Open()) {
     errorNumber = int(out.error());
     return QStringLiteral("Cannot write \"%1\": %2").arg(target, out.errorString());
   }
@@ -26,20 +27,20 @@ QString ReplaceCopy(const QString& source, const QString& target, int& errorNumb
     const QByteArray piece = in.read(1 << 20);
     if (in.error() != QFileDevice::NoError) {
       errorNumber = int(in.error());
-      out.cancelWriting();
+      file.Discard();
       return QStringLiteral("Cannot copy \"%1\" to \"%2\": %3").arg(source, target, in.errorString());
     }
     if (piece.isEmpty()) break;
     if (out.write(piece) != piece.size()) break;  // the error is checked below
   }
   // A failed buffered flush would otherwise still be committed.
-  if (!out.flush() || out.error() != QFileDevice::NoError) {
+  if (!file.Flush()) {
     errorNumber = int(out.error() == QFileDevice::NoError ? QFileDevice::WriteError : out.error());
     const QString why = out.errorString();
-    out.cancelWriting();
+    file.Discard();
     return QStringLiteral("Cannot write \"%1\": %2").arg(target, why);
   }
-  const bool moved = commit ? commit(out) : out.commit();
+  const bool moved = commit ? commit(*file.SaveFile()) : file.Replace();
   if (!moved) {
     errorNumber = int(out.error() == QFileDevice::NoError ? QFileDevice::RenameError : out.error());
     return QStringLiteral("Cannot replace \"%1\": %2").arg(target, out.errorString());

@@ -20,9 +20,9 @@ Layout Designed() {
 Layout LayOut(const Input& in, Layout l) {
   const bool minimised = in.windowState == Minimised;
   const bool nValid = in.n >= 0 && in.n < Graphs;
-  // 1. The state Restore brings back.
+  // The state Restore brings back.
   if (!minimised) l.intLastWindowState = in.windowState;
-  // 4. Graph 1 and the button row.
+  // Graph 1 and the button row.
   QRectF& g1 = l.graph[0];
   if (in.optionsShown) {
     g1.moveTo(720, 3650);
@@ -35,7 +35,7 @@ Layout LayOut(const Input& in, Layout l) {
     l.lblNumberOfGraphsTop = 630;
     l.lampTop = 610;
   }
-  // 5. Graph 1's size; a dimension that would be 500 or less stays.
+  // Graph 1's size; a dimension that would be 500 or less stays.
   const double clientW = minimised ? 0 : in.clientWidth;
   const double clientH = minimised ? 0 : in.clientHeight;
   if (nValid) {
@@ -44,12 +44,12 @@ Layout LayOut(const Input& in, Layout l) {
   }
   const double w = clientW - l.cboRainbowY[0].width() - 120 - g1.left();
   if (w > 500) g1.setWidth(w);
-  // 6. Graphs 2 and 3 under it, whatever n is.
+  // Graphs 2 and 3 under it, whatever n is.
   for (int k = 1; k < Graphs; ++k) {
     const QRectF& prev = l.graph[size_t(k - 1)];
     l.graph[size_t(k)] = QRectF(720, prev.bottom() + GraphGap, prev.width(), prev.height());
   }
-  // 7. The channel pickers at each graph's right.
+  // The channel pickers at each graph's right.
   for (int i = 0; i < Graphs; ++i) {
     const QRectF& g = l.graph[size_t(i)];
     const double left = g.right() + 60;
@@ -62,15 +62,15 @@ Layout LayOut(const Input& in, Layout l) {
   const double H1 = g1.height() - 2 * in.graphBorder;
   l.innerWidth = W1;
   l.innerHeight = H1;
-  // 8. Grab tolerances in graph units.
+  // Grab tolerances in graph units.
   if (W1 > 0) l.sngGrabToleranceX = GrabTolerance / W1;
   if (H1 > 0) l.sngGrabToleranceY = GrabTolerance / H1;
-  // 9. Grid lines from graph 1's inner size.
+  // Grid lines from graph 1's inner size.
   const double dx = W1 / 6;
   const double dy = H1 / 4;
   for (int j = 0; j < VertGridLines; ++j) l.vertGridX[size_t(j)] = (j + 1) * dx;
   for (int j = 0; j < HorzGridLines; ++j) l.horzGridY[size_t(j)] = (j + 1) * dy;
-  // 10. Y labels beside each graph.
+  // Y labels beside each graph.
   for (int i = 0; i < Graphs; ++i) {
     const QRectF& g = l.graph[size_t(i)];
     auto& y = l.lblY[size_t(i)];
@@ -78,7 +78,7 @@ Layout LayOut(const Input& in, Layout l) {
     y[1].moveTo(100, g.top() + g.height() / 2 - y[1].height() / 2);
     y[0].moveTo(100, g.top() + g.height() - y[2].height());
   }
-  // 11. X labels under the last shown graph.
+  // X labels under the last shown graph.
   l.lblX[0].moveLeft(g1.left());
   if (nValid) l.lblX[0].moveTop(l.graph[size_t(in.n)].top() + g1.height() + 40);
   l.lblX[3].moveLeft(g1.left() + g1.width() - l.lblX[3].width());
@@ -86,10 +86,10 @@ Layout LayOut(const Input& in, Layout l) {
   l.lblSeconds.moveLeft(g1.left() + 3 * dx - l.lblSeconds.width() / 2);
   l.lblX[2].moveLeft(g1.left() + 4 * dx - l.lblX[2].width() / 2);
   for (QRectF* r : {&l.lblX[1], &l.lblX[2], &l.lblX[3], &l.lblSeconds}) r->moveTop(l.lblX[0].top());
-  // 12. The zoom window bar.
+  // The zoom window bar.
   const double barY = nValid ? l.graph[size_t(in.n)].bottom() + 260 : l.bar.y1();
   l.bar = QLineF(g1.left(), barY, g1.left() + g1.width(), barY);
-  // 14. The first placement after the load, 240 twips in from each edge.
+  // The first placement after the load, 240 twips in from each edge.
   if (!l.cursorsPlaced && !in.formLoading && W1 > 0 && H1 > 0) {
     l.cursorsPlaced = true;
     l.cursorX = {CursorInset / W1, (W1 - CursorInset) / W1};

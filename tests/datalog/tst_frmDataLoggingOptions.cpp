@@ -467,6 +467,8 @@ class tst_frmDataLoggingOptions : public QObject {
     QTest::newRow("abc") << "abc" << 0.0f;
     QTest::newRow("too large for a float") << "1e39" << 0.0f;
     QTest::newRow("decimal comma is not a number") << "2,5" << 0.0f;
+    QTest::newRow("grouped digits are not a number") << "1,500" << 0.0f;
+    QTest::newRow("infinite") << "inf" << 0.0f;
     QTest::newRow("12.5") << "12.5" << 12.5f;
     QTest::newRow("blanks around") << " -3 " << -3.0f;
   }

@@ -89,6 +89,9 @@ class tst_modSmithLayout : public QObject {
     QTest::newRow("empty") << "" << false << 0;
     QTest::newRow("beyond 32 bits keeps the current") << "5000000000" << true << 44;
     QTest::newRow("far below keeps the current") << "-5000000000" << true << 44;
+    QTest::newRow("grouped digits") << "1,000" << true << 1000;
+    QTest::newRow("decimal comma") << "1,5" << false << 0;
+    QTest::newRow("infinite") << "inf" << false << 0;
   }
   void tailLength() {
     QFETCH(QString, text);

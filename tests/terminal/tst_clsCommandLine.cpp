@@ -43,6 +43,10 @@ class tst_clsCommandLine : public QObject {
     QTest::newRow("blanks around the number") << "/TERMPORT=  5  " << QStringList({"type0=0", "com0=5", "open0=1"});
     QTest::newRow("2.5 rounds to 2") << "/TERMPORT=2.5" << QStringList({"type0=0", "com0=2", "open0=1"});
     QTest::newRow("3.5 rounds to 4") << "/TERMPORT=3.5" << QStringList({"type0=0", "com0=4", "open0=1"});
+    QTest::newRow("grouped digits") << "/TERMPORT=3 /TERMBAUD=19,200"
+                                    << QStringList({"type0=0", "com0=3", "baud0=19200", "open0=1"});
+    QTest::newRow("port beyond 16 bits") << "/TERMPORT=40000" << none;
+    QTest::newRow("infinite port") << "/TERMPORT=inf" << none;
     QTest::newRow("host") << "/TERMHOST=unit1:5000"
                           << QStringList({"type0=1", "host0=unit1:5000", "open0=1"});
     QTest::newRow("host without colon") << "/TERMHOST=unit1" << none;

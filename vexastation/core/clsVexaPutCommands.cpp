@@ -1,8 +1,8 @@
 #include "vexastation/core/clsVexaPutCommands.h"
 
+#include "common/modNumericText.h"
 #include "protocols/clsVexaCommandTable.h"
 
-#include <QRegularExpression>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -88,12 +88,9 @@ double TypeHighest(VexaNumberType t) {
 }
 
 std::optional<double> ParseNumber(const QString& text) {
-  static const QRegularExpression number(QStringLiteral("^\\s*[+-]?(\\d+\\.?\\d*|\\.\\d+)([eE][+-]?\\d+)?\\s*$"));
-  if (!number.match(text).hasMatch()) return std::nullopt;
-  bool ok = false;
-  const double v = text.trimmed().toLatin1().toDouble(&ok);  // QByteArray reads the C locale
-  if (!ok || !std::isfinite(v)) return std::nullopt;
-  return v;
+  const auto r = modNumericText::ReadNumber(text);
+  if (!r) return std::nullopt;
+  return r.value;
 }
 
 std::optional<double> ToNumberType(double v, VexaNumberType t) {

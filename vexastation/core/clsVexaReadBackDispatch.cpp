@@ -71,7 +71,7 @@ void clsVexaReadBackDispatch::Value(qint16 c, int w, float v, const QString* row
 void clsVexaReadBackDispatch::Dispatch(int, qint16 c, const Variant& v, bool unsignedEntry) {
   clsVexaListModel& m = m_loop.ListModel();
   clsVexaParser& parser = m_engine.VexaParser();
-  // 1. The special items.
+  // The special items.
   auto words = [&v] {
     QVector<qint32> out;
     if (v.kind() == Variant::Kind::LongArray) out = v.toLongArray();
@@ -96,7 +96,7 @@ void clsVexaReadBackDispatch::Dispatch(int, qint16 c, const Variant& v, bool uns
   } else if (c == m.intIfcPriorityFlagIndex) {
     lamp(VexaLamp::shpStatusInterfaceHasControl, LampGreen);
   }
-  // 2. Gamma.
+  // Gamma.
   for (int ch = 0; ch < clsVexaListModel::GammaChannels; ++ch) {
     if (c == m.intGammaMagnitudeIndex[ch]) {
       m_gamma[ch].Magnitude = double(v.toSingle());
@@ -106,7 +106,7 @@ void clsVexaReadBackDispatch::Dispatch(int, qint16 c, const Variant& v, bool uns
       m_gamma[ch].AngleSeen = true;
     }
   }
-  // 3. Rows, charts, latch, logger: only for entries of the collection list.
+  // Rows, charts, latch, logger: only for entries of the collection list.
   if (m_loop.InCollectionList(c)) {
     auto whole = [unsignedEntry](qint32 x) {
       return unsignedEntry ? std::pair{QString::number(quint32(x)), float(quint32(x))}
@@ -170,7 +170,7 @@ void clsVexaReadBackDispatch::Dispatch(int, qint16 c, const Variant& v, bool uns
       }
     }
   }
-  // 4.
+  // Every value also goes to the Pyrance station.
   m_site.PyranceDisplayData(c, v);
 }
 

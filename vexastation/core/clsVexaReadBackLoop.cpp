@@ -182,7 +182,8 @@ void clsVexaReadBackLoop::ProgramGetList() {
   try {
     clsVexaParser& parser = m_engine.VexaParser();
     clsVexaCommandTable& table = *m_engine.CommandTable();
-    // 1. to 3.
+    // The lists-per-second count stops, the status tells the list is being
+    // programmed, and the rows are published.
     m_engine.tmrListsPerSecond().setEnabled(false);
     m_engine.ShowConnectionStatus(QStringLiteral("VEXA: Connected - Programming The Collection List"));
     m_site.ResetRowScrollBars();
@@ -196,7 +197,7 @@ void clsVexaReadBackLoop::ProgramGetList() {
     m_model.intGenOnOffIndex = m_model.intFaultFlagIndex = m_model.intWarningFlagIndex =
         m_model.intIfcPriorityFlagIndex = -1;
 
-    // 4. The ticked entries, the scatter items and the lamps.
+    // The ticked entries, the scatter items and the lamps.
     const struct {
       const char* Description;
       qint16 clsVexaListModel::*Index;
@@ -228,7 +229,8 @@ void clsVexaReadBackLoop::ProgramGetList() {
     }
     PublishRows();
 
-    // 5. to 8.
+    // The pulse-edge items, the fault and warning vector words, and the gamma
+    // pairs, which decide the Smith chart's commands.
     ProgramPulseEdgeItems();
     for (const auto& [index, prefix] : {std::pair{m_engine.FaultVectorIndex(), QStringLiteral("Fault Vector Word ")},
                                         std::pair{m_engine.WarningVectorIndex(), QStringLiteral("Warning Vector Word ")}}) {
@@ -251,7 +253,7 @@ void clsVexaReadBackLoop::ProgramGetList() {
     }
     m_site.SetSmithChartCommandsEnabled(smith);
 
-    // 9. to 12.
+    // The scope, the Pyrance items, the last sent puts, the fault and warning tabs.
     m_site.ScopeProgramGetList(table);
     if (!(m_engine.ProgramPyranceWorkStationOnVisible() &&
           !m_site.WindowVisible(VexaReadBackWindow::PyranceWorkStation))) {
@@ -261,7 +263,8 @@ void clsVexaReadBackLoop::ProgramGetList() {
     m_site.ReplayLastSentPuts(table);
     m_site.SetFaultsWarningsTabsEnabled(m_engine.FaultVectorIndex() >= 0, m_engine.WarningVectorIndex() >= 0);
 
-    // 13. and 14. (the rows' scroll range came with the rows)
+    // The first get list goes out and the read-backs start (the rows' scroll
+    // range came with the rows).
     if (parser.GetListWidth(0) > 0) {
       if (parser.ProgramGetList(m_engine.VexaHost(), 0)) {
         m_engine.setReadBackState(1);
