@@ -171,11 +171,13 @@ void frmTerminal::BuildMenus() {
   const auto button = [](I row, const char* key) {
     return row.OnToolbar(QString::fromLatin1(key), clsTerminalUi::ToolbarPlace(QString::fromLatin1(key)));
   };
-  // The File menu's other items go in front of Exit; the Edit menu is
-  // filled by its owner.
-  QList<I> rows{I::Menu("mnuFile", "&File"),
-                I::Entry("mnuFile", "mnuFileExit", "E&xit", {}, run(&frmTerminal::mnuFileExit_Click)),
-                I::Menu("mnuEdit", "&Edit")};
+  // The File menu's other items, in front of Exit, and the Edit menu are
+  // the file commands' own.
+  m_fileMenu = new clsTerminalFileMenu(this);
+  QList<I> rows{I::Menu("mnuFile", "&File")};
+  rows << m_fileMenu->FileRows(&clsTerminalUi::ToolbarPlace)
+       << I::Entry("mnuFile", "mnuFileExit", "E&xit", {}, run(&frmTerminal::mnuFileExit_Click))
+       << m_fileMenu->EditRows();
   rows << m_ui->ViewRows() << m_ui->PortRows(M::TerminalPortIndex) << m_ui->PortRows(M::VexaPortIndex);
   rows << I::Menu("mnuTools", "&Tools")
        << button(I::Entry("mnuTools", "mnuToolsAddMacroButton", "Add Macro &Button...", "Ctrl+B",
@@ -251,7 +253,7 @@ void frmTerminal::BuildMenus() {
   mnuToolsDownloadDeRUroDspSoftware = m_commands->Action(QStringLiteral("mnuToolsDownloadDeRUroDspSoftware"));
   mnuToolsDownloadDeRUroDspSoftware->setVisible(false);
 
-  m_fileMenu = new clsTerminalFileMenu(this, mnuFile, mnuFileExit, mnuEdit);
+  m_fileMenu->setCommands(m_commands);
   m_ui->BuildMenus(m_commands);
 
   mnuPopupFormMacro = new QMenu(this);
