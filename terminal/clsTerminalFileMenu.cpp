@@ -15,7 +15,6 @@
 #include "terminal/modTerminalSelection.h"
 
 #include <QAction>
-#include <QMenu>
 #include <QPlainTextEdit>
 #include <QTextCursor>
 #include <exception>
@@ -41,60 +40,74 @@ class clsTerminalFileMenu::TransmitOptions : public ITransmitOptions {
   clsTransmitOptionValues m_defaults;
 };
 
-clsTerminalFileMenu::clsTerminalFileMenu(ITerminalFileMenuHost* frm, QMenu* mnuFile, QAction* mnuFileExit,
-                                         QMenu* mnuEdit)
+clsTerminalFileMenu::clsTerminalFileMenu(ITerminalFileMenuHost* frm)
     : QObject(frm->TerminalWindow()), m_frm(frm), m_transmit(new TransmitOptions(frm)) {
-  auto add = [this](QMenu* menu, QAction* before, const char* name, const QString& caption, auto slot,
-                    const QKeySequence& key = {}) {
-    auto* a = new QAction(caption, menu);
-    a->setObjectName(QString::fromLatin1(name));
-    if (!key.isEmpty()) a->setShortcut(key);
-    menu->insertAction(before, a);
-    connect(a, &QAction::triggered, this, slot);
-    return a;
-  };
-  auto separator = [](QMenu* menu, QAction* before, const char* name) {
-    QAction* s = menu->insertSeparator(before);
-    s->setObjectName(QString::fromLatin1(name));
-  };
-  using F = clsTerminalFileMenu;
-  QAction* exit = mnuFileExit;
-  add(mnuFile, exit, "mnuFileStartLogging", QStringLiteral("&Start Terminal Logging..."), &F::mnuFileStartLogging_Click,
-      QKeySequence(Qt::CTRL | Qt::Key_S));
-  add(mnuFile, exit, "mnuFileStopLogging", QStringLiteral("Stop Terminal &Logging"), &F::mnuFileStopLogging_Click,
-      QKeySequence(Qt::CTRL | Qt::Key_L));
-  separator(mnuFile, exit, "mnuFileDash1");
-  add(mnuFile, exit, "mnuFileOpenRecipe", QStringLiteral("Open R&ecipe..."), &F::mnuFileOpenRecipe_Click,
-      QKeySequence(Qt::CTRL | Qt::Key_E));
-  separator(mnuFile, exit, "mnuFileDash2");
-  add(mnuFile, exit, "mnuFileSaveTerminalAs", QStringLiteral("Save &Terminal As..."), &F::mnuFileSaveTerminalAs_Click);
-  add(mnuFile, exit, "mnuFileSaveHistoryAs", QStringLiteral("Save &History As..."), &F::mnuFileSaveHistoryAs_Click,
-      QKeySequence(Qt::CTRL | Qt::Key_H));
-  add(mnuFile, exit, "mnuFileSaveSelectedHistoryAs", QStringLiteral("Save Selected H&istory As..."),
-      &F::mnuFileSaveSelectedHistoryAs_Click);
-  separator(mnuFile, exit, "mnuFileDash3");
-  add(mnuFile, exit, "mnuFilePrintTerminal", QStringLiteral("P&rint Terminal..."), &F::mnuFilePrintTerminal_Click);
-  add(mnuFile, exit, "mnuFilePrintHistory", QStringLiteral("&Print History..."), &F::mnuFilePrintHistory_Click,
-      QKeySequence(Qt::CTRL | Qt::Key_P));
-  separator(mnuFile, exit, "mnuFileDash4");
-  add(mnuFile, exit, "mnuFileSendTextFile", QStringLiteral("Send Text &File..."), &F::mnuFileSendTextFile_Click,
-      QKeySequence(Qt::CTRL | Qt::Key_F));
-  separator(mnuFile, exit, "mnuFileDash5");
-  add(mnuFile, exit, "mnuFileHexToBin", QStringLiteral("Convert Hex to Bin..."), &F::mnuFileHexToBin_Click);
-  separator(mnuFile, exit, "mnuFileDash6");
-
-  add(mnuEdit, nullptr, "mnuEditCopy", QStringLiteral("&Copy"), &F::mnuEditCopy_Click, QKeySequence(Qt::CTRL | Qt::Key_C))
-      ->setEnabled(false);
-  add(mnuEdit, nullptr, "mnuEditPaste", QStringLiteral("&Paste"), &F::mnuEditPaste_Click,
-      QKeySequence(Qt::CTRL | Qt::Key_V))
-      ->setEnabled(false);
-  add(mnuEdit, nullptr, "mnuEditSelectAll", QStringLiteral("Select &All"), &F::mnuEditSelectAll_Click,
-      QKeySequence(Qt::CTRL | Qt::Key_A))
-      ->setEnabled(false);
-
   m_files = new clsTerminalFileCommands(frm->TerminalWindow(), this);
   m_files->setFileDialogState(&cdlFiles);
   connect(m_files, &clsTerminalFileCommands::LoggingChanged, this, &clsTerminalFileMenu::UpdateLoggingControls);
+}
+
+clsCommandSurface::Item clsTerminalFileMenu::Entry(const QString& menu, const char* name, const char* caption,
+                                                   const char* key, void (clsTerminalFileMenu::*f)()) {
+  const QPointer<clsTerminalFileMenu> self(this);
+  return clsCommandSurface::Item::Entry(menu, QString::fromLatin1(name), QString::fromLatin1(caption),
+                                        QString::fromLatin1(key), [self, f] {
+                                          if (self) (self.data()->*f)();
+                                        });
+}
+
+QList<clsCommandSurface::Item> clsTerminalFileMenu::FileRows(const std::function<int(const QString&)>& placeOf) {
+  using I = clsCommandSurface::Item;
+  const QString menu = QStringLiteral("mnuFile");
+  const auto entry = [&](const char* name, const char* caption, const char* key, void (clsTerminalFileMenu::*f)()) {
+    return Entry(menu, name, caption, key, f);
+  };
+  const auto button = [&](I row, const char* key) {
+    return row.OnToolbar(QString::fromLatin1(key), placeOf(QString::fromLatin1(key)));
+  };
+  const auto dash = [&](const char* name) {
+    I row = I::Separator(menu);
+    row.Name = QString::fromLatin1(name);
+    return row;
+  };
+  using F = clsTerminalFileMenu;
+  return {button(entry("mnuFileStartLogging", "&Start Terminal Logging...", "Ctrl+S", &F::mnuFileStartLogging_Click),
+                 "terminalstartlogging"),
+          button(entry("mnuFileStopLogging", "Stop Terminal &Logging", "Ctrl+L", &F::mnuFileStopLogging_Click),
+                 "terminalstoplogging"),
+          dash("mnuFileDash1"),
+          button(entry("mnuFileOpenRecipe", "Open R&ecipe...", "Ctrl+E", &F::mnuFileOpenRecipe_Click), "recipeopen"),
+          dash("mnuFileDash2"),
+          entry("mnuFileSaveTerminalAs", "Save &Terminal As...", "", &F::mnuFileSaveTerminalAs_Click),
+          entry("mnuFileSaveHistoryAs", "Save &History As...", "Ctrl+H", &F::mnuFileSaveHistoryAs_Click),
+          entry("mnuFileSaveSelectedHistoryAs", "Save Selected H&istory As...", "",
+                &F::mnuFileSaveSelectedHistoryAs_Click),
+          dash("mnuFileDash3"),
+          entry("mnuFilePrintTerminal", "P&rint Terminal...", "", &F::mnuFilePrintTerminal_Click),
+          entry("mnuFilePrintHistory", "&Print History...", "Ctrl+P", &F::mnuFilePrintHistory_Click),
+          dash("mnuFileDash4"),
+          button(entry("mnuFileSendTextFile", "Send Text &File...", "Ctrl+F", &F::mnuFileSendTextFile_Click),
+                 "sendtextfile"),
+          dash("mnuFileDash5"),
+          entry("mnuFileHexToBin", "Convert Hex to Bin...", "", &F::mnuFileHexToBin_Click),
+          dash("mnuFileDash6")};
+}
+
+QList<clsCommandSurface::Item> clsTerminalFileMenu::EditRows() {
+  const QString menu = QStringLiteral("mnuEdit");
+  using F = clsTerminalFileMenu;
+  return {clsCommandSurface::Item::Menu(menu, QStringLiteral("&Edit")),
+          Entry(menu, "mnuEditCopy", "&Copy", "Ctrl+C", &F::mnuEditCopy_Click),
+          Entry(menu, "mnuEditPaste", "&Paste", "Ctrl+V", &F::mnuEditPaste_Click),
+          Entry(menu, "mnuEditSelectAll", "Select &All", "Ctrl+A", &F::mnuEditSelectAll_Click)};
+}
+
+void clsTerminalFileMenu::setCommands(clsCommandSurface* objCommands) {
+  m_commands = objCommands;
+  // Copy and Select All wait for the history pane's focus, Paste for the
+  // terminal pane's.
+  for (const char* name : {"mnuEditCopy", "mnuEditPaste", "mnuEditSelectAll"})
+    objCommands->setEnabled(QString::fromLatin1(name), false);
 }
 
 clsTerminalFileMenu::~clsTerminalFileMenu() { delete m_transmit; }
@@ -133,12 +146,12 @@ void clsTerminalFileMenu::Unload() {
 void clsTerminalFileMenu::UpdateLoggingControls() {
   const bool on = m_files->Logging();
   Step([&] {
-    if (QAction* a = m_frm->Action(QStringLiteral("mnuFileStartLogging"))) a->setEnabled(!on);
-    if (QAction* a = m_frm->Action(QStringLiteral("mnuFileStopLogging"))) a->setEnabled(on);
+    if (!m_commands) return;
+    m_commands->setEnabled(QStringLiteral("mnuFileStartLogging"), !on);
+    m_commands->setEnabled(QStringLiteral("mnuFileStopLogging"), on);
   });
   Step([&] {
-    // The toolbar's logging buttons follow the two items; panel 2 of the
-    // terminal status bar says the state.
+    // Panel 2 of the terminal status bar says the state.
     if (auto* bar = m_frm->TerminalWindow()->findChild<clsPanelStatusBar*>(QStringLiteral("sbrTerminalStatus")))
       bar->setPanelText(2, m_files->LoggingStatusText());
   });

@@ -1,20 +1,23 @@
 #pragma once
 // The terminal window's File and Edit menu items other than Exit: terminal
 // logging, Open Recipe, the three saves, the two prints, Send Text File,
-// Convert Hex to Bin, and Copy, Paste and Select All. The items carry the
-// names the window's other parts find them by (toolbar buttons follow
-// "mnuFileStartLogging" and the like); their commands run on the send and
-// file command objects with the window's screen engine and panes.
+// Convert Hex to Bin, and Copy, Paste and Select All. The items are rows of
+// the window's command surface, with the names the window's other parts
+// find them by ("mnuFileStartLogging" and the like); the logging items,
+// Send Text File and Open Recipe stand on the toolbar too. Their commands
+// run on the send and file command objects with the window's screen engine
+// and panes.
+#include "commands/clsCommandSurface.h"
 #include "common/modMain.h"
 #include "common/modSteps.h"
 #include "io/IIOChannel.h"
 #include "terminal/ITerminalFileMenuHost.h"
 
+#include <QList>
 #include <QObject>
 #include <QPointer>
+#include <functional>
 
-class QAction;
-class QMenu;
 class QPlainTextEdit;
 class frmWaitCancelProgress;
 class clsTerminalFileCommands;
@@ -23,9 +26,24 @@ class clsTextSendCommands;
 class clsTerminalFileMenu : public QObject {
   Q_OBJECT
  public:
-  // Adds the File items in front of mnuFileExit and fills the Edit menu.
-  clsTerminalFileMenu(ITerminalFileMenuHost* frm, QMenu* mnuFile, QAction* mnuFileExit, QMenu* mnuEdit);
+  explicit clsTerminalFileMenu(ITerminalFileMenuHost* frm);
   ~clsTerminalFileMenu() override;
+
+  // The File menu's rows in front of Exit (the menu itself is the
+  // window's): mnuFileStartLogging, mnuFileStopLogging, mnuFileDash1,
+  // mnuFileOpenRecipe, mnuFileDash2, mnuFileSaveTerminalAs,
+  // mnuFileSaveHistoryAs, mnuFileSaveSelectedHistoryAs, mnuFileDash3,
+  // mnuFilePrintTerminal, mnuFilePrintHistory, mnuFileDash4,
+  // mnuFileSendTextFile, mnuFileDash5, mnuFileHexToBin and mnuFileDash6.
+  // The buttons "terminalstartlogging", "terminalstoplogging",
+  // "sendtextfile" and "recipeopen" are their items' own, at the places
+  // `placeOf` gives their keys.
+  QList<clsCommandSurface::Item> FileRows(const std::function<int(const QString&)>& placeOf);
+  // "&Edit" (mnuEdit) with mnuEditCopy, mnuEditPaste and mnuEditSelectAll.
+  QList<clsCommandSurface::Item> EditRows();
+  // The surface built from the rows: the Edit items start greyed, and the
+  // logging items' greying goes there (their buttons with them).
+  void setCommands(clsCommandSurface* objCommands);
 
   // Once the window's debug log, engine, options and progress window exist
   // (nullptr: a progress window of the send commands' own).
@@ -67,6 +85,9 @@ class clsTerminalFileMenu : public QObject {
     modSteps::Run(StepLog(), QStringLiteral("frmTerminal"), std::forward<F>(f), where);
   }
   clsErrorLog& StepLog();
+  // An item of `menu` that runs `f` while this object lives.
+  clsCommandSurface::Item Entry(const QString& menu, const char* name, const char* caption, const char* key,
+                                void (clsTerminalFileMenu::*f)());
   QString TerminalText() const;
   // Forces the history refresh and gives the history as it now shows.
   QString RefreshedHistoryText() const;
@@ -75,6 +96,7 @@ class clsTerminalFileMenu : public QObject {
   QPlainTextEdit* HistoryBox() const;
 
   ITerminalFileMenuHost* m_frm;  // the terminal window, as far as the items use it
+  QPointer<clsCommandSurface> m_commands;
   clsTextSendCommands* m_send = nullptr;
   clsTerminalFileCommands* m_files = nullptr;
   class TransmitOptions;

@@ -232,25 +232,12 @@ int clsTerminalUi::ToolbarPlace(const QString& strKey) {
 }
 
 QList<clsCommandSurface::Item> clsTerminalUi::ToolbarRows() {
-  using I = clsCommandSurface::Item;
-  QList<I> rows;
+  QList<clsCommandSurface::Item> rows;
   int place = 0;
   for (const char* key : ToolbarKeys) {
     ++place;
-    if (!*key) rows << I::ToolbarSeparator(place);
+    if (!*key) rows << clsCommandSurface::Item::ToolbarSeparator(place);
   }
-  // The File menu's items are its owner's: their buttons choose them.
-  const QPointer<clsTerminalUi> ui(this);
-  const auto item = [&](const char* key, const char* toolTip, const char* action) {
-    rows << I::Button(QString::fromLatin1(key), ToolbarPlace(QString::fromLatin1(key)), QString::fromLatin1(toolTip),
-                      [ui, action] {
-                        if (ui) ui->TriggerAction(action);
-                      });
-  };
-  item("terminalstartlogging", "Start Terminal Logging...    Ctrl+S", "mnuFileStartLogging");
-  item("terminalstoplogging", "Stop Terminal Logging    Ctrl+L", "mnuFileStopLogging");
-  item("sendtextfile", "Send Text File...    Ctrl+F", "mnuFileSendTextFile");
-  item("recipeopen", "Open Recipe...    Ctrl+E", "mnuFileOpenRecipe");
   return rows;
 }
 

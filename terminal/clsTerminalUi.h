@@ -67,8 +67,8 @@ class clsTerminalUi : public QObject, public ITerminalInputCommands, public IMac
   QList<clsCommandSurface::Item> PortRows(int p);
   // The View menu's rows ("&View" and all it holds).
   QList<clsCommandSurface::Item> ViewRows();
-  // The toolbar's separators and the buttons of the File menu's items;
-  // every other button is its menu entry's own, at ToolbarPlace of its key.
+  // The toolbar's separators; every button is its menu entry's own, at
+  // ToolbarPlace of its key.
   QList<clsCommandSurface::Item> ToolbarRows();
   // The toolbar's place (1-based, separators counted) of a button's key:
   // the work stations, the terminal port's and the VEXA port's Open, Close

@@ -156,12 +156,6 @@ void frmTerminal::BuildWindow() {
 }
 
 void frmTerminal::BuildMenus() {
-  auto add = [this](QMenu* menu, const char* name, const QString& caption, const QKeySequence& key = {}) {
-    QAction* a = menu->addAction(caption);
-    a->setObjectName(QString::fromLatin1(name));
-    if (!key.isEmpty()) a->setShortcut(key);
-    return a;
-  };
   using I = clsCommandSurface::Item;
   using S = clsCommandSurface::Station;
   const auto run = [this](void (frmTerminal::*f)()) { return [this, f] { (this->*f)(); }; };
@@ -171,11 +165,13 @@ void frmTerminal::BuildMenus() {
   const auto button = [](I row, const char* key) {
     return row.OnToolbar(QString::fromLatin1(key), clsTerminalUi::ToolbarPlace(QString::fromLatin1(key)));
   };
-  // The File menu's other items go in front of Exit; the Edit menu is
-  // filled by its owner.
-  QList<I> rows{I::Menu("mnuFile", "&File"),
-                I::Entry("mnuFile", "mnuFileExit", "E&xit", {}, run(&frmTerminal::mnuFileExit_Click)),
-                I::Menu("mnuEdit", "&Edit")};
+  // The File menu's other items, in front of Exit, and the Edit menu are
+  // the file commands' own.
+  m_fileMenu = new clsTerminalFileMenu(this);
+  QList<I> rows{I::Menu("mnuFile", "&File")};
+  rows << m_fileMenu->FileRows(&clsTerminalUi::ToolbarPlace)
+       << I::Entry("mnuFile", "mnuFileExit", "E&xit", {}, run(&frmTerminal::mnuFileExit_Click))
+       << m_fileMenu->EditRows();
   rows << m_ui->ViewRows() << m_ui->PortRows(M::TerminalPortIndex) << m_ui->PortRows(M::VexaPortIndex);
   rows << I::Menu("mnuTools", "&Tools")
        << button(I::Entry("mnuTools", "mnuToolsAddMacroButton", "Add Macro &Button...", "Ctrl+B",
@@ -230,6 +226,25 @@ void frmTerminal::BuildMenus() {
        << I::Entry("mnuHelp", "mnuHelpCommandLineArguments", "C&ommand Line Arguments Help", {},
                    run(&frmTerminal::mnuHelpCommandLineArguments_Click))
        << I::Entry("mnuHelp", "mnuHelpAbout", "&About Tessaline", {}, run(&frmTerminal::mnuHelpAbout_Click));
+  // The macro bar's pop-up menus: on the window's free space and on a
+  // macro button.
+  rows << I::Popup("mnuPopupFormMacro", {})
+       << I::Entry("mnuPopupFormMacro", "mnuPopupFormMacroAdd", "Add Macro &Button...", {},
+                   run(&frmTerminal::mnuToolsAddMacroButton_Click))
+       << I::Entry("mnuPopupFormMacro", "mnuPopupFormMacroDeleteAll", "De&lete All Macro Buttons...", {},
+                   run(&frmTerminal::mnuToolsDeleteAllMacroButtons_Click))
+       << I::Popup("mnuPopupMacro", {})
+       << I::Entry("mnuPopupMacro", "mnuPopupMacroAdd", "Add Macro &Button...", {},
+                   run(&frmTerminal::mnuToolsAddMacroButton_Click))
+       << I::Entry("mnuPopupMacro", "mnuPopupMacroDelete", "&Delete Macro Button", {},
+                   run(&frmTerminal::DeleteMacroButton))
+       << I::Entry("mnuPopupMacro", "mnuPopupMacroDeleteAll", "De&lete All Macro Buttons...", {},
+                   run(&frmTerminal::mnuToolsDeleteAllMacroButtons_Click))
+       << I::Separator("mnuPopupMacro")
+       << I::Entry("mnuPopupMacro", "mnuPopupMacroMoveButtonLeft", "Move Macro Button Lef&t", {},
+                   [this] { MoveMacroButton(-1); })
+       << I::Entry("mnuPopupMacro", "mnuPopupMacroMoveButtonRight", "Move Macro Button &Right", {},
+                   [this] { MoveMacroButton(1); });
   rows << m_ui->ToolbarRows();
   m_commands->Build(this, rows);
   setMenuBar(m_commands->MenuBar());
@@ -251,30 +266,15 @@ void frmTerminal::BuildMenus() {
   mnuToolsDownloadDeRUroDspSoftware = m_commands->Action(QStringLiteral("mnuToolsDownloadDeRUroDspSoftware"));
   mnuToolsDownloadDeRUroDspSoftware->setVisible(false);
 
-  m_fileMenu = new clsTerminalFileMenu(this, mnuFile, mnuFileExit, mnuEdit);
+  m_fileMenu->setCommands(m_commands);
   m_ui->BuildMenus(m_commands);
 
-  mnuPopupFormMacro = new QMenu(this);
-  mnuPopupFormMacro->setObjectName(QStringLiteral("mnuPopupFormMacro"));
-  mnuPopupFormMacroAdd = add(mnuPopupFormMacro, "mnuPopupFormMacroAdd", QStringLiteral("Add Macro &Button..."));
-  connect(mnuPopupFormMacroAdd, &QAction::triggered, this, &frmTerminal::mnuToolsAddMacroButton_Click);
-  mnuPopupFormMacroDeleteAll =
-      add(mnuPopupFormMacro, "mnuPopupFormMacroDeleteAll", QStringLiteral("De&lete All Macro Buttons..."));
-  connect(mnuPopupFormMacroDeleteAll, &QAction::triggered, this, &frmTerminal::mnuToolsDeleteAllMacroButtons_Click);
-  mnuPopupMacro = new QMenu(this);
-  mnuPopupMacro->setObjectName(QStringLiteral("mnuPopupMacro"));
-  connect(add(mnuPopupMacro, "mnuPopupMacroAdd", QStringLiteral("Add Macro &Button...")), &QAction::triggered, this,
-          &frmTerminal::mnuToolsAddMacroButton_Click);
-  connect(add(mnuPopupMacro, "mnuPopupMacroDelete", QStringLiteral("&Delete Macro Button")), &QAction::triggered,
-          this, &frmTerminal::DeleteMacroButton);
-  connect(add(mnuPopupMacro, "mnuPopupMacroDeleteAll", QStringLiteral("De&lete All Macro Buttons...")),
-          &QAction::triggered, this, &frmTerminal::mnuToolsDeleteAllMacroButtons_Click);
-  mnuPopupMacro->addSeparator();
-  mnuPopupMacroMoveButtonLeft = add(mnuPopupMacro, "mnuPopupMacroMoveButtonLeft", QStringLiteral("Move Macro Button Lef&t"));
-  connect(mnuPopupMacroMoveButtonLeft, &QAction::triggered, this, [this] { MoveMacroButton(-1); });
-  mnuPopupMacroMoveButtonRight =
-      add(mnuPopupMacro, "mnuPopupMacroMoveButtonRight", QStringLiteral("Move Macro Button &Right"));
-  connect(mnuPopupMacroMoveButtonRight, &QAction::triggered, this, [this] { MoveMacroButton(1); });
+  mnuPopupFormMacro = m_commands->Menu(QStringLiteral("mnuPopupFormMacro"));
+  mnuPopupFormMacroAdd = m_commands->Action(QStringLiteral("mnuPopupFormMacroAdd"));
+  mnuPopupFormMacroDeleteAll = m_commands->Action(QStringLiteral("mnuPopupFormMacroDeleteAll"));
+  mnuPopupMacro = m_commands->Menu(QStringLiteral("mnuPopupMacro"));
+  mnuPopupMacroMoveButtonLeft = m_commands->Action(QStringLiteral("mnuPopupMacroMoveButtonLeft"));
+  mnuPopupMacroMoveButtonRight = m_commands->Action(QStringLiteral("mnuPopupMacroMoveButtonRight"));
 }
 
 // ---------------------------------------------------------------------------

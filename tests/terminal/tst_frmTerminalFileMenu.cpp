@@ -1,13 +1,15 @@
 // The terminal window's File and Edit items on stand-in neighbours and a
 // real pty terminal port: the items and their order, a text file sent
 // through the menu, logging through the menu, a history selection saved
-// byte for byte, and an exit chosen in the middle of a send.
+// byte for byte, an exit chosen in the middle of a send, and the File
+// buttons of the toolbar as their items' own.
 #include "common/frmWaitCancelProgress.h"
 #include "common/modDialogs.h"
 #include "common/modSettings.h"
 #include "io/modSerialDevices.h"
 #include "terminal/clsPanelStatusBar.h"
 #include "terminal/clsScreenEngine.h"
+#include "commands/clsCommandSurface.h"
 #include "terminal/clsTerminalUi.h"
 #include "terminal/clsTerminalFileMenu.h"
 #include "terminal/clsTextSendCommands.h"
@@ -85,6 +87,38 @@ class tst_frmTerminalFileMenu : public QObject {
     QCOMPARE(f.w->Action("mnuEditPaste")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_V));
     QVERIFY(f.w->Action("mnuFileStartLogging")->isEnabled());
     QVERIFY(!f.w->Action("mnuFileStopLogging")->isEnabled());
+  }
+
+  // A File button is its item's own: a click runs the item's row, and the
+  // button greys with the item.
+  void fileButtonsAreTheirItemsOwn_data() {
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<QString>("toolTip");
+    QTest::newRow("start logging") << "terminalstartlogging" << "mnuFileStartLogging"
+                                   << "Start Terminal Logging...    Ctrl+S";
+    QTest::newRow("stop logging") << "terminalstoplogging" << "mnuFileStopLogging" << "Stop Terminal Logging    Ctrl+L";
+    QTest::newRow("send text file") << "sendtextfile" << "mnuFileSendTextFile" << "Send Text File...    Ctrl+F";
+    QTest::newRow("open recipe") << "recipeopen" << "mnuFileOpenRecipe" << "Open Recipe...    Ctrl+E";
+  }
+  void fileButtonsAreTheirItemsOwn() {
+    QFETCH(QString, key);
+    QFETCH(QString, item);
+    QFETCH(QString, toolTip);
+    TerminalFixture f;
+    f.Load();
+    clsCommandSurface* bar = f.w->Ui()->Commands();
+    QAction* button = bar->Button(key);
+    QVERIFY(button);
+    QCOMPARE(button->toolTip(), toolTip);
+    bar->setEnabled(item, true);
+    QVERIFY(button->isEnabled());
+    QSignalSpy ran(bar, &clsCommandSurface::Ran);
+    button->trigger();  // the file dialog is cancelled
+    QCOMPARE(ran.count(), 1);
+    QCOMPARE(ran.at(0).at(0).toString(), item);
+    bar->setEnabled(item, false);
+    QVERIFY(!button->isEnabled());
   }
 
   void sendTextFileThroughTheMenu() {
