@@ -141,8 +141,8 @@ void clsPyrancePanel::Form_Load() {
   tmrTimer(1)->setInterval(350);
   tmrTimer(2)->setInterval(5000);
   FillStepTable();
-  // The stored number of pulse states and the Boolean boxes' first items,
-  // set with control events off so that nothing is sent.
+  // The stored number of pulse states, and these choice boxes at their
+  // first items, set with control events off so that nothing is sent.
   boolControlEventsEnabled = false;
   if (const auto states = value(kNumberOfPulseStates))
     m_controls.SetListIndex(Id(QStringLiteral("cboNumberOfStates")), int(*states));
