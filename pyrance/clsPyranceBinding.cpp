@@ -407,23 +407,21 @@ void clsPyranceBinding::AddItems(clsVexaParser& objVexaParser, int intGetListInd
   (void)intFrequencyTuningAlgorithm;
   const Context ctx{objVexaParser, intGetListIndex, objListModel};
   clsPyranceControls& r = m_panel.Controls();
-  // 1.
+  // The colour timers and the left-out list start afresh.
   m_panel.lngColorTimerCount = 0;
   m_leftOut.clear();
-  // 2. The window-level controls and the Power tab, then the page choice.
+  // The window-level controls and the Power tab, then the page choice.
   RunRows(ctx, PowerRows());
   Guard([&] { m_panel.boolMultiStateFrequency = PutIndex(ctx, QStringLiteral("Frequency2")) >= 0; });
   Guard([&] { r.SetEnabled(Resolve(K("cmdControlSendAllFrequencySettings")), m_panel.boolMultiStateFrequency); });
-  // 3.
   FrequencySection(ctx);
-  // 4. A unit that cannot pulse leaves the tab as it was.
+  // A unit that cannot pulse leaves the tab as it was.
   if (boolPulsingCapable) PulsingSection(ctx);
-  // 5. and 6.
+  // The arc and match tabs open for a unit that has them.
   CapabilitySection(ctx, 3, boolArcDetectionCapable, ArcRows());
   CapabilitySection(ctx, 4, boolMatchCapable, MatchRows());
-  // 7.
   RunRows(ctx, StatusPanelRows());
-  // 8. The Control menu follows the window-level buttons of the same index.
+  // The Control menu follows the window-level buttons of the same index.
   for (int i = 0; i <= 4; ++i) RunRow(ctx, EnableIf(K("mnuControl", i), {K("cmdControl", i)}));
   // The items come in the panel's order, the status values last: a unit
   // with a short get list leaves those out. One line says which and why.

@@ -2,22 +2,28 @@
 
 #include "common/clsXTimer.h"
 #include "common/modDialogs.h"
+#include "common/modNumericText.h"
 #include "common/modSteps.h"
 #include "pyrance/clsPyrancePanel.h"
 
-#include <QLocale>
 #include <exception>
+#include <limits>
 
 namespace {
 
 const QString kCrLf = QStringLiteral("\r\n");
 
 // A check of a forward power: the caption as DisplayData left it, read as
-// a number; one that is not a number ("N/A", empty) fails.
+// the C locale reads a single (grouping taken, "1,5" not); one that is not
+// a number ("N/A", empty, "nan") or is beyond a single fails. "inf" has
+// always counted as a power, so an infinite reading alone passes the range.
 bool ShowsPower(const QString& caption) {
-  bool ok = false;
-  const float watts = QLocale::c().toFloat(caption.trimmed(), &ok);
-  return ok && watts >= 1.0f;
+  using namespace modNumericText;
+  const double most = double(std::numeric_limits<float>::max());
+  const NumberReading watts = ReadNumber(caption.trimmed(), NumberForm::CLocale, -most, most);
+  if (!watts)
+    return watts.refusal == NumberRefusal::OutOfRange && watts.value == std::numeric_limits<double>::infinity();
+  return float(watts.value) >= 1.0f;
 }
 
 }  // namespace

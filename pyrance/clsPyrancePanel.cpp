@@ -118,41 +118,41 @@ void clsPyrancePanel::Form_Load() {
     if (it == stored.constEnd()) return std::nullopt;
     return it->number;
   };
-  // 1.
+  // Control events on; no pulsing get or put is pending.
   boolControlEventsEnabled = true;
   boolPulsingPeriodGet = boolPulsingModePut = boolPulsingModeGet = false;
-  // 2. and 3. A flag that does not read as a Boolean stays False. The page
-  // chosen is shown once its tab is current.
+  // The stored single- or multi-state choice picks each tab's page; a flag
+  // that does not read as a Boolean stays False. The page chosen is shown
+  // once its tab is current.
   if (const auto flag = value(kMultiStatePulsing)) boolMultiStatePulsing = *flag != 0;
   ShowPage(2, !boolMultiStatePulsing && m_currentTab == 2);
   ShowPage(6, boolMultiStatePulsing && m_currentTab == 2);
   if (const auto flag = value(kMultiStateFrequency)) boolMultiStateFrequency = *flag != 0;
   ShowPage(1, !boolMultiStateFrequency && m_currentTab == 1);
   ShowPage(7, boolMultiStateFrequency && m_currentTab == 1);
-  // 4.
+  // The arc, match and fault/warning tabs stay greyed until a unit says it
+  // has them.
   for (int tab : {3, 4, 5}) SetTabEnabled(tab, false);
-  // 5. A value that is not a selectable tab leaves the current tab.
+  // The stored tab; a value that is not a selectable tab leaves the current
+  // tab.
   if (const auto tab = value(kFeatureTab)) SetCurrentTab(int(*tab));
-  // 6. The baud-rate menu's tags come with the menus.
-  // 7.
+  // The baud-rate menu's tags come with the menus. The has-control flash
+  // and its stop.
   tmrTimer(1)->setInterval(350);
   tmrTimer(2)->setInterval(5000);
-  // 8.
   FillStepTable();
-  // 9.
+  // The stored number of pulse states, and these choice boxes at their
+  // first items, set with control events off so that nothing is sent.
   boolControlEventsEnabled = false;
   if (const auto states = value(kNumberOfPulseStates))
     m_controls.SetListIndex(Id(QStringLiteral("cboNumberOfStates")), int(*states));
   for (int i : {64, 65, 66, 67, 86, 87, 92, 95, 105, 106, 107, 108})
     m_controls.SetListIndex(Id(QStringLiteral("cboControl"), i), 0);
   boolControlEventsEnabled = true;
-  // 10. is the window's size.
-  // 11.
   boolShowDutyFactor1Feedback = true;
   lngColorTimerCount = 0;
-  // 12.
   CreateColorTimers();
-  // 13.
+  // No timer runs until a unit is connected.
   DisableTimers();
   DisableColorChangeTimers();
   m_loaded = true;

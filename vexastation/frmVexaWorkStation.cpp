@@ -301,19 +301,20 @@ void frmVexaWorkStation::Form_Load() {
     });
   });
 
-  // 1.
+  // The VEXA port's baud-rate items carry their rates.
   Step([&] {
     modPortMenus::MenuItems items;
     for (QAction* a : m_c.mnuVexaPortBaudRateValue) items.append(a);
     modPortMenus::SetBaudRateMenuTags(items);
   });
-  // 2. The docking gap is fixed (see DockGapAlways). 3. and 4.
+  // The docking gap is not read from the settings: it is always kept
+  // (DockGapAlways). The read-back lists start empty.
   Step([&] { ListModel.ClearLists(); });
-  // 5.
+  // Every Boolean put box starts at "False".
   Step([&] {
     for (QComboBox* c : m_panel->cboControl) c->setCurrentIndex(1);
   });
-  // 6.
+  // The window's place, size and state as stored.
   const S::Loaded stored = S::Read();
   Step([&] {
     m_window->setWindowState(Qt::WindowNoState);
@@ -323,36 +324,38 @@ void frmVexaWorkStation::Form_Load() {
     m_layout.WindowState = stored.WindowState;
     m_layout.RememberedWindowState = stored.WindowState;
   });
-  // 7.
+  // The connection and the read-back loop log to the station's log.
   Step([&] {
     if (Connection()) Connection()->setErrorLogObj(m_log.Shared());
     if (ReadBackLoop()) ReadBackLoop()->setErrorLogObj(m_log.Shared());
   });
-  // 8.
+  // Each child window is loaded in its row's order.
   for (int i = 0; i < ChildCount; ++i) m_children.Host().LoadChild(i);
-  // 9.
+  // The first tab then the stored one, each showing its pages; Faults and
+  // Warnings stay greyed until a unit's tables are in.
   Step([&] {
     SelectTab(0, 1);
     SelectTab(stored.LastTab, 0);
     m_c.tabDataTabs->setTabEnabled(2, false);
     m_c.tabDataTabs->setTabEnabled(3, false);
   });
-  // 10.
+  // The control view shown or hidden as stored.
   Step([&] { setShowControlView(stored.ControlVisible); });
-  // 11.
+  // Each child's stick-left and stick-right menu ticks as stored.
   Step([&] {
     for (int i = 0; i < ChildCount; ++i) {
       m_c.mnuWindowStickLeft.at(i)->setChecked(stored.StickLeft.at(i));
       m_c.mnuWindowStickRight.at(i)->setChecked(stored.StickRight.at(i));
     }
   });
-  // 12.
+  // The automatic interface enable as stored: 0 off, 2 grey, else on.
   Step([&] {
     m_panel->chkAutoInterfaceEnable->setCheckState(stored.AutoInterfaceEnable == 0   ? Qt::Unchecked
                                                    : stored.AutoInterfaceEnable == 2 ? Qt::PartiallyChecked
                                                                                      : Qt::Checked);
   });
-  // 13.
+  // The automatic enable is armed; no lamp has its read-back item yet and
+  // no put of the panel is awaited.
   Step([&] {
     if (!Connection()) return;
     Connection()->setAutoEnableLatch(true);
@@ -361,24 +364,24 @@ void frmVexaWorkStation::Form_Load() {
       Connection()->setStatusLampItemIndex(l, -1);
     Connection()->setLastControlPutIndex(-1);
   });
-  // 14.
+  // The lamps are off and their labels greyed.
   Step([&] {
     for (VexaLamp l : {VexaLamp::shpStatusRfOn, VexaLamp::shpStatusFault, VexaLamp::shpStatusWarning,
                        VexaLamp::shpStatusInterfaceHasControl})
       m_engineSite->SetLampFillColor(l, clsVexaConnection::LampOffColor);
     for (QLabel* l : {m_c.lblStatusRfOn, m_c.lblStatusFault, m_c.lblStatusWarning, m_c.lblStatusInterfaceHasControl}) l->setEnabled(false);
   });
-  // 15. and 16. (the wait window exists since the start of the load)
-  // 17.
+  // The read-back timer is stopped, at its shortest interval.
   Step([&] {
     if (!m_c.tmrReadBacks) return;
     m_c.tmrReadBacks->setInterval(1);
     m_c.tmrReadBacks->setEnabled(false);
   });
-  // 18. and 19.
+  // The put panel's last-sent values, and its button scroll stopped.
   Step([&] { m_panel->LoadPutCommandLastSent(); });
   Step([&] { m_panel->tmrButtonScroll->setEnabled(false); });
-  // 20. and 21.: status, controls off, unit information cleared, state 26.
+  // The connection starts disconnected: its status shown, the controls off,
+  // the unit information cleared.
   Step([&] {
     if (Connection()) Connection()->Load();
   });

@@ -117,6 +117,16 @@ class tst_clsPyranceCycleTest : public QObject {
     QTest::newRow("forward 2 empty") << true << "250" << "" << p2;
     QTest::newRow("forward 0.5") << true << "0.5" << "250" << p1;
     QTest::newRow("forward of 1 passes") << true << "1" << "1" << QString();
+    // The captions are read as the C locale reads a number.
+    QTest::newRow("blanks around") << true << " 250 " << "\t1\t" << QString();
+    QTest::newRow("grouped digits") << true << "1,000" << "250" << QString();
+    QTest::newRow("decimal comma") << true << "1,5" << "250" << p1;
+    QTest::newRow("exponent") << true << "250" << "1e3" << QString();
+    QTest::newRow("inf passes") << true << "inf" << "250" << QString();
+    QTest::newRow("minus inf") << true << "250" << "-inf" << p2;
+    QTest::newRow("nan") << true << "nan" << "250" << p1;
+    QTest::newRow("beyond a single") << true << "1e39" << "250" << p1;
+    QTest::newRow("letters after") << true << "250 W" << "250" << p1;
   }
 
   void failedChecks() {
