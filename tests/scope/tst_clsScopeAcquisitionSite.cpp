@@ -82,8 +82,13 @@ class tst_clsScopeAcquisitionSite : public QObject {
     QCOMPARE(parts[0], modMain::GetDataFolder() + parts[1]);
     QVERIFY(parts[1].endsWith(QLatin1String(".sbf"), Qt::CaseInsensitive));
     QVERIFY(parts[2].toInt() > 0);
-    QVERIFY(r.view.statuses.contains("Scope: Downloading"));
-    QCOMPARE(r.view.statuses.last(), QString("Scope: Completed"));
+    // The 1 ms tick goes on polling after the capture is stored (a busy
+    // machine may let it reach the next run's "Arming" before this looks):
+    // what counts is that the download was followed by its completion.
+    const qsizetype downloading = r.view.statuses.indexOf(QStringLiteral("Scope: Downloading"));
+    QVERIFY2(downloading >= 0, qPrintable(r.view.statuses.join('|')));
+    QVERIFY2(r.view.statuses.indexOf(QStringLiteral("Scope: Completed"), downloading) > downloading,
+             qPrintable(r.view.statuses.join('|')));
     QVERIFY(r.view.refusals.isEmpty());
   }
 
