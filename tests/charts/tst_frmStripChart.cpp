@@ -91,6 +91,20 @@ struct Rig {
     QVERIFY(QTest::qWaitForWindowActive(w.get()));
   }
 };
+
+// A loaded chart with its first axis on, on the real clock (a test clock
+// would not move while a wait is up), owned by the caller so that a test
+// can free it from inside a nested loop.
+std::unique_ptr<frmStripChart> LoadedOnTheRealClock(clsTestStopwatch*& watch) {
+  modSettings::DeleteSetting(Rig::Section());
+  auto w = std::make_unique<frmStripChart>(MakeTestStopwatch(watch));
+  w->setWinRegistrySection(Rig::Section());
+  w->Load();
+  w->LoadList(Items, IsBoolean, QList<bool>(Items.size(), false));
+  w->chkYActive[0]->setChecked(true);
+  return w;
+}
+
 }  // namespace
 
 class tst_frmStripChart : public QObject {
@@ -529,12 +543,7 @@ class tst_frmStripChart : public QObject {
     // The real clock: a test clock would not move while the wait is up.
     clsScriptedDialogService boxes;
     clsTestStopwatch* watch = nullptr;
-    modSettings::DeleteSetting(Rig::Section());
-    std::unique_ptr<frmStripChart> w = std::make_unique<frmStripChart>(MakeTestStopwatch(watch));
-    w->setWinRegistrySection(Rig::Section());
-    w->Load();
-    w->LoadList(Items, IsBoolean, QList<bool>(Items.size(), false));
-    w->chkYActive[0]->setChecked(true);
+    std::unique_ptr<frmStripChart> w = LoadedOnTheRealClock(watch);
     for (int i = 0; i < 500; ++i) {
       watch->reading = 0.1 * i;
       w->AppendSinglePoint(0, float(i));
@@ -578,12 +587,7 @@ class tst_frmStripChart : public QObject {
   void exitDuringPrintStartedByTheUser() {
     clsScriptedDialogService boxes;
     clsTestStopwatch* watch = nullptr;
-    modSettings::DeleteSetting(Rig::Section());
-    std::unique_ptr<frmStripChart> w = std::make_unique<frmStripChart>(MakeTestStopwatch(watch));
-    w->setWinRegistrySection(Rig::Section());
-    w->Load();
-    w->LoadList(Items, IsBoolean, QList<bool>(Items.size(), false));
-    w->chkYActive[0]->setChecked(true);
+    std::unique_ptr<frmStripChart> w = LoadedOnTheRealClock(watch);
     w->AppendSinglePoint(0, 1.0f);
     QPointer<QWidget> window = w.get();
     int printed = 0;
